@@ -1,0 +1,156 @@
+#include "base/byte_stream.h"
+
+#include "base/byte_order.h"
+
+#include <cstring>
+
+void CByteWriter::U8(uint8_t v) { out_->push_back(v); }
+
+void CByteWriter::U16LE(uint16_t v) {
+    uint8_t b[2];
+    PutU16LE(b, v);
+    Bytes(b, 2);
+}
+
+void CByteWriter::U32LE(uint32_t v) {
+    uint8_t b[4];
+    PutU32LE(b, v);
+    Bytes(b, 4);
+}
+
+void CByteWriter::U16BE(uint16_t v) {
+    uint8_t b[2];
+    PutU16BE(b, v);
+    Bytes(b, 2);
+}
+
+void CByteWriter::U32BE(uint32_t v) {
+    uint8_t b[4];
+    PutU32BE(b, v);
+    Bytes(b, 4);
+}
+
+void CByteWriter::F32LE(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    U32LE(bits);
+}
+
+void CByteWriter::F64LE(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    U32LE(static_cast<uint32_t>(bits));
+    U32LE(static_cast<uint32_t>(bits >> 32));
+}
+
+void CByteWriter::Bytes(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    out_->insert(out_->end(), p, p + size);
+}
+
+void CByteWriter::Fill(uint8_t value, size_t count) { out_->insert(out_->end(), count, value); }
+
+void CByteWriter::String32(const std::string& bytes) {
+    U32LE(static_cast<uint32_t>(bytes.size()));
+    Bytes(bytes.data(), bytes.size());
+}
+
+bool CByteReader::Take(size_t size, const uint8_t** p) {
+    if (!ok_ || size > size_ - pos_) {
+        ok_ = false;
+        return false;
+    }
+    *p = data_ + pos_;
+    pos_ += size;
+    return true;
+}
+
+bool CByteReader::U8(uint8_t* out) {
+    const uint8_t* p;
+    if (!Take(1, &p)) return false;
+    *out = p[0];
+    return true;
+}
+
+bool CByteReader::U16LE(uint16_t* out) {
+    const uint8_t* p;
+    if (!Take(2, &p)) return false;
+    *out = GetU16LE(p);
+    return true;
+}
+
+bool CByteReader::U32LE(uint32_t* out) {
+    const uint8_t* p;
+    if (!Take(4, &p)) return false;
+    *out = GetU32LE(p);
+    return true;
+}
+
+bool CByteReader::U16BE(uint16_t* out) {
+    const uint8_t* p;
+    if (!Take(2, &p)) return false;
+    *out = GetU16BE(p);
+    return true;
+}
+
+bool CByteReader::U32BE(uint32_t* out) {
+    const uint8_t* p;
+    if (!Take(4, &p)) return false;
+    *out = GetU32BE(p);
+    return true;
+}
+
+bool CByteReader::I32LE(int32_t* out) {
+    uint32_t v;
+    if (!U32LE(&v)) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+bool CByteReader::F32LE(float* out) {
+    uint32_t bits;
+    if (!U32LE(&bits)) return false;
+    std::memcpy(out, &bits, 4);
+    return true;
+}
+
+bool CByteReader::F64LE(double* out) {
+    const uint8_t* p;
+    if (!Take(8, &p)) return false;
+    uint64_t bits = static_cast<uint64_t>(GetU32LE(p)) | (static_cast<uint64_t>(GetU32LE(p + 4)) << 32);
+    std::memcpy(out, &bits, 8);
+    return true;
+}
+
+bool CByteReader::Bytes(void* out, size_t size) {
+    const uint8_t* p;
+    if (!Take(size, &p)) return false;
+    if (size) std::memcpy(out, p, size);
+    return true;
+}
+
+bool CByteReader::Bytes(size_t size, ByteVector* out) {
+    const uint8_t* p;
+    if (!Take(size, &p)) return false;
+    out->assign(p, p + size);
+    return true;
+}
+
+bool CByteReader::Skip(size_t size) {
+    const uint8_t* p;
+    return Take(size, &p);
+}
+
+bool CByteReader::String32(size_t maxLength, std::string* out) {
+    size_t start = pos_;
+    uint32_t len;
+    if (!U32LE(&len)) return false;
+    const uint8_t* p;
+    if (len > maxLength || !Take(len, &p)) {
+        ok_ = false;
+        pos_ = start;
+        return false;
+    }
+    out->assign(reinterpret_cast<const char*>(p), len);
+    return true;
+}

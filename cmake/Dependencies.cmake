@@ -1,0 +1,43 @@
+# Third-party libraries, all from Debian packages (scripts/setup.sh), as interface targets:
+# rs::wxbase for headless libraries, rs::wxgui for windows.
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS base net)
+add_library(rs_wxbase INTERFACE)
+target_include_directories(rs_wxbase SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(rs_wxbase INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(rs_wxbase INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(rs_wxbase INTERFACE ${wxWidgets_LIBRARIES} Threads::Threads)
+add_library(rs::wxbase ALIAS rs_wxbase)
+
+unset(wxWidgets_LIBRARIES)
+unset(wxWidgets_INCLUDE_DIRS)
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base aui html net adv)
+add_library(rs_wxgui INTERFACE)
+target_include_directories(rs_wxgui SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(rs_wxgui INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(rs_wxgui INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(rs_wxgui INTERFACE ${wxWidgets_LIBRARIES} Threads::Threads)
+add_library(rs::wxgui ALIAS rs_wxgui)
+
+find_package(nlohmann_json 3 REQUIRED)
+
+# libfparser and libxlsxwriter ship no CMake config; find them by hand.
+find_path(FPARSER_INCLUDE_DIR fparser.hh PATH_SUFFIXES fparser)
+find_library(FPARSER_LIBRARY fparser)
+if(FPARSER_INCLUDE_DIR AND FPARSER_LIBRARY)
+  add_library(rs_fparser INTERFACE)
+  target_include_directories(rs_fparser SYSTEM INTERFACE ${FPARSER_INCLUDE_DIR})
+  target_link_libraries(rs_fparser INTERFACE ${FPARSER_LIBRARY})
+  add_library(rs::fparser ALIAS rs_fparser)
+endif()
+pkg_check_modules(XLSXWRITER IMPORTED_TARGET xlsxwriter)
+if(XLSXWRITER_FOUND)
+  add_library(rs::xlsxwriter ALIAS PkgConfig::XLSXWRITER)
+endif()
+pkg_check_modules(LIBMODBUS IMPORTED_TARGET libmodbus)
+if(LIBMODBUS_FOUND)
+  add_library(rs::modbus ALIAS PkgConfig::LIBMODBUS)
+endif()

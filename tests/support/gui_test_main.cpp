@@ -1,0 +1,38 @@
+// Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
+// fails clearly when there is none. Listing the tests needs no display.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        fprintf(stderr, "GUI tests need an X display: run them under xvfb-run.\n");
+        return 1;
+    }
+    wxApp::SetInstance(new GuiTestApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+        fprintf(stderr, "wxWidgets could not start on display %s\n", display);
+        return 1;
+    }
+    int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}

@@ -1,0 +1,66 @@
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace rstest {
+
+std::string FixturePath(const std::string& name) {
+    const char* dir = std::getenv("RS_FIXTURES");
+    std::string base = dir ? dir : RS_FIXTURES_DEFAULT;
+    return base + "/" + name;
+}
+
+std::string ArtifactPath(const std::string& name) {
+    const char* dir = std::getenv("RS_TEST_OUT");
+    std::string base = dir ? dir : std::string("test-artifacts");
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    return base + "/" + name;
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rstest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()))
+        path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+ScopedSettingsHome::ScopedSettingsHome() {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+        old_ = old;
+        hadOld_ = true;
+    }
+    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+}
+
+ScopedSettingsHome::~ScopedSettingsHome() {
+    if (hadOld_)
+        setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace rstest

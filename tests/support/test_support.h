@@ -1,0 +1,46 @@
+// Helpers for tests: fixture paths, artefact folder, scratch folders and byte files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rstest {
+
+// Folder of small checked-in files (tests/fixtures).
+std::string FixturePath(const std::string& name);
+
+// Folder where tests leave artefacts (screenshots); created on demand.
+std::string ArtifactPath(const std::string& name);
+
+// A fresh empty folder under the system temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Points XDG_CONFIG_HOME at a scratch folder for the life of the object.
+class ScopedSettingsHome {
+public:
+    ScopedSettingsHome();
+    ~ScopedSettingsHome();
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+}  // namespace rstest
