@@ -1,7 +1,10 @@
-# rs_library(name SOURCES ... [GUI] [DEPS ...]): one static library per subsystem folder.
+# rs_library(name [GUI] [DEPS ...] [SOURCES ...]): one static library per subsystem folder, made of
+# every .cpp file of the folder (not its subfolders) plus any SOURCES given. Headless libraries
+# link wxBase only; GUI ones the wxWidgets GUI libraries.
 function(rs_library name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${globbed} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(A_GUI)
     target_link_libraries(${name} PUBLIC rs::wxgui)
