@@ -1,0 +1,40 @@
+// What the logic asks of the user, without a window: messages, questions, file choosers and
+// progress. The main window of each program implements it; tests install a fake. Until a window
+// installs one, questions are answered with Cancel/No and messages go to standard error.
+#pragma once
+
+#include <wx/string.h>
+
+class IUserPrompt {
+public:
+    enum Answer { kYes, kNo, kCancel };
+
+    virtual ~IUserPrompt() = default;
+    // Error with OK and an exclamation icon.
+    virtual void ShowError(const wxString& text, const wxString& caption) = 0;
+    // Warning or information with OK.
+    virtual void ShowMessage(const wxString& text, const wxString& caption) = 0;
+    // OK/Cancel question; true on OK.
+    virtual bool AskOkCancel(const wxString& text, const wxString& caption) = 0;
+    // Yes/No question; true on Yes.
+    virtual bool AskYesNo(const wxString& text, const wxString& caption) = 0;
+    // Yes/No/Cancel, as save prompts ask.
+    virtual Answer AskYesNoCancel(const wxString& text, const wxString& caption) = 0;
+    // File choosers; an empty path when the user cancels.
+    virtual wxString ChooseFileToOpen(const wxString& title, const wxString& folder,
+                                      const wxString& wildcard) = 0;
+    virtual wxString ChooseFileToSave(const wxString& title, const wxString& folder,
+                                      const wxString& name, const wxString& wildcard) = 0;
+};
+
+// Progress of a long step. Update returns false when the user asked to cancel.
+class IProgress {
+public:
+    virtual ~IProgress() = default;
+    virtual bool Update(int percent, const wxString& text) = 0;
+};
+
+// The prompt in force for this process (never null).
+IUserPrompt& UserPrompt();
+// Installs a prompt (null restores the default); returns the previous one.
+IUserPrompt* SetUserPrompt(IUserPrompt* prompt);

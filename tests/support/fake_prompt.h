@@ -1,0 +1,77 @@
+// A user prompt for tests: records every message and answers from a queue (default answers when
+// the queue is empty). Install it with ScopedPrompt.
+#pragma once
+
+#include "base/user_prompt.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace rstest {
+
+class FakePrompt : public IUserPrompt {
+public:
+    struct Shown {
+        std::string kind;  // "error", "message", "okcancel", "yesno", "yesnocancel", "open", "save"
+        wxString text;
+        wxString caption;
+    };
+
+    void ShowError(const wxString& t, const wxString& c) override { shown.push_back({"error", t, c}); }
+    void ShowMessage(const wxString& t, const wxString& c) override { shown.push_back({"message", t, c}); }
+    bool AskOkCancel(const wxString& t, const wxString& c) override {
+        shown.push_back({"okcancel", t, c});
+        return NextBool(defaultOk);
+    }
+    bool AskYesNo(const wxString& t, const wxString& c) override {
+        shown.push_back({"yesno", t, c});
+        return NextBool(defaultOk);
+    }
+    Answer AskYesNoCancel(const wxString& t, const wxString& c) override {
+        shown.push_back({"yesnocancel", t, c});
+        if (answers.empty()) return defaultAnswer;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    wxString ChooseFileToOpen(const wxString& t, const wxString&, const wxString&) override {
+        shown.push_back({"open", t, wxString()});
+        return NextPath();
+    }
+    wxString ChooseFileToSave(const wxString& t, const wxString&, const wxString&, const wxString&) override {
+        shown.push_back({"save", t, wxString()});
+        return NextPath();
+    }
+
+    std::deque<Answer> answers;  // answers for Yes/No/Cancel and, as kYes/kNo, for OK/Cancel and Yes/No
+    std::deque<wxString> paths;  // answers of the file choosers
+    bool defaultOk = true;
+    Answer defaultAnswer = kNo;
+    std::vector<Shown> shown;
+
+private:
+    bool NextBool(bool def) {
+        if (answers.empty()) return def;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a == kYes;
+    }
+    wxString NextPath() {
+        if (paths.empty()) return wxString();
+        wxString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+class ScopedPrompt {
+public:
+    explicit ScopedPrompt(IUserPrompt* p) : old_(SetUserPrompt(p)) {}
+    ~ScopedPrompt() { SetUserPrompt(old_); }
+
+private:
+    IUserPrompt* old_;
+};
+
+}  // namespace rstest
