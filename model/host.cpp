@@ -1,0 +1,17 @@
+// The host in force: a default one until the main window installs itself.
+#include "model/host.h"
+
+namespace {
+
+IModelHost g_defaultHost;
+IModelHost* g_host = nullptr;
+
+}  // namespace
+
+IModelHost& Host() { return g_host ? *g_host : g_defaultHost; }
+
+IModelHost* SetModelHost(IModelHost* host) {
+    IModelHost* previous = g_host;
+    g_host = host;
+    return previous;
+}
