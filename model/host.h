@@ -11,6 +11,7 @@
 class CLadderDoc;
 class CSymbolTable;
 class CElementParam;
+class CladderInfo;
 
 class IModelHost {
 public:
@@ -44,6 +45,37 @@ public:
     // View notifications.
     virtual void ShowSymbolTable(CSymbolTable* table, bool activate) {}
     virtual void CloseChildFrame(const wxString& name) {}
+
+    // The project document's calls into the main window.
+    virtual void SetFrameTitle(const wxString& title) {}
+    // The frame adopts the project's CPU type (status bar, instruction tree).
+    virtual void SetControllerType(int cpuType) {}
+    virtual void AddRecentProject(const wxString& path) {}
+    // Runs the frame's new-project command (after a project failed to load).
+    virtual void RunNewProjectCommand() {}
+    // Forwards a code to the remote I/O window: 2 project created or loaded, 3 contents deleted.
+    virtual void NotifyIOConfigView(int code) {}
+    // Online data of the open project: the memory image (for a CPU type), the memory tables and
+    // status charts; the cross reference.
+    virtual void ResetOnlineData(int cpuType) {}
+    virtual void SetMemoryImageCpuType(int cpuType) {}
+    virtual void ResetReferenceTables() {}
+    virtual void ClearReferenceTables() {}
+    virtual void InvalidateCrossReference() {}
+    virtual void CloseCrossReference() {}
+
+    // Ladder ("ld") and instruction-list ("mon") work windows.
+    virtual void ShowBlockInLadderView(CladderInfo* block, bool activate) {}
+    virtual void ShowBlockInMnemonicView(CladderInfo* block, bool activate) {}
+    // The block of the current page, or null.
+    virtual CladderInfo* GetLadderViewBlock() const { return nullptr; }
+    virtual CladderInfo* GetMnemonicViewBlock() const { return nullptr; }
+    // Passes a code to the ladder work window when it is open (14 modified, 15 closing).
+    virtual void NotifyLadderWorkWindow(int code) {}
+    // True when the clipboard holds ladder elements or networks.
+    virtual bool ClipboardHasLadderData() const { return false; }
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
 };
 
 // The host in force: the one set last, or a default host without a main window.
