@@ -1,0 +1,44 @@
+// Compiled formula scripts of the export columns (fparser, variables x, y, z, u, v, w) and the
+// value a column shows: the script's result with x = the raw value, or the raw value.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FunctionParser;
+
+// Variables a script may use; x is the column's value.
+extern const char kDlogScriptVariables[];
+
+// Parses a script into a parser (degree mode off); false with the parser's wording of the
+// error in *error when it does not compile.
+bool ParseDlogScript(FunctionParser* parser, const wxString& script, wxString* error = nullptr);
+
+class CDlogColumnScripts {
+public:
+    CDlogColumnScripts();
+    ~CDlogColumnScripts();
+    CDlogColumnScripts(CDlogColumnScripts&&) noexcept;
+    CDlogColumnScripts& operator=(CDlogColumnScripts&&) noexcept;
+
+    // One entry per script: a compiled parser, or none for an empty script or one that does
+    // not compile (such a column shows its raw value).
+    void Compile(const std::vector<wxString>& scripts);
+    void Clear();
+
+    size_t Count() const { return parsers_.size(); }
+    bool HasScript(size_t j) const { return j < parsers_.size() && parsers_[j] != nullptr; }
+
+    // The number column j shows for a decoded cell of a data type. Not for concurrent use of
+    // one object (a parser keeps its evaluation stack).
+    double ColumnValue(size_t j, int type, uint32_t cell);
+    // The script of column j at x; the variables y … w are 0. x itself without a script.
+    double Evaluate(size_t j, double x);
+
+private:
+    std::vector<std::unique_ptr<FunctionParser>> parsers_;
+};
