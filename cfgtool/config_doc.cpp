@@ -1,0 +1,228 @@
+// The configuration document and its *.cfg file.
+#include "cfgtool/config_doc.h"
+
+#include "base/atomic_file.h"
+#include "base/byte_order.h"
+#include "base/text.h"
+#include "base/user_prompt.h"
+#include "cfgtool/document_page.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/retentive_table.h"
+
+#include <wx/filename.h>
+#include <wx/translation.h>
+
+#include <cstring>
+
+namespace {
+int g_newCounter = 1;
+int g_uploadCounter = 1;
+
+const char kMagic[] = "Tavik52 config file version 2";  // 29 characters and its NUL
+const size_t kMagicField = 8;
+const size_t kNameField = 48;
+const size_t kMaxCfgFileSize = 1u << 20;
+
+wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+
+void Error(const wxString& text, const wxString& caption) { UserPrompt().ShowError(text, caption); }
+
+wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullName(); }
+
+size_t FileLengthFor(int32_t version) {
+    if (version == 2)
+        return kCfgHeaderSize + kCfgV2FirstPart + (ConfigImage::kSize - kCfgV2SecondStart);
+    return kCfgHeaderSize + ConfigImage::kSize;
+}
+}  // namespace
+
+ConfigDoc::ConfigDoc(const wxString& machineType) : machineType_(machineType) {
+    MachineLoadResult loaded = LoadMachineDescription(machineType);
+    BuildCategories();
+    valid_ = !machineType.empty() && loaded == kMachineLoaded ? 1 : 0;
+}
+
+ConfigDoc::~ConfigDoc() = default;
+
+void ConfigDoc::BuildCategories() {
+    categories_.clear();
+    for (int index = 1; index <= 8; ++index) {
+        CategoryGroup groups[16];
+        GetDocCategoryGroups(index, groups);
+        for (const CategoryGroup& g : groups) {
+            if (g.count <= 0) continue;
+            const DocCatInfo* info = FindDocCatInfo(g.id);
+            if (!info) continue;
+            for (int i = 0; i < g.count && i < 256; ++i)
+                categories_.emplace_back(info->factory(nullptr, g.id | static_cast<uint32_t>(i), info->value));
+        }
+    }
+}
+
+bool ConfigDoc::New() {
+    if (!valid_) return false;
+    ConfigImage& image = GetConfigImage();
+    image = MakeDefaultConfigImage();
+    BuildRetentiveRangeTable(image.At(ConfigImage::kRetentive));
+    path_.clear();
+    title_ = wxString::Format("NewProject%d", g_newCounter++);
+    return true;
+}
+
+bool ConfigDoc::NewFromUpload() {
+    if (!valid_) return false;
+    path_.clear();
+    title_ = wxString::Format("UploadProject%d", g_uploadCounter++);
+    return true;
+}
+
+bool ConfigDoc::ReadCfgHeader(const uint8_t* file, size_t size, const wxString& path, uint8_t header[kCfgHeaderSize]) {
+    const wxString typeError = Tr("Could not open this file, this file type is not match!");
+    if (size < kCfgHeaderSize) {
+        Error(typeError, path);
+        return false;
+    }
+    const int32_t type = static_cast<int32_t>(GetU32LE(file));
+    const int32_t version = static_cast<int32_t>(GetU32LE(file + 4));
+    bool ok = type == kCfgFileType && version >= 0;
+    if (ok && version > static_cast<int32_t>(kCfgVersion)) {
+        Error(wxString::Format(Tr("App support file version %d, this file version is %d"), static_cast<int>(kCfgVersion),
+                               static_cast<int>(version)),
+              Tr("App version is too low!"));
+        ok = false;
+    }
+    if (ok && std::memcmp(file + kMagicField, kMagic, sizeof kMagic) != 0) ok = false;
+    // A name field without its NUL is not a name this tool wrote.
+    if (ok && std::memchr(file + kNameField, 0, kCfgMachineNameField) == nullptr) ok = false;
+    if (!ok) {
+        Error(typeError, path);
+        return false;
+    }
+    std::memcpy(header, file, kCfgHeaderSize);
+    return true;
+}
+
+bool ConfigDoc::Open(const wxString& path) {
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, &file, kMaxCfgFileSize)) {
+        Error(Tr("Could not open this file for reading."), path);
+        return false;
+    }
+    uint8_t header[kCfgHeaderSize];
+    if (!ReadCfgHeader(file.data(), file.size(), path, header)) return false;
+    const int32_t version = static_cast<int32_t>(GetU32LE(header + 4));
+    if (file.size() < FileLengthFor(version)) {
+        Error(Tr("This file is shorter than its format needs; it is damaged and was not opened."), path);
+        return false;
+    }
+    const char* nameBytes = reinterpret_cast<const char*>(header + kNameField);
+    const wxString name = FromGbk(nameBytes, std::strlen(nameBytes));
+    if (!name.empty() && !IsListedMachine(name)) {
+        Error(wxString::Format(Tr("The machine type \"%s\" of this file is not in the machine-type database."), name),
+              path);
+        return false;
+    }
+    if (LoadMachineDescription(name) == kMachineRefused) return false;
+    BuildCategories();
+
+    machineType_ = name;
+    valid_ = name.empty() ? 0 : 1;
+    if (valid_) std::memcpy(header_, header, kCfgHeaderSize);
+
+    ConfigImage& image = GetConfigImage();
+    const uint8_t* body = file.data() + kCfgHeaderSize;
+    if (version == 2) {
+        // The older layout lacks the end of the master-command data region.
+        ConfigImage def = MakeDefaultConfigImage();
+        std::memcpy(image.At(0), body, kCfgV2FirstPart);
+        std::memcpy(image.At(kCfgV2FirstPart), def.At(kCfgV2FirstPart), kCfgV2SecondStart - kCfgV2FirstPart);
+        std::memcpy(image.At(kCfgV2SecondStart), body + kCfgV2FirstPart, ConfigImage::kSize - kCfgV2SecondStart);
+    } else {
+        std::memcpy(image.At(0), body, ConfigImage::kSize);
+    }
+    path_ = title_ = path;
+    modified_ = false;
+    return true;
+}
+
+bool ConfigDoc::Save() { return path_.empty() ? SaveAs() : SaveTo(path_); }
+
+bool ConfigDoc::SaveAs() {
+    wxString chosen = UserPrompt().ChooseFileToSave(Tr("Save as"), wxString(), FileNamePart(title_), "*.cfg");
+    if (chosen.empty()) return false;
+    if (!wxFileName(chosen).HasExt()) chosen += ".cfg";
+    return SaveTo(chosen);
+}
+
+bool ConfigDoc::BuildCfgFile(std::vector<uint8_t>* out) {
+    std::string name;
+    if (!ToGbkLimited(machineType_, kCfgMachineNameField - 1, &name)) return false;
+    PutU32LE(header_, kCfgFileType);
+    PutU32LE(header_ + 4, kCfgVersion);
+    // The field's last 10 bytes keep what the header holds, as older versions wrote them.
+    std::memcpy(header_ + kMagicField, kMagic, sizeof kMagic);
+    std::memset(header_ + kNameField, 0, kCfgMachineNameField);
+    std::memcpy(header_ + kNameField, name.data(), name.size());
+    out->assign(header_, header_ + kCfgHeaderSize);
+    const ConfigImage& image = GetConfigImage();
+    out->insert(out->end(), image.Data(), image.Data() + ConfigImage::kSize);
+    return true;
+}
+
+bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
+    std::vector<uint8_t> bytes;
+    return BuildCfgFile(&bytes) && file.Write(bytes.data(), bytes.size());
+}
+
+bool ConfigDoc::SaveTo(const wxString& path) {
+    CAtomicFile file;
+    if (!file.Open(path)) {
+        Error(Tr("Could not open this file for saving."), path);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!BuildCfgFile(&bytes)) {
+        file.Discard();
+        Error(wxString::Format(Tr("The machine type name \"%s\" does not fit the file header."), machineType_), path);
+        return false;
+    }
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()), path);
+        return false;
+    }
+    path_ = title_ = path;
+    modified_ = false;
+    return true;
+}
+
+bool ConfigDoc::Close() {
+    if (modified_) {
+        wxString text = wxString::Format("The file has modify. save file?\n%s", FileNamePart(title_));
+        if (UserPrompt().AskYesNo(text, "Confirm") && !Save()) return false;
+    }
+    DetachPages();
+    return true;
+}
+
+void ConfigDoc::DetachPages() {
+    for (auto& c : categories_) c->page = nullptr;
+}
+
+DocCat_page* ConfigDoc::FindCategory(uint32_t id) const {
+    for (const auto& c : categories_)
+        if (c->id == id) return c.get();
+    return nullptr;
+}
+
+void ConfigDoc::SetCategoryName(uint32_t id, const wxString& name) {
+    if (DocCat_page* c = FindCategory(id)) c->name = name;
+}
+
+void ConfigDoc::UpdateCategories() {
+    for (auto& c : categories_) c->Check();
+}
+
+void ConfigDoc::ReloadPages() {
+    for (auto& c : categories_)
+        if (c->page) c->page->LoadFromDocument();
+}
