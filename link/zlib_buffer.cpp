@@ -1,0 +1,87 @@
+// One-call deflate and inflate into fixed buffers. When the output does not fit, the stream is
+// run to its end anyway (rewriting the same buffer) so the caller learns the size it needed.
+#include "link/zlib_buffer.h"
+
+#include <zlib.h>
+
+#include <climits>
+
+namespace {
+
+bool FitsUInt(size_t value) { return value <= static_cast<size_t>(UINT_MAX); }
+
+}  // namespace
+
+int CompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, size_t sourceLength) {
+    if (!destLength || !FitsUInt(*destLength) || !FitsUInt(sourceLength) || (!source && sourceLength))
+        return Z_STREAM_ERROR;
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = static_cast<uInt>(sourceLength);
+    int rc = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+    if (rc != Z_OK)
+        return rc;
+    bool extraPass = false;
+    uint8_t scratch = 0;  // zlib refuses a null output even when there is no room
+    for (;;) {
+        stream.next_out = dest ? dest : &scratch;
+        stream.avail_out = dest ? static_cast<uInt>(*destLength) : 0;
+        const uLong before = stream.total_out;
+        rc = deflate(&stream, Z_FINISH);
+        if (rc == Z_STREAM_END)
+            break;
+        // Z_OK means the output filled up; a pass that writes nothing cannot end the stream.
+        if (rc != Z_OK || stream.avail_out != 0 || stream.total_out == before) {
+            deflateEnd(&stream);
+            return rc == Z_OK ? Z_BUF_ERROR : rc;
+        }
+        extraPass = true;
+    }
+    *destLength = stream.total_out;
+    rc = deflateEnd(&stream);
+    if (rc != Z_OK)
+        return rc;
+    return extraPass ? Z_BUF_ERROR : Z_OK;
+}
+
+int UncompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, size_t sourceLength) {
+    if (!destLength || !FitsUInt(*destLength) || !FitsUInt(sourceLength) || (!source && sourceLength))
+        return Z_STREAM_ERROR;
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = static_cast<uInt>(sourceLength);
+    int rc = inflateInit(&stream);
+    if (rc != Z_OK)
+        return rc;
+    bool extraPass = false;
+    uint8_t scratch = 0;
+    for (;;) {
+        stream.next_out = dest ? dest : &scratch;
+        stream.avail_out = dest ? static_cast<uInt>(*destLength) : 0;
+        const uLong outBefore = stream.total_out;
+        const uLong inBefore = stream.total_in;
+        rc = inflate(&stream, Z_FINISH);
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc == Z_OK)
+            rc = Z_BUF_ERROR;  // with Z_FINISH, anything short of the end is a stall
+        if (rc == Z_NEED_DICT || (rc == Z_BUF_ERROR && stream.avail_in == 0))
+            rc = Z_DATA_ERROR;
+        if (rc != Z_BUF_ERROR) {
+            inflateEnd(&stream);
+            return rc;
+        }
+        // Output full with input left: run on to learn the whole size. No progress at all
+        // (no room to write a single byte) would loop for ever.
+        if (stream.avail_out != 0 || (stream.total_out == outBefore && stream.total_in == inBefore)) {
+            inflateEnd(&stream);
+            return Z_BUF_ERROR;
+        }
+        extraPass = true;
+    }
+    *destLength = stream.total_out;
+    rc = inflateEnd(&stream);
+    if (rc != Z_OK)
+        return rc;
+    return extraPass ? Z_BUF_ERROR : Z_OK;
+}
