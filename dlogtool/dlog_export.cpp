@@ -134,17 +134,15 @@ bool CExport::WriteDataSheetHead(uint32_t sheet, uint32_t first, uint32_t n) {
     bool ok = w.AddSheet(Printf("sheet%u", sheet + 1)) &&
               w.WriteText(0, 0, Printf("total records:%u, this sheet records:%u, record:%u-%u",
                                        file_.RecordCount(), n, first, first + n - 1));
-    uint32_t col = kDlogFirstValueColumn;
-    for (size_t j = 0; ok && j < columns_.size(); ++j) {
-        if (!columns_[j].enabled) continue;
-        ok = w.WriteText(1, col, columns_[j].defName) && w.WriteText(2, col, columns_[j].valueName);
-        ++col;
-    }
-    ok = ok && w.WriteText(3, 0, "Record idx") && w.WriteText(3, 1, "Time Stamp");
-    col = kDlogFirstValueColumn;
-    for (size_t j = 0; ok && j < columns_.size(); ++j) {
-        if (!columns_[j].enabled) continue;
-        ok = w.WriteText(3, col++, columns_[j].alias);
+    // Row by row: a streaming writer cannot go back to a finished row.
+    for (uint32_t row = 1; ok && row <= 3; ++row) {
+        if (row == 3) ok = w.WriteText(3, 0, "Record idx") && w.WriteText(3, 1, "Time Stamp");
+        uint32_t col = kDlogFirstValueColumn;
+        for (size_t j = 0; ok && j < columns_.size(); ++j) {
+            const ValueColumn& v = columns_[j];
+            if (!v.enabled) continue;
+            ok = w.WriteText(row, col++, row == 1 ? v.defName : row == 2 ? v.valueName : v.alias);
+        }
     }
     return ok;
 }
