@@ -42,6 +42,9 @@ public:
     virtual bool ShowNetworkComment() const { return true; }
     virtual bool ShowNetworkSymbolTable() const { return true; }
 
+    // The system beep (a refused edit).
+    virtual void Beep() {}
+
     // View notifications.
     virtual void ShowSymbolTable(CSymbolTable* table, bool activate) {}
     virtual void CloseChildFrame(const wxString& name) {}
