@@ -1,0 +1,122 @@
+// The transport base of the Modbus engine: the event slot through which a transport talks to the
+// engine's worker, the response and inter-character timers, the serial port and the result of
+// the transaction in hand. RTU, ASCII, TCP and USB derive from it; the engine never asks which
+// one it has.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/serial_port.h"
+
+// Events of the engine's step function.
+enum ModbusEvent : int {
+    kEvNone = -1,
+    kEvReady = 0,
+    kEvFrameReceived = 1,
+    kEvExecute = 2,
+    kEvFrameSent = 3,
+    kEvTransmit = 4,
+    kEvLinkFailed = 5,
+};
+
+// Results of ParseFrame and SendFrame.
+enum ModbusFrameResult : int {
+    kFrameOk = 0,
+    kFrameFailed = 5,      // too short, or not sent
+    kFrameBadCheck = 6,    // checksum, or shorter than the frame head
+};
+
+class CModBusBase {
+public:
+    static constexpr int kMinResponseTimeout = 50;
+    static constexpr int kMaxResponseTimeout = 3000;
+    static constexpr size_t kIoBufferSize = 520;
+    // Head room the engine leaves in front of the PDU for frame heads (MBAP is 7 bytes).
+    static constexpr size_t kHeadRoom = 7;
+
+    CModBusBase() = default;
+    virtual ~CModBusBase();
+    CModBusBase(const CModBusBase&) = delete;
+    CModBusBase& operator=(const CModBusBase&) = delete;
+
+    virtual int OpenPort(int port, int baudRate, int parity) { return 0; }
+    virtual void Start() {}
+    virtual void Stop() {}
+    // Source address, PDU and its length of the frame received; kFrameOk, 5 or 6.
+    virtual int ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) { return 0; }
+    // Sends address + PDU; the PDU has kHeadRoom bytes in front and two behind for the frame.
+    virtual int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) { return 0; }
+    virtual int ReceiveByte() { return 1; }
+    virtual int TransmitByte() { return 1; }
+    // The next event: a pending one, else whatever the pump and the timers produce.
+    virtual bool GetEvent(int* event);
+    // Clamps to 50..3000 ms; false when it had to.
+    virtual bool SetResponseTimeout(int ms);
+    virtual void OnResponseTimeout();
+    virtual int OnCharTimeout() { return 1; }
+    virtual void CloseHandle();
+    virtual bool Pump() { return true; }
+
+    void PostEvent(int event);
+    // Ends the transaction: stores the code, sets the error flag when it is not 0, switches
+    // receiver and transmitter off and clears busy.
+    void Finish(int code);
+    int ClearError();
+    void EnableRxTx(bool receiver, bool transmitter);
+    void PutByte(uint8_t b);
+    uint8_t GetByte();
+
+    // Engine side of the transaction flags.
+    bool IsBusy() const { return busy_.load(std::memory_order_acquire); }
+    void SetBusy() { busy_.store(true, std::memory_order_release); }
+    void ClearBusy();
+    bool HasError() const { return error_.load(std::memory_order_acquire); }
+    void SetExpectedLength(int length) { expectedLength_ = length; }
+    int ResponseTimeout() const { return responseTimeout_.load(); }
+    void DropPendingEvent() { pendingEvent_.store(kEvNone); }
+
+    // Worker idle wait: returns early when an event is posted.
+    void WaitForEvent(int ms);
+    // Caller wait: returns early when the transaction ends.
+    void WaitWhileBusy(int ms);
+
+protected:
+    // Opens the serial port behind COM number port (8 or 7 data bits); false on failure.
+    bool OpenSerial(int port, int baudRate, int parity, int dataBits);
+    static int64_t NowMs();
+    void ArmResponseTimer();
+    void DisarmResponseTimer() { responseArmed_ = false; }
+    void StartCharTimer();
+    void StopCharTimer() { charArmed_ = false; }
+    // Runs the pump and the two timers (serial transports).
+    bool PumpAndTimers(int* event);
+
+    int expectedLength_ = 0;
+    std::atomic<int> pendingEvent_{kEvNone};
+    std::atomic<int> responseTimeout_{kMinResponseTimeout};
+    bool responseArmed_ = false;
+    int64_t responseStart_ = 0;
+    int charTimeout_ = kMinResponseTimeout;
+    bool charArmed_ = false;
+    int64_t lastByteTick_ = 0;
+    CSerialPort port_;
+    bool rxOn_ = false;
+    bool txOn_ = false;
+    bool justSent_ = false;  // the frame went out in this pump round: no purge before the reply
+    uint8_t io_[kIoBufferSize] = {};
+    size_t readIndex_ = 0;
+    size_t writeCount_ = 0;
+    std::atomic<int> lastCode_{0};
+    std::atomic<bool> error_{false};
+    std::atomic<bool> busy_{false};
+
+private:
+    std::mutex waitMutex_;
+    std::condition_variable waitCv_;
+    std::atomic<int64_t> lastActivityUs_{0};
+};

@@ -1,0 +1,368 @@
+// Modbus master engine: open and close, the worker thread and its step function, and the
+// transaction with retries.
+#include "link/modbus_engine.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "base/clock.h"
+
+CModBus::CModBus() { BuildReplyCheckTable(checkers_); }
+
+CModBus::~CModBus() {
+    // The link object disconnects before it goes; this is the last guard.
+    Stop();
+    JoinWorker();
+}
+
+int CModBus::Open(const LinkSettings& settings) {
+    if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
+    JoinWorker();  // a worker that ended by itself
+    linkSettings = settings;
+    const LinkSettings s = settings;
+    int rc;
+    switch (s.linkKind) {
+    case kLinkTcp:
+        rc = OpenTcp(s.ipAddress, s.tcpPort, s.connectTimeout, s.responseTimeout);
+        break;
+    case kLinkUsb:
+        rc = OpenUsb(s.usbPath, s.responseTimeout, s.usbTimeout);
+        break;
+    default:
+        rc = OpenSerial(s.linkKind, s.address, s.comPort, s.baudRate, s.parity, s.responseTimeout);
+        break;
+    }
+    if (rc != kLinkOk) return rc;
+    CModBusBase* t = Active();
+    if (!StartWorker()) {
+        Disable();
+        Close();
+        if (t) t->CloseHandle();
+        SetRunState(kRunNone);
+        active_.store(nullptr);
+        return kLinkNoWorker;
+    }
+    // The worker clears busy when it handles Ready; it must come up within a bound.
+    t->PostEvent(kEvReady);
+    const int rounds = kReadyWaitMs / 10;
+    for (int i = 0; i < rounds && t->IsBusy() && Active() == t; ++i) t->WaitWhileBusy(10);
+    if (t->IsBusy() || Active() != t) {
+        SetRunState(kRunStopRequested);
+        JoinWorker();
+        return kLinkNoWorker;
+    }
+    online_.store(true);
+    return kLinkOk;
+}
+
+void CModBus::OpenedWith(CModBusBase* t, int linkKind) {
+    t->SetBusy();
+    t->ClearError();
+    t->DropPendingEvent();
+    linkKind_ = linkKind;
+    engineState_.store(kEngineOpened);
+    BuildReplyCheckTable(checkers_);
+    active_.store(t, std::memory_order_release);
+}
+
+int CModBus::OpenSerial(int linkKind, int address, int comPort, int baudRate, int parity,
+                        int responseTimeout) {
+    if (address == 0 || address > 247) return kLinkBadAddress;
+    CModBusBase* t;
+    if (linkKind == kLinkRtu) {
+        t = &rtu_;
+    } else if (linkKind == kLinkAscii) {
+        t = &ascii_;
+    } else {
+        active_.store(nullptr);
+        return kLinkBadAddress;
+    }
+    t->SetResponseTimeout(responseTimeout);
+    if (t->OpenPort(comPort, baudRate, parity) != 0) {
+        active_.store(nullptr);
+        return kLinkBadReply;
+    }
+    OpenedWith(t, linkKind);
+    return kLinkOk;
+}
+
+int CModBus::OpenTcp(const wxString& ip, int port, int connectTimeout, int responseTimeout) {
+    tcp_.SetResponseTimeout(responseTimeout);
+    int rc = tcp_.Connect(ip.ToStdString(wxConvUTF8), port, connectTimeout, responseTimeout);
+    if (rc != 0) {
+        engineState_.store(kEngineOpened);
+        active_.store(nullptr);
+        return rc;
+    }
+    OpenedWith(&tcp_, kLinkTcp);
+    return kLinkOk;
+}
+
+int CModBus::OpenUsb(const wxString& path, int responseTimeout, int usbTimeout) {
+    usb_.SetResponseTimeout(responseTimeout);
+    int rc = usb_.Connect(path.ToStdString(wxConvUTF8), usbTimeout);
+    if (rc != 0) {
+        engineState_.store(kEngineOpened);
+        active_.store(nullptr);
+        return rc;
+    }
+    OpenedWith(&usb_, kLinkUsb);
+    return kLinkOk;
+}
+
+bool CModBus::StartWorker() {
+    {
+        std::lock_guard<std::mutex> lock(runMutex_);
+        if (runState_ != kRunNone) return false;
+        runState_ = kRunRunning;
+    }
+    // std::thread reports a failed start by exception; it is caught here and becomes a result.
+    try {
+        worker_ = std::thread([this] { WorkerMain(); });
+    } catch (const std::system_error&) {
+        SetRunState(kRunNone);
+        return false;
+    }
+    return true;
+}
+
+void CModBus::Stop() {
+    online_.store(false);
+    if (Active()) {
+        SetRunState(kRunStopRequested);
+        for (int i = 0; i < 100 && Active(); ++i) Clock().SleepMs(20);
+    }
+    JoinWorker();
+}
+
+void CModBus::JoinWorker() {
+    // Every transport wait is bounded, so a worker told to stop always ends.
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
+        if (GetRunState() == kRunRunning) SetRunState(kRunStopRequested);
+        worker_.join();
+    }
+}
+
+int CModBus::GetRunState() {
+    std::lock_guard<std::mutex> lock(runMutex_);
+    return runState_;
+}
+
+void CModBus::SetRunState(int state) {
+    std::lock_guard<std::mutex> lock(runMutex_);
+    runState_ = state;
+}
+
+int CModBus::Enable() {
+    if (engineState_.load() != kEngineOpened) return kLinkWrongState;
+    if (CModBusBase* t = Active()) t->Start();
+    engineState_.store(kEnginePolling);
+    return kLinkOk;
+}
+
+int CModBus::Disable() {
+    int state = engineState_.load();
+    if (state == kEnginePolling) {
+        if (CModBusBase* t = Active()) t->Stop();
+        engineState_.store(kEngineOpened);
+        return kLinkOk;
+    }
+    return state == kEngineOpened ? kLinkOk : kLinkWrongState;
+}
+
+int CModBus::Close() {
+    if (engineState_.load() != kEngineOpened) return kLinkWrongState;
+    if (CModBusBase* t = Active()) t->Stop();
+    return kLinkOk;
+}
+
+void CModBus::WorkerMain() {
+    SetRunState(kRunRunning);
+    if (Enable() == kLinkOk) {
+        while (GetRunState() != kRunStopRequested && Poll() == 0) {
+        }
+    }
+    online_.store(false);
+    SetRunState(kRunNone);
+    CModBusBase* t = Active();
+    Disable();
+    Close();
+    if (t) t->CloseHandle();
+    active_.store(nullptr, std::memory_order_release);
+    OnWorkerExit();
+}
+
+bool CModBus::IsBusy() const {
+    CModBusBase* t = Active();
+    return t ? t->IsBusy() : true;
+}
+
+bool CModBus::HasError() const {
+    CModBusBase* t = Active();
+    return t ? t->HasError() : true;
+}
+
+int CModBus::TakeLastError() {
+    CModBusBase* t = Active();
+    return t ? t->ClearError() : kLinkNoTransport;
+}
+
+bool CModBus::SetResponseTimeout(int ms) {
+    CModBusBase* t = Active();
+    return t ? t->SetResponseTimeout(ms) : true;
+}
+
+void CModBus::GetLastResponse(const uint8_t** pdu, uint16_t* length) const {
+    *pdu = lastReply_;
+    *length = lastReply_ ? lastReplyLength_ : 0;
+}
+
+bool CModBus::BuildFrame(uint8_t* pdu, ModbusRequest& request, uint16_t* length) {
+    return BuildRequestPdu(pdu, request, length);
+}
+
+bool CModBus::PostRequest(ModbusRequest& request) {
+    uint16_t length = 0;
+    // A request that cannot be built whole is not sent at all: a cut frame would be a
+    // different request.
+    if (!BuildFrame(txPdu_, request, &length)) return false;
+    current_ = request;
+    Transmit(request.address, txPdu_, length);
+    return true;
+}
+
+void CModBus::Transmit(uint8_t address, uint8_t* pdu, uint16_t length) {
+    CModBusBase* t = Active();
+    if (!t) return;
+    t->SetBusy();
+    t->ClearError();
+    requestAddress_ = address;
+    currentFunction_ = length > 0 ? pdu[0] : 0;
+    txLength_ = length;
+    t->SetExpectedLength(current_.expectedLength);
+    t->PostEvent(kEvTransmit);
+}
+
+bool CModBus::SendRequest(ModbusRequest& request, int retries) {
+    request.result = kLinkOk;
+    bool ok = false;
+    CModBusBase* t = Active();
+    if (!t) {
+        request.result = kLinkNoTransport;
+    } else if (t->IsBusy()) {
+        request.result = kLinkWrongState;
+    } else if (!online_.load()) {
+        // Closing at this moment: nothing was sent, so it cannot be a success.
+        request.result = kLinkNoTransport;
+    }
+    while (request.result == kLinkOk && online_.load()) {
+        if (!PostRequest(request)) {
+            request.result = kLinkShortReply;
+            break;
+        }
+        int budget = kPollBudget;
+        while (t->IsBusy() && online_.load() && budget-- > 0) t->WaitWhileBusy(kPollMs);
+        if (t->IsBusy()) {
+            // Poll limit reached or the link went down meanwhile.
+            request.result = online_.load() ? kLinkTimeout : kLinkNoTransport;
+            break;
+        }
+        if (!t->HasError()) {
+            ok = true;
+            break;
+        }
+        request.result = static_cast<uint8_t>(t->ClearError());
+        if (request.result == kLinkOk) request.result = kLinkShortReply;
+        if (!online_.load() || retries <= 0) break;
+        --retries;
+        request.result = kLinkOk;
+    }
+    if (!ok && request.result == kLinkOk) request.result = kLinkNoTransport;
+    if (ok) request.result = kLinkOk;
+    Clock().SleepMs(linkSettings.frameDelay);
+    return ok;
+}
+
+void CModBus::HandleFrameReceived(CModBusBase* t) {
+    uint8_t address = 0;
+    const uint8_t* pdu = nullptr;
+    uint16_t length = 0;
+    int rc = t->ParseFrame(&address, &pdu, &length);
+    if (rc == kFrameFailed) {
+        t->Finish(kLinkShortReply);
+        return;
+    }
+    if (rc != kFrameOk) {
+        t->Finish(kLinkBadChecksum);
+        return;
+    }
+    lastReply_ = pdu;
+    lastReplyLength_ = length;
+    replyPdu_ = pdu;
+    replyAddress_ = address;
+    replyLength_ = length;
+    if (address != requestAddress_) {
+        t->Finish(kLinkWrongSlave);
+        return;
+    }
+    if (length == 0) {
+        t->Finish(kLinkShortReply);
+        return;
+    }
+    if ((pdu[0] & 0x7F) != currentFunction_) {
+        t->Finish(kLinkWrongFunction);
+        return;
+    }
+    if (pdu[0] & 0x80) {
+        // An exception reply is never a success: without its code byte it is too short, and a
+        // code of 0 counts as a refused reply.
+        if (length < 2) {
+            t->Finish(kLinkShortReply);
+        } else {
+            t->Finish(pdu[1] != 0 ? static_cast<int>(pdu[1]) : static_cast<int>(kLinkBadReply));
+        }
+        return;
+    }
+    t->PostEvent(kEvExecute);
+}
+
+void CModBus::HandleExecute(CModBusBase* t) {
+    currentFunction_ = replyPdu_[0];
+    for (const ReplyCheckRow& row : checkers_) {
+        if (row.functionCode == 0) break;
+        if (row.functionCode == currentFunction_) {
+            t->Finish(row.check(*this, current_, replyPdu_, replyLength_));
+            return;
+        }
+    }
+    t->Finish(kLinkNoChecker);
+}
+
+int CModBus::Poll() {
+    if (engineState_.load() != kEnginePolling) return kLinkWrongState;
+    CModBusBase* t = Active();
+    if (!t) return kLinkWrongState;
+    int event = kEvNone;
+    if (!t->GetEvent(&event)) return 0;
+    switch (event) {
+    case kEvReady: t->ClearBusy(); break;
+    case kEvFrameReceived: HandleFrameReceived(t); break;
+    case kEvExecute: HandleExecute(t); break;
+    case kEvFrameSent:
+        if (requestAddress_ != 0) {
+            t->EnableRxTx(true, false);
+        } else {
+            Clock().SleepMs(30);
+            t->Finish(kLinkOk);
+        }
+        break;
+    case kEvTransmit:
+        lastReplyLength_ = 0;
+        lastReply_ = nullptr;
+        if (t->SendFrame(requestAddress_, txPdu_, txLength_) != kFrameOk) t->Finish(kLinkShortReply);
+        break;
+    case kEvLinkFailed: return kEvLinkFailed;
+    default: break;
+    }
+    return 0;
+}

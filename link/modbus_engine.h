@@ -1,0 +1,149 @@
+// The Modbus master engine: turns a request record into a frame, has the active transport send
+// it on the engine's worker thread, checks the reply and hands its data to overridable hooks,
+// and reports one small result code. The link object derives from it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "link/link_settings.h"
+#include "link/modbus_ascii.h"
+#include "link/modbus_reply_check.h"
+#include "link/modbus_request.h"
+#include "link/modbus_rtu.h"
+#include "link/modbus_tcp.h"
+#include "link/modbus_usb.h"
+
+// Link result codes; an exception reply gives the controller's exception code instead.
+enum LinkResult : int {
+    kLinkOk = 0,
+    kLinkNoChecker = 1,
+    kLinkBadAddress = 2,       // open: bad address or kind; reply: a hook refused the data
+    kLinkBadReply = 3,         // reply: wrong length or echo; open: port or connection failed
+    kLinkHookRefused = 4,
+    kLinkUsbNotOpened = 5,
+    kLinkHookRefused10 = 6,
+    kLinkWrongState = 7,
+    kLinkAlreadyOpen = 8,
+    kLinkNoWorker = 9,
+    kLinkNoTransport = 12,
+    kLinkShortReply = 13,      // too short, or the request could not be sent
+    kLinkBadChecksum = 14,
+    kLinkTimeout = 15,
+    kLinkWrongSlave = 16,
+    kLinkWrongFunction = 17,
+};
+
+// Run state of the worker (under the run-state lock).
+enum RunState : int { kRunNone = 0, kRunRunning = 1, kRunStopRequested = 2 };
+// Engine state: follows the transport's lifecycle.
+enum EngineState : int { kEnginePolling = 0, kEngineOpened = 1, kEngineIdle = 2 };
+
+class CModBus {
+public:
+    CModBus();
+    virtual ~CModBus();
+    CModBus(const CModBus&) = delete;
+    CModBus& operator=(const CModBus&) = delete;
+
+    // Opens the link with a copy of settings and starts the worker; 0 or a link code.
+    int Open(const LinkSettings& settings);
+    int OpenSerial(int linkKind, int address, int comPort, int baudRate, int parity, int responseTimeout);
+    int OpenTcp(const wxString& ip, int port, int connectTimeout, int responseTimeout);
+    int OpenUsb(const wxString& path, int responseTimeout, int usbTimeout);
+    bool StartWorker();
+    // Goes offline and waits (up to 100 × 20 ms) for the worker to close the transport, then
+    // joins it.
+    virtual void Stop();
+
+    // Performs one transaction with at most retries + 1 attempts; false on failure with the code
+    // in request.result. The caller holds the link lock.
+    bool SendRequest(ModbusRequest& request, int retries);
+    // Builds the frame and posts it; false when the request cannot be built (nothing is sent).
+    bool PostRequest(ModbusRequest& request);
+    bool BuildFrame(uint8_t* pdu, ModbusRequest& request, uint16_t* length);
+    void Transmit(uint8_t address, uint8_t* pdu, uint16_t length);
+
+    bool IsBusy() const;
+    bool HasError() const;
+    int TakeLastError();
+    bool SetResponseTimeout(int ms);
+    int GetRunState();
+    void SetRunState(int state);
+    int Enable();
+    int Disable();
+    int Close();
+    // The last reply PDU (valid until the next transmission) and its length.
+    void GetLastResponse(const uint8_t** pdu, uint16_t* length) const;
+    uint8_t GetAddress() const { return linkSettings.address; }
+    bool IsOnline() const { return online_.load(); }
+    int GetEngineState() const { return engineState_.load(); }
+    int GetLinkKind() const { return linkKind_; }
+
+    // Hooks, called on the worker thread when a reply passed its check.
+    virtual void OnWorkerExit() {}
+    virtual int OnInputRegisters(const uint8_t* data, int start, int count) { return 1; }
+    virtual int OnHoldingRegisters(const uint8_t* data, int start, int count, int mode) { return 1; }
+    virtual int OnCoils(const uint8_t* data, int start, int count, int mode) { return 0; }
+    virtual int OnDiscreteInputs(const uint8_t* data, int start, int count) { return 1; }
+    virtual int OnSpareData(const uint8_t* data, int address, int count, int mode, int area) { return 1; }
+    virtual int OnMemoryData(const uint8_t* data, int address, int count, int mode, int area) { return 1; }
+    virtual int OnMemoryByte(const uint8_t* data, int address, int count) { return 1; }
+    virtual int OnSourceHeader(const uint8_t* data, int offset, int count) { return 1; }
+    virtual int OnRunStatus(const uint8_t* data, int offset, int count) { return 1; }
+    virtual int OnDeviceInfo(const uint8_t* data, int offset, int count) { return 1; }
+    virtual int OnAuxInfo(const uint8_t* data, int offset, int count) { return 1; }
+    virtual int OnPasswordAnswer(const uint8_t* data, int offset, int count) { return 1; }
+    virtual void OnTraffic(int byteCount, bool success, bool reset, int errorCode) {}
+
+    // The one authoritative copy of the link settings.
+    LinkSettings linkSettings;
+
+    // Bound of Open's wait for the worker to come up.
+    static constexpr int kReadyWaitMs = 3000;
+    // Caller polls: 2000 × 2 ms.
+    static constexpr int kPollBudget = 2000;
+    static constexpr int kPollMs = 2;
+
+protected:
+    // One step of the worker: 0 go on, 5 link failed, 7 wrong engine state.
+    int Poll();
+    void WorkerMain();
+
+private:
+    CModBusBase* Active() const { return active_.load(std::memory_order_acquire); }
+    // Common tail of the open operations once the transport is ready.
+    void OpenedWith(CModBusBase* transport, int linkKind);
+    void HandleFrameReceived(CModBusBase* t);
+    void HandleExecute(CModBusBase* t);
+    void JoinWorker();
+
+    std::atomic<bool> online_{false};
+    ReplyCheckRow checkers_[kReplyCheckRows + 1] = {};
+    uint8_t requestAddress_ = 0;
+    int linkKind_ = 0;
+    CModbusRTU rtu_;
+    CModBusAscii ascii_;
+    CModbusTCP tcp_;
+    CModbusUSB usb_;
+    std::atomic<CModBusBase*> active_{nullptr};
+    // The reply being handled.
+    const uint8_t* replyPdu_ = nullptr;
+    uint8_t replyAddress_ = 0;
+    uint8_t currentFunction_ = 0;
+    uint16_t replyLength_ = 0;
+    // The worker's own copy of the request in hand: a caller that gave up may already be gone.
+    ModbusRequest current_;
+    std::thread worker_;
+    std::mutex runMutex_;
+    int runState_ = kRunNone;
+    std::atomic<int> engineState_{kEngineIdle};
+    // Transmit area: head room, the address byte, the PDU and room for the checksum.
+    uint8_t txArea_[CModBusBase::kHeadRoom + 1 + 256 + 2] = {};
+    uint8_t* const txPdu_ = txArea_ + CModBusBase::kHeadRoom;
+    uint16_t txLength_ = 0;
+    const uint8_t* lastReply_ = nullptr;
+    uint16_t lastReplyLength_ = 0;
+};

@@ -1,0 +1,186 @@
+// TCP sockets: non-blocking descriptors driven by poll so every wait has a bound.
+#include "platform/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int LeftMs(int64_t deadline) {
+    int64_t left = deadline - NowMs();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// 1 ready, 0 time-out, -1 failure.
+int WaitFor(int fd, short events, int timeoutMs) {
+    for (;;) {
+        struct pollfd p {fd, events, 0};
+        int r = poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) return 0;
+        if (p.revents & events) return 1;
+        return -1;
+    }
+}
+
+void Tune(int fd) {
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+CTcpSocket::~CTcpSocket() { Close(); }
+
+bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
+    Close();
+    if (port <= 0 || port > 65535 || host.empty()) return false;
+    struct addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    struct addrinfo* list = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
+        return false;
+    const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    bool ok = false;
+    for (addrinfo* a = list; a && !ok; a = a->ai_next) {
+        int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0) continue;
+        int r = connect(fd, a->ai_addr, a->ai_addrlen);
+        if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, LeftMs(deadline)) == 1) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            r = getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;
+        }
+        if (r == 0) {
+            Tune(fd);
+            fd_ = fd;
+            ok = true;
+        } else {
+            close(fd);
+        }
+    }
+    freeaddrinfo(list);
+    return ok;
+}
+
+void CTcpSocket::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+bool CTcpSocket::IsConnected() const {
+    if (fd_ < 0) return false;
+    struct pollfd p {fd_, POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 0) < 0) return errno == EINTR;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) return false;
+    return true;
+}
+
+size_t CTcpSocket::SendAll(const uint8_t* data, size_t size, int timeoutMs) {
+    if (fd_ < 0) return 0;
+    const int64_t deadline = NowMs() + timeoutMs;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = send(fd_, data + done, size - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) break;
+        if (WaitFor(fd_, POLLOUT, LeftMs(deadline)) != 1) break;
+    }
+    return done;
+}
+
+size_t CTcpSocket::ReceiveAll(uint8_t* buffer, size_t size, int timeoutMs) {
+    if (fd_ < 0) return 0;
+    const int64_t deadline = NowMs() + timeoutMs;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = recv(fd_, buffer + done, size - done, 0);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) break;
+        if (WaitFor(fd_, POLLIN, LeftMs(deadline)) != 1) break;
+    }
+    return done;
+}
+
+int CTcpSocket::ReceiveSome(uint8_t* buffer, size_t size, int timeoutMs) {
+    if (fd_ < 0) return -1;
+    for (;;) {
+        ssize_t n = recv(fd_, buffer, size, 0);
+        if (n > 0) return static_cast<int>(n);
+        if (n == 0) return -1;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) return -1;
+        int r = WaitFor(fd_, POLLIN, timeoutMs);
+        if (r == 0) return 0;
+        if (r < 0) return -1;
+        timeoutMs = 0;
+    }
+}
+
+void CTcpSocket::DiscardInput() {
+    if (fd_ < 0) return;
+    uint8_t scrap[256];
+    while (recv(fd_, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+    }
+}
+
+CTcpListener::~CTcpListener() { Close(); }
+
+bool CTcpListener::Listen(int port) {
+    Close();
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    struct sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(fd);
+        return false;
+    }
+    fd_ = fd;
+    port_ = ntohs(addr.sin_port);
+    return true;
+}
+
+int CTcpListener::Accept(int timeoutMs) {
+    if (fd_ < 0 || WaitFor(fd_, POLLIN, timeoutMs) != 1) return -1;
+    int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) Tune(fd);
+    return fd;
+}
+
+void CTcpListener::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}

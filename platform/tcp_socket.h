@@ -1,0 +1,53 @@
+// Plain TCP sockets for the Modbus TCP transport and the simulated controller: connect with a
+// time-out, whole writes and reads bounded in time, and a loopback listener.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CTcpSocket {
+public:
+    CTcpSocket() = default;
+    explicit CTcpSocket(int fd) : fd_(fd) {}
+    ~CTcpSocket();
+    CTcpSocket(const CTcpSocket&) = delete;
+    CTcpSocket& operator=(const CTcpSocket&) = delete;
+
+    // Resolves host (name or dotted address) and connects within timeoutMs; false on failure.
+    bool Connect(const std::string& host, int port, int timeoutMs);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    // False once the peer has closed or the connection broke.
+    bool IsConnected() const;
+
+    // Writes all bytes within timeoutMs; answers the count written.
+    size_t SendAll(const uint8_t* data, size_t size, int timeoutMs);
+    // Reads exactly size bytes unless the time-out passes or the peer closes; answers the count.
+    size_t ReceiveAll(uint8_t* buffer, size_t size, int timeoutMs);
+    // Reads what is there (at most size) waiting up to timeoutMs for the first byte; -1 when the
+    // connection is gone.
+    int ReceiveSome(uint8_t* buffer, size_t size, int timeoutMs);
+    // Throws away input that is waiting.
+    void DiscardInput();
+    int Handle() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// A listening socket on 127.0.0.1.
+class CTcpListener {
+public:
+    ~CTcpListener();
+    // Port 0 picks a free one; false on failure.
+    bool Listen(int port = 0);
+    int Port() const { return port_; }
+    // Waits up to timeoutMs for a connection; answers its descriptor or -1.
+    int Accept(int timeoutMs);
+    void Close();
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
