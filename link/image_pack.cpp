@@ -98,11 +98,6 @@ std::vector<wxString> Split(const wxString& text, wxUniChar sep) {
         pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    if (text.empty() || text.Last() == sep) {
-        // "a;" is one piece, ";" is one empty piece.
-        if (pieces.empty() && !text.empty())
-            pieces.emplace_back();
-    }
     return pieces;
 }
 

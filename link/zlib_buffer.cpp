@@ -10,14 +10,22 @@ namespace {
 
 bool FitsUInt(size_t value) { return value <= static_cast<size_t>(UINT_MAX); }
 
+// Lengths must fit zlib's counters; the stream starts on the whole source.
+bool StartStream(z_stream* stream, const size_t* destLength, const uint8_t* source, size_t sourceLength) {
+    if (!destLength || !FitsUInt(*destLength) || !FitsUInt(sourceLength) || (!source && sourceLength))
+        return false;
+    *stream = z_stream{};
+    stream->next_in = const_cast<Bytef*>(source);
+    stream->avail_in = static_cast<uInt>(sourceLength);
+    return true;
+}
+
 }  // namespace
 
 int CompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, size_t sourceLength) {
-    if (!destLength || !FitsUInt(*destLength) || !FitsUInt(sourceLength) || (!source && sourceLength))
+    z_stream stream;
+    if (!StartStream(&stream, destLength, source, sourceLength))
         return Z_STREAM_ERROR;
-    z_stream stream{};
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = static_cast<uInt>(sourceLength);
     int rc = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK)
         return rc;
@@ -45,11 +53,9 @@ int CompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, siz
 }
 
 int UncompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, size_t sourceLength) {
-    if (!destLength || !FitsUInt(*destLength) || !FitsUInt(sourceLength) || (!source && sourceLength))
+    z_stream stream;
+    if (!StartStream(&stream, destLength, source, sourceLength))
         return Z_STREAM_ERROR;
-    z_stream stream{};
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = static_cast<uInt>(sourceLength);
     int rc = inflateInit(&stream);
     if (rc != Z_OK)
         return rc;

@@ -4,6 +4,7 @@
 
 #include "base/byte_order.h"
 #include "support/test_support.h"
+#include "link/zlib_stream_util.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -22,20 +23,12 @@ ByteVector RandomBytes(size_t size, unsigned seed) {
     return data;
 }
 
-ByteVector Deflate(const ByteVector& data) {
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    ByteVector out(length);
-    EXPECT_EQ(compress(out.data(), &length, data.data(), static_cast<uLong>(data.size())), Z_OK);
-    out.resize(length);
-    return out;
-}
-
 uint32_t Crc(const uint8_t* p, size_t n) { return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n))); }
 
 // A file of an older version, laid out by hand; storedLength lets a head lie about the payload.
 ByteVector OldFile(uint32_t version, const ByteVector& payload, const std::string& text, int64_t storedLength = -1) {
     const size_t place = version == 1 ? 28 : (version == 3 ? 392 : 1232);
-    const ByteVector stream = Deflate(payload);
+    const ByteVector stream = ZlibStream(payload);
     ByteVector file(place, 0);
     file.insert(file.end(), stream.begin(), stream.end());
     PutU32LE(&file[0], version);
@@ -188,4 +181,23 @@ TEST(ImagePackFile, ReadsFromDisk) {
     ASSERT_EQ(ReadImagePackFile(dir.File("fw.rom"), &content), ImagePackReadResult::Ok);
     EXPECT_EQ(content.payload, payload);
     EXPECT_EQ(content.headerText, "{\"type\":\"image_Rom\"}");
+}
+
+TEST(ImagePackFile, SurvivesRandomDamage) {
+    const ByteVector payload = RandomBytes(400, 6);
+    ByteVector file;
+    ASSERT_TRUE(BuildImagePackFile(payload, "{\"name\":\"x\"}", &file));
+    std::mt19937 gen(99);
+    for (int round = 0; round < 3000; ++round) {
+        ByteVector damaged = file;
+        const int changes = 1 + static_cast<int>(gen() % 8);
+        for (int i = 0; i < changes; ++i)
+            damaged[gen() % damaged.size()] = static_cast<uint8_t>(gen());
+        if (gen() % 4 == 0)
+            damaged.resize(gen() % (damaged.size() + 1));
+        ImagePackContent content;
+        if (ParseImagePackFile(damaged, &content) == ImagePackReadResult::Ok) {
+            ASSERT_EQ(content.payload, payload) << round;  // only a change the CRCs cannot see
+        }
+    }
 }

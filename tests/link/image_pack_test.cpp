@@ -50,6 +50,15 @@ ReadPack Read(const std::string& path, bool withSources = true) {
     return pack;
 }
 
+void ExpectHeader(const ReadPack& pack, const char* product, const char* type, const char* name,
+                  const std::vector<wxString>& datas, const std::vector<wxString>& srcs) {
+    EXPECT_EQ(pack.header.product, product);
+    EXPECT_EQ(pack.header.type, type);
+    EXPECT_EQ(pack.header.name, name);
+    EXPECT_EQ(pack.header.datas, datas);
+    EXPECT_EQ(pack.header.srcs, srcs);
+}
+
 // Captures the texts handed to the message callback.
 class MessageLog {
 public:
@@ -98,11 +107,7 @@ TEST_F(ImagePack, SinglePackLayout) {
     const std::string path = WriteSingle("Unit7.abc", "image_Plc", {Image("prg", prg_), Image("param", param_)});
     EXPECT_EQ(path, dir_.File("out/Plc_Unit7.image"));
     const ReadPack pack = Read(path, true);
-    EXPECT_EQ(pack.header.product, "Zorvak");
-    EXPECT_EQ(pack.header.type, "image_Plc");
-    EXPECT_EQ(pack.header.name, "Plc_Unit7.image");
-    EXPECT_EQ(pack.header.datas, (std::vector<wxString>{"Unit7(plc.prg)", "Unit7(plc.param)"}));
-    EXPECT_TRUE(pack.header.srcs.empty());
+    ExpectHeader(pack, "Zorvak", "image_Plc", "Plc_Unit7.image", {"Unit7(plc.prg)", "Unit7(plc.param)"}, {});
     EXPECT_TRUE(pack.content.headerText.StartsWith("{\"product\":\"Zorvak\",\"type\":\"image_Plc\","
                                                    "\"name\":\"Plc_Unit7.image\",\"dt\":\""));
     EXPECT_TRUE(pack.content.headerText.EndsWith(
@@ -178,11 +183,8 @@ TEST_F(ImagePack, CombinedPackLayout) {
     ASSERT_TRUE(writer_.WriteImagePackFromPacks(out, Job("image_Rom", {packA, packB}), nullptr));
 
     const ReadPack pack = Read(out);
-    EXPECT_EQ(pack.header.type, "image_Rom");
-    EXPECT_EQ(pack.header.name, "all.rom");
-    EXPECT_EQ(pack.header.product, "Zorvak");
-    EXPECT_EQ(pack.header.datas, (std::vector<wxString>{"A(plc.prg)", "B(rtu.param)"}));
-    EXPECT_EQ(pack.header.srcs, (std::vector<wxString>{"Plc_A.image", "Rtu_B.image"}));
+    ExpectHeader(pack, "Zorvak", "image_Rom", "all.rom", {"A(plc.prg)", "B(rtu.param)"},
+                 {"Plc_A.image", "Rtu_B.image"});
     EXPECT_NE(pack.content.headerText.find(",\"srccnt\":2,\"srcs\":[\"Plc_A.image\",\"Rtu_B.image\"]}"),
               wxString::npos);
 
@@ -231,8 +233,7 @@ TEST_F(ImagePack, CombinedPackTakesExtraImages) {
     const std::string out = dir_.File("out/x.rom");
     ASSERT_TRUE(writer_.WriteImagePackFromPacks(out, Job("image_Rom", {packA}), &extra));
     const ReadPack pack = Read(out);
-    EXPECT_EQ(pack.header.datas, (std::vector<wxString>{"A(plc.prg)", "Unit7(plc.param)"}));
-    EXPECT_EQ(pack.header.srcs, (std::vector<wxString>{"Plc_A.image", "Unit7"}));
+    ExpectHeader(pack, "Zorvak", "image_Rom", "x.rom", {"A(plc.prg)", "Unit7(plc.param)"}, {"Plc_A.image", "Unit7"});
     std::vector<PackPart> parts;
     ASSERT_TRUE(DecodeCombinedPayload(pack.content.payload, &parts, nullptr));
     ASSERT_EQ(parts.size(), 2u);
@@ -249,11 +250,7 @@ TEST_F(ImagePack, MergeMarksForeignDataOnce) {
     const std::string merged = dir_.File("out/merged.rom");
     ASSERT_TRUE(writer_.MergeImagePack(merged, rom, &extra));
     const ReadPack pack = Read(merged);
-    EXPECT_EQ(pack.header.product, "Other");
-    EXPECT_EQ(pack.header.name, "merged.rom");
-    EXPECT_EQ(pack.header.type, "image_Rom");
-    EXPECT_EQ(pack.header.datas, (std::vector<wxString>{"A(plc.prg)", "Unit7(plc.param)"}));
-    EXPECT_EQ(pack.header.srcs, (std::vector<wxString>{"Plc_A.image", "Unit7"}));
+    ExpectHeader(pack, "Other", "image_Rom", "merged.rom", {"A(plc.prg)", "Unit7(plc.param)"}, {"Plc_A.image", "Unit7"});
     std::vector<PackPart> parts;
     uint8_t generation = 0;
     ASSERT_TRUE(DecodeCombinedPayload(pack.content.payload, &parts, &generation));
@@ -539,4 +536,39 @@ TEST_F(ImagePack, MemoryMapExportSequence) {
     ASSERT_TRUE(MergeImagePack(dir_.File("c/merged.rom"), dir_.File("c/plain.rom"), &desc));
     EXPECT_EQ(Read(dir_.File("c/with.rom")).header.datas.size(), 4u);
     EXPECT_EQ(Read(dir_.File("c/merged.rom")).header.product, "Other");
+}
+
+TEST(ImagePackPayload, DecodersSurviveRandomPayloads) {
+    std::vector<PackPart> parts(3);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].type = static_cast<uint8_t>(0x28 + i);
+        parts[i].loadAddress = static_cast<int32_t>(0x1000 * i);
+        parts[i].data = Pattern(20 + 7 * i, static_cast<uint8_t>(i));
+    }
+    const ByteVector single = EncodeSinglePayload(parts);
+    const ByteVector combined = EncodeCombinedPayload(parts, 3);
+    std::vector<PackPart> back;
+    ASSERT_TRUE(DecodeSinglePayload(single, &back));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2].loadAddress, 0x2000);
+    EXPECT_EQ(back[2].data, parts[2].data);
+    uint32_t x = 77;
+    auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    for (int round = 0; round < 4000; ++round) {
+        ByteVector p = (round % 2) ? single : combined;
+        for (int i = 0; i < 4; ++i)
+            p[next() % p.size()] = static_cast<uint8_t>(next() >> 24);
+        if (next() % 3 == 0)
+            p.resize(next() % (p.size() + 1));
+        std::vector<PackPart> out;
+        uint8_t generation = 0;
+        if (DecodeSinglePayload(p, &out)) {
+            for (const PackPart& part : out)
+                ASSERT_LE(part.data.size(), p.size());
+        }
+        if (DecodeCombinedPayload(p, &out, &generation)) {
+            for (const PackPart& part : out)
+                ASSERT_LE(part.data.size(), p.size());
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "base/app_folders.h"
 #include "base/byte_stream.h"
 #include "support/test_support.h"
+#include "link/zlib_stream_util.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,14 +20,6 @@ ByteVector Kernel(size_t size, uint8_t seed) {
     for (size_t i = 0; i < size; ++i)
         data[i] = static_cast<uint8_t>(seed + i * 7);
     return data;
-}
-
-ByteVector Deflate(const ByteVector& data) {
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    ByteVector out(length);
-    EXPECT_EQ(compress(out.data(), &length, data.data(), static_cast<uLong>(data.size())), Z_OK);
-    out.resize(length);
-    return out;
 }
 
 // One directory entry; sizes and offset left at kAuto are filled in by Build.
@@ -49,7 +42,7 @@ ByteVector Build(const std::vector<Entry>& entries, const int32_t* count = nullp
     std::vector<ByteVector> streams;
     size_t dataAt = 12 + 24 * entries.size();
     for (const Entry& e : entries) {
-        streams.push_back(Deflate(e.kernel));
+        streams.push_back(ZlibStream(e.kernel));
         out.I32LE(e.model);
         out.I32LE(e.version);
         out.I32LE(e.kind);
@@ -120,7 +113,7 @@ TEST(KernelPackage, ChoosesTheFirstEntryOfTheModelAndKindWhenNewer) {
 
 TEST(KernelPackage, RefusesDamagedPackages) {
     const ByteVector k = Kernel(2000, 9);
-    const ByteVector stream = Deflate(k);
+    const ByteVector stream = ZlibStream(k);
     const int32_t dataAt = 12 + 24;
     const int32_t packed = static_cast<int32_t>(stream.size());
     const int32_t big = std::numeric_limits<int32_t>::max();
