@@ -1,0 +1,33 @@
+// The comment box: wrapping through the host's text metrics and the box height.
+#include "model/comment_box.h"
+
+#include "base/text.h"
+#include "model/host.h"
+
+CMultyTextFormat::CMultyTextFormat(int width) : width_(width) {
+    height_ = Host().GetLineHeight() + 5;
+}
+
+void CMultyTextFormat::SetText(const wxString& text) {
+    text_ = text;
+    Rewrap();
+}
+
+wxString CMultyTextFormat::GetDisplayText() const {
+    return wrapped_.empty() ? U8("注释为空，双击添加注释") : wrapped_;
+}
+
+int CMultyTextFormat::GetHeight() const { return Host().ShowNetworkComment() ? height_ : 0; }
+
+void CMultyTextFormat::Rewrap() {
+    const IModelHost& host = Host();
+    const std::vector<wxString> lines =
+        WrapLines(text_, kWrapWidth, [&host](const wxString& s) { return host.GetTextWidth(s); });
+    wrapped_.clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        wrapped_ += lines[i];
+        if (i + 1 < lines.size()) wrapped_ += "\n";
+    }
+    lineCount_ = static_cast<int>(lines.size());
+    height_ = lineCount_ * host.GetLineHeight() + 5;
+}

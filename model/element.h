@@ -1,0 +1,151 @@
+// One cell of a ladder network: an empty cell, a wire, a contact, coil, box or subroutine call,
+// a lower cell of a multi-row box, or the network's header element. It owns its operands, knows
+// its row, column and network, carries the vertical links at its left edge and the values the
+// online pass computes, and stores itself in the project stream.
+#pragma once
+
+#include "base/byte_stream.h"
+#include "model/cross_ref.h"
+#include "model/element_param.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+class CColInfo;
+class CRow;
+class CRung;
+
+// Link flags of a cell: vertical wires at its left edge.
+namespace LinkFlag {
+constexpr int DOWN = 1;  // to the row below
+constexpr int UP = 2;    // to the row above
+constexpr int BOTH = 3;
+}  // namespace LinkFlag
+
+constexpr int kOperandTextMax = 511;  // bytes of a stored operand text
+
+class CElement {
+public:
+    CElement(int kind, CRow* row, CColInfo* column, int linkFlags);
+    // A copy of source with cloned operands; an empty cell without owners for null.
+    explicit CElement(const CElement* source);
+    // The network header element.
+    explicit CElement(CRung* network);
+    virtual ~CElement();
+    CElement(const CElement&) = delete;
+    CElement& operator=(const CElement&) = delete;
+
+    // Operands.
+    void ResetParams();
+    // The kind's default operands, then the source's texts, each validated.
+    void CopyParams(const CElement* source);
+    bool GetParamText(int i, wxString* out) const;
+    void SetParamText(int i, const wxString& text);
+    int GetParamCount() const { return static_cast<int>(params_.size()); }
+    CElementParam* GetParam(int i) const;
+    const std::vector<CElementParam*>& Params() const { return params_; }
+
+    // Kind, links and neighbours.
+    int GetKind() const { return kind_; }
+    void SetKind(int kind) { kind_ = kind; }
+    int GetLinkFlags() const { return linkFlags_; }
+    void SetLinkFlags(int flags) { linkFlags_ = flags; }
+    void AddLinkFlags(int bits) { linkFlags_ |= bits; }
+    int ClearLinkFlags(int bits) { return linkFlags_ &= ~bits; }
+    int GetReserved() const { return reserved_; }
+    void SetReserved(int value) { reserved_ = value & 0xFFFF; }
+    CRung* GetRung() const { return network_; }
+    CRow* GetRow() const { return row_; }
+    CColInfo* GetColumn() const { return column_; }
+    void SetRow(CRow* row);
+    void SetColumn(CColInfo* column) { column_ = column; }
+    int GetRowIndex() const;
+    int GetColumnIndex() const;  // -1 without a row
+    // 1 main block, 2 subroutine, 3 interrupt block; 0 outside a block.
+    int GetBlockKind() const;
+    bool IsFirstInRow() const;
+    bool IsLastInRow() const;
+    CElement* GetRowEnd() const;
+    CElement* GetVerticalNeighbour(bool up) const;
+    bool IsMultiRow() const;
+    void Clear();
+    void ClearBoxContinuation();
+    bool DrawLinkToRowEnd(bool apply);
+    bool IsSelected() const { return selected_ != 0; }
+    void SetSelected(bool flag) { selected_ = flag ? 1 : 0; }
+    bool IsDropTarget() const { return dropTarget_ != 0; }
+    void SetDropTarget(bool flag) { dropTarget_ = flag ? 1 : 0; }
+    void SetNetId(int value, bool left);
+    int GetLeftNetId() const { return leftNet_; }
+    int GetRightNetId() const { return rightNet_; }
+    void ToggleHighlight() { state_ = state_ ? 0 : 1; }
+    const wxString& GetHeaderText() const { return headerText_; }
+    void SetHeaderText(const wxString& text) { headerText_ = text; }
+
+    // Geometry in canvas pixels.
+    int GetColumnX() const;
+    int GetRowTop() const;
+    int GetCellTop() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    int GetBoxHeight() const;
+    int GetColumnWidth() const;
+    void SetColumnWidth(int width);
+
+    // Stream: 5-byte head (kind and reserved word most significant byte first) and the operand
+    // texts. Read refuses kinds outside the known ranges and texts above 511 bytes; it reads into
+    // an empty cell and keeps the operands read before a failure.
+    bool Read(CByteReader& in);
+    bool Write(CByteWriter& out) const;
+
+    // Online state.
+    bool EvaluateState();
+    bool IsStageBitSet() const;
+    bool GetPowerIn() const { return powerIn_ != 0; }
+    void SetPowerIn(bool on) { powerIn_ = on ? 1 : 0; }
+    bool GetPowerOut() const { return powerOut_ != 0; }
+    void SetPowerOut(bool on) { powerOut_ = on ? 1 : 0; }
+    bool GetOperandBit() const { return operandBit_ != 0; }
+    bool GetState() const { return state_ != 0; }
+    void SetState(bool on) { state_ = on ? 1 : 0; }
+
+    // Operand references.
+    void CollectOperands(std::vector<wxString>& list) const;
+    void AddCrossReferences(CCrossRefList& refs, const CrossRefContext& context);
+    void FindOperandUses(CCrossRefList& list, const wxString& text, const CrossRefContext& context);
+
+    // Kinds an element record may carry.
+    static bool IsStorableKind(int kind);
+
+private:
+    void DeleteParams();
+    CElement* CellBelow() const;
+    int32_t OperandValue(int i) const;
+
+    wxString headerText_;
+    std::vector<CElementParam*> params_;  // owned
+    int32_t kind_;
+    int32_t linkFlags_;
+    int32_t reserved_ = 0;
+    CRow* row_;
+    CRung* network_;
+    CColInfo* column_;
+    uint8_t selected_ = 0;
+    uint8_t dropTarget_ = 0;
+    int32_t leftNet_ = 0;
+    int32_t rightNet_ = 0;
+    uint8_t powerIn_ = 0;
+    uint8_t powerOut_ = 0;
+    uint8_t operandBit_ = 0;
+    uint8_t state_ = 0;
+    uint8_t previousBit_ = 0;
+};
+
+// Reaches an element through a record whose first field is the element.
+struct CElementRef {
+    CElement* element = nullptr;
+    // False when i is outside the element's operands.
+    bool SetParamText(int i, const wxString& text);
+};
