@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -467,6 +469,46 @@ TEST_F(Document, EveryParameterBlockEncodesAndDecodes) {
         }
         EXPECT_TRUE(image == original) << machine;
         EXPECT_EQ(commands, machine == "Tavik52");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged files and descriptions of every shape end in a refusal or a load, never in a crash.
+TEST_F(Document, SurvivesRandomlyDamagedInput) {
+    std::mt19937 rng(12345);
+    const Bytes good = CfgFile(4, "Tavik52", Pattern());
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    cfgtest::CaptureLog log;
+    for (int round = 0; round < 200; ++round) {
+        Bytes file = good;
+        if (round % 3 == 0) file.resize(rng() % good.size());
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < flips && !file.empty(); ++i) file[rng() % std::min<size_t>(file.size(), 96)] ^= 1 << (rng() % 8);
+        if (round % 5 == 0) PutU32LE(file.data() + 4, rng() % 6);
+        ConfigDoc doc("");
+        const bool opened = doc.Open(Write("fuzz.cfg", file));
+        if (opened) {
+            EXPECT_GE(file.size(), 88u + 10500u);
+        }
+    }
+    const char alphabet[] = "0123456789|,@-=[]\nCOMUARTtcpuart0mbs ";
+    for (int round = 0; round < 200; ++round) {
+        auto noise = [&]() {
+            std::string v;
+            for (int i = 0; i < 24; ++i) v += alphabet[rng() % (sizeof alphabet - 1)];
+            return v + "\n";
+        };
+        std::string text = "[COMM]\nrouterTbls=2\ndnsGroup=2\ncmdGroup=2\nuartCount=2\ntcpCount=2\n";
+        for (const char* key : {"uart0=", "uart1=", "tcp0=", "tcp1="}) text += key + noise();
+        text += "[DLOGFS]\ncount=2\ndlog0=" + noise() + "[PUBLIC]\nvMtyProp=" + noise();
+        text += "[EMAIL]\ntoEs=" + noise() + "toEu=" + noise() + "toTriggerProp=" + noise();
+        cfgtest::MachineSandbox::Write(dir.File("fuzz.dat"), text);
+        LoadMachineDescriptionFile(dir.File("fuzz.dat"));
+        DumpMachineInfo();
     }
 }
 
