@@ -344,33 +344,25 @@ void CElement::CollectOperands(std::vector<wxString>& list) const {
     }
 }
 
+CCrossRefObj CElement::MakeReference(int operand, const CrossRefContext& context) {
+    CCrossRefObj ref;
+    ref.text = params_[operand]->GetText();
+    ref.block = context.block;
+    ref.row = context.row;
+    ref.column = context.column;
+    ref.element = this;
+    ref.operandIndex = operand;
+    ref.network = network_;
+    return ref;
+}
+
 void CElement::AddCrossReferences(CCrossRefList& refs, const CrossRefContext& context) {
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (params_[i]->IsConstant()) continue;
-        CCrossRefObj ref;
-        ref.text = params_[i]->GetText();
-        ref.block = context.block;
-        ref.row = context.row;
-        ref.column = context.column;
-        ref.element = this;
-        ref.operandIndex = static_cast<int>(i);
-        ref.network = network_;
-        refs.push_back(ref);
-    }
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (!params_[i]->IsConstant()) refs.push_back(MakeReference(static_cast<int>(i), context));
 }
 
 void CElement::FindOperandUses(CCrossRefList& list, const wxString& text,
                                const CrossRefContext& context) {
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (params_[i]->GetText() != text) continue;
-        CCrossRefObj ref;
-        ref.text = text;
-        ref.block = context.block;
-        ref.row = context.row;
-        ref.column = context.column;
-        ref.element = this;
-        ref.operandIndex = static_cast<int>(i);
-        ref.network = network_;
-        list.push_back(ref);
-    }
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i]->GetText() == text) list.push_back(MakeReference(static_cast<int>(i), context));
 }

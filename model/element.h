@@ -123,6 +123,7 @@ private:
     void DeleteParams();
     CElement* CellBelow() const;
     int32_t OperandValue(int i) const;
+    CCrossRefObj MakeReference(int operand, const CrossRefContext& context);
 
     wxString headerText_;
     std::vector<CElementParam*> params_;  // owned
