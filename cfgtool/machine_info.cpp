@@ -450,7 +450,8 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
 }  // namespace
 
 int MachineInfo::MemoryTypeSize(const wxString& typeName) const {
-    for (int i = 0; i < vMtyParsed; ++i)
+    // A list with a broken item has a count of 0 and so names no size.
+    for (int i = 0; i < vMtyCount; ++i)
         if (vMtyName[i] == typeName) return vMtySize[i];
     return 0;
 }

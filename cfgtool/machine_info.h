@@ -122,7 +122,7 @@ struct MachineInfo {
     // IO and BOARD: no key fills them.
     int ioCount0 = 0, ioCount1 = 0, ioState = 0, boardCount = 0, boardState = 0;
 
-    // Size of a memory type of vMtyProp by exact name; 0 when absent.
+    // Size of a memory type of vMtyProp by exact name; 0 when absent or the list is broken.
     int MemoryTypeSize(const wxString& typeName) const;
 };
 

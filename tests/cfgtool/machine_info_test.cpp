@@ -69,7 +69,8 @@ TEST(MachineInfo, ReadsListKeysWithTheirEdgeCases) {
     const MachineInfo& m = GetMachineInfo();
     EXPECT_EQ(m.vMtyParsed, 2);
     EXPECT_EQ(m.vMtyCount, 0);
-    EXPECT_EQ(m.MemoryTypeSize("MB"), 20);
+    EXPECT_EQ(m.vMtySize[1], 20);
+    EXPECT_EQ(m.MemoryTypeSize("MB"), 0);
     EXPECT_EQ(m.MemoryTypeSize("SMB"), 0);
     EXPECT_EQ(m.cmd_run_bufSize, 2048);
     ASSERT_EQ(m.upxNfmt.size(), 1u);
