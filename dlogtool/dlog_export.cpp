@@ -73,7 +73,13 @@ private:
         if (error) *error = message;
         return code;
     }
+    wxString WriteError() const {
+        return wxString::Format("Cannot write the workbook: %s", wxString::FromUTF8(writer_.Error().c_str()));
+    }
+    int WriteFailed(wxString* error) { return Fail(kDlogExportWriteFailed, WriteError(), error); }
     bool WriteInfoSheet();
+    int WriteDataSheets(wxString* error);
+    int WriteDataSheet(uint32_t k, uint32_t* counter, wxString* error);
     bool WriteDataSheetHead(uint32_t sheet, uint32_t first, uint32_t n);
     bool WriteRecordRow(uint32_t row, uint32_t index, uint8_t* rec);
     bool Report(uint32_t done, const char* text);
@@ -87,6 +93,7 @@ private:
     uint32_t valueBytes_ = 0;
     int lastPercent_ = -1;
     std::string stamp_;
+    std::vector<uint8_t> buffer_;
 };
 
 bool CExport::Report(uint32_t done, const char* text) {
@@ -163,6 +170,37 @@ bool CExport::WriteRecordRow(uint32_t row, uint32_t index, uint8_t* rec) {
     return true;
 }
 
+int CExport::WriteDataSheets(wxString* error) {
+    const uint32_t records = file_.RecordCount();
+    const uint32_t chunk = static_cast<uint32_t>(std::max<size_t>(1, kReadChunkBytes / file_.RecordSize()));
+    buffer_.resize(static_cast<size_t>(std::min(chunk, std::max<uint32_t>(records, 1))) * file_.RecordSize());
+    uint32_t counter = 0;  // runs on across the sheets
+    for (uint32_t k = 0; k < DlogExportSheetCount(records); ++k) {
+        int rc = WriteDataSheet(k, &counter, error);
+        if (rc != kDlogExportOk) return rc;
+    }
+    return kDlogExportOk;
+}
+
+int CExport::WriteDataSheet(uint32_t k, uint32_t* counter, wxString* error) {
+    const uint32_t n = std::min(kDlogRecordsPerSheet, file_.RecordCount() - *counter);
+    if (!WriteDataSheetHead(k, *counter, n)) return WriteFailed(error);
+    const uint32_t recordSize = file_.RecordSize();
+    const uint32_t chunk = static_cast<uint32_t>(buffer_.size() / recordSize);
+    for (uint32_t i = 0; i < n;) {
+        const uint32_t run = std::min(chunk, n - i);
+        if (!file_.ReadRecords(*counter, run, buffer_.data()))
+            return Fail(kDlogExportReadFailed,
+                        wxString::Format("Cannot read record %u of %s; the export stopped.", *counter, file_.Path()),
+                        error);
+        for (uint32_t r = 0; r < run; ++r, ++i, ++*counter)
+            if (!WriteRecordRow(kDlogFirstDataRow + i, *counter, buffer_.data() + size_t(r) * recordSize))
+                return WriteFailed(error);
+        if (!Report(*counter, kConvertMessage)) return Fail(kDlogExportCancelled, "Export cancelled.", error);
+    }
+    return kDlogExportOk;
+}
+
 int CExport::Run(wxString* error) {
     if (!file_.IsLoaded() || !file_.IsOpen())
         return Fail(kDlogExportNotLoaded, "No data-log file is loaded.", error);
@@ -175,37 +213,13 @@ int CExport::Run(wxString* error) {
                     wxString::Format("%u values are enabled; a sheet holds at most %u. Disable some in the format.",
                                      enabledCount_, kXlsxMaxColumns - kDlogFirstValueColumn),
                     error);
-    auto writeFailed = [&]() {
-        return Fail(kDlogExportWriteFailed,
-                    wxString::Format("Cannot write the workbook: %s", wxString::FromUTF8(writer_.Error().c_str())),
-                    error);
-    };
     if (!Report(0, kConvertMessage)) return Fail(kDlogExportCancelled, "Export cancelled.", error);
-    if (!WriteInfoSheet()) return writeFailed();
-
-    const uint32_t records = file_.RecordCount();
-    const uint32_t recordSize = file_.RecordSize();
-    const uint32_t chunk = static_cast<uint32_t>(std::max<size_t>(1, kReadChunkBytes / recordSize));
-    std::vector<uint8_t> buf(static_cast<size_t>(std::min(chunk, std::max<uint32_t>(records, 1))) * recordSize);
-    uint32_t counter = 0;
-    for (uint32_t k = 0; k < DlogExportSheetCount(records); ++k) {
-        const uint32_t n = std::min(kDlogRecordsPerSheet, records - counter);
-        if (!WriteDataSheetHead(k, counter, n)) return writeFailed();
-        for (uint32_t i = 0; i < n;) {
-            const uint32_t run = std::min(chunk, n - i);
-            if (!file_.ReadRecords(counter, run, buf.data()))
-                return Fail(kDlogExportReadFailed,
-                            wxString::Format("Cannot read record %u of %s; the export stopped.", counter, file_.Path()),
-                            error);
-            for (uint32_t r = 0; r < run; ++r, ++i, ++counter)
-                if (!WriteRecordRow(kDlogFirstDataRow + i, counter, buf.data() + size_t(r) * recordSize))
-                    return writeFailed();
-            if (!Report(counter, kConvertMessage)) return Fail(kDlogExportCancelled, "Export cancelled.", error);
-        }
-    }
+    if (!WriteInfoSheet()) return WriteFailed(error);
+    int rc = WriteDataSheets(error);
+    if (rc != kDlogExportOk) return rc;
     if (progress_) progress_->Update(100, "Save excel file, wait.");
     if (!writer_.Close()) {
-        if (error) *error = wxString::Format("Cannot write the workbook: %s", wxString::FromUTF8(writer_.Error().c_str()));
+        if (error) *error = WriteError();
         return kDlogExportWriteFailed;
     }
     if (progress_) progress_->Update(100, "delete temp data, wait.");
@@ -218,20 +232,20 @@ uint32_t DlogExportSheetCount(uint32_t records) {
     return static_cast<uint32_t>((uint64_t(records) + kDlogRecordsPerSheet - 1) / kDlogRecordsPerSheet);
 }
 
-int ExportDlogWorkbook(const DlogFileState& file, const DlogValueList& values, const CDlogExportFormats& formats,
+int WriteWorkbook(const DlogFileState& file, const DlogValueList& values, const CDlogExportFormats& formats,
                        IWorkbookWriter& writer, IProgress* progress, wxString* error) {
     CExport e(file, values, formats, writer, progress);
     return e.Run(error);
 }
 
-int ExportDlogFile(const wxString& path, const DlogFileState& file, const DlogValueList& values,
+int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogValueList& values,
                    const CDlogExportFormats& formats, IProgress* progress, wxString* error) {
     CXlsxWorkbookWriter writer;
     if (!writer.Open(path)) {
         if (error) *error = wxString::Format("Cannot write the workbook %s: %s", path, wxString::FromUTF8(writer.Error().c_str()));
         return kDlogExportWriteFailed;
     }
-    int result = ExportDlogWorkbook(file, values, formats, writer, progress, error);
+    int result = WriteWorkbook(file, values, formats, writer, progress, error);
     if (result == kDlogExportWriteFailed && error) *error = path + ": " + *error;
     return result;
 }

@@ -32,10 +32,10 @@ uint32_t DlogExportSheetCount(uint32_t records);
 // failure). The format rows must have been rebuilt for the file (BuildFormatRows) beforehand;
 // the column scripts are compiled afresh, so the worker shares no parser with the window.
 // progress may be null. Returns a DlogExportResult; *error holds the message of a failure.
-int ExportDlogWorkbook(const DlogFileState& file, const DlogValueList& values,
+int WriteWorkbook(const DlogFileState& file, const DlogValueList& values,
                        const CDlogExportFormats& formats, IWorkbookWriter& writer, IProgress* progress,
                        wxString* error = nullptr);
 
 // The same into an .xlsx file at path, which is replaced only by a complete workbook.
-int ExportDlogFile(const wxString& path, const DlogFileState& file, const DlogValueList& values,
+int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogValueList& values,
                    const CDlogExportFormats& formats, IProgress* progress, wxString* error = nullptr);

@@ -51,12 +51,12 @@ void AddFormatNames(const wxString& folder, std::vector<wxString>* names) {
 
 }  // namespace
 
-const wxString& CDlogExportFormats::ProgramFolder() {
+const wxString& CDlogExportFormats::GetExportFormatFolder() {
     if (programFolder_.empty()) programFolder_ = JoinPath(GetProgramFolder(), kDlogFormatFolderName);
     return programFolder_;
 }
 
-const wxString& CDlogExportFormats::UserFolder() {
+const wxString& CDlogExportFormats::GetUserExportFormatFolder() {
     if (userFolder_.empty())
         userFolder_ = JoinPath(GetSettingsFolder(kToolAppName), kDlogFormatFolderName);
     return userFolder_;
@@ -64,8 +64,8 @@ const wxString& CDlogExportFormats::UserFolder() {
 
 std::vector<wxString> CDlogExportFormats::ListExportFormats() {
     std::vector<wxString> found;
-    AddFormatNames(ProgramFolder(), &found);
-    AddFormatNames(UserFolder(), &found);
+    AddFormatNames(GetExportFormatFolder(), &found);
+    AddFormatNames(GetUserExportFormatFolder(), &found);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     std::vector<wxString> names;
@@ -100,7 +100,7 @@ void CDlogExportFormats::SelectExportFormat(const wxString& name, const DlogValu
 
 wxString CDlogExportFormats::FindFormatFile(const wxString& name) {
     if (!IsPlainFileName(name) || name == kDlogFormatNone) return wxString();
-    for (const wxString& folder : {UserFolder(), ProgramFolder()}) {
+    for (const wxString& folder : {GetUserExportFormatFolder(), GetExportFormatFolder()}) {
         wxString path = JoinPath(folder, name + kDlogFormatExtension);
         if (wxFileName::FileExists(path)) return path;
     }
@@ -111,24 +111,27 @@ int CDlogExportFormats::LoadExportFormat(const wxString& name) {
     columns_.clear();
     scripts_.Clear();
     wxString path = FindFormatFile(name);
-    if (path.empty()) return -1;
+    if (path.empty() || !wxFileName::IsFileReadable(path)) return -1;
+    ReadExportColumns(path);
+    CompileColumnScripts();
+    return 0;
+}
 
+void CDlogExportFormats::ReadExportColumns(const wxString& path) {
     std::unique_ptr<wxFileConfig> cfg = OpenFormatConfig(path);
     long cols = cfg->ReadLong("/colinfo/cols", 0);
     // A column count beyond what a record can hold is a damaged file, not a format.
     cols = std::max(0L, std::min(cols, static_cast<long>(kDlogMaxValues)));
-    std::vector<wxString> scripts;
     for (long i = 0; i < cols; ++i) {
         DlogColumnFormat c;
         c.enabled = cfg->ReadBool(ColumnKey(i, "en"), true);
         c.alias = cfg->Read(ColumnKey(i, "alias"), wxString());
         c.script = cfg->Read(ColumnKey(i, "paras"), wxString());
-        scripts.push_back(c.script);
         columns_.push_back(c);
     }
-    scripts_.Compile(scripts);
-    return 0;
 }
+
+void CDlogExportFormats::CompileColumnScripts() { scripts_.Compile(ColumnScripts()); }
 
 bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error) {
     if (!IsPlainFileName(name) || name == kDlogFormatNone) {
@@ -143,7 +146,7 @@ bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error)
         columns_[i].script = rows_[i].script;
     }
 
-    const wxString& folder = UserFolder();
+    const wxString& folder = GetUserExportFormatFolder();
     if (!EnsureFolder(folder)) {
         if (error) *error = wxString::Format("Cannot create the folder %s.", folder);
         return false;

@@ -36,8 +36,8 @@ constexpr int kDlogFormatMenuMax = 101;     // "None" and up to 100 format files
 class CDlogExportFormats {
 public:
     // The folders are fixed for the object's life once first asked for.
-    const wxString& ProgramFolder();
-    const wxString& UserFolder();
+    const wxString& GetExportFormatFolder();
+    const wxString& GetUserExportFormatFolder();
 
     // "None" followed by the format names of both folders, each once, ascending by character
     // code, at most kDlogFormatMenuMax entries.
@@ -78,6 +78,9 @@ private:
     // Path of the file that holds a format: the settings folder's, else the program folder's;
     // empty when neither has it.
     wxString FindFormatFile(const wxString& name);
+    void ReadExportColumns(const wxString& path);
+    // One compiled script or none per column; a script that does not compile is dropped.
+    void CompileColumnScripts();
 
     wxString programFolder_;
     wxString userFolder_;

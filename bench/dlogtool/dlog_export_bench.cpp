@@ -183,7 +183,7 @@ Times RunExport(const std::string& folder, uint32_t records) {
     formats.BuildFormatRows(values);
     CStopwatch watch;
     wxString error;
-    int rc = ExportDlogFile(wxString::FromUTF8(xlsx.c_str()), file, values, formats, nullptr, &error);
+    int rc = BuildWorkbook(wxString::FromUTF8(xlsx.c_str()), file, values, formats, nullptr, &error);
     Times t = watch.Elapsed();
     file.Close();
     std::remove(dlog.c_str());

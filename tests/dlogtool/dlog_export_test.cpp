@@ -79,7 +79,7 @@ protected:
     }
 
     int Export(RecordingWriter* w, IProgress* progress = nullptr, wxString* error = nullptr) {
-        return ExportDlogWorkbook(file_, values_, formats_, *w, progress, error);
+        return WriteWorkbook(file_, values_, formats_, *w, progress, error);
     }
 
     rstest::TempDir program_;
@@ -259,11 +259,11 @@ TEST_F(DlogExport, RefusesWithoutALoadedFileOrWithAForeignValueList) {
     DlogValueList other = values_;
     other.pop_back();
     wxString error;
-    EXPECT_EQ(ExportDlogWorkbook(file_, other, formats_, w, nullptr, &error), kDlogExportNotLoaded);
+    EXPECT_EQ(WriteWorkbook(file_, other, formats_, w, nullptr, &error), kDlogExportNotLoaded);
     EXPECT_FALSE(error.empty());
     DlogFileState unchecked;
     ASSERT_TRUE(unchecked.Open(W(path_)));
-    EXPECT_EQ(ExportDlogWorkbook(unchecked, values_, formats_, w, nullptr, &error), kDlogExportNotLoaded);
+    EXPECT_EQ(WriteWorkbook(unchecked, values_, formats_, w, nullptr, &error), kDlogExportNotLoaded);
     EXPECT_TRUE(w.sheets.empty());
 }
 
@@ -336,11 +336,11 @@ TEST_F(DlogExport, RealWorkbookReadsBackWithTheSameCells) {
     // A cancelled export leaves the old file as it was.
     CountingProgress cancel;
     cancel.cancelAfter = 2;
-    EXPECT_EQ(ExportDlogFile(W(target), file_, values_, formats_, &cancel), kDlogExportCancelled);
+    EXPECT_EQ(BuildWorkbook(W(target), file_, values_, formats_, &cancel), kDlogExportCancelled);
     EXPECT_EQ(rstest::ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
     wxString error;
-    ASSERT_EQ(ExportDlogFile(W(target), file_, values_, formats_, nullptr, &error), kDlogExportOk) << error;
+    ASSERT_EQ(BuildWorkbook(W(target), file_, values_, formats_, nullptr, &error), kDlogExportOk) << error;
     // Nothing but the data-log file and the workbook is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
 
@@ -374,7 +374,7 @@ TEST_F(DlogExport, UnwritableTargetReportsAndLeavesNothing) {
     Load(3);
     wxString error;
     std::string target = dir_.File("missing/out.xlsx");
-    EXPECT_EQ(ExportDlogFile(W(target), file_, values_, formats_, nullptr, &error), kDlogExportWriteFailed);
+    EXPECT_EQ(BuildWorkbook(W(target), file_, values_, formats_, nullptr, &error), kDlogExportWriteFailed);
     EXPECT_NE(error.Find("out.xlsx"), wxNOT_FOUND) << error;
     EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
 }
