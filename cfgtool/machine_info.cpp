@@ -472,7 +472,10 @@ void SetMachineListFromFile(const wxString& path) {
     SplitBarList(ini.Read("/MACHINEINFO/machine"), &g_machineList.names);
 }
 
-void LoadMachineList() { SetMachineListFromFile(GetMachineListPath()); }
+void LoadMachineList() {
+    InstallMachineDatabase();  // first start: the shipped database fills what is missing
+    SetMachineListFromFile(GetMachineListPath());
+}
 
 MachineLoadResult LoadMachineDescription(const wxString& name) {
     if (!IsListedMachine(name)) {

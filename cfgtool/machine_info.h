@@ -137,7 +137,8 @@ const MachineList& GetMachineList();
 // True when name is a machine type of the list and may name a file.
 bool IsListedMachine(const wxString& name);
 
-// Reads m_type.dat of the settings folder's cfg_machine; a missing file gives an empty list.
+// Installs the shipped machine files the settings folder lacks (InstallMachineDatabase), then
+// reads m_type.dat of its cfg_machine; a missing file gives an empty list.
 void LoadMachineList();
 // Reads a list from explicit text (tests, and the loader itself).
 void SetMachineListFromFile(const wxString& path);

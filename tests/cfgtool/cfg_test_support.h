@@ -44,11 +44,8 @@ public:
     void WriteDescription(const wxString& name, const std::string& text) {
         Write(GetMachineDescriptionPath(name), text);
     }
-    // Installs the shipped database of the program folder.
-    void InstallShipped() {
-        InstallMachineDatabase();
-        LoadMachineList();
-    }
+    // The shipped database of the program folder, installed as on a first start.
+    void InstallShipped() { LoadMachineList(); }
     static void Write(const wxString& path, const std::string& text) {
         rstest::WriteBytes(path.ToStdString(), std::vector<uint8_t>(text.begin(), text.end()));
     }

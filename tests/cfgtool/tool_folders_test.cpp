@@ -39,8 +39,7 @@ TEST(ToolFolders, SettingsFolderIsNamedAfterTheTool) {
 
 TEST(ToolFolders, InstallsTheShippedDatabaseOnlyWhereFilesAreMissing) {
     rstest::ScopedSettingsHome home;
-    ASSERT_TRUE(InstallMachineDatabase());
-    LoadMachineList();
+    LoadMachineList();  // the first start installs the database
     EXPECT_EQ(GetMachineList().names.size(), 2u);
     EXPECT_TRUE(wxFileName::FileExists(GetMachineDescriptionPath("Tavik52Lite")));
 
