@@ -1,0 +1,386 @@
+// The project document: flags, header texts, new/open/save/close and the save prompt, the
+// payload of the project file and the system block section.
+#include "model/ladder_doc.h"
+
+#include "base/text.h"
+#include "base/user_prompt.h"
+#include "model/cpu_types.h"
+#include "model/host.h"
+#include "model/ladder_manager.h"
+#include "model/project_file.h"
+#include "model/symbol_tab_mrg.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const char kProjectExt[] = "rgx";
+const char kUntitled[] = "Untitled.rgx";
+
+int32_t Now() { return ProjectTimeNow(); }
+
+wxString AppCaption(const char* fallback) {
+    if (wxTheApp != nullptr && !wxTheApp->GetAppName().empty()) return wxTheApp->GetAppName();
+    return fallback;
+}
+
+void ShowFileError(ProjectFileStatus status) {
+    UserPrompt().ShowError(ProjectFileMessage(status), ProjectFileCaption(status));
+}
+
+class CBusy {
+public:
+    CBusy() { Host().BeginBusy(); }
+    ~CBusy() { Host().EndBusy(); }
+};
+
+}  // namespace
+
+CLadderDoc::CLadderDoc() { DeleteContents(); }
+
+CLadderDoc::~CLadderDoc() { DeleteContents(); }
+
+// ---- flags and names ------------------------------------------------------------------------
+
+void CLadderDoc::Retitle() {
+    wxString title = path_.empty() ? fileName_ : path_;
+    if (modified_) title += "*";
+    Host().SetFrameTitle(title);
+}
+
+void CLadderDoc::SetFilename(const wxString& name) {
+    fileName_ = name;
+    Retitle();
+}
+
+void CLadderDoc::SetModified(bool flag) {
+    modified_ = flag;
+    Retitle();
+    if (flag) {
+        compiled_ = false;
+        Host().InvalidateCrossReference();
+    }
+}
+
+bool CLadderDoc::SetCpuType(int type) {
+    Host().SetMemoryImageCpuType(type);
+    cpuType_ = type;
+    SetModified(true);
+    return true;
+}
+
+void CLadderDoc::SetDebugMode(bool flag) {
+    debugMode_ = flag;
+    if (blocks_) blocks_->NotifyViews(flag ? 11 : 12);
+}
+
+void CLadderDoc::ResetOnlineData() { Host().ResetOnlineData(cpuType_); }
+
+SystemBlockTakeOver CLadderDoc::SetSystemBlock(const uint8_t* block, size_t size) {
+    return TakeOverControllerSystemBlock(block, size, &systemBlock_);
+}
+
+bool CLadderDoc::GetPrintableName(wxString& name) const {
+    if (!fileName_.empty()) {
+        name = fileName_;
+    } else if (!path_.empty()) {
+        name = wxFileName(path_).GetFullName();
+    } else {
+        name = "unnamed";
+    }
+    return true;
+}
+
+void CLadderDoc::NotifyIOConfigView(int code) { Host().NotifyIOConfigView(code); }
+
+// ---- header texts ---------------------------------------------------------------------------
+
+void CLadderDoc::SetVersionText(const wxString& t) {
+    SetHeaderText(header_.versionText, sizeof header_.versionText, t);
+    SetModified(true);
+}
+void CLadderDoc::SetCompany(const wxString& t) {
+    SetHeaderText(header_.company, sizeof header_.company, t);
+    SetModified(true);
+}
+void CLadderDoc::SetAuthor(const wxString& t) {
+    SetHeaderText(header_.author, sizeof header_.author, t);
+    SetModified(true);
+}
+void CLadderDoc::SetComment(const wxString& t) {
+    SetHeaderText(header_.comment, sizeof header_.comment, t);
+    SetModified(true);
+}
+void CLadderDoc::SetIOConfigFile(const wxString& t) {
+    SetHeaderText(header_.ioConfigFile, sizeof header_.ioConfigFile, t);
+    SetModified(true);
+}
+void CLadderDoc::SetPassword(const wxString& t) {
+    SetHeaderText(header_.password, sizeof header_.password, t);
+    SetModified(true);
+}
+wxString CLadderDoc::GetVersionText() const { return HeaderText(header_.versionText, sizeof header_.versionText); }
+wxString CLadderDoc::GetCompany() const { return HeaderText(header_.company, sizeof header_.company); }
+wxString CLadderDoc::GetAuthor() const { return HeaderText(header_.author, sizeof header_.author); }
+wxString CLadderDoc::GetComment() const { return HeaderText(header_.comment, sizeof header_.comment); }
+wxString CLadderDoc::GetIOConfigFile() const { return HeaderText(header_.ioConfigFile, sizeof header_.ioConfigFile); }
+wxString CLadderDoc::GetPassword() const { return HeaderText(header_.password, sizeof header_.password); }
+
+// ---- fan-out to the blocks ------------------------------------------------------------------
+
+void CLadderDoc::DeleteAllComments() {
+    if (blocks_) blocks_->DeleteAllComments();
+}
+
+void CLadderDoc::UpdateOnlineStates() {
+    if (blocks_) blocks_->UpdateOnlineStates();
+}
+
+void CLadderDoc::FindElements(CCrossRefList& results, const wxString& text) {
+    if (blocks_) blocks_->FindElements(results, text);
+}
+
+void CLadderDoc::RefreshSymbols() {
+    if (blocks_) blocks_->RefreshSymbolLists();
+    if (symbols_) symbols_->CommitUsage();
+}
+
+// ---- document operations --------------------------------------------------------------------
+
+bool CLadderDoc::OnSaveModified() {
+    if (!modified_) return true;
+    wxString name;
+    GetPrintableName(name);
+    wxString text = wxString::Format(U8("Do you want to save changes to project %s?\n当前文档未保存，是否保存%s?"), name, name);
+    switch (UserPrompt().AskYesNoCancel(text, AppCaption("Warning"))) {
+        case IUserPrompt::kYes: return Save();
+        case IUserPrompt::kNo: SetModified(false); return true;
+        case IUserPrompt::kCancel: return false;
+    }
+    return true;
+}
+
+bool CLadderDoc::Close() {
+    if (!OnSaveModified()) return false;
+    return OnCloseDocument();
+}
+
+bool CLadderDoc::OnCloseDocument() {
+    DeleteContents();
+    modified_ = false;
+    hasFile_ = true;
+    return true;
+}
+
+bool CLadderDoc::DeleteContents() {
+    NotifyIOConfigView(3);
+    Host().CloseCrossReference();
+    if (blocks_) {
+        blocks_->CloseAllViews();
+        blocks_.reset();
+    }
+    Host().ClearReferenceTables();
+    if (symbols_) {
+        symbols_->Clear();
+        symbols_.reset();
+    }
+    for (const char* child : {"symbol", "status", "cross", "memory"}) Host().CloseChildFrame(child);
+    header_.Clear();
+    header_.version = 4;
+    header_.subVersion = 2;
+    header_.cpuType = Host().GetCpuType();
+    header_.created = Now();
+    systemBlock_ = DefaultSystemBlock();
+    usedOperands_.clear();
+    return true;
+}
+
+bool CLadderDoc::OnNewDocument() {
+    if (!OnSaveModified() || !OnCloseDocument()) return false;
+    SetModified(false);
+    SetHasFile(false);
+    path_ = kUntitled;
+    SetFilename(kUntitled);
+    blocks_ = std::make_unique<CladderManager>(this);
+    bool ok = blocks_->NewContents();
+    symbols_ = std::make_unique<CSymbolTabMrg>(this);
+    NotifyIOConfigView(2);
+    return ok;
+}
+
+void CLadderDoc::ApplyExtension(wxString* path, bool* replaced) const {
+    *replaced = false;
+    wxFileName name(*path);
+    const wxString ext = name.GetExt();
+    if (ext.empty()) {
+        // A name that ends in a dot has an empty extension too; keep it from becoming "p..rgx".
+        if (path->EndsWith(".")) path->RemoveLast();
+        *path += wxString(".") + kProjectExt;
+    } else if (ext != kProjectExt) {
+        name.SetExt(kProjectExt);
+        *path = name.GetFullPath();
+        *replaced = true;
+    }
+}
+
+bool CLadderDoc::Save() {
+    if (!modified_ && hasFile_) return true;
+    if (path_.empty() || !hasFile_) return SaveAs();
+    wxString path = path_;
+    bool replaced;
+    ApplyExtension(&path, &replaced);
+    const wxString oldPath = path_, oldName = fileName_;
+    path_ = path;
+    if (replaced) fileName_ = wxFileName(path).GetFullName();
+    if (!OnSaveDocument(path)) {
+        path_ = oldPath;
+        fileName_ = oldName;
+        return false;
+    }
+    SetHasFile(true);
+    if (replaced) Host().AddRecentProject(path);
+    return true;
+}
+
+bool CLadderDoc::SaveAs() {
+    wxString suggested = path_;
+    bool replaced;
+    if (!suggested.empty()) ApplyExtension(&suggested, &replaced);
+    wxFileName current(suggested);
+    wxString chosen = UserPrompt().ChooseFileToSave("Save as", current.GetPath(), current.GetFullName(),
+                                                    wxString("*.") + kProjectExt);
+    if (chosen.empty()) return false;
+    ApplyExtension(&chosen, &replaced);
+    const wxString oldPath = path_, oldName = fileName_;
+    path_ = chosen;
+    fileName_ = wxFileName(chosen).GetFullName();
+    if (!OnSaveDocument(chosen)) {
+        path_ = oldPath;
+        fileName_ = oldName;
+        return false;
+    }
+    SetHasFile(true);
+    Host().AddRecentProject(chosen);
+    return true;
+}
+
+// ---- project file ---------------------------------------------------------------------------
+
+bool CLadderDoc::WriteSystemBlock(CByteWriter& out) const {
+    out.Bytes(systemBlock_.bytes, kSystemBlockSize);
+    return true;
+}
+
+bool CLadderDoc::ReadSystemBlock(CByteReader& in) {
+    // The version is the record's first field: look at it without moving on.
+    CByteReader peek = in;
+    int32_t version;
+    if (!peek.I32LE(&version)) return false;
+    if (version == 2) {
+        if (!in.Bytes(systemBlock_.bytes, kSystemBlockSize)) return false;
+    } else if (version == 1) {
+        uint8_t old[kSystemBlockV1Size];
+        if (!in.Bytes(old, sizeof old)) return false;
+        ConvertSystemBlockV1(old, sizeof old, &systemBlock_);
+        std::memset(systemBlock_.bytes + kSbReservedRuns, 0, kSystemBlockSize - kSbReservedRuns);
+    } else {
+        // Records of other versions are 108 bytes; the project keeps the default record.
+        if (!in.Skip(108)) return false;
+    }
+    systemBlock_.SetVersion(2);
+    return true;
+}
+
+bool CLadderDoc::WritePayload(ByteVector* out) {
+    out->clear();
+    CByteWriter w(out);
+    header_.lastSaved = Now();
+    header_.cpuType = cpuType_;
+    header_.version = 4;
+    header_.subVersion = 2;
+    header_.Write(w);
+    bool ok = blocks_ ? blocks_->Write(w) : CladderManager(this).Write(w);
+    ok = ok && WriteSystemBlock(w);
+    if (ok) {
+        if (symbols_) {
+            ok = symbols_->Write(w);
+        } else {
+            w.U8(0);
+            w.I32LE(0);
+        }
+    }
+    return ok;
+}
+
+bool CLadderDoc::OnSaveDocument(const wxString& path) {
+    if (path.empty()) return false;
+    ByteVector payload;
+    ProjectFileStatus status = WritePayload(&payload) ? WriteProjectFile(path, payload) : kProjectCannotSave;
+    if (status != kProjectOk) {
+        ShowFileError(status);
+        return false;
+    }
+    SetModified(false);
+    path_ = path;
+    SetFilename(wxFileName(path).GetFullName());
+    return true;
+}
+
+bool CLadderDoc::ReadPayload(const ByteVector& payload) {
+    CByteReader in(payload);
+    if (!header_.Read(in)) return false;
+    if (header_.cpuType < 0 || header_.cpuType >= kCpuTypeCount) return false;
+    cpuType_ = header_.cpuType;
+    Host().SetControllerType(cpuType_);
+    const bool old = header_.version < 4;
+    bool ok = blocks_->Read(in, old ? 0 : header_.subVersion);
+    const uint32_t sub = static_cast<uint32_t>(header_.subVersion);
+    if (ok && sub > 1) ok = ReadSystemBlock(in);
+    if (ok) {
+        ResetOnlineData();
+        symbols_ = std::make_unique<CSymbolTabMrg>(this);
+        if (sub <= 1) {
+            symbols_->Reset();
+        } else {
+            ok = symbols_->Read(in);
+        }
+    }
+    if (ok) Host().ResetReferenceTables();
+    header_.subVersion = 2;
+    if (ok) RefreshSymbols();
+    return ok;
+}
+
+bool CLadderDoc::OnOpenDocument(const wxString& path) {
+    if (!OnSaveModified()) return false;
+    CBusy busy;
+    DeleteContents();
+    blocks_ = std::make_unique<CladderManager>(this);
+
+    ByteVector payload;
+    ProjectFileStatus status = ReadProjectFile(path, &payload);
+    if (status == kProjectOk && !ReadPayload(payload)) status = kProjectInvalid;
+    if (status != kProjectOk) {
+        ShowFileError(status);
+        if (status == kProjectInvalid) {
+            // Nothing half-read stays open: the frame starts a new project instead.
+            DeleteContents();
+            blocks_ = std::make_unique<CladderManager>(this);
+            Host().RunNewProjectCommand();
+        }
+        return false;
+    }
+    Host().SetControllerType(cpuType_);
+    path_ = path;
+    SetFilename(wxFileName(path).GetFullName());
+    modified_ = false;
+    Retitle();
+    hasFile_ = true;
+    compiled_ = false;
+    NotifyIOConfigView(2);
+    return true;
+}

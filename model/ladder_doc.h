@@ -1,0 +1,109 @@
+// The open project of the programming environment: header, system block, program blocks and
+// symbol tables, with new, open, save, save as, close and the save prompt. The main window owns
+// one; the online data and views it reaches through the model host.
+#pragma once
+
+#include "model/cross_ref.h"
+#include "model/project_header.h"
+#include "model/system_block.h"
+
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class CladderManager;
+class CSymbolTabMrg;
+
+class CLadderDoc {
+public:
+    CLadderDoc();
+    virtual ~CLadderDoc();
+    CLadderDoc(const CLadderDoc&) = delete;
+    CLadderDoc& operator=(const CLadderDoc&) = delete;
+
+    // Document operations.
+    virtual bool OnSaveModified();
+    virtual bool Close();
+    virtual bool Save();
+    virtual bool SaveAs();
+    virtual bool Revert() { return false; }
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const wxString& path);
+    virtual bool OnSaveDocument(const wxString& path);
+    virtual bool OnCloseDocument();
+    virtual bool GetPrintableName(wxString& name) const;
+    virtual bool DeleteContents();
+
+    void SetFilename(const wxString& name);
+    wxString GetFilename() const { return fileName_; }
+    void SetPath(const wxString& path) { path_ = path; }
+    const wxString& GetPath() const { return path_; }
+    void SetModified(bool flag);
+    bool IsModified() const { return modified_; }
+    void SetHasFile(bool flag) { hasFile_ = flag; }
+    bool HasFile() const { return hasFile_; }
+    void SetCompiled(bool flag) { compiled_ = flag; }
+    bool IsCompiled() const { return compiled_; }
+    bool SetCpuType(int type);
+    int GetCpuType() const { return cpuType_; }
+    void SetDebugMode(bool flag);
+    bool IsDebugMode() const { return debugMode_; }
+    void ResetOnlineData();
+    // Takes over a 174-byte system block read from the controller; anything but kSysBlockTaken
+    // leaves the record unchanged.
+    SystemBlockTakeOver SetSystemBlock(const uint8_t* block, size_t size);
+
+    // Header texts: each keeps at most its field size - 1 bytes and marks the project modified.
+    void SetVersionText(const wxString& text);
+    void SetCompany(const wxString& text);
+    void SetAuthor(const wxString& text);
+    void SetComment(const wxString& text);
+    void SetIOConfigFile(const wxString& text);
+    void SetPassword(const wxString& text);
+    wxString GetVersionText() const;
+    wxString GetCompany() const;
+    wxString GetAuthor() const;
+    wxString GetComment() const;
+    wxString GetIOConfigFile() const;
+    wxString GetPassword() const;
+
+    void DeleteAllComments();
+    void UpdateOnlineStates();
+    void FindElements(CCrossRefList& results, const wxString& text);
+    void RefreshSymbols();
+    void NotifyIOConfigView(int code);
+
+    CladderManager* GetLadderManager() const { return blocks_.get(); }
+    CSymbolTabMrg* GetSymbolTabMrg() const { return symbols_.get(); }
+    std::vector<wxString>& GetUsedOperands() { return usedOperands_; }
+    const ProjectHeader& GetHeader() const { return header_; }
+    ProjectHeader& Header() { return header_; }
+    SystemBlock& GetSystemBlock() { return systemBlock_; }
+    const SystemBlock& GetDefaultSystemBlock() const { return DefaultSystemBlock(); }
+
+    // The payload of the project file (header, blocks, system block, symbol tables), stamped
+    // with the time and CPU type as a save stamps it.
+    bool WritePayload(ByteVector* out);
+    // The system block section: version, then a 170-, 188- or 108-byte record.
+    bool ReadSystemBlock(CByteReader& in);
+    bool WriteSystemBlock(CByteWriter& out) const;
+
+private:
+    bool ReadPayload(const ByteVector& payload);
+    void ApplyExtension(wxString* path, bool* replaced) const;
+    void Retitle();
+
+    int cpuType_ = 0;
+    wxString path_;
+    wxString fileName_;
+    bool modified_ = false;
+    bool hasFile_ = false;
+    bool compiled_ = false;
+    bool debugMode_ = false;
+    ProjectHeader header_;
+    SystemBlock systemBlock_;
+    std::vector<wxString> usedOperands_;
+    std::unique_ptr<CladderManager> blocks_;
+    std::unique_ptr<CSymbolTabMrg> symbols_;
+};

@@ -1,0 +1,97 @@
+// Project file container: version, magic, gzip length and stream; old files without container.
+#include "model/project_file.h"
+
+#include "base/atomic_file.h"
+#include "base/byte_order.h"
+#include "base/text.h"
+#include "model/gzip.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+
+#include <cstring>
+
+namespace {
+
+const char kMagic[] = "Rungsmith";
+const char kDraftMagic[] = "RungsmithDraft";  // fills the field without a zero byte
+const size_t kContainerHead = 4 + kProjectMagicSize + 4;
+// A compressed stream can be a little larger than its content.
+const size_t kMaxFileSize = kMaxProjectPayload + (1u << 20);
+
+bool MagicAccepted(const uint8_t* field) {
+    size_t n = 0;
+    while (n < kProjectMagicSize && field[n] != 0) ++n;
+    std::string text(reinterpret_cast<const char*>(field), n);
+    return text == kMagic || text == kDraftMagic;
+}
+
+}  // namespace
+
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload) {
+    payload->clear();
+    wxFileName name(path);
+    if (!name.FileExists()) return kProjectCannotRead;
+    wxULongLong size = name.GetSize();
+    if (size == wxInvalidSize) return kProjectCannotRead;
+    if (size > wxULongLong(kMaxFileSize)) return kProjectInvalid;
+    ByteVector file;
+    if (!ReadWholeFile(path, &file, kMaxFileSize)) return kProjectCannotRead;
+
+    CByteReader in(file);
+    int32_t version;
+    if (!in.I32LE(&version)) return kProjectCannotRead;
+    if (version < kProjectContainerVersion) {
+        if (file.size() > kMaxProjectPayload) return kProjectInvalid;
+        payload->swap(file);
+        return kProjectOk;
+    }
+    uint8_t magic[kProjectMagicSize];
+    if (!in.Bytes(magic, sizeof magic)) return kProjectCannotRead;
+    if (!MagicAccepted(magic)) return kProjectBadMagic;
+    int32_t length;
+    if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > in.Remaining()) return kProjectCannotRead;
+    switch (zlib::CGZip::Decompress(in.Current(), static_cast<size_t>(length), kMaxProjectPayload, payload)) {
+        case zlib::CGZip::kReadOk: return kProjectOk;
+        case zlib::CGZip::kReadTooLarge: return kProjectInvalid;
+        default: return kProjectCannotRead;
+    }
+}
+
+bool BuildProjectContainer(const ByteVector& payload, ByteVector* file) {
+    ByteVector packed;
+    if (!zlib::CGZip::Compress(payload.data(), payload.size(), &packed)) return false;
+    if (packed.size() > 0x7FFFFFFFu) return false;
+    file->clear();
+    file->reserve(kContainerHead + packed.size());
+    CByteWriter out(file);
+    out.I32LE(kProjectContainerVersion);
+    uint8_t magic[kProjectMagicSize] = {};
+    std::memcpy(magic, kMagic, sizeof kMagic - 1);
+    out.Bytes(magic, sizeof magic);
+    out.I32LE(static_cast<int32_t>(packed.size()));
+    out.Bytes(packed);
+    return true;
+}
+
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload) {
+    ByteVector file;
+    if (path.empty() || !BuildProjectContainer(payload, &file)) return kProjectCannotSave;
+    return WriteFileAtomic(path, file) ? kProjectOk : kProjectCannotSave;
+}
+
+wxString ProjectFileMessage(ProjectFileStatus status) {
+    switch (status) {
+        case kProjectCannotRead: return "Could not open this file for reading.";
+        case kProjectBadMagic: return U8("文件格式错误，打开失败！");
+        case kProjectInvalid: return "Sorry, could not read this file.  Invalid format.";
+        case kProjectCannotSave: return "Could not open this file for saving.";
+        default: return wxString();
+    }
+}
+
+wxString ProjectFileCaption(ProjectFileStatus status) {
+    if (status == kProjectBadMagic) return "Rungsmith Studio";
+    if (wxTheApp != nullptr && !wxTheApp->GetAppName().empty()) return wxTheApp->GetAppName();
+    return "File error";
+}

@@ -1,0 +1,32 @@
+// The project file container: int32 version 5, the 14-byte magic "Rungsmith", the length of a
+// gzip stream and the stream, whose content is the payload. Older files are the bare payload.
+#pragma once
+
+#include "base/byte_stream.h"
+
+#include <wx/string.h>
+
+constexpr int32_t kProjectContainerVersion = 5;
+constexpr size_t kProjectMagicSize = 14;
+constexpr size_t kMaxProjectPayload = 64u << 20;  // larger payloads are refused as invalid
+
+enum ProjectFileStatus {
+    kProjectOk = 0,
+    kProjectCannotRead,  // "Could not open this file for reading."
+    kProjectBadMagic,    // "文件格式错误，打开失败！"
+    kProjectInvalid,     // "Sorry, could not read this file.  Invalid format."
+    kProjectCannotSave,  // "Could not open this file for saving."
+};
+
+// Reads a project file and yields its payload (inflated from the container, or the file itself
+// for a file without container).
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload);
+// Compresses the payload and writes the container through a temporary file beside the target,
+// renamed over it only when every write succeeded.
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload);
+// The container bytes of a payload; false when compression fails.
+bool BuildProjectContainer(const ByteVector& payload, ByteVector* file);
+
+// The message text of a status, and its caption.
+wxString ProjectFileMessage(ProjectFileStatus status);
+wxString ProjectFileCaption(ProjectFileStatus status);

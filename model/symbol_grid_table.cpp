@@ -1,0 +1,96 @@
+// The grid model of one symbol table.
+#include "model/symbol_grid_table.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+
+CSymbol* CSymbolGridTable::At(int row) const {
+    if (table_ == nullptr || row < 0 || row >= GetNumberRows()) return nullptr;
+    return table_->Symbols()[row].get();
+}
+
+int CSymbolGridTable::GetNumberRows() const {
+    return table_ != nullptr ? static_cast<int>(table_->Symbols().size()) : 0;
+}
+
+wxString CSymbolGridTable::GetValue(int row, int col) const {
+    const CSymbol* s = At(row);
+    if (s == nullptr) return wxString();
+    switch (col) {
+        case 2: return s->GetAddress();
+        case 3: return s->GetSymbol();
+        case 4: return s->GetComment();
+        default: return wxString();
+    }
+}
+
+void CSymbolGridTable::SetValue(int row, int col, const wxString& text) {
+    CSymbol* s = At(row);
+    if (s == nullptr || table_->IsSystemTable()) return;
+    wxString v = text;
+    v.Trim(true).Trim(false);
+    bool stored = false;
+    if (col == 2 && v != s->GetAddress()) {
+        // Compared before upper-casing, as the grid always did: "I0.0" typed again is no change.
+        s->SetAddress(v.Upper());
+        stored = true;
+    } else if (col == 3 && v != s->GetSymbol()) {
+        s->SetSymbol(v);
+        stored = true;
+    } else if (col == 4 && v != s->GetComment()) {
+        s->SetComment(v);
+        stored = true;
+    }
+    if (stored) table_->NotifyModified(true);
+}
+
+bool CSymbolGridTable::CanGetValueAs(int, int col, const wxString& type) const {
+    if (type == "string") return true;
+    if (type == "bool") return col == 0 || col == 1;
+    return false;
+}
+
+bool CSymbolGridTable::GetValueAsBool(int row, int col) const {
+    const CSymbol* s = At(row);
+    if (s == nullptr) return false;
+    if (col == 0) return s->IsMarked();
+    if (col == 1) return s->IsUnused();
+    return false;
+}
+
+bool CSymbolGridTable::InsertRows(int position, int count) {
+    if (table_ == nullptr || position < 0 || position > GetNumberRows() || count < 0) return false;
+    CSymbolList& list = table_->Symbols();
+    for (int i = 0; i < count; ++i) list.insert(list.begin() + position, std::make_unique<CSymbol>());
+    if (listener_ != nullptr) listener_->RowsInserted(position, count);
+    table_->NotifyModified(true);
+    return true;
+}
+
+bool CSymbolGridTable::AppendRows(int count) {
+    if (table_ == nullptr || count < 0) return false;
+    table_->AppendEmptySymbols(count);
+    if (listener_ != nullptr) listener_->RowsAppended(count);
+    table_->NotifyModified(true);
+    return true;
+}
+
+bool CSymbolGridTable::DeleteRows(int position, int count) {
+    if (table_ == nullptr || position < 0 || position >= GetNumberRows() || count < 0) return false;
+    CSymbolList& list = table_->Symbols();
+    size_t end = std::min(list.size(), static_cast<size_t>(position) + static_cast<size_t>(count));
+    list.erase(list.begin() + position, list.begin() + end);
+    if (listener_ != nullptr) listener_->RowsDeleted(position, count);
+    table_->NotifyModified(true);
+    return true;
+}
+
+wxString CSymbolGridTable::GetColLabelValue(int col) const {
+    switch (col) {
+        case 2: return U8("地址");
+        case 3: return U8("符号");
+        case 4: return U8("注释");
+        default: return wxString();
+    }
+}

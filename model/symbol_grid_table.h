@@ -1,0 +1,42 @@
+// One symbol table as a five-column grid model (marker, not-in-use, address, symbol, comment).
+// The symbol view wraps it in its grid table; row changes are reported to a listener.
+#pragma once
+
+#include "model/symbol_table.h"
+
+// The grid that shows the table, told about row changes while attached.
+class ISymbolGridListener {
+public:
+    virtual ~ISymbolGridListener() = default;
+    virtual void RowsInserted(int position, int count) = 0;
+    virtual void RowsAppended(int count) = 0;
+    virtual void RowsDeleted(int position, int count) = 0;
+};
+
+class CSymbolGridTable {
+public:
+    explicit CSymbolGridTable(CSymbolTable* table) : table_(table) {}
+
+    void SetListener(ISymbolGridListener* listener) { listener_ = listener; }
+    CSymbolTable* GetTable() const { return table_; }
+
+    int GetNumberRows() const;
+    int GetNumberCols() const { return 5; }
+    bool IsEmptyCell(int, int) const { return false; }
+    wxString GetValue(int row, int col) const;
+    // Trimmed; the address is upper-cased; a change marks the project modified. The system
+    // table ignores edits.
+    void SetValue(int row, int col, const wxString& text);
+    bool CanGetValueAs(int row, int col, const wxString& type) const;
+    bool GetValueAsBool(int row, int col) const;
+    bool InsertRows(int position, int count);
+    bool AppendRows(int count);
+    bool DeleteRows(int position, int count);
+    wxString GetColLabelValue(int col) const;
+
+private:
+    CSymbol* At(int row) const;
+
+    CSymbolTable* table_;
+    ISymbolGridListener* listener_ = nullptr;
+};

@@ -1,0 +1,61 @@
+// The project's symbol tables: the system table 0 (rebuilt from the program blocks) and the user
+// tables in number order; symbol lookup by operand text, usage recounts and the symbol section
+// of the project file.
+#pragma once
+
+#include "model/symbol_table.h"
+
+class CLadderDoc;
+
+class CSymbolTabMrg {
+public:
+    explicit CSymbolTabMrg(CLadderDoc* document) : doc_(document) {}
+    ~CSymbolTabMrg();
+    CSymbolTabMrg(const CSymbolTabMrg&) = delete;
+    CSymbolTabMrg& operator=(const CSymbolTabMrg&) = delete;
+
+    // The defaults of a new project: the system table and user table 1 with five empty rows.
+    void Reset();
+    // Unbinds the pages and deletes every table (project closed).
+    void Clear();
+    void CloseAllPages();
+    // Shows every table's page, activates the given one, then rebuilds the system table.
+    void ShowTable(CSymbolTable* table);
+    // A new user table under the lowest free number, in number order.
+    CSymbolTable* AddTable();
+    int GetFreeNumber() const;
+    // Closes the table's page and deletes it; false when the table is not here.
+    bool DeleteTable(CSymbolTable* table);
+    int IndexOf(const CSymbolTable* table) const;
+    // First symbol of the user tables (in number order) whose address equals text; null for "".
+    CSymbol* FindSymbol(const wxString& text) const;
+    // One entry per program block: address the display name, symbol the identifier.
+    void RebuildSystemTable();
+    void RefreshPages(int code);
+    void CommitUsage();
+    // Marks the project modified and recounts the usage of every symbol.
+    void SetModified(bool flag);
+
+    // The symbol section: a reserved byte, the user table count and the user tables. Reading
+    // renumbers the user tables 1..N in stored order; false at the first short or malformed part.
+    bool Read(CByteReader& in);
+    bool Write(CByteWriter& out) const;
+
+    int GetTableCount() const { return static_cast<int>(tables_.size()); }
+    CSymbolTable* GetTable(int index) const;
+    CSymbolTable* GetSystemTable() const;
+    CLadderDoc* GetDocument() const { return doc_; }
+
+private:
+    void Insert(std::unique_ptr<CSymbolTable> table);
+
+    CLadderDoc* doc_;
+    std::vector<std::unique_ptr<CSymbolTable>> tables_;
+};
+
+// Reads the system symbol file (one table record) into a new user table named "系统符号". Null
+// when the file is missing or cannot be read; a table whose record failed part-way keeps what
+// was read.
+CSymbolTable* ImportSystemSymbolFile(CSymbolTabMrg* manager, const wxString& path);
+// The system symbol file in the program folder.
+wxString GetSystemSymbolFilePath();

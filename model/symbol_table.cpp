@@ -1,0 +1,251 @@
+// Symbol tables and their manager: rows, captions, pages, lookup, usage recounts, the symbol
+// section of the project file and the import of the system symbol file.
+#include "model/symbol_tab_mrg.h"
+
+#include "base/app_folders.h"
+#include "base/atomic_file.h"
+#include "base/text.h"
+#include "model/host.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+
+#include <algorithm>
+
+namespace {
+const size_t kMaxSymbolFile = 16u << 20;
+}
+
+// ---- CSymbolTable -------------------------------------------------------------------------
+
+CSymbolTable::CSymbolTable(CSymbolTabMrg* manager, int number, bool system)
+    : system_(system), number_(number), manager_(manager) {
+    if (!system_) AppendEmptySymbols(kNewTableRows);
+}
+
+void CSymbolTable::AppendEmptySymbols(int n) {
+    for (int i = 0; i < n; ++i) symbols_.push_back(std::make_unique<CSymbol>());
+}
+
+bool CSymbolTable::Read(CByteReader& in) {
+    DeleteSymbols();
+    wxString name;
+    int32_t count;
+    if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0) return false;
+    name_ = name;
+    for (int32_t i = 0; i < count; ++i) {
+        auto s = std::make_unique<CSymbol>();
+        // Each record is at least 12 bytes; a count the input cannot hold fails at the first
+        // short record instead of allocating for it.
+        if (!s->Read(in)) return false;
+        symbols_.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool CSymbolTable::Write(CByteWriter& out) const {
+    WriteText511(out, name_);
+    out.I32LE(static_cast<int32_t>(symbols_.size()));
+    for (const auto& s : symbols_)
+        if (!s->Write(out)) return false;
+    return true;
+}
+
+CSymbol* CSymbolTable::FindByAddress(const wxString& text) const {
+    for (const auto& s : symbols_)
+        if (s->GetAddress() == text) return s.get();
+    return nullptr;
+}
+
+void CSymbolTable::CommitUsage() {
+    for (auto& s : symbols_) s->CommitUsage();
+}
+
+wxString CSymbolTable::GetCaption() {
+    wxString base;
+    if (number_ != 0) {
+        base.Printf("USR%d", number_);
+    } else {
+        name_ = U8("POU符号");
+        base = "SYS1";
+    }
+    if (name_.empty()) return wxString::Format(U8("用户定义%d(%s)"), number_, base);
+    return wxString::Format("%s(%s)", name_, base);
+}
+
+void CSymbolTable::Show(bool activate) { Host().ShowSymbolTable(this, activate); }
+
+void CSymbolTable::DetachPage() {
+    if (page_ != nullptr) page_->SetSymbolTable(nullptr);
+}
+
+void CSymbolTable::ClosePage() {
+    if (page_ == nullptr) return;
+    page_->RequestClose();
+    page_ = nullptr;
+}
+
+void CSymbolTable::NotifyPage(int code) {
+    if (page_ != nullptr) page_->Notify(code);
+}
+
+void CSymbolTable::NotifyModified(bool flag) {
+    if (manager_ != nullptr) manager_->SetModified(flag);
+}
+
+// ---- CSymbolTabMrg ------------------------------------------------------------------------
+
+CSymbolTabMrg::~CSymbolTabMrg() = default;
+
+void CSymbolTabMrg::Insert(std::unique_ptr<CSymbolTable> table) {
+    auto at = std::find_if(tables_.begin(), tables_.end(), [&](const std::unique_ptr<CSymbolTable>& t) {
+        return t->GetNumber() > table->GetNumber();
+    });
+    tables_.insert(at, std::move(table));
+}
+
+void CSymbolTabMrg::Reset() {
+    tables_.clear();
+    Insert(std::make_unique<CSymbolTable>(this, 0, true));
+    Insert(std::make_unique<CSymbolTable>(this, 1, false));
+}
+
+void CSymbolTabMrg::Clear() {
+    CloseAllPages();
+    tables_.clear();
+}
+
+void CSymbolTabMrg::CloseAllPages() {
+    for (auto& t : tables_) {
+        t->DetachPage();
+        t->SetPage(nullptr);
+    }
+    Host().CloseChildFrame("symbol");
+}
+
+void CSymbolTabMrg::ShowTable(CSymbolTable* table) {
+    for (auto& t : tables_) t->Show(false);
+    if (table != nullptr) table->Show(true);
+    RebuildSystemTable();
+}
+
+CSymbolTable* CSymbolTabMrg::AddTable() {
+    auto t = std::make_unique<CSymbolTable>(this, GetFreeNumber(), false);
+    CSymbolTable* raw = t.get();
+    Insert(std::move(t));
+    return raw;
+}
+
+int CSymbolTabMrg::GetFreeNumber() const {
+    for (int n = 0;; ++n) {
+        bool taken = std::any_of(tables_.begin(), tables_.end(),
+                                 [n](const std::unique_ptr<CSymbolTable>& t) { return t->GetNumber() == n; });
+        if (!taken) return n;
+    }
+}
+
+bool CSymbolTabMrg::DeleteTable(CSymbolTable* table) {
+    int i = IndexOf(table);
+    if (i < 0) return false;
+    table->DetachPage();
+    table->ClosePage();
+    tables_.erase(tables_.begin() + i);
+    return true;
+}
+
+int CSymbolTabMrg::IndexOf(const CSymbolTable* table) const {
+    for (size_t i = 0; i < tables_.size(); ++i)
+        if (tables_[i].get() == table) return static_cast<int>(i);
+    return -1;
+}
+
+CSymbolTable* CSymbolTabMrg::GetTable(int index) const {
+    return index >= 0 && index < GetTableCount() ? tables_[index].get() : nullptr;
+}
+
+CSymbolTable* CSymbolTabMrg::GetSystemTable() const {
+    for (const auto& t : tables_)
+        if (t->IsSystemTable()) return t.get();
+    return nullptr;
+}
+
+CSymbol* CSymbolTabMrg::FindSymbol(const wxString& text) const {
+    if (text.empty()) return nullptr;
+    for (const auto& t : tables_) {
+        if (t->IsSystemTable()) continue;
+        if (CSymbol* s = t->FindByAddress(text)) return s;
+    }
+    return nullptr;
+}
+
+void CSymbolTabMrg::RebuildSystemTable() {
+    CSymbolTable* sys = GetSystemTable();
+    if (sys == nullptr) return;
+    sys->DeleteSymbols();
+    if (doc_ == nullptr) return;
+    CladderManager* blocks = doc_->GetLadderManager();
+    if (blocks != nullptr) {
+        blocks->ForEachBlock([sys](CladderInfo* b) {
+            sys->Symbols().push_back(std::make_unique<CSymbol>(b->GetName(), b->GetBlockId(), wxString()));
+        });
+    }
+    if (sys->GetPage() != nullptr) sys->GetPage()->SetSymbolTable(sys);
+}
+
+void CSymbolTabMrg::RefreshPages(int code) {
+    for (auto& t : tables_) t->NotifyPage(code);
+}
+
+void CSymbolTabMrg::CommitUsage() {
+    for (auto& t : tables_)
+        if (!t->IsSystemTable()) t->CommitUsage();
+    RefreshPages(2);
+}
+
+void CSymbolTabMrg::SetModified(bool flag) {
+    if (doc_ == nullptr) return;
+    doc_->SetModified(flag);
+    CladderManager* blocks = doc_->GetLadderManager();
+    if (blocks != nullptr) blocks->RefreshSymbolLists();
+    CommitUsage();
+    RefreshPages(2);
+    if (blocks != nullptr) blocks->NotifyViews(9);
+}
+
+bool CSymbolTabMrg::Read(CByteReader& in) {
+    tables_.clear();
+    Insert(std::make_unique<CSymbolTable>(this, 0, true));
+    uint8_t reserved;
+    int32_t count;
+    if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0) return false;
+    for (int32_t i = 1; i <= count; ++i) {
+        auto t = std::make_unique<CSymbolTable>(this, i, false);
+        if (!t->Read(in)) return false;
+        Insert(std::move(t));
+    }
+    return true;
+}
+
+bool CSymbolTabMrg::Write(CByteWriter& out) const {
+    int32_t users = 0;
+    for (const auto& t : tables_)
+        if (!t->IsSystemTable()) ++users;
+    out.U8(0);
+    out.I32LE(users);
+    for (const auto& t : tables_) {
+        if (t->IsSystemTable()) continue;
+        if (!t->Write(out)) return false;
+    }
+    return true;
+}
+
+wxString GetSystemSymbolFilePath() { return JoinPath(GetProgramFolder(), "RungsmithSymbols.sym"); }
+
+CSymbolTable* ImportSystemSymbolFile(CSymbolTabMrg* manager, const wxString& path) {
+    ByteVector bytes;
+    if (manager == nullptr || !ReadWholeFile(path, &bytes, kMaxSymbolFile)) return nullptr;
+    CSymbolTable* table = manager->AddTable();
+    CByteReader in(bytes);
+    table->Read(in);  // a partly read table stays, as the import always kept it
+    table->SetName(U8("系统符号"));
+    return table;
+}

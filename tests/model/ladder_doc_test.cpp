@@ -1,0 +1,245 @@
+// The project document: flags, title, header texts and caps, the save prompt, Save/Save As
+// extension rules, emptying, CPU type, monitor mode and the system block from the controller.
+#include "model/ladder_doc.h"
+
+#include "base/text.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "model/symbol_tab_mrg.h"
+#include "model_test_host.h"
+#include "support/fake_prompt.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <cstring>
+
+using rstest::DocFixture;
+
+TEST(LadderDoc, NewProjectIsUntitledAndFirstSaveAsksForAName) {
+    DocFixture f;
+    EXPECT_EQ("Untitled.rgx", f.doc.GetFilename());
+    EXPECT_EQ("Untitled.rgx", f.doc.GetPath());
+    EXPECT_EQ("Untitled.rgx", f.host.title);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.HasFile());
+    EXPECT_EQ(3, f.doc.GetLadderManager()->GetBlockCount());
+
+    f.doc.SetModified(true);
+    EXPECT_EQ("Untitled.rgx*", f.host.title);
+    EXPECT_FALSE(f.doc.Save());  // the chooser was cancelled
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ("save", f.prompt.shown[0].kind);
+    EXPECT_EQ("Save as", f.prompt.shown[0].text);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ("Untitled.rgx", f.doc.GetPath());
+}
+
+TEST(LadderDoc, SaveExtensionRules) {
+    struct Case {
+        const char* name;
+        const char* given;
+        const char* saved;
+        bool recent;
+    };
+    const Case cases[] = {
+        {"other extension replaced", "p.txt", "p.rgx", true},
+        {"no extension appended", "p", "p.rgx", false},
+        {"upper case replaced", "p.RGX", "p.rgx", true},
+        {"project extension kept", "p.rgx", "p.rgx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture f;
+        const wxString given = f.dir.File(c.given), saved = f.dir.File(c.saved);
+        f.doc.SetPath(given);
+        f.doc.SetHasFile(true);
+        f.doc.SetModified(true);
+        ASSERT_TRUE(f.doc.Save());
+        EXPECT_TRUE(wxFileName::FileExists(saved));
+        EXPECT_FALSE(wxFileName::FileExists(given) && given != saved);
+        EXPECT_EQ(saved, f.doc.GetPath());
+        EXPECT_EQ(wxFileName(saved).GetFullName(), f.doc.GetFilename());
+        EXPECT_EQ(c.recent ? 1u : 0u, f.host.recent.size());
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(saved, f.host.title);
+    }
+}
+
+TEST(LadderDoc, SaveOfAnUnmodifiedProjectWithAFileWritesNothing) {
+    DocFixture f;
+    const wxString path = f.dir.File("x.rgx");
+    f.doc.SetPath(path);
+    f.doc.SetHasFile(true);
+    EXPECT_TRUE(f.doc.Save());
+    EXPECT_FALSE(wxFileName::FileExists(path));
+}
+
+TEST(LadderDoc, SaveAsAdjustsTheChosenName) {
+    DocFixture f;
+    f.prompt.paths.push_back(f.dir.File("chosen.dat"));
+    f.doc.SetModified(true);
+    ASSERT_TRUE(f.doc.SaveAs());
+    EXPECT_EQ(f.dir.File("chosen.rgx"), f.doc.GetPath());
+    EXPECT_TRUE(f.doc.HasFile());
+    ASSERT_EQ(1u, f.host.recent.size());
+    EXPECT_TRUE(wxFileName::FileExists(f.dir.File("chosen.rgx")));
+}
+
+TEST(LadderDoc, SavePromptAnswers) {
+    struct Case {
+        IUserPrompt::Answer answer;
+        bool result;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {IUserPrompt::kNo, true, false},
+        {IUserPrompt::kCancel, false, true},
+        {IUserPrompt::kYes, false, true},  // Yes, then the Save As chooser is cancelled
+    };
+    for (const Case& c : cases) {
+        DocFixture f;
+        f.doc.SetModified(true);
+        f.prompt.answers.push_back(c.answer);
+        EXPECT_EQ(c.result, f.doc.OnSaveModified());
+        EXPECT_EQ(c.modifiedAfter, f.doc.IsModified());
+        ASSERT_FALSE(f.prompt.shown.empty());
+        EXPECT_EQ(U8("Do you want to save changes to project Untitled.rgx?\n当前文档未保存，是否保存Untitled.rgx?"),
+                  f.prompt.shown[0].text);
+    }
+    DocFixture f;
+    EXPECT_TRUE(f.doc.OnSaveModified());  // not modified: no question
+    EXPECT_TRUE(f.prompt.shown.empty());
+    f.doc.SetModified(true);
+    f.prompt.answers.push_back(IUserPrompt::kCancel);
+    EXPECT_FALSE(f.doc.Close());
+    EXPECT_NE(nullptr, f.doc.GetLadderManager());
+}
+
+TEST(LadderDoc, HeaderTextsKeepTheirFieldSizeLessOne) {
+    DocFixture f;
+    struct Case {
+        void (CLadderDoc::*set)(const wxString&);
+        wxString (CLadderDoc::*get)() const;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {&CLadderDoc::SetVersionText, &CLadderDoc::GetVersionText, 63},
+        {&CLadderDoc::SetCompany, &CLadderDoc::GetCompany, 63},
+        {&CLadderDoc::SetAuthor, &CLadderDoc::GetAuthor, 63},
+        {&CLadderDoc::SetComment, &CLadderDoc::GetComment, 1023},
+        {&CLadderDoc::SetIOConfigFile, &CLadderDoc::GetIOConfigFile, 226},
+        {&CLadderDoc::SetPassword, &CLadderDoc::GetPassword, 32},
+    };
+    for (const Case& c : cases) {
+        f.doc.SetModified(false);
+        f.doc.SetCompiled(true);
+        (f.doc.*c.set)(wxString('x', 2000));
+        EXPECT_EQ(c.kept, (f.doc.*c.get)().length());
+        EXPECT_TRUE(f.doc.IsModified());
+        EXPECT_FALSE(f.doc.IsCompiled());
+    }
+    f.doc.SetAuthor(U8("张三"));
+    EXPECT_EQ(U8("张三"), f.doc.GetAuthor());
+    EXPECT_EQ(0, std::memcmp(f.doc.GetHeader().author, "\xD5\xC5\xC8\xFD\0", 5));  // GBK in the file
+}
+
+TEST(LadderDoc, DeleteContentsResetsHeaderAndSystemBlock) {
+    DocFixture f;
+    f.host.cpuType = 7;
+    SetProjectTimeOverride(1234567);
+    f.doc.GetSystemBlock().bytes[40] = 9;
+    f.doc.SetAuthor("someone");
+    ASSERT_TRUE(f.doc.DeleteContents());
+    SetProjectTimeOverride(0);
+    const ProjectHeader& h = f.doc.GetHeader();
+    EXPECT_EQ(4, h.version);
+    EXPECT_EQ(2, h.subVersion);
+    EXPECT_EQ(7, h.cpuType);
+    EXPECT_EQ(1234567, h.created);
+    EXPECT_EQ("", f.doc.GetAuthor());
+    EXPECT_EQ(DefaultSystemBlock(), f.doc.GetSystemBlock());
+    EXPECT_EQ(nullptr, f.doc.GetLadderManager());
+    EXPECT_EQ(nullptr, f.doc.GetSymbolTabMrg());
+    EXPECT_TRUE(f.host.Called("io 3"));
+    EXPECT_TRUE(f.host.Called("close symbol"));
+    EXPECT_TRUE(f.host.Called("close memory"));
+}
+
+TEST(LadderDoc, CpuTypeMonitorModeAndModifiedFlag) {
+    DocFixture f;
+    ASSERT_TRUE(f.doc.SetCpuType(5));
+    EXPECT_EQ(5, f.doc.GetCpuType());
+    EXPECT_TRUE(f.host.Called("image 5"));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_GE(f.host.crossInvalidated, 1);
+    f.doc.SetDebugMode(true);
+    EXPECT_TRUE(f.doc.IsDebugMode());
+    f.doc.SetDebugMode(false);
+    EXPECT_FALSE(f.doc.IsDebugMode());
+    wxString name;
+    f.doc.SetFilename("");
+    f.doc.SetPath("/a/b/c.rgx");
+    f.doc.GetPrintableName(name);
+    EXPECT_EQ("c.rgx", name);
+    f.doc.SetPath("");
+    f.doc.GetPrintableName(name);
+    EXPECT_EQ("unnamed", name);
+    EXPECT_FALSE(f.doc.Revert());
+}
+
+TEST(LadderDoc, SystemBlockFromTheControllerKeepsTheModifiedFlag) {
+    DocFixture f;
+    std::vector<uint8_t> block(174, 0x33);
+    block[0] = 0x5A;
+    block[1] = 170;
+    block[2] = 2;
+    block[3] = block[4] = block[5] = 0;
+    block[173] = 0xA5;
+    EXPECT_EQ(kSysBlockTaken, f.doc.SetSystemBlock(block.data(), block.size()));
+    EXPECT_EQ(0x33, f.doc.GetSystemBlock().bytes[99]);
+    EXPECT_EQ(0, f.doc.GetSystemBlock().bytes[100]);
+    EXPECT_FALSE(f.doc.IsModified());
+    block[2] = 3;
+    SystemBlock before = f.doc.GetSystemBlock();
+    EXPECT_EQ(kSysBlockBadVersion, f.doc.SetSystemBlock(block.data(), block.size()));
+    EXPECT_EQ(before, f.doc.GetSystemBlock());
+}
+
+TEST(LadderDoc, SymbolEditRecountsUsageAndMarksModified) {
+    DocFixture f;
+    CladderManager* m = f.doc.GetLadderManager();
+    CSymbolTabMrg* s = f.doc.GetSymbolTabMrg();
+    CSymbolTable* t = s->GetTable(1);
+    t->Symbols()[0]->SetAddress("I0.0");
+    t->Symbols()[0]->SetSymbol("Start");
+    t->Symbols()[1]->SetAddress("I0.1");
+    // System table from the blocks.
+    s->RebuildSystemTable();
+    ASSERT_EQ(3u, s->GetSystemTable()->Symbols().size());
+    EXPECT_EQ("Main", s->GetSystemTable()->Symbols()[0]->GetAddress());
+    EXPECT_EQ("OB0", s->GetSystemTable()->Symbols()[0]->GetSymbol());
+    EXPECT_EQ("INT0", s->GetSystemTable()->Symbols()[1]->GetSymbol());
+    EXPECT_EQ("SBR0", s->GetSystemTable()->Symbols()[2]->GetSymbol());
+    m->CreateBlock(kBlockSubroutine)->CreateLadder();
+    EXPECT_EQ(4u, s->GetSystemTable()->Symbols().size());
+
+    t->NotifyModified(true);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(t->Symbols()[0]->IsUnused());
+
+    // Two networks use I0.0: usage 2 after the next recount.
+    for (CladderInfo* b : {m->MainBlocks()[0].get(), m->Subroutines()[0].get()}) {
+        CElement* e = b->GetLadder()->GetRung(0)->GetElementAt(0, 0);
+        e->SetKind(20);
+        e->ResetParams();
+        e->SetParamText(0, "I0.0");
+    }
+    t->NotifyModified(true);
+    EXPECT_EQ(2, t->Symbols()[0]->GetUsage());
+    EXPECT_FALSE(t->Symbols()[0]->IsUnused());
+    EXPECT_TRUE(t->Symbols()[1]->IsUnused());
+    EXPECT_FALSE(t->Symbols()[4]->IsUnused());  // empty rows never show as unused
+}

@@ -1,0 +1,64 @@
+// A model host for the tests of the project model: records the calls the document and the
+// blocks make into the main window.
+#pragma once
+
+#include "model/host.h"
+#include "model/ladder_doc.h"
+#include "model/symbol_tab_mrg.h"
+#include "support/fake_prompt.h"
+#include "support/test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace rstest {
+
+class RecordingHost : public IModelHost {
+public:
+    int GetCpuType() const override { return cpuType; }
+    CLadderDoc* GetDocument() const override { return document; }
+    void CloseChildFrame(const wxString& name) override { Log("close " + name); }
+    void SetFrameTitle(const wxString& title) override { this->title = title; }
+    void SetControllerType(int type) override { Log("type " + std::to_string(type)); }
+    void AddRecentProject(const wxString& path) override { recent.push_back(path); }
+    void RunNewProjectCommand() override { Log("new project"); }
+    void NotifyIOConfigView(int code) override { Log("io " + std::to_string(code)); }
+    void ResetOnlineData(int type) override { Log("online " + std::to_string(type)); }
+    void SetMemoryImageCpuType(int type) override { Log("image " + std::to_string(type)); }
+    void InvalidateCrossReference() override { ++crossInvalidated; }
+    void NotifyLadderWorkWindow(int code) override { Log("ld " + std::to_string(code)); }
+
+    void Log(const wxString& text) { calls.push_back(std::string(text.utf8_str())); }
+    bool Called(const std::string& text) const {
+        for (const std::string& c : calls)
+            if (c == text) return true;
+        return false;
+    }
+
+    int cpuType = 3;
+    CLadderDoc* document = nullptr;
+    wxString title;
+    std::vector<wxString> recent;
+    std::vector<std::string> calls;
+    int crossInvalidated = 0;
+};
+
+// A document with a new project (default symbol tables, online data reset), installed as the
+// open project of a recording host, and a fake prompt.
+struct DocFixture {
+    DocFixture() : hostScope(&host), promptScope(&prompt) {
+        host.document = &doc;
+        doc.OnNewDocument();
+        doc.GetSymbolTabMrg()->Reset();
+        doc.ResetOnlineData();
+        host.calls.clear();
+    }
+    RecordingHost host;
+    CScopedModelHost hostScope;
+    FakePrompt prompt;
+    ScopedPrompt promptScope;
+    CLadderDoc doc;
+    TempDir dir;
+};
+
+}  // namespace rstest

@@ -1,0 +1,420 @@
+// The project file: round trips of a project built in memory, the table of old and malformed
+// files with their results and messages, and saves that fail without touching the old file.
+#include "model/project_file.h"
+
+#include "base/text.h"
+#include "model/gzip.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "model_test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <functional>
+
+using rstest::DocFixture;
+
+namespace {
+
+const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
+const char kCannotRead[] = "Could not open this file for reading.";
+
+void Tag(CRung* r, const wxString& text) {
+    CElement* e = r->GetElementAt(0, 0);
+    e->SetKind(20);
+    e->ResetParams();
+    e->SetParamText(0, text);
+}
+
+wxString TagOf(CRung* r) {
+    wxString t;
+    CElement* e = r ? r->GetElementAt(0, 0) : nullptr;
+    if (e && e->GetKind() == 20) e->GetParamText(0, &t);
+    return t;
+}
+
+// A project with texts, several blocks, networks, a changed system block and two symbol tables.
+void BuildProject(CLadderDoc& doc) {
+    CladderManager* m = doc.GetLadderManager();
+    CladderInfo* sbr = m->CreateBlock(kBlockSubroutine);
+    sbr->CreateLadder();
+    sbr->GetLadder()->AppendRungs(2);
+    sbr->GetLadder()->RenumberRungs();
+    for (int i = 0; i < 3; ++i) Tag(sbr->GetLadder()->GetRung(i), wxString::Format("M0.%d", i));
+    Tag(m->MainBlocks()[0]->GetLadder()->GetRung(0), "I0.0");
+    doc.SetCpuType(4);
+    doc.SetAuthor(U8("作者"));
+    doc.SetComment("a comment");
+    doc.SetPassword("secret");
+    doc.GetSystemBlock().SetRetentive(3, RetentiveRange{kRetMW, 10, 4});
+    CSymbolTable* t = doc.GetSymbolTabMrg()->AddTable();
+    t->SetName("Valves");
+    t->Symbols()[2]->SetAddress("Q0.1");
+    t->Symbols()[2]->SetSymbol(U8("阀门"));
+}
+
+ByteVector HeaderBytes(int32_t version, int32_t cpuType, int32_t subVersion) {
+    ProjectHeader h;
+    h.version = version;
+    h.cpuType = cpuType;
+    h.subVersion = subVersion;
+    ByteVector out;
+    CByteWriter w(&out);
+    h.Write(w);
+    if (version < 4) out.resize(kProjectHeaderSizeOld);
+    return out;
+}
+
+ByteVector MainNetworkList(const char* tag) {
+    CladderManager m(nullptr);
+    CladderInfo* b = m.CreateBlock(kBlockMain);
+    b->CreateLadder();
+    b->GetLadder()->AppendRungs(1);
+    Tag(b->GetLadder()->GetRung(1), tag);
+    ByteVector out;
+    CByteWriter w(&out);
+    b->GetLadder()->Write(w);
+    return out;
+}
+
+ByteVector ThreeBlockLists() {
+    CladderManager m(nullptr);
+    m.NewContents();
+    ByteVector out;
+    CByteWriter w(&out);
+    m.Write(w);
+    return out;
+}
+
+ByteVector SystemBlockSection(int32_t version) {
+    ByteVector out;
+    CByteWriter w(&out);
+    size_t size = version == 2 ? 170 : version == 1 ? 188 : 108;
+    w.I32LE(version);
+    for (size_t i = 4; i < size; ++i) w.U8(static_cast<uint8_t>(i));
+    return out;
+}
+
+ByteVector SymbolSection(const char* name) {
+    CSymbolTabMrg s(nullptr);
+    s.Reset();
+    s.GetTable(1)->SetName(name);
+    ByteVector out;
+    CByteWriter w(&out);
+    s.Write(w);
+    return out;
+}
+
+ByteVector Cat(std::initializer_list<ByteVector> parts) {
+    ByteVector out;
+    for (const ByteVector& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+ByteVector Container(const ByteVector& payload) {
+    ByteVector file;
+    EXPECT_TRUE(BuildProjectContainer(payload, &file));
+    return file;
+}
+
+ByteVector CurrentPayload(int32_t cpu = 2) {
+    return Cat({HeaderBytes(4, cpu, 2), ThreeBlockLists(), SystemBlockSection(2), SymbolSection("T")});
+}
+
+ByteVector Inflate(const ByteVector& file) {
+    ByteVector payload;
+    EXPECT_EQ(zlib::CGZip::kReadOk, zlib::CGZip::Decompress(file.data() + 22, file.size() - 22, 1 << 26, &payload));
+    return payload;
+}
+
+}  // namespace
+
+TEST(ProjectFile, SavesReloadsAndSavesTheSamePayload) {
+    DocFixture f;
+    BuildProject(f.doc);
+    const wxString path = f.dir.File("p.rgx");
+    SetProjectTimeOverride(1500000000);
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    const ByteVector first = rstest::ReadBytes(f.dir.File("p.rgx"));
+    ASSERT_GE(first.size(), 22u);
+    EXPECT_EQ(5, first[0]);
+    EXPECT_EQ(0, std::memcmp(first.data() + 4, "Rungsmith\0\0\0\0\0", 14));
+    EXPECT_EQ(first.size() - 22, static_cast<size_t>(first[18] | first[19] << 8 | first[20] << 16));
+
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(path));
+    SetProjectTimeOverride(1600000000);
+    ASSERT_TRUE(g.doc.OnSaveDocument(f.dir.File("q.rgx")));
+    SetProjectTimeOverride(0);
+    ByteVector a = Inflate(first), b = Inflate(rstest::ReadBytes(f.dir.File("q.rgx")));
+    ASSERT_EQ(a.size(), b.size());
+    // Only the last-saved stamps differ: the header's and each block record's.
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    EXPECT_LE(differing, 4u * (1 + g.doc.GetLadderManager()->GetBlockCount()));
+    std::memset(&a[4], 0, 4);
+    std::memset(&b[4], 0, 4);
+    ByteVector restamped;
+    SetProjectTimeOverride(1500000000);
+    ASSERT_TRUE(g.doc.WritePayload(&restamped));
+    SetProjectTimeOverride(0);
+    std::memset(&restamped[4], 0, 4);
+    EXPECT_EQ(a, restamped);
+
+    EXPECT_EQ(4, g.doc.GetCpuType());
+    EXPECT_EQ(U8("作者"), g.doc.GetAuthor());
+    EXPECT_EQ("secret", g.doc.GetPassword());
+    EXPECT_EQ(f.doc.GetHeader().created, g.doc.GetHeader().created);
+    EXPECT_EQ(f.doc.GetSystemBlock(), g.doc.GetSystemBlock());
+    EXPECT_EQ(3, g.doc.GetSymbolTabMrg()->GetTableCount());
+    EXPECT_EQ(U8("阀门"), g.doc.GetSymbolTabMrg()->FindSymbol("Q0.1")->GetSymbol());
+    CladderInfo* sbr1 = g.doc.GetLadderManager()->FindBlock(kBlockSubroutine, 1);
+    ASSERT_NE(nullptr, sbr1);
+    EXPECT_EQ("M0.2", TagOf(sbr1->GetLadder()->GetRung(2)));
+    EXPECT_EQ(f.dir.File("q.rgx"), g.doc.GetPath());
+    EXPECT_EQ("q.rgx", g.doc.GetFilename());
+    EXPECT_TRUE(g.doc.HasFile());
+    EXPECT_FALSE(g.doc.IsModified());
+    EXPECT_TRUE(g.host.Called("type 4"));
+    EXPECT_TRUE(g.host.Called("io 2"));
+}
+
+TEST(ProjectFile, NewProjectRoundTripsWithItsDefaults) {
+    DocFixture f;
+    const wxString path = f.dir.File("new.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(path));
+    EXPECT_EQ(DefaultSystemBlock(), g.doc.GetSystemBlock());
+    EXPECT_EQ(3, g.doc.GetLadderManager()->GetBlockCount());
+    EXPECT_EQ(2, g.doc.GetSymbolTabMrg()->GetTableCount());
+}
+
+TEST(ProjectFile, OldAndMalformedFiles) {
+    ByteVector draft = Container(CurrentPayload());
+    draft[0] = 7;
+    std::memcpy(&draft[4], "RungsmithDraft", 14);
+    ByteVector badMagic = Container(CurrentPayload());
+    badMagic[13] = 'X';  // "Rungsmith" followed by a non-zero byte
+    ByteVector lowerMagic = Container(CurrentPayload());
+    lowerMagic[4] = 'r';
+    ByteVector longLength = Container(CurrentPayload());
+    longLength[18] += 1;
+    ByteVector negativeLength = Container(CurrentPayload());
+    negativeLength[21] = 0x80;
+    ByteVector corruptGzip = Container(CurrentPayload());
+    corruptGzip[corruptGzip.size() - 5] ^= 0x55;
+    ByteVector bomb(kMaxProjectPayload + 1, 0);
+    std::memcpy(bomb.data(), CurrentPayload().data(), CurrentPayload().size());
+    ByteVector truncatedPayload = CurrentPayload();
+    truncatedPayload.resize(truncatedPayload.size() - 3);
+    const ByteVector header4 = HeaderBytes(4, 1, 2);
+    const ByteVector shortHeader(header4.begin(), header4.begin() + 1000);
+    ByteVector minusOne = {0xFF, 0xFF, 0xFF, 0xFF};
+    minusOne.resize(3000, 0);
+
+    struct Case {
+        const char* name;
+        ByteVector file;
+        const char* message;  // null: the file loads
+        std::function<void(CLadderDoc&)> check;
+    };
+    auto mainOnly = [](const char* tag) {
+        return [tag](CLadderDoc& d) {
+            CladderManager* m = d.GetLadderManager();
+            ASSERT_EQ(1u, m->MainBlocks().size());
+            EXPECT_TRUE(m->Subroutines().empty());
+            EXPECT_TRUE(m->Interrupts().empty());
+            EXPECT_EQ(tag, TagOf(m->MainBlocks()[0]->GetLadder()->GetRung(1)));
+        };
+    };
+    auto defaultTables = [](CLadderDoc& d) {
+        EXPECT_EQ(DefaultSystemBlock(), d.GetSystemBlock());
+        EXPECT_EQ(2, d.GetSymbolTabMrg()->GetTableCount());
+        EXPECT_EQ("", d.GetSymbolTabMrg()->GetTable(1)->GetName());
+    };
+    const Case cases[] = {
+        {"bare version 4", CurrentPayload(),
+         nullptr, [](CLadderDoc& d) { EXPECT_EQ("T", d.GetSymbolTabMrg()->GetTable(1)->GetName()); }},
+        {"container 5", Container(CurrentPayload(6)), nullptr, [](CLadderDoc& d) { EXPECT_EQ(6, d.GetCpuType()); }},
+        {"container 7 with the draft magic", draft, nullptr, nullptr},
+        {"header version 3", Cat({HeaderBytes(3, 1, 99), MainNetworkList("I1.1"), SystemBlockSection(2), SymbolSection("Old")}),
+         nullptr,
+         [&](CLadderDoc& d) {
+             mainOnly("I1.1")(d);
+             EXPECT_EQ("Old", d.GetSymbolTabMrg()->GetTable(1)->GetName());
+             EXPECT_EQ(2, d.GetHeader().subVersion);
+             EXPECT_EQ(60, d.GetSystemBlock().bytes[60]);
+         }},
+        {"header version 0", Cat({HeaderBytes(0, 0, 0), MainNetworkList("I2.2"), SystemBlockSection(0), SymbolSection("Z")}),
+         nullptr, mainOnly("I2.2")},
+        {"sub-version 0", Cat({HeaderBytes(4, 1, 0), MainNetworkList("Q0.0")}), nullptr,
+         [&](CLadderDoc& d) {
+             mainOnly("Q0.0")(d);
+             defaultTables(d);
+         }},
+        {"sub-version 1", Cat({HeaderBytes(4, 1, 1), ThreeBlockLists()}), nullptr,
+         [&](CLadderDoc& d) {
+             EXPECT_EQ(3, d.GetLadderManager()->GetBlockCount());
+             defaultTables(d);
+         }},
+        {"system block version 0 skipped", Cat({HeaderBytes(4, 1, 2), ThreeBlockLists(), SystemBlockSection(0), SymbolSection("S")}),
+         nullptr,
+         [](CLadderDoc& d) {
+             EXPECT_EQ(DefaultSystemBlock(), d.GetSystemBlock());
+             EXPECT_EQ("S", d.GetSymbolTabMrg()->GetTable(1)->GetName());
+         }},
+        {"system block version 1 converted", Cat({HeaderBytes(4, 1, 2), ThreeBlockLists(), SystemBlockSection(1), SymbolSection("S")}),
+         nullptr,
+         [](CLadderDoc& d) {
+             const SystemBlock& b = d.GetSystemBlock();
+             EXPECT_EQ(2, b.Version());
+             EXPECT_EQ(36, b.bytes[20]);
+             EXPECT_EQ(132, b.bytes[50]);
+             EXPECT_EQ(187, b.bytes[99]);
+             for (size_t i = 100; i < kSystemBlockSize; ++i) EXPECT_EQ(0, b.bytes[i]);
+         }},
+        {"system block version 2 copied", CurrentPayload(), nullptr,
+         [](CLadderDoc& d) { EXPECT_EQ(150, d.GetSystemBlock().bytes[150]); }},
+        {"bad magic", badMagic, "文件格式错误，打开失败！", nullptr},
+        {"lower-case magic", lowerMagic, "文件格式错误，打开失败！", nullptr},
+        {"length past the end", longLength, kCannotRead, nullptr},
+        {"negative length", negativeLength, kCannotRead, nullptr},
+        {"gzip of nothing", Container(ByteVector()), kCannotRead, nullptr},
+        {"corrupt gzip", corruptGzip, kCannotRead, nullptr},
+        {"three bytes", {5, 0, 0}, kCannotRead, nullptr},
+        {"container head only", ByteVector(draft.begin(), draft.begin() + 10), kCannotRead, nullptr},
+        {"header version 5", Container(Cat({HeaderBytes(4, 1, 2)})), kInvalid, nullptr},
+        {"old file starting with -1", minusOne, kInvalid, nullptr},
+        {"short header", Container(shortHeader), kInvalid, nullptr},
+        {"cpu type 11", Container(CurrentPayload(11)), kInvalid, nullptr},
+        {"cpu type -1", Container(CurrentPayload(-1)), kInvalid, nullptr},
+        {"truncated symbol tables", Container(truncatedPayload), kInvalid, nullptr},
+        {"system block section cut", Container(Cat({HeaderBytes(4, 1, 2), ThreeBlockLists(), ByteVector(100, 0)})), kInvalid, nullptr},
+        {"payload above 64 MiB", Container(bomb), kInvalid, nullptr},
+    };
+    // The header-version-5 case: rewrite the version field of a current payload.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture f;
+        ByteVector file = c.file;
+        if (std::string(c.name) == "header version 5") {
+            ByteVector p = CurrentPayload();
+            p[0] = 5;
+            file = Container(p);
+        }
+        const wxString path = f.dir.File("case.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), file));
+        f.doc.SetModified(false);
+        const bool ok = f.doc.OnOpenDocument(path);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(ok);
+            EXPECT_TRUE(f.prompt.shown.empty());
+            ASSERT_NE(nullptr, f.doc.GetLadderManager());
+            ASSERT_NE(nullptr, f.doc.GetSymbolTabMrg());
+            EXPECT_EQ(2, f.doc.GetSystemBlock().Version());
+            if (c.check) c.check(f.doc);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(1u, f.prompt.shown.size());
+        EXPECT_EQ("error", f.prompt.shown[0].kind);
+        EXPECT_EQ(wxString::FromUTF8(c.message), f.prompt.shown[0].text);
+        // Nothing half-read stays open.
+        EXPECT_EQ(0, f.doc.GetLadderManager() ? f.doc.GetLadderManager()->GetBlockCount() : 0);
+        EXPECT_EQ(nullptr, f.doc.GetSymbolTabMrg());
+        EXPECT_EQ(std::string(c.message) == kInvalid, f.host.Called("new project"));
+        EXPECT_FALSE(f.doc.HasFile() && f.doc.GetPath() == path);
+    }
+}
+
+TEST(ProjectFile, MissingFileCannotBeRead) {
+    DocFixture f;
+    EXPECT_FALSE(f.doc.OnOpenDocument(f.dir.File("none.rgx")));
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(kCannotRead, f.prompt.shown[0].text);
+    EXPECT_FALSE(f.host.Called("new project"));
+}
+
+TEST(ProjectFile, OpenStopsWhenTheSavePromptIsCancelled) {
+    DocFixture f;
+    const wxString path = f.dir.File("p.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    f.doc.SetModified(true);
+    f.prompt.answers.push_back(IUserPrompt::kCancel);
+    EXPECT_FALSE(f.doc.OnOpenDocument(path));
+    EXPECT_EQ(3, f.doc.GetLadderManager()->GetBlockCount());  // the open project stays
+}
+
+namespace {
+
+// Files beyond `bytes` cannot be written: a disk that is full for anything larger.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};
+
+}  // namespace
+
+TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
+    DocFixture f;
+    const wxString path = f.dir.File("p.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    const ByteVector old = rstest::ReadBytes(std::string(path.utf8_str()));
+    BuildProject(f.doc);
+    for (int i = 0; i < 200; ++i) f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder()->AppendRungs(1);
+    f.doc.SetPath(path);
+    f.doc.SetHasFile(true);
+    f.doc.SetModified(true);
+    {
+        ScopedFileSizeLimit full(old.size() + 10);
+        EXPECT_FALSE(f.doc.Save());
+    }
+    EXPECT_EQ(old, rstest::ReadBytes(std::string(path.utf8_str())));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(path, f.doc.GetPath());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ("Could not open this file for saving.", f.prompt.shown[0].text);
+
+    // A folder that cannot take files (read-only for everyone, root included).
+    f.prompt.shown.clear();
+    EXPECT_FALSE(f.doc.OnSaveDocument("/proc/rungsmith-test/p.rgx"));
+    EXPECT_EQ(1u, f.prompt.shown.size());
+    EXPECT_TRUE(f.doc.IsModified());
+
+    // A folder without write permission, where permissions apply (not to root).
+    if (geteuid() != 0) {
+        const std::string folder = f.dir.File("ro");
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        const wxString inside = wxString::FromUTF8(folder + "/p.rgx");
+        ASSERT_TRUE(f.doc.OnSaveDocument(inside));
+        const ByteVector before = rstest::ReadBytes(folder + "/p.rgx");
+        chmod(folder.c_str(), 0555);
+        f.doc.SetModified(true);
+        EXPECT_FALSE(f.doc.OnSaveDocument(inside));
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(before, rstest::ReadBytes(folder + "/p.rgx"));
+    }
+}
