@@ -66,7 +66,7 @@ private:
     void SkipBlanks() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
     }
-    const wxString& text_;
+    wxString text_;  // a copy: callers pass temporaries
     size_t pos_ = 0;
 };
 

@@ -116,7 +116,9 @@ TEST_F(Document, NewStartsFromTheDefaultImageWithItsRetentiveTables) {
     EXPECT_TRUE(doc->Image() == expected);
     ConfigImage plain = MakeDefaultConfigImage();
     for (size_t i = 0; i < ConfigImage::kSize; ++i)
-        if (i < 36 || i >= 106) ASSERT_EQ(doc->Image().Data()[i], plain.Data()[i]) << i;
+        if (i < 36 || i >= 106) {
+            ASSERT_EQ(doc->Image().Data()[i], plain.Data()[i]) << i;
+        }
     // VB 156 count 100 and MB 20 count 12 with MB 64 at 4096 and 256 counters and VB 4096 at 8192.
     const uint8_t* rec = doc->Image().At(ConfigImage::kRetentive);
     EXPECT_EQ(rec[30], 0x5A);

@@ -71,7 +71,9 @@ TEST(ParseHostName, NeedsTwoLabelsAndFitsTheField) {
         char buf[32];
         std::memset(buf, 'x', sizeof buf);
         EXPECT_EQ(ParseHostName(c.text, buf, sizeof buf), c.ok) << c.text;
-        if (!c.ok) EXPECT_EQ(buf[0], 'x') << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(buf[0], 'x') << c.text;
+        }
     }
     char buf[8];
     EXPECT_TRUE(ParseHostName(" ab.cd ", buf, sizeof buf));
@@ -92,7 +94,9 @@ TEST(ParseEmailAddress, OneAtSignAndADomainOfTwoLabels) {
     for (const auto& c : cases) {
         char buf[40] = "untouched";
         EXPECT_EQ(ParseEmailAddress(c.text, buf, sizeof buf), c.ok) << c.text;
-        if (!c.ok) EXPECT_STREQ(buf, "untouched");
+        if (!c.ok) {
+            EXPECT_STREQ(buf, "untouched");
+        }
     }
     char buf[40];
     ASSERT_TRUE(ParseEmailAddress("a@b.c", buf, sizeof buf));
