@@ -10,7 +10,6 @@ class CLadderDoc;
 class CladderManager;
 class CladderInfo;
 class CCodeGenerator;
-class ICompileOutput;
 
 struct CompileContext {
     static constexpr int kLabels = 128;
@@ -50,10 +49,8 @@ struct CompileContext {
     int row = 0;
     int column = 0;
 
-    // Where code goes while code generation is on (owned by the project compile), and where
-    // compile-page lines go (may be null: nothing is written).
+    // Where code goes while code generation is on (owned by the project compile).
     CCodeGenerator* generator = nullptr;
-    ICompileOutput* output = nullptr;
     int networkNumber = 0;  // network being compiled, for warnings
 
     // Per-block reset: every label table 0, loop depth at first reference -1, loop and MCS

@@ -1,0 +1,198 @@
+// Compile pipeline: project, blocks, networks and one network.
+#include "compiler/compile_pipeline.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/text.h"
+#include "compiler/code_generator.h"
+#include "compiler/compile_context.h"
+#include "compiler/compile_error.h"
+#include "compiler/compile_host.h"
+#include "compiler/ld_object.h"
+#include "compiler/net_analysis.h"
+#include "model/element.h"
+#include "model/host.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+
+namespace {
+
+constexpr int kNotifyCompiled = 1;
+constexpr int kNotifyCompileStarting = 4;
+constexpr int kNotifyCompileFailed = 5;
+constexpr int kNotifyReselect = 13;
+constexpr int kMaxMcs = 8;
+
+void CompileLine(const wxString& line) { CompileHost().OutputCompileMessage(line); }
+
+class BusyScope {
+public:
+    BusyScope() { Host().BeginBusy(); }
+    ~BusyScope() { Host().EndBusy(); }
+};
+
+// Removes blank rows and networks left without rows.
+void Compact(CLadder& ladder) {
+    std::vector<CRung*> empty;
+    for (CRung* rung : ladder.Rungs()) {
+        rung->RemoveBlankRows();
+        if (rung->GetRowCount() == 0) empty.push_back(rung);
+    }
+    for (CRung* rung : empty) {
+        ladder.DeleteRung(rung);
+        ladder.SetModified(true);
+    }
+}
+
+}  // namespace
+
+CCodeGenerator& GetCodeGenerator() {
+    static CCodeGenerator generator;
+    return generator;
+}
+
+CladderInfo* FindSubroutine(const CladderManager& manager, int number) {
+    return manager.FindBlock(kBlockSubroutine, number);
+}
+
+void InitCompileContext(CompileContext& context, CladderManager& manager) {
+    context.manager = &manager;
+    context.document = manager.GetDocument();
+    context.cpuType = context.document != nullptr ? context.document->GetCpuType() : Host().GetCpuType();
+    context.codeGeneration = false;
+}
+
+void BeginCompileBlock(CompileContext& context, CladderInfo& block) {
+    context.block = &block;
+    context.ClearBlockTables();
+    context.ClearSequence();
+}
+
+bool CompileLadder(CLadder& ladder, CompileContext& context) {
+    ladder.CompileResult().Clear();
+    Compact(ladder);
+
+    int mcsDepth = 0;
+    int previousDepth = 0;
+    CElement* last = nullptr;
+    CElement* mcsAt[kMaxMcs + 1] = {};
+    bool ok = true;
+    const CRungList rungs = ladder.Rungs();
+    int number = 0;
+    for (CRung* rung : rungs) {
+        rung->SetNumber(++number);
+        rung->SetMasterControl(mcsAt[std::clamp(mcsDepth, 0, kMaxMcs)]);
+        ok = CompileRung(*rung, mcsDepth, last, context);
+        if (!ok) break;
+        rung->SetStageElement(nullptr);
+        if (context.seqDepth > 0 && context.seqElement != nullptr) {
+            CElement* stage = const_cast<CElement*>(context.seqElement);
+            if (stage->GetRung() != rung) rung->SetStageElement(stage);
+        }
+        if (context.document != nullptr) rung->CollectOperands(context.document->GetUsedOperands());
+        if (last != nullptr && mcsDepth != previousDepth) {
+            if (mcsDepth > previousDepth && mcsDepth >= 0 && mcsDepth <= kMaxMcs) mcsAt[mcsDepth] = last;
+            previousDepth = mcsDepth;
+        }
+    }
+    if (ladder.GetRungCount() == 0) ladder.AppendRungs(1);
+    if (ok) {
+        if (mcsDepth > 0) {
+            SetCompileError(ladder, kErrMcsNesting, mcsAt[std::clamp(mcsDepth, 0, kMaxMcs)]);
+            ok = false;
+        }
+        if (!context.CheckLabels()) {
+            SetCompileError(ladder, kErrLabel, nullptr);
+            ok = false;
+        }
+        if (context.loopDepth > 0) {
+            CompileHost().OutputMessage(U8("CLadder->Compile()..缺少Next语句.......ERR?"));
+            // A FOR whose jump was never patched would run off into the next block.
+            if (ok) SetCompileError(ladder, kErrUnknown, const_cast<CElement*>(context.loopElements[context.loopDepth - 1]));
+            ok = false;
+        }
+        if (context.seqDepth > 0) {
+            if (ok) SetCompileError(ladder, kErrUnknown, const_cast<CElement*>(context.seqElement));
+            ok = false;
+        }
+    }
+    ladder.LayoutRungs();
+    return ok;
+}
+
+bool CompileBlock(CladderInfo& block, CompileContext& context) {
+    BusyScope busy;
+    block.ClearUndo();
+    BeginCompileBlock(context, block);
+    CLadder* ladder = block.GetLadder();
+    if (ladder == nullptr) return false;
+    block.NotifyView(kNotifyCompileStarting);
+    const wxString name = block.GetName();
+    const wxString id = block.GetBlockId();
+    CompileLine(wxString::Format(U8("正在编译 %s(%s) ........."), name, id));
+    CompileLine(wxString::Format(U8("程序段总数： %d  NetWorks"), ladder->GetRungCount()));
+    CCodeGenerator* gen = context.codeGeneration ? context.generator : nullptr;
+    if (gen != nullptr) gen->BeginBlock(block.GetKind(), block.GetNumber());
+    const bool ok = CompileLadder(*ladder, context);
+    if (gen != nullptr) {
+        gen->EndBlock();
+        gen->ResolveJumps();
+    }
+    CompileLine(wxString::Format(ok ? U8(" %s(%s) 编译成功!") : U8(" %s(%s) 编译错误!"), name, id));
+    if (ok) {
+        block.NotifyView(kNotifyReselect);
+        block.NotifyView(kNotifyCompiled);
+    } else {
+        block.NotifyView(kNotifyCompileFailed);
+    }
+    return ok;
+}
+
+bool CompileAll(CladderManager& manager, CCodeGenerator& generator) {
+    CompileContext context;
+    InitCompileContext(context, manager);
+    context.codeGeneration = true;
+    context.generator = &generator;
+    context.StartProgram();
+    bool ok = true;
+    for (const CladderInfoList* list : {&manager.MainBlocks(), &manager.Interrupts(), &manager.Subroutines()})
+        for (const auto& block : *list) ok = CompileBlock(*block, context) && ok;
+    return ok;
+}
+
+bool CompileProject(CLadderDoc& document) {
+    CompileHost().ClearCrossReferences();
+    CompileHost().ClearUsageRows();
+    // Texts of operands deleted since the last compile must not be reported as used.
+    document.GetUsedOperands().clear();
+    CladderManager* manager = document.GetLadderManager();
+    CCodeGenerator& generator = GetCodeGenerator();
+    bool ok = manager != nullptr && CompileAll(*manager, generator);
+    CompileLine(wxString());
+    CompileLine(U8("正在编译系统块 ........."));
+    const bool parametersOk = generator.BuildParameterBlock(document.GetSystemBlock());
+    CompileLine(parametersOk ? U8("系统块编译成功。") : U8("系统块编译失败！"));
+    ok = ok && parametersOk;
+    document.SetCompiled(ok);
+    if (ok) {
+        std::vector<wxString>& used = document.GetUsedOperands();
+        std::sort(used.begin(), used.end(), [](const wxString& a, const wxString& b) {
+            return std::string(a.utf8_str()) < std::string(b.utf8_str());
+        });
+        CompileHost().MarkUsedOperands(used);
+        CompileHost().SetCrossReferenceValid(used);
+    }
+    return ok;
+}
+
+bool CompileCurrentBlock(CladderInfo& block) {
+    CladderManager* manager = block.GetManager();
+    CompileContext context;
+    if (manager != nullptr) InitCompileContext(context, *manager);
+    BeginCompileBlock(context, block);
+    return CompileBlock(block, context);
+}
