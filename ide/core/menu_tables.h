@@ -1,0 +1,111 @@
+// Item tables of every menu, menu bar and tool bar of the main window: ids, bilingual texts,
+// accelerators, status-bar help, kinds and picture references. The window builders create the
+// menus and tool bars from these tables; tests read them without a display.
+#pragma once
+
+#include <cstddef>
+
+// Where an item's picture comes from.
+enum class BitmapFrom { None, Resource, Builtin, ToolBitmap, Layout3 };
+
+struct BitmapRef {
+    BitmapFrom from = BitmapFrom::None;
+    int index = 0;               // built-in image, tool bitmap or layout entry
+    const char* name = nullptr;  // named bitmap resource
+};
+
+enum class MenuRowKind {
+    Normal,
+    Check,
+    Separator,
+    Submenu,      // text and child menu, own id (or -1: a fresh id)
+    Items,        // all items of another table at this place
+    RecentFiles,  // the recent-projects submenu, filled by the recent-projects list
+};
+
+struct MenuTable;
+
+struct MenuRow {
+    MenuRowKind kind;
+    int id;
+    const char* text;  // UTF-8 label with "&" mnemonics
+    const char* key;   // accelerator as written after the tab, or null
+    const char* help;  // status-bar help, or null for none
+    BitmapRef bitmap;
+    const MenuTable* sub;  // Submenu and Items rows
+};
+
+struct MenuTable {
+    const char* name;  // the builder's name, for messages
+    const MenuRow* rows;
+    size_t count;
+    bool translate;    // texts go through the translation lookup (Window menu)
+};
+
+struct MenuBarEntry {
+    const char* title;
+    const MenuTable* menu;
+};
+
+struct MenuBarTable {
+    const char* name;
+    const MenuBarEntry* menus;
+    size_t count;
+};
+
+// Menus.
+extern const MenuTable kFileMenu;
+extern const MenuTable kProjectDocItems;
+extern const MenuTable kLadderEditMenu;
+extern const MenuTable kWireMenu;
+extern const MenuTable kFindItems;
+extern const MenuTable kSymbolEditMenu;
+extern const MenuTable kTableEditItems;
+extern const MenuTable kTableInsertMenu;
+extern const MenuTable kTableDeleteMenu;
+extern const MenuTable kViewMenu;
+extern const MenuTable kFrameMenu;
+extern const MenuTable kToolsMenu;
+extern const MenuTable kControllerMenu;
+extern const MenuTable kControllerShortMenu;
+extern const MenuTable kCommItems;
+extern const MenuTable kDebugMenu;
+extern const MenuTable kWindowMenu;
+extern const MenuTable kHelpMenu;
+
+// Menu bars.
+extern const MenuBarTable kStartMenuBar;
+extern const MenuBarTable kLadderMenuBar;
+extern const MenuBarTable kWorkViewMenuBar;
+extern const MenuBarTable kWelcomeMenuBar;
+extern const MenuBarTable kSymbolMenuBar;
+
+// Every menu table, for checks over all of them.
+const MenuTable* const* AllMenuTables(size_t* count);
+const MenuBarTable* const* AllMenuBarTables(size_t* count);
+
+// Tool bars.
+enum class ToolRowKind { Normal, Check, Separator };
+
+struct ToolRow {
+    ToolRowKind kind;
+    int id;
+    const char* label;      // stored with the tool, not shown
+    BitmapRef bitmap;
+    const char* shortHelp;  // tooltip
+    const char* longHelp;   // status-bar text, or null
+};
+
+struct ToolTable {
+    const char* name;
+    const ToolRow* rows;
+    size_t count;
+};
+
+extern const ToolTable kMainToolBar;
+extern const ToolTable kElementToolBar;
+extern const ToolTable kControllerToolBar;
+extern const ToolTable kDisplayToolBar;
+extern const ToolTable kDebugTableToolBar;
+
+const ToolTable* const* AllToolTables(size_t* count);

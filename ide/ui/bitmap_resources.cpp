@@ -1,0 +1,44 @@
+// Named bitmaps, splash picture and application icon.
+#include "ide/ui/bitmap_resources.h"
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+namespace {
+#include "ide/ui/images/logo_png.inc"
+#include "ide/ui/images/resource_xpm.inc"
+}  // namespace
+
+const char* const* GetBitmapResourceXpm(const wxString& name) {
+    for (const NamedXpm& entry : kNamedXpm) {
+        if (name.IsSameAs(entry.name, false))
+            return entry.xpm;
+    }
+    return nullptr;
+}
+
+const char* const* GetAppIconXpm() { return kAppIcon; }
+
+wxBitmap GetLogoBitmap() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream in(kLogoPng, sizeof(kLogoPng));
+    wxImage image;
+    if (!image.LoadFile(in, wxBITMAP_TYPE_PNG))
+        return wxNullBitmap;
+    return wxBitmap(image);
+}
+
+wxBitmap LoadBitmapResource(const wxString& name) {
+    if (name.IsSameAs("LOGO", false))
+        return GetLogoBitmap();
+    const char* const* xpm = GetBitmapResourceXpm(name);
+    return xpm ? wxBitmap(xpm) : wxNullBitmap;
+}
+
+wxIcon LoadIconResource(const wxString& name) {
+    (void)name;
+    return wxNullIcon;
+}
+
+wxIcon GetAppIcon() { return wxIcon(kAppIcon); }

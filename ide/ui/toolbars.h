@@ -1,0 +1,23 @@
+// The five tool bars of Rungsmith, made from their item tables: the main and element tool bars
+// are filled into a ready tool bar, the controller, display and memory-table tool bars are
+// created with their parent. Every operation ends by realising the tool bar.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxToolBar;
+class wxWindow;
+struct ToolTable;
+
+// A flat tool bar without divider (id -1, name "toolbar"), horizontal unless vertical is set.
+wxToolBar* NewToolBar(wxWindow* parent, const wxPoint& pos = wxDefaultPosition,
+                      const wxSize& size = wxDefaultSize, bool vertical = false);
+
+void MainToolBarLayout(wxToolBar* toolBar);
+void ElementToolBarLayout(wxToolBar* toolBar);
+wxToolBar* CreateControllerToolBar(wxWindow* parent);
+wxToolBar* CreateDisplayToolBar(wxWindow* parent);       // 6118 pressed
+wxToolBar* CreateDebugTableToolBar(wxWindow* parent);    // memory table window
+
+// Adds the tools of a table (no realising).
+void AddTools(wxToolBar* toolBar, const ToolTable& table);

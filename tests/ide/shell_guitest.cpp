@@ -1,0 +1,447 @@
+// Menus, menu bars, popups, tool bars, dialog layouts and the about box, built on the X display
+// as the main window builds them. Screenshots of the tool bars and the about box are saved as
+// artefacts for looking at.
+#include "base/text.h"
+#include "ide/about/about_dialog.h"
+#include "ide/core/command_ids.h"
+#include "ide/core/menu_tables.h"
+#include "ide/ui/bitmap_resources.h"
+#include "ide/ui/builtin_images.h"
+#include "ide/ui/dialog_layouts.h"
+#include "ide/ui/layout_bitmaps.h"
+#include "ide/ui/menus.h"
+#include "ide/ui/rungsmith_about.h"
+#include "ide/ui/toolbars.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/filehistory.h>
+#include <wx/frame.h>
+#include <wx/hyperlink.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_assertions;
+
+void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& msg) {
+    g_assertions.push_back(wxString::Format("%s:%d %s: %s", file, line, cond, msg).ToStdString());
+}
+
+// Fails the test on any wxWidgets assertion raised while it runs.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_assertions.clear();
+        previous_ = wxSetAssertHandler(RecordAssertion);
+    }
+    void TearDown() override {
+        wxSetAssertHandler(previous_);
+        for (const std::string& a : g_assertions)
+            ADD_FAILURE() << "wxWidgets assertion: " << a;
+    }
+
+private:
+    wxAssertHandler_t previous_ = nullptr;
+};
+
+// Lets the X server map and paint a window (bounded: at most about a second).
+void Settle(wxWindow* window) {
+    window->Raise();
+    for (int i = 0; i < 40; ++i) {
+        window->Refresh();
+        window->Update();
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// A capture of the whole screen, which the X server serves reliably.
+wxBitmap CaptureScreen() {
+    wxScreenDC screen;
+    const wxSize size = screen.GetSize();
+    wxBitmap full(size.x, size.y);
+    wxMemoryDC memory(full);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return full;
+}
+
+// Copies a shown window from the screen into a PNG artefact. A dialog reaches the screen only
+// after a first round trip to the server, so the screen is read once before the real capture.
+bool SaveShot(wxWindow* window, const std::string& name) {
+    Settle(window);
+    CaptureScreen();
+    Settle(window);
+    const wxBitmap full = CaptureScreen();
+    const wxRect r = window->GetScreenRect().Intersect(wxRect(full.GetSize()));
+    if (r.IsEmpty())
+        return false;
+    return full.ConvertToImage().GetSubImage(r).SaveFile(rstest::ArtifactPath(name),
+                                                         wxBITMAP_TYPE_PNG);
+}
+
+void FlattenRows(const MenuTable& table, std::vector<const MenuRow*>* rows) {
+    for (size_t i = 0; i < table.count; ++i) {
+        const MenuRow& row = table.rows[i];
+        if (row.kind == MenuRowKind::Items)
+            FlattenRows(*row.sub, rows);
+        else
+            rows->push_back(&row);
+        if (row.kind == MenuRowKind::Submenu)
+            FlattenRows(*row.sub, rows);
+    }
+}
+
+// Every item of the table stands in the built menu with its text, help, kind and picture.
+void ExpectMenuMatches(wxMenu* menu, const MenuTable& table) {
+    std::vector<const MenuRow*> rows;
+    FlattenRows(table, &rows);
+    for (const MenuRow* row : rows) {
+        if (row->kind == MenuRowKind::Separator || row->id < 0)
+            continue;
+        wxMenuItem* item = menu->FindItem(row->id);
+        ASSERT_NE(item, nullptr) << table.name << ": " << row->id;
+        wxString text = U8(row->text);
+        if (row->key)
+            text << '\t' << row->key;
+        EXPECT_EQ(item->GetItemLabel(), text) << table.name << ": " << row->id;
+        EXPECT_EQ(item->GetHelp(), row->help ? U8(row->help) : wxString()) << row->id;
+        EXPECT_EQ(item->IsCheckable(), row->kind == MenuRowKind::Check) << row->id;
+        EXPECT_EQ(item->IsSubMenu(),
+                  row->kind == MenuRowKind::Submenu || row->kind == MenuRowKind::RecentFiles)
+            << row->id;
+        EXPECT_EQ(item->GetBitmap().IsOk(), row->bitmap.from != BitmapFrom::None)
+            << table.name << ": " << row->id;
+        if (item->IsCheckable())
+            EXPECT_FALSE(item->IsChecked()) << row->id;
+        EXPECT_TRUE(item->IsEnabled()) << row->id;
+    }
+}
+
+struct BarCase {
+    const char* name;
+    wxMenuBar* (*build)(wxFileHistory*);
+    const MenuBarTable* table;
+};
+
+const BarCase kBars[] = {
+    {"start", CreateStartMenuBar, &kStartMenuBar},
+    {"ladder", CreateLadderMenuBar, &kLadderMenuBar},
+    {"workview", CreateWorkViewMenuBar, &kWorkViewMenuBar},
+    {"welcome", CreateWelcomeMenuBar, &kWelcomeMenuBar},
+    {"symbol", CreateSymbolMenuBar, &kSymbolMenuBar},
+};
+
+}  // namespace
+
+TEST_F(ShellTest, EveryMenuBarBuildsWithItsMenusAndItems) {
+    for (const BarCase& c : kBars) {
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, c.name);
+        wxMenuBar* bar = c.build(nullptr);
+        frame->SetMenuBar(bar);
+        ASSERT_EQ(bar->GetMenuCount(), c.table->count) << c.name;
+        for (size_t m = 0; m < c.table->count; ++m) {
+            EXPECT_EQ(bar->GetMenuLabel(m), U8(c.table->menus[m].title)) << c.name;
+            ExpectMenuMatches(bar->GetMenu(m), *c.table->menus[m].menu);
+        }
+        frame->Destroy();
+    }
+    wxYield();
+}
+
+TEST_F(ShellTest, EachBarIsBuiltAnew) {
+    std::unique_ptr<wxMenuBar> first(CreateLadderMenuBar(nullptr));
+    std::unique_ptr<wxMenuBar> second(CreateLadderMenuBar(nullptr));
+    EXPECT_NE(first->GetMenu(0), second->GetMenu(0));
+    first.reset();
+    // The other bar stays whole after the first is freed.
+    EXPECT_NE(second->FindItem(CMD_MONITOR), nullptr);
+}
+
+TEST_F(ShellTest, RecentProjectsFillTheFileMenusSubmenu) {
+    wxFileHistory history(8, CMD_RECENT_FIRST);
+    history.AddFileToHistory("/projects/a.rgx");
+    history.AddFileToHistory("/projects/b.rgx");
+    std::unique_ptr<wxMenu> file(CreateFileMenu(&history));
+    wxMenuItem* holder = file->FindItem(CMD_RECENT_FILES_MENU);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->IsSubMenu());
+    wxMenu* recent = holder->GetSubMenu();
+    EXPECT_EQ(recent->GetMenuItemCount(), 2u);
+    EXPECT_NE(recent->FindItem(CMD_RECENT_FIRST), nullptr);
+    history.RemoveMenu(recent);
+
+    std::unique_ptr<wxMenu> empty(CreateFileMenu(nullptr));
+    EXPECT_EQ(empty->FindItem(CMD_RECENT_FILES_MENU)->GetSubMenu()->GetMenuItemCount(), 0u);
+}
+
+TEST_F(ShellTest, PopupMenusHoldTheirItems) {
+    std::unique_ptr<wxMenu> comm(CreateCommPopupMenu());
+    ExpectMenuMatches(comm.get(), kCommItems);
+    EXPECT_EQ(comm->GetMenuItemCount(), 4u);
+
+    std::unique_ptr<wxMenu> table(CreateTableEditMenu());
+    ExpectMenuMatches(table.get(), kTableEditItems);
+    for (int id : {6119, 6120, 6121, 6122, 6123})
+        EXPECT_NE(table->FindItem(id), nullptr) << id;
+
+    wxMenu appended;
+    AppendProjectDocItems(&appended);
+    AppendFindItems(&appended);
+    EXPECT_EQ(appended.GetMenuItemCount(), 5u);
+}
+
+namespace {
+
+void ExpectToolsMatch(wxToolBar* toolBar, const ToolTable& table) {
+    size_t position = 0;
+    for (size_t i = 0; i < table.count; ++i, ++position) {
+        const ToolRow& row = table.rows[i];
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(position);
+        ASSERT_NE(tool, nullptr) << table.name << " " << i;
+        if (row.kind == ToolRowKind::Separator) {
+            EXPECT_TRUE(tool->IsSeparator()) << table.name << " " << i;
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), row.id) << table.name;
+        EXPECT_EQ(tool->GetShortHelp(), U8(row.shortHelp)) << row.id;
+        EXPECT_EQ(tool->GetLabel(), U8(row.label)) << row.id;
+        EXPECT_EQ(tool->CanBeToggled(), row.kind == ToolRowKind::Check) << row.id;
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.id;
+        EXPECT_TRUE(tool->IsEnabled()) << row.id;
+    }
+    EXPECT_EQ(toolBar->GetToolsCount(), table.count) << table.name;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ToolBarsBuildWithTheirToolsAndAreSaved) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tool bars", wxPoint(0, 0), wxSize(900, 300));
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+
+    wxToolBar* main = NewToolBar(frame);
+    main->SetToolBitmapSize(wxSize(16, 16));
+    MainToolBarLayout(main);
+    wxToolBar* element = NewToolBar(frame);
+    element->SetToolBitmapSize(wxSize(16, 16));
+    ElementToolBarLayout(element);
+    wxToolBar* controller = CreateControllerToolBar(frame);
+    wxToolBar* display = CreateDisplayToolBar(frame);
+    wxToolBar* table = CreateDebugTableToolBar(frame);
+    wxToolBar* vertical = NewToolBar(frame, wxDefaultPosition, wxDefaultSize, true);
+    vertical->SetToolBitmapSize(wxSize(32, 32));
+    MainToolBarLayout(vertical);
+
+    struct Shot {
+        wxToolBar* bar;
+        const ToolTable* table;
+        const char* file;
+    } const shots[] = {
+        {main, &kMainToolBar, "toolbar_main.png"},
+        {element, &kElementToolBar, "toolbar_element.png"},
+        {controller, &kControllerToolBar, "toolbar_controller.png"},
+        {display, &kDisplayToolBar, "toolbar_display.png"},
+        {table, &kDebugTableToolBar, "toolbar_memory_table.png"},
+    };
+    for (const Shot& s : shots) {
+        ExpectToolsMatch(s.bar, *s.table);
+        sizer->Add(s.bar, 0, wxEXPAND | wxBOTTOM, 4);
+    }
+    // The workspace's tools page: the main tools a second time, vertical.
+    ExpectToolsMatch(vertical, kMainToolBar);
+    vertical->Hide();
+
+    EXPECT_TRUE(display->GetToolState(CMD_TOGGLE_BLOCK_TITLE));
+    EXPECT_FALSE(display->GetToolState(CMD_TOGGLE_COMMENT_TABLE));
+    EXPECT_FALSE(controller->GetToolState(CMD_MONITOR));
+    EXPECT_EQ(controller->FindById(CMD_MONITOR)->GetLongHelp(), U8("停止监控"));
+
+    frame->SetSizer(sizer);
+    frame->Show();
+    frame->Layout();
+    for (const Shot& s : shots)
+        EXPECT_TRUE(SaveShot(s.bar, s.file)) << s.file;
+    EXPECT_TRUE(SaveShot(frame, "toolbars_all.png"));
+    frame->Destroy();
+    wxYield();
+}
+
+namespace {
+
+template <typename T>
+T* FindById(wxWindow* parent, int id) {
+    return dynamic_cast<T*>(parent->FindWindow(id));
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ProjectPropertiesLayoutBuildsItsControls) {
+    wxDialog dialog(nullptr, wxID_ANY, "Project Properties");
+    wxSizer* sizer = ProjectPropertiesLayout(&dialog, true, true);
+    EXPECT_EQ(dialog.GetSizer(), sizer);
+    for (int id : {10046, 10047, 10048}) {
+        wxTextCtrl* field = FindById<wxTextCtrl>(&dialog, id);
+        ASSERT_NE(field, nullptr) << id;
+        EXPECT_FALSE(field->IsEditable()) << id;
+        EXPECT_FALSE(field->IsEnabled()) << id;
+    }
+    for (int id : {10049, 10050, 10051, 10052, 10053})
+        EXPECT_TRUE(FindById<wxTextCtrl>(&dialog, id)->IsEditable()) << id;
+    EXPECT_TRUE(FindById<wxTextCtrl>(&dialog, 10052)->IsMultiLine());
+    EXPECT_EQ(FindById<wxButton>(&dialog, 10054)->GetLabel(), "Browse...");
+    EXPECT_EQ(FindById<wxButton>(&dialog, wxID_OK)->GetLabel(), U8("OK确定"));
+    EXPECT_EQ(FindById<wxButton>(&dialog, wxID_CANCEL)->GetLabel(), U8("Cancel取消"));
+    EXPECT_NE(FindById<wxStaticText>(&dialog, ID_LAYOUT_TEXT), nullptr);
+    EXPECT_NE(dialog.FindWindow(ID_LAYOUT_LINE), nullptr);
+    EXPECT_GE(dialog.GetSize().x, 280);
+}
+
+TEST_F(ShellTest, LadderDisplayOptionsLayoutBuildsItsSwitches) {
+    wxDialog dialog(nullptr, wxID_ANY, "Options...");
+    LadderDisplayOptionsLayout(&dialog, true, true);
+    const struct {
+        int check, button;
+        const char* label;
+    } rows[] = {{10055, 10056, "Description描述"}, {10057, 10058, "Wiring Info线信息"},
+                {10059, 10060, "Nickname别名"}};
+    for (const auto& row : rows) {
+        wxCheckBox* box = FindById<wxCheckBox>(&dialog, row.check);
+        ASSERT_NE(box, nullptr) << row.check;
+        EXPECT_EQ(box->GetLabel(), U8(row.label));
+        EXPECT_FALSE(box->GetValue());
+        EXPECT_EQ(FindById<wxButton>(&dialog, row.button)->GetLabel(), U8("Color颜色.."));
+    }
+}
+
+TEST_F(ShellTest, NewProgramLayoutBuildsItsControls) {
+    wxDialog dialog(nullptr, wxID_ANY, U8("新建文件选项"));
+    NewProgramLayout(&dialog, true, true);
+    EXPECT_EQ(FindById<wxChoice>(&dialog, 7001)->GetCount(), 2u);
+    EXPECT_EQ(FindById<wxChoice>(&dialog, 7002)->GetCount(), 2u);
+    EXPECT_TRUE(FindById<wxCheckBox>(&dialog, 7003)->GetValue());
+    EXPECT_FALSE(FindById<wxCheckBox>(&dialog, 7004)->GetValue());
+    EXPECT_FALSE(FindById<wxCheckBox>(&dialog, 7005)->GetValue());
+    EXPECT_TRUE(FindById<wxCheckBox>(&dialog, 7010)->GetValue());
+    EXPECT_FALSE(FindById<wxTextCtrl>(&dialog, 7006)->IsEditable());
+    for (int id : {7011, 7012, 7014})
+        EXPECT_NE(FindById<wxTextCtrl>(&dialog, id), nullptr) << id;
+    EXPECT_EQ(FindById<wxButton>(&dialog, 7013)->GetLabel(), "Brow");
+    EXPECT_EQ(FindById<wxButton>(&dialog, wxID_OK)->GetLabel(), "OK");
+    // The map-file switch has no id of its own: it is found only by its label.
+    bool mapSwitch = false;
+    for (wxWindow* child : dialog.GetChildren()) {
+        wxCheckBox* box = dynamic_cast<wxCheckBox*>(child);
+        if (box && box->GetLabel() == "Creat Menery Map files") {
+            mapSwitch = true;
+            EXPECT_LT(box->GetId(), 0);
+            EXPECT_TRUE(box->GetValue());
+        }
+    }
+    EXPECT_TRUE(mapSwitch);
+}
+
+TEST_F(ShellTest, LayoutsWithoutSetSizerLeaveTheParentAlone) {
+    using Layout = wxSizer* (*)(wxWindow*, bool, bool);
+    for (Layout layout : {ProjectPropertiesLayout, LadderDisplayOptionsLayout, NewProgramLayout}) {
+        wxDialog dialog(nullptr, wxID_ANY, "x", wxDefaultPosition, wxSize(123, 77));
+        std::unique_ptr<wxSizer> sizer(layout(&dialog, true, false));
+        EXPECT_EQ(dialog.GetSizer(), nullptr);
+        EXPECT_EQ(dialog.GetSize(), wxSize(123, 77));
+        ASSERT_NE(sizer, nullptr);
+    }
+}
+
+TEST_F(ShellTest, SizerFlagsThatWxIgnoresAreDropped) {
+    wxBoxSizer vertical(wxVERTICAL);
+    wxBoxSizer horizontal(wxHORIZONTAL);
+    const int va = wxALIGN_CENTER_VERTICAL | wxALL;
+    EXPECT_EQ(FitSizerFlags(&vertical, va), wxALL);
+    EXPECT_EQ(FitSizerFlags(&horizontal, va), va);
+    EXPECT_EQ(FitSizerFlags(&vertical, wxALIGN_CENTER | wxALL), wxALIGN_CENTER | wxALL);
+    EXPECT_EQ(FitSizerFlags(&horizontal, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL), va);
+    EXPECT_EQ(FitSizerFlags(&vertical, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL), wxEXPAND | wxALL);
+}
+
+TEST_F(ShellTest, AboutBoxShowsTheProgramsTexts) {
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "Rungsmith");
+    main->SetIcon(GetAppIcon());
+    wxTheApp->SetTopWindow(main);
+
+    CAboutDialogInfo info;
+    FillRungsmithAboutInfo(&info);
+    CAboutDialog dialog(info);
+    EXPECT_EQ(dialog.GetTitle(), "About Rungsmith Studio");
+    EXPECT_FALSE(dialog.HasFlag(wxRESIZE_BORDER));
+    std::vector<wxString> texts;
+    bool link = false;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+            texts.push_back(text->GetLabel());
+        if (wxHyperlinkCtrl* hyper = dynamic_cast<wxHyperlinkCtrl*>(child))
+            link = !hyper->GetURL().empty();
+    }
+    auto has = [&](const wxString& s) {
+        for (const wxString& t : texts)
+            if (t.find(s) != wxString::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Rungsmith Studio Ver1.04 "));
+    EXPECT_TRUE(has(U8("适用于Tavik V19c及低版本。")));
+    EXPECT_TRUE(has(U8("本软件界面简洁，使用方便。")));
+    EXPECT_TRUE(has(U8("公司主页: ")));
+    EXPECT_TRUE(link);
+    dialog.Show();
+    EXPECT_TRUE(SaveShot(&dialog, "about_rungsmith.png"));
+    dialog.Hide();
+
+    std::unique_ptr<CAboutDialog> tool(CreateConfigToolAboutDialog("Tavik52Config"));
+    EXPECT_EQ(tool->GetTitle(), "About Tavik52Config");
+    tool->Show();
+    EXPECT_TRUE(SaveShot(tool.get(), "about_config_tool.png"));
+    tool->Hide();
+    main->Destroy();
+    wxYield();
+}
+
+TEST_F(ShellTest, LargePicturesHaveTheirSizes) {
+    const wxBitmap logo = LoadBitmapResource("LOGO");
+    ASSERT_TRUE(logo.IsOk());
+    EXPECT_EQ(logo.GetSize(), wxSize(580, 673));
+    const wxBitmap banner = AboutBannerBitmap();
+    ASSERT_TRUE(banner.IsOk());
+    EXPECT_EQ(banner.GetSize(), wxSize(413, 77));
+    EXPECT_EQ(GetAppIcon().GetWidth(), 32);
+}
+
+TEST_F(ShellTest, IconsAndBitmapsServeTheSamePictures) {
+    for (int id : {0, 11, 85, 86, 94}) {
+        const wxBitmap bitmap = GetBuiltinBitmap(id);
+        const wxIcon icon = GetBuiltinIcon(id);
+        ASSERT_TRUE(bitmap.IsOk()) << id;
+        ASSERT_TRUE(icon.IsOk()) << id;
+        EXPECT_EQ(icon.GetWidth(), bitmap.GetWidth()) << id;
+        EXPECT_EQ(icon.GetHeight(), bitmap.GetHeight()) << id;
+        EXPECT_NE(bitmap.GetMask(), nullptr) << id;
+    }
+    EXPECT_NE(LayoutBitmaps3(6).GetMask(), nullptr);
+    EXPECT_EQ(LoadBitmapResource("save").GetMask(), nullptr);
+}
