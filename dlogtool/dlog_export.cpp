@@ -6,9 +6,12 @@
 #include "dlogtool/dlog_types.h"
 #include "dlogtool/xlsx_workbook_writer.h"
 
+#include <wx/filename.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -228,6 +231,23 @@ int CExport::Run(wxString* error) {
 
 }  // namespace
 
+const char kDlogWorkbookExtension[] = "xlsx";
+const char kDlogWorkbookWildcard[] = "Excel files(*.xlsx)|*.xlsx";
+
+void CDlogExportPlace::Prepare(const DlogFileState& file) {
+    if (folder_.empty()) folder_ = file.Folder();
+    wxFileName name(file.FileName());
+    name.SetExt(kDlogWorkbookExtension);
+    fileName_ = name.GetFullName();
+}
+
+void CDlogExportPlace::Remember(const wxString& chosenPath) {
+    wxFileName fn(chosenPath);
+    fn.MakeAbsolute();
+    fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    folder_ = fn.GetPath();
+}
+
 uint32_t DlogExportSheetCount(uint32_t records) {
     return static_cast<uint32_t>((uint64_t(records) + kDlogRecordsPerSheet - 1) / kDlogRecordsPerSheet);
 }
@@ -240,6 +260,12 @@ int WriteWorkbook(const DlogFileState& file, const DlogValueList& values, const 
 
 int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogValueList& values,
                    const CDlogExportFormats& formats, IProgress* progress, wxString* error) {
+    struct stat target, source;
+    if (::stat(path.fn_str(), &target) == 0 && ::stat(file.Path().fn_str(), &source) == 0 &&
+        target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
+        if (error) *error = wxString::Format("%s is the data-log file itself; choose another name for the workbook.", path);
+        return kDlogExportWriteFailed;
+    }
     CXlsxWorkbookWriter writer;
     if (!writer.Open(path)) {
         if (error) *error = wxString::Format("Cannot write the workbook %s: %s", path, wxString::FromUTF8(writer.Error().c_str()));

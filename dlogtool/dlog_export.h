@@ -25,6 +25,26 @@ enum DlogExportResult {
     kDlogExportCancelled = 5,       // the progress asked to stop
 };
 
+extern const char kDlogWorkbookExtension[];  // "xlsx"
+extern const char kDlogWorkbookWildcard[];   // "Excel files(*.xlsx)|*.xlsx"
+
+// Where the export's save dialog starts; remembered for the program's run.
+class CDlogExportPlace {
+public:
+    // Before the dialog: the folder becomes the data-log file's while no export chose one; the
+    // name is the data-log file's with the workbook extension, so the default never names the
+    // data-log file itself.
+    void Prepare(const DlogFileState& file);
+    // After the dialog: the chosen file's folder, absolute and normalised, is remembered.
+    void Remember(const wxString& chosenPath);
+    const wxString& Folder() const { return folder_; }
+    const wxString& FileName() const { return fileName_; }
+
+private:
+    wxString folder_;
+    wxString fileName_;
+};
+
 // Number of data sheets for a record count.
 uint32_t DlogExportSheetCount(uint32_t records);
 
@@ -36,6 +56,7 @@ int WriteWorkbook(const DlogFileState& file, const DlogValueList& values,
                        const CDlogExportFormats& formats, IWorkbookWriter& writer, IProgress* progress,
                        wxString* error = nullptr);
 
-// The same into an .xlsx file at path, which is replaced only by a complete workbook.
+// The same into an .xlsx file at path, which is replaced only by a complete workbook; a path
+// that names the data-log file itself is refused (kDlogExportWriteFailed).
 int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogValueList& values,
                    const CDlogExportFormats& formats, IProgress* progress, wxString* error = nullptr);

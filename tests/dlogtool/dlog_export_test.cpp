@@ -379,4 +379,34 @@ TEST_F(DlogExport, UnwritableTargetReportsAndLeavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
 }
 
+TEST_F(DlogExport, TargetThatIsTheDataLogFileIsRefused) {
+    Load(3);
+    const std::vector<uint8_t> before = rstest::ReadBytes(path_);
+    std::filesystem::create_directories(dir_.File("sub"));
+    wxString error;
+    EXPECT_EQ(BuildWorkbook(W(dir_.File("sub/../log 1.dat")), file_, values_, formats_, nullptr, &error),
+              kDlogExportWriteFailed);
+    EXPECT_NE(error.Find("data-log file itself"), wxNOT_FOUND) << error;
+    EXPECT_EQ(rstest::ReadBytes(path_), before);
+}
+
+TEST_F(DlogExport, SaveDialogStartsAtTheDataLogFileUntilAnExportChoseAFolder) {
+    struct Case {
+        const char* file;
+        const char* name;
+    };
+    for (const Case& c : {Case{"240131", "240131.xlsx"}, Case{"log 1.dat", "log 1.xlsx"}}) {
+        DlogFileState file;
+        file.Open(W(dir_.File(c.file)));
+        CDlogExportPlace place;
+        place.Prepare(file);
+        EXPECT_EQ(place.Folder(), W(dir_.path()));
+        EXPECT_EQ(place.FileName(), c.name);
+        place.Remember(W(program_.path() + "/a/../out.xlsx"));
+        place.Prepare(file);
+        EXPECT_EQ(place.Folder(), W(program_.path()));
+        EXPECT_EQ(place.FileName(), c.name);
+    }
+}
+
 }  // namespace
