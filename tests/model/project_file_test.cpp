@@ -418,3 +418,54 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
         EXPECT_EQ(before, rstest::ReadBytes(folder + "/p.rgx"));
     }
 }
+
+// Files built by hand from the format description, independent of our writers.
+TEST(ProjectFile, ReadsHandMadeFiles) {
+    {
+        DocFixture f;
+        ASSERT_TRUE(f.doc.OnOpenDocument(rstest::FixturePath("model/modelb_handmade_v5.rgx")));
+        const ProjectHeader& h = f.doc.GetHeader();
+        EXPECT_EQ(0x01020304, h.created);
+        EXPECT_EQ(2, f.doc.GetCpuType());
+        EXPECT_EQ("V1.0", f.doc.GetVersionText());
+        EXPECT_EQ("ACME", f.doc.GetCompany());
+        EXPECT_EQ("Alice", f.doc.GetAuthor());
+        EXPECT_EQ("hello", f.doc.GetComment());
+        EXPECT_EQ("io.csv", f.doc.GetIOConfigFile());
+        EXPECT_EQ("pw", f.doc.GetPassword());
+        CladderManager* m = f.doc.GetLadderManager();
+        ASSERT_EQ(1u, m->Subroutines().size());
+        CladderInfo* sbr = m->Subroutines()[0].get();
+        EXPECT_EQ("SBR3", sbr->GetBlockId());
+        EXPECT_EQ("Pumps", sbr->GetName());
+        ASSERT_EQ(2, sbr->GetLadder()->GetRungCount());
+        EXPECT_EQ("I0.0", TagOf(sbr->GetLadder()->GetRung(1)));
+        EXPECT_EQ(55, sbr->GetLadder()->GetRung(0)->GetElementAt(0, 1)->GetKind());
+        ASSERT_EQ(1u, m->MainBlocks().size());
+        EXPECT_EQ(1, m->MainBlocks()[0]->GetLadder()->GetRungCount());  // stored empty
+        EXPECT_TRUE(m->Interrupts().empty());
+        EXPECT_EQ(2, f.doc.GetSystemBlock().Version());
+        EXPECT_EQ(99, f.doc.GetSystemBlock().bytes[99]);
+        ASSERT_EQ(2, f.doc.GetSymbolTabMrg()->GetTableCount());
+        EXPECT_EQ("IO", f.doc.GetSymbolTabMrg()->GetTable(1)->GetName());
+        CSymbol* start = f.doc.GetSymbolTabMrg()->FindSymbol("I0.0");
+        ASSERT_NE(nullptr, start);
+        EXPECT_EQ("Start", start->GetSymbol());
+        EXPECT_EQ(2, start->GetUsage());  // both networks of SBR3 use I0.0
+    }
+    {
+        DocFixture f;
+        ASSERT_TRUE(f.doc.OnOpenDocument(rstest::FixturePath("model/modelb_old_v3.rgx")));
+        CladderManager* m = f.doc.GetLadderManager();
+        ASSERT_EQ(1u, m->MainBlocks().size());
+        EXPECT_EQ(0u, m->Subroutines().size());
+        EXPECT_EQ("I0.0", TagOf(m->MainBlocks()[0]->GetLadder()->GetRung(0)));
+        const SystemBlock& b = f.doc.GetSystemBlock();
+        EXPECT_EQ(2, b.Version());
+        EXPECT_EQ(36, b.bytes[20]);   // range 0 area from old offset 36
+        EXPECT_EQ(132, b.bytes[50]);  // filters from old offset 132
+        EXPECT_EQ(187 % 251, b.bytes[99]);
+        EXPECT_EQ(0, b.bytes[100]);
+        EXPECT_EQ("IO", f.doc.GetSymbolTabMrg()->GetTable(1)->GetName());
+    }
+}
