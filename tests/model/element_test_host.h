@@ -14,6 +14,7 @@ namespace rstest {
 class FakeLadderHost : public IModelHost {
 public:
     int GetCpuType() const override { return cpuType; }
+    CLadderDoc* GetDocument() const override { return document; }
     bool HasSubroutine(int number) const override { return subroutines.count(number) != 0; }
     int GetOperandBit(int kind, int address) const override {
         const auto it = bits.find({kind, address});
@@ -32,6 +33,7 @@ public:
     void Beep() override { ++beeps; }
 
     int cpuType = 0;
+    CLadderDoc* document = nullptr;
     std::set<int> subroutines;
     std::map<std::pair<int, int>, int> bits;
     std::map<std::pair<int, int>, int32_t> values;

@@ -6,8 +6,11 @@
 #include "element_test_host.h"
 #include "model/comment_box.h"
 #include "model/instruction_table.h"
+#include "model/ladder_doc.h"
 #include "model/ladder_settings.h"
+#include "model/ladder_symbol_tab.h"
 #include "model/operand_kind.h"
+#include "model/symbol_tab_mrg.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +423,43 @@ TEST_F(RungTest, ReferencesAndUsedOperands) {
     EXPECT_TRUE(rung.ContainsElement(rung.GetHeaderElement()));
     CElement loose(0, nullptr, nullptr, 0);
     EXPECT_FALSE(rung.ContainsElement(&loose));
+}
+
+TEST_F(RungTest, SymbolListCountsUsageOfTheFirstMatchingSymbol) {
+    CLadderDoc doc;
+    host.document = &doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CSymbolTabMrg* symbols = doc.GetSymbolTabMrg();
+    ASSERT_NE(symbols, nullptr);
+    symbols->Reset();
+    CSymbolTable* second = symbols->AddTable();
+    CSymbol* start = symbols->GetTable(1)->Symbols()[0].get();
+    start->SetAddress("I0.0");
+    start->SetSymbol("Start");
+    second->Symbols()[0]->SetAddress("I0.0");
+    CSymbol* lamp = second->Symbols()[1].get();
+    lamp->SetAddress("Q0.0");
+    WireSimpleNetwork(rung);
+    CRung other(nullptr);
+    WireSimpleNetwork(other);
+    // Incremental refreshes take the old entries' usage back first.
+    rung.RefreshSymbolList(false);
+    rung.RefreshSymbolList(false);
+    EXPECT_EQ(rung.GetSymbolList(), (std::vector<wxString>{"I0.0", "Q0.0"}));
+    EXPECT_EQ(start->GetUsage(), 2);
+    EXPECT_EQ(second->Symbols()[0]->GetUsage(), 1);
+    // A full recount goes through the pending counts.
+    rung.RefreshSymbolList(true);
+    other.RefreshSymbolList(true);
+    symbols->CommitUsage();
+    EXPECT_EQ(start->GetUsage(), 2);
+    EXPECT_EQ(lamp->GetUsage(), 2);
+    EXPECT_EQ(second->Symbols()[0]->GetUsage(), 0);
+    EXPECT_EQ(rung.GetSymbolTab()->GetEntryCount(), 2);
+    EXPECT_EQ(rung.GetSymbolTab()->GetHeight(), 3 * (12 + 2) + 2 + 11);
+    host.showSymbols = false;
+    EXPECT_EQ(rung.GetSymbolTab()->GetHeight(), 0);
+    host.document = nullptr;
 }
 
 }  // namespace
