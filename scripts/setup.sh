@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest
   gettext fonts-wqy-microhei
-  xvfb xauth xdotool libmodbus-dev socat python3 python3-openpyxl
+  xvfb xauth xdotool libmodbus-dev socat python3 python3-openpyxl locales
 )
 
 missing=()
