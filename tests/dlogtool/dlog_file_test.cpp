@@ -33,6 +33,15 @@ std::vector<uint8_t> WithRecords(const DlogBuilder& b, int records, size_t extra
     return f;
 }
 
+// Two records of n uint_8 values in two descriptors.
+std::vector<uint8_t> ByteValues(uint16_t n) {
+    DlogBuilder b;
+    b.Add(kDlogMemVB, kDlogUint8, 0, 16000).Add(kDlogMemVB, kDlogUint8, 0, static_cast<uint16_t>(n - 16000));
+    std::vector<uint8_t> f = b.Header();
+    f.resize(f.size() + 2 * (6 + size_t(n)));
+    return f;
+}
+
 struct CheckCase {
     const char* name;
     std::function<std::vector<uint8_t>()> make;
@@ -114,24 +123,8 @@ TEST(DlogFile, HeaderCheckGivesEveryCode) {
              return f;
          },
          kDlogCheckEmptyRecord, 0},
-        {"16384 values",
-         [] {
-             DlogBuilder b;
-             b.Add(kDlogMemVB, kDlogUint8, 0, 16000).Add(kDlogMemVB, kDlogUint8, 0, 384);
-             std::vector<uint8_t> f = b.Header();
-             f.resize(f.size() + 2 * (6 + 16384));
-             return f;
-         },
-         kDlogCheckOk, 2},
-        {"16385 values",
-         [] {
-             DlogBuilder b;
-             b.Add(kDlogMemVB, kDlogUint8, 0, 16000).Add(kDlogMemVB, kDlogUint8, 0, 385);
-             std::vector<uint8_t> f = b.Header();
-             f.resize(f.size() + 2 * (6 + 16385));
-             return f;
-         },
-         kDlogCheckTooManyValues, 0},
+        {"16384 values", [] { return ByteValues(16384); }, kDlogCheckOk, 2},
+        {"16385 values", [] { return ByteValues(16385); }, kDlogCheckTooManyValues, 0},
     };
     rstest::TempDir dir;
     for (const CheckCase& c : cases) {
