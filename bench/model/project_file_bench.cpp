@@ -1,6 +1,7 @@
 // Saves and loads a project of 2,000 networks of mixed instructions and prints the times next to
 // what zlib alone needs to compress and inflate the same payload. Goal: save + load within twice
 // zlib alone.
+#include "model/comment_box.h"
 #include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
@@ -40,17 +41,24 @@ void SetOperand(CElement* e, int kind, const wxString& a, const wxString& b = wx
     if (!b.empty() && e->GetParamCount() > 1) e->SetParamText(1, b);
 }
 
-// Contacts, compare contacts, a box and a coil per network, with a second row every third one.
-void FillNetwork(CRung* r, int n) {
-    SetOperand(r->GetElementAt(0, 0), ElementKind::CONTACT_NO, wxString::Format("I%d.%d", n % 8, n % 8));
-    SetOperand(r->GetElementAt(0, 1), ElementKind::CONTACT_NC, wxString::Format("M%d.%d", n % 32, (n / 3) % 8));
-    SetOperand(r->GetElementAt(0, 2), ElementKind::FIRST_COMPARE, wxString::Format("VW%d", 2 * (n % 100)), "100");
-    SetOperand(r->GetElementAt(0, 3), ElementKind::FIRST_BOX + n % 20, wxString());
-    SetOperand(r->GetElementAt(0, 6), ElementKind::FIRST_COIL, wxString::Format("Q%d.%d", n % 4, n % 8));
+// Contacts, compare contacts, a box and a coil per network, a second row every third one, and a
+// comment; operands vary as in a real program, so the payload is not trivially compressible.
+void FillNetwork(CRung* r, int n, uint32_t& seed) {
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(m));
+    };
+    SetOperand(r->GetElementAt(0, 0), ElementKind::CONTACT_NO, wxString::Format("I%d.%d", next(8), next(8)));
+    SetOperand(r->GetElementAt(0, 1), ElementKind::CONTACT_NC, wxString::Format("M%d.%d", next(32), next(8)));
+    SetOperand(r->GetElementAt(0, 2), ElementKind::FIRST_COMPARE + next(24), wxString::Format("VW%d", 2 * next(2000)),
+               wxString::Format("%d", next(30000)));
+    SetOperand(r->GetElementAt(0, 3), ElementKind::FIRST_BOX + next(100), wxString());
+    SetOperand(r->GetElementAt(0, 6), ElementKind::FIRST_COIL + next(3), wxString::Format("Q%d.%d", next(4), next(8)));
     if (n % 3 == 0) {
         r->InsertRows(r->GetElementAt(0, 0), true, 1);
-        SetOperand(r->GetElementAt(1, 0), ElementKind::CONTACT_NO, wxString::Format("T%d", n % 64));
+        SetOperand(r->GetElementAt(1, 0), ElementKind::CONTACT_NO, wxString::Format("T%d", next(256)));
     }
+    r->GetComment()->SetText(wxString::Format("Network %d: station %d interlock, limit %d", n, next(50), next(9999)));
 }
 
 double Best(int runs, const std::function<double()>& fn) {
@@ -73,7 +81,8 @@ int main(int argc, char** argv) {
     CLadder* main = doc.GetLadderManager()->MainBlocks()[0]->GetLadder();
     main->AppendRungs(kNetworks - 1);
     main->RenumberRungs();
-    for (int i = 0; i < kNetworks; ++i) FillNetwork(main->GetRung(i), i);
+    uint32_t seed = 2024;
+    for (int i = 0; i < kNetworks; ++i) FillNetwork(main->GetRung(i), i, seed);
     main->LayoutRungs();
 
     const wxString folder = wxFileName::GetTempDir();
