@@ -42,12 +42,13 @@ void CIniFile::Parse(const wxString& text) {
         value.Trim(true).Trim(false);
         if (key.empty()) continue;
         // The first occurrence wins, as the framework's reader keeps it.
-        values_.emplace(section.empty() ? key : section + "/" + key, value);
+        values_.emplace(Normalise(section.empty() ? key : section + "/" + key), value);
     }
 }
 
+// Keys match without regard to case, as the descriptions were written for a Windows tool.
 wxString CIniFile::Normalise(const wxString& key) {
-    wxString k = key;
+    wxString k = key.Lower();
     while (k.StartsWith("/")) k.Remove(0, 1);
     return k;
 }

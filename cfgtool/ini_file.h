@@ -1,5 +1,6 @@
 // A read-only INI reader for the machine files and config.dat: sections, keys and literal values
-// (no escape processing, no quotes removed), keys addressed as "/SECTION/key". Texts are GBK.
+// (no escape processing, no quotes removed), keys addressed as "/SECTION/key" without regard to
+// case. Texts are GBK.
 #pragma once
 
 #include <wx/string.h>
