@@ -37,6 +37,12 @@ int WaitReady(int fd, short events, int64_t deadlineUs) {
     }
 }
 
+bool HungUp(int fd) {
+    struct pollfd p {fd, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0) return errno != EINTR;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
 
 CSerialPort::~CSerialPort() { Close(); }
@@ -111,15 +117,16 @@ bool CSerialPort::Read(uint8_t* buffer, size_t size, size_t* received, int endBy
             if (got == size) break;
             continue;
         }
-        if (n == 0) {
-            // A hung-up tty reads as end of file.
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) {
             *received = got;
             return false;
         }
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) {
+        // A raw tty answers 0 both when nothing is waiting and when it was hung up; the poll
+        // below tells them apart.
+        if (n == 0 && HungUp(fd_)) {
             *received = got;
-            return false;
+            return got > 0;
         }
         if (immediate) break;
         int64_t deadline = totalDeadline;

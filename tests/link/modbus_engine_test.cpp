@@ -1,0 +1,335 @@
+// The engine against the simulated controller over every transport: transactions, retries,
+// broadcasts, refused replies, exception replies, replies in pieces and a link that goes away.
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "tests/link/sim_link.h"
+
+namespace {
+
+int64_t MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
+class EngineOnTransport : public ::testing::TestWithParam<SimTransport> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(link.Start(GetParam()));
+        ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+        ASSERT_TRUE(bus.IsOnline());
+    }
+    void TearDown() override { bus.Stop(); }
+
+    // Serial links notice silence by their response timer; TCP and USB by a failed read.
+    bool Serial() const { return GetParam() == SimTransport::Rtu || GetParam() == SimTransport::Ascii; }
+    int SilenceCode() const { return Serial() ? kLinkTimeout : kLinkShortReply; }
+
+    CSimLink link;
+    CRecordingBus bus;
+};
+
+TEST_P(EngineOnTransport, WritesAndReadsHoldingRegisters) {
+    std::vector<uint16_t> values;
+    for (int i = 0; i < 120; ++i) values.push_back(static_cast<uint16_t>(0x1100 + i));
+    ModbusRequest write = WriteRegisters(1, 300, values);
+    ASSERT_TRUE(bus.SendRequest(write, 0)) << int(write.result);
+    EXPECT_EQ(write.result, 0);
+    EXPECT_EQ(link.sim.WithMemory([](SimMemory& m) { return m.holding[419]; }), 0x1100 + 119);
+
+    ModbusRequest read = ReadHolding(1, 300, 3);
+    ASSERT_TRUE(bus.SendRequest(read, 0));
+    EXPECT_EQ(bus.Received(), (std::vector<uint8_t>{0x11, 0x00, 0x11, 0x01, 0x11, 0x02}));
+    const uint8_t* pdu;
+    uint16_t length;
+    bus.GetLastResponse(&pdu, &length);
+    ASSERT_EQ(length, 8);
+    EXPECT_EQ(pdu[0], 3);
+    EXPECT_EQ(bus.TakeLastError(), 0);
+}
+
+TEST_P(EngineOnTransport, MemoryAreasAndDeviceRequests) {
+    ModbusRequest write;
+    write.address = 1;
+    write.kind = kKindMemoryWrite;
+    write.start = kAreaData;
+    write.address2 = 0x0100;
+    write.quantity2 = 248;
+    for (int i = 0; i < 248; ++i) write.data[i] = static_cast<uint8_t>(i ^ 0x5A);
+    ASSERT_TRUE(bus.SendRequest(write, 0)) << int(write.result);
+
+    ModbusRequest read;
+    read.address = 1;
+    read.kind = kKindMemoryRead;
+    read.start = kAreaData;
+    read.address2 = 0x0100;
+    read.quantity2 = 200;
+    ASSERT_TRUE(bus.SendRequest(read, 0)) << int(read.result);
+    std::vector<uint8_t> got = bus.Received();
+    ASSERT_EQ(got.size(), 200u);
+    EXPECT_EQ(got[199], 199 ^ 0x5A);
+
+    ModbusRequest handshake = DeviceRequest(1, kDevHandshake);
+    EXPECT_TRUE(bus.SendRequest(handshake, 1)) << int(handshake.result);
+    ModbusRequest run = DeviceRequest(1, kDevRunStop, 1);
+    EXPECT_TRUE(bus.SendRequest(run, 0));
+    ModbusRequest status = DeviceRequest(1, kDevRunStatus);
+    ASSERT_TRUE(bus.SendRequest(status, 0));
+    EXPECT_EQ(bus.Received().at(1), 1);  // running
+    ModbusRequest aux = DeviceRequest(1, kDevAuxBlock);
+    EXPECT_TRUE(bus.SendRequest(aux, 0)) << int(aux.result);
+
+    ModbusRequest bit;
+    bit.address = 1;
+    bit.kind = kKindWriteBit;
+    bit.start = 0x0100;
+    bit.quantity = 3;
+    bit.quantity2 = 0;
+    ASSERT_TRUE(bus.SendRequest(bit, 0));
+    bit.kind = kKindReadBitByte;
+    ASSERT_TRUE(bus.SendRequest(bit, 0));
+    EXPECT_EQ(bus.Received(), std::vector<uint8_t>{static_cast<uint8_t>((0 ^ 0x5A) & ~0x08)});
+}
+
+TEST_P(EngineOnTransport, ExceptionReplyGivesTheControllersCode) {
+    link.sim.InjectFault({SimFaultKind::Exception, 3, 1, 2});
+    ModbusRequest r = ReadHolding(1, 0, 2);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, 2);
+    // An exception code of 0 is a failure too, never a success.
+    link.sim.InjectFault({SimFaultKind::Exception, 3, 1, 0});
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_NE(r.result, 0);
+}
+
+TEST_P(EngineOnTransport, RefusesRepliesFromAnotherAddressOrFunction) {
+    link.sim.InjectFault({SimFaultKind::WrongAddress, 3, 1, 5});
+    ModbusRequest r = ReadHolding(1, 0, 2);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkWrongSlave);
+    link.sim.InjectFault({SimFaultKind::WrongFunction, 3, 1});
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkWrongFunction);
+    // The next request goes through again.
+    EXPECT_TRUE(bus.SendRequest(r, 0));
+}
+
+TEST_P(EngineOnTransport, RetriesAfterSilenceUntilAnAttemptIsAnswered) {
+    link.sim.InjectFault({SimFaultKind::Silence, 3, 2});
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_TRUE(bus.SendRequest(r, 2)) << int(r.result);
+    EXPECT_EQ(link.sim.CountRequests(3), 3u);
+}
+
+TEST_P(EngineOnTransport, FailsAfterLastRetryWithTheSilenceCode) {
+    link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(r, 1));
+    EXPECT_EQ(r.result, SilenceCode());
+    EXPECT_EQ(link.sim.CountRequests(3), 2u);
+    link.sim.ClearFaults();
+    EXPECT_TRUE(bus.SendRequest(r, 0));
+}
+
+TEST_P(EngineOnTransport, BroadcastSucceedsWithoutAReply) {
+    ModbusRequest r = WriteRegisters(0, 10, {0x4242});
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    EXPECT_GE(MsSince(t0), 30);
+    for (int i = 0; i < 100 && link.sim.WithMemory([](SimMemory& m) { return m.holding[10]; }) != 0x4242; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(link.sim.WithMemory([](SimMemory& m) { return m.holding[10]; }), 0x4242);
+}
+
+TEST_P(EngineOnTransport, CollectsAReplyDeliveredInTwoPieces) {
+    link.sim.InjectFault({SimFaultKind::SplitReply, 3, 1, 0, 10});
+    link.sim.WithMemory([](SimMemory& m) { return m.holding[7] = 0xBEEF; });
+    ModbusRequest r = ReadHolding(1, 0, 20);
+    ASSERT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    EXPECT_EQ(bus.Received().at(14), 0xBE);
+}
+
+TEST_P(EngineOnTransport, CorruptReplyFails) {
+    link.sim.InjectFault({SimFaultKind::BadChecksum, 3, 1});
+    ModbusRequest r = ReadHolding(1, 0, 2);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    // Serial checksums fail with 14; TCP (another transaction id) fails the exchange with 13;
+    // a USB reply of its head alone is shorter than a frame.
+    int expected = Serial() ? kLinkBadChecksum
+                            : GetParam() == SimTransport::Usb ? kLinkBadChecksum : kLinkShortReply;
+    EXPECT_EQ(r.result, expected);
+}
+
+TEST_P(EngineOnTransport, HookAnswersMapToLinkCodes) {
+    ModbusRequest r = DeviceRequest(1, kDevDeviceInfo);
+    bus.hookAnswer = 10;
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkHookRefused10);
+    bus.hookAnswer = 2;
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkHookRefused);
+    bus.hookAnswer = 1;
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkBadAddress);
+    bus.hookAnswer = 0;
+    EXPECT_TRUE(bus.SendRequest(r, 0));
+    EXPECT_EQ(bus.Received().at(0), 0x10);
+}
+
+TEST_P(EngineOnTransport, ReportServerIdOfUnknownLengthIsAccepted) {
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindReportServerId;
+    ASSERT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    const uint8_t* pdu;
+    uint16_t length;
+    bus.GetLastResponse(&pdu, &length);
+    ASSERT_EQ(length, 7);
+    EXPECT_EQ(pdu[4], 'S');
+}
+
+TEST_P(EngineOnTransport, OpenWhileOpenAnswersAlreadyOpen) {
+    LinkSettings other = link.settings;
+    EXPECT_EQ(bus.Open(other), kLinkAlreadyOpen);
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_TRUE(bus.SendRequest(r, 0));
+}
+
+TEST_P(EngineOnTransport, LinkGoneEndsTheWorkerAndLaterRequestsFail) {
+    link.sim.InjectFault({SimFaultKind::DropConnection, 3, 1});
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_NE(r.result, 0);
+    // TCP and serial notice at once; USB notices no hang-up until its next exchange fails.
+    ModbusRequest again = ReadHolding(1, 0, 1);
+    for (int i = 0; i < 200 && bus.IsOnline(); ++i) {
+        bus.SendRequest(again, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (GetParam() != SimTransport::Usb) {
+        EXPECT_FALSE(bus.IsOnline());
+    }
+    bus.Stop();
+    EXPECT_EQ(bus.workerExits.load(), 1);
+    EXPECT_FALSE(bus.SendRequest(again, 0));
+    EXPECT_NE(again.result, 0);
+}
+
+TEST_P(EngineOnTransport, ClosesAndOpensAgain) {
+    bus.Stop();
+    EXPECT_FALSE(bus.IsOnline());
+    EXPECT_EQ(bus.TakeLastError(), kLinkNoTransport);
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_NE(r.result, 0);
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    EXPECT_TRUE(bus.SendRequest(r, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTransports, EngineOnTransport,
+                         ::testing::Values(SimTransport::Rtu, SimTransport::Ascii, SimTransport::Tcp,
+                                           SimTransport::Usb),
+                         [](const ::testing::TestParamInfo<SimTransport>& info) {
+                             return std::string(TransportName(info.param));
+                         });
+
+TEST(ModbusEngine, OpenRefusesBadSerialAddressAndKind) {
+    CRecordingBus bus;
+    EXPECT_EQ(bus.OpenSerial(kLinkRtu, 248, 1, 9600, 0, 100), kLinkBadAddress);
+    EXPECT_EQ(bus.OpenSerial(kLinkRtu, 0, 1, 9600, 0, 100), kLinkBadAddress);
+    EXPECT_EQ(bus.OpenSerial(7, 1, 1, 9600, 0, 100), kLinkBadAddress);
+}
+
+TEST(ModbusEngine, OpenFailsOnMissingPortDeviceOrHost) {
+    CRecordingBus bus;
+    LinkSettings s;
+    s.linkKind = kLinkRtu;
+    s.comPort = 250;  // nothing registered there
+    EXPECT_EQ(bus.Open(s), kLinkBadReply);
+    s.linkKind = kLinkUsb;
+    s.usbPath = "usb#sim#nothing#x";
+    EXPECT_EQ(bus.Open(s), kLinkUsbNotOpened);
+    CTcpListener closed;
+    ASSERT_TRUE(closed.Listen());
+    int port = closed.Port();
+    closed.Close();
+    s.linkKind = kLinkTcp;
+    s.ipAddress = "127.0.0.1";
+    s.tcpPort = static_cast<uint16_t>(port);
+    s.connectTimeout = 300;
+    EXPECT_EQ(bus.Open(s), kLinkBadReply);
+    EXPECT_FALSE(bus.IsOnline());
+    EXPECT_EQ(bus.TakeLastError(), kLinkNoTransport);
+}
+
+TEST(ModbusEngine, ResponseTimeoutIsClampedAndDrivesSilence) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Rtu));
+    CRecordingBus bus;
+    EXPECT_TRUE(bus.SetResponseTimeout(20));  // no transport: nothing changes
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    EXPECT_FALSE(bus.SetResponseTimeout(20));
+    EXPECT_FALSE(bus.SetResponseTimeout(5000));
+    EXPECT_TRUE(bus.SetResponseTimeout(100));
+    EXPECT_FALSE(bus.SetResponseTimeout(20));  // now 50 ms
+    link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkTimeout);
+    // The port's own read time-out (set at open) may hold the worker up to 300 ms.
+    EXPECT_LT(MsSince(t0), 1000);
+}
+
+TEST(ModbusEngine, RefusedRequestIsNotSent) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Tcp));
+    CRecordingBus bus;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ModbusRequest r = WriteRegisters(1, 0, {});
+    r.quantity = 124;  // 2 × 124 data bytes do not fit a PDU
+    EXPECT_FALSE(bus.SendRequest(r, 3));
+    EXPECT_EQ(r.result, kLinkShortReply);
+    EXPECT_EQ(link.sim.CountRequests(), 0u);
+}
+
+TEST(ModbusEngine, UnansweredFunctionWithoutCheckerFails) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Tcp));
+    link.sim.SetHandler(72, [](CSimController&, const SimBytes& p, SimBytes& r) {
+        r = {72, 1, 2};
+        return true;
+    });
+    CRecordingBus bus;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindRaw;
+    r.quantity = 2;
+    r.expectedLength = 2;
+    r.data[0] = 9;
+    EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    EXPECT_EQ(r.expectedLength, 3);
+    // A function the controller does not know comes back as exception 1.
+    r.kind = kKindFileService;
+    r.start = 2;
+    r.quantity = 1;
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, 1);
+}
+
+TEST(ModbusEngine, StopJoinsTheWorkerAndReportsItsExit) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Ascii));
+    CRecordingBus bus;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+        ModbusRequest r = ReadHolding(1, 0, 1);
+        EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+        bus.Stop();
+        EXPECT_EQ(bus.GetRunState(), kRunNone);
+        EXPECT_EQ(bus.workerExits.load(), round + 1);
+    }
+}
+
+}  // namespace
