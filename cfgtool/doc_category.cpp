@@ -21,26 +21,39 @@ DocCat_page* Make(IDocumentPage* page, uint32_t id, uint32_t value) {
     return new T(page, id, value);
 }
 
-// The categories of this program; kept in this file so the linker cannot drop them.
-struct Registrations {
-    Registrations() {
-        RegisterDocCat(Make<DocCat_mcu>, 0x10000, 2);
-        RegisterDocCat(Make<DocCat_retentiverange>, 0x10100, 2);
-        RegisterDocCat(Make<DocCat_inputfillter>, 0x10200, 2);
-        RegisterDocCat(Make<DocCat_outputfreeze>, 0x10300, 2);
-        RegisterDocCat(Make<DocCat_SecretProtect>, 0x10600, 2);
-        RegisterDocCat(Make<DocCat_chnuart>, 0x30000, 2);
-        RegisterDocCat(Make<DocCat_ethNethw>, 0x30100, 2);
-        RegisterDocCat(Make<DocCat_chntcp>, 0x30200, 2);
-        RegisterDocCat(Make<DocCat_emailsend>, 0x40000, 2);
-        RegisterDocCat(Make<DocCat_soedi>, 0x50000, 2);
-        RegisterDocCat(Make<DocCat_soeai>, 0x50100, 2);
-        RegisterDocCat(Make<DocCat_dlog_file>, 0x60000, 2);
+void Insert(DocCatFactory factory, uint32_t id, uint32_t value) {
+    auto record = std::make_unique<DocCatInfo>(DocCatInfo{id, factory, value, nullptr});
+    DocCatInfo* r = record.get();
+    Records().push_back(std::move(record));
+    if (!g_head || id < g_head->id) {
+        r->next = g_head;
+        g_head = r;
+        return;
     }
-};
+    DocCatInfo* at = g_head;
+    while (at->next && at->next->id <= id) at = at->next;
+    r->next = at->next;
+    at->next = r;
+}
 
+// The categories of this program, registered before any other; kept in this file so the linker
+// cannot drop them.
 void EnsureRegistered() {
-    static Registrations once;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Insert(Make<DocCat_mcu>, 0x10000, 2);
+    Insert(Make<DocCat_retentiverange>, 0x10100, 2);
+    Insert(Make<DocCat_inputfillter>, 0x10200, 2);
+    Insert(Make<DocCat_outputfreeze>, 0x10300, 2);
+    Insert(Make<DocCat_SecretProtect>, 0x10600, 2);
+    Insert(Make<DocCat_chnuart>, 0x30000, 2);
+    Insert(Make<DocCat_ethNethw>, 0x30100, 2);
+    Insert(Make<DocCat_chntcp>, 0x30200, 2);
+    Insert(Make<DocCat_emailsend>, 0x40000, 2);
+    Insert(Make<DocCat_soedi>, 0x50000, 2);
+    Insert(Make<DocCat_soeai>, 0x50100, 2);
+    Insert(Make<DocCat_dlog_file>, 0x60000, 2);
 }
 
 }  // namespace
@@ -111,18 +124,8 @@ DocCat_chntcp::DocCat_chntcp(IDocumentPage* page, uint32_t id, uint32_t value)
     : DocCat_channel(page, id, value, false) {}
 
 void RegisterDocCat(DocCatFactory factory, uint32_t id, uint32_t value) {
-    auto record = std::make_unique<DocCatInfo>(DocCatInfo{id, factory, value, nullptr});
-    DocCatInfo* r = record.get();
-    Records().push_back(std::move(record));
-    if (!g_head || id < g_head->id) {
-        r->next = g_head;
-        g_head = r;
-        return;
-    }
-    DocCatInfo* at = g_head;
-    while (at->next && at->next->id <= id) at = at->next;
-    r->next = at->next;
-    at->next = r;
+    EnsureRegistered();
+    Insert(factory, id, value);
 }
 
 const DocCatInfo* FindDocCatInfo(uint32_t id) {
