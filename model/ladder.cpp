@@ -155,32 +155,17 @@ CElement* ElementInRow(CRow* row, int column) {
 
 }  // namespace
 
-CElement* CLadder::GetElementAbove(CElement* element) const {
+CElement* CLadder::GetElementBeside(CElement* element, bool above) const {
     if (element == nullptr) return nullptr;
     CRow* row = element->GetRow();
     CRung* rung = element->GetRung();
     if (row == nullptr || rung == nullptr) return nullptr;
     const int c = row->IndexOf(element);
     if (c < 0) return nullptr;
-    CRow* target = rung->GetPrevRow(row);
+    CRow* target = above ? rung->GetPrevRow(row) : rung->GetNextRow(row);
     if (target == nullptr) {
-        CRung* prev = GetPrevRung(rung);
-        target = prev != nullptr ? prev->GetLastRow() : nullptr;
-    }
-    return ElementInRow(target, c);
-}
-
-CElement* CLadder::GetElementBelow(CElement* element) const {
-    if (element == nullptr) return nullptr;
-    CRow* row = element->GetRow();
-    CRung* rung = element->GetRung();
-    if (row == nullptr || rung == nullptr) return nullptr;
-    const int c = row->IndexOf(element);
-    if (c < 0) return nullptr;
-    CRow* target = rung->GetNextRow(row);
-    if (target == nullptr) {
-        CRung* next = GetNextRung(rung);
-        target = next != nullptr ? next->GetFirstRow() : nullptr;
+        CRung* next = above ? GetPrevRung(rung) : GetNextRung(rung);
+        if (next != nullptr) target = above ? next->GetLastRow() : next->GetFirstRow();
     }
     return ElementInRow(target, c);
 }

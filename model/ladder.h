@@ -63,8 +63,10 @@ public:
     CRung* GetRung(int index) const;
     const CRungList& Rungs() const { return rungs_; }
 
-    CElement* GetElementAbove(CElement* element) const;
-    CElement* GetElementBelow(CElement* element) const;
+    // The cell in the same column of the row above (below), crossing into the neighbour network;
+    // the row's last cell when the target row is shorter.
+    CElement* GetElementAbove(CElement* element) const { return GetElementBeside(element, true); }
+    CElement* GetElementBelow(CElement* element) const { return GetElementBeside(element, false); }
 
     void RenumberRungs();
     void LayoutRungs();
@@ -92,6 +94,8 @@ public:
     const std::vector<std::unique_ptr<CSymbol>>& BlockSymbols() const { return blockSymbols_; }
 
 private:
+    CElement* GetElementBeside(CElement* element, bool above) const;
+
     CRungList rungs_;  // owned
     int kind_;
     CladderInfo* block_;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "model/host.h"
+#include "model/ladder.h"
 #include "model/ladder_doc.h"
+#include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
@@ -42,6 +44,27 @@ public:
     std::vector<std::string> calls;
     int crossInvalidated = 0;
 };
+
+// Marks a network with an operand on its first cell (a contact), so tests can tell networks apart.
+inline void Tag(CRung* r, const wxString& text) {
+    CElement* e = r->GetElementAt(0, 0);
+    e->SetKind(20);
+    e->ResetParams();
+    e->SetParamText(0, text);
+}
+
+inline wxString TagOf(CRung* r) {
+    wxString t;
+    CElement* e = r ? r->GetElementAt(0, 0) : nullptr;
+    if (e && e->GetKind() == 20) e->GetParamText(0, &t);
+    return t;
+}
+
+inline std::vector<wxString> Tags(const CLadder& l) {
+    std::vector<wxString> v;
+    for (CRung* r : l.Rungs()) v.push_back(TagOf(r));
+    return v;
+}
 
 // A document with a new project (default symbol tables, online data reset), installed as the
 // open project of a recording host, and a fake prompt.

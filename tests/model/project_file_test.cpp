@@ -13,33 +13,23 @@
 #include <wx/filename.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
 
 using rstest::DocFixture;
+using rstest::Tag;
+using rstest::TagOf;
 
 namespace {
 
 const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
 const char kCannotRead[] = "Could not open this file for reading.";
 
-void Tag(CRung* r, const wxString& text) {
-    CElement* e = r->GetElementAt(0, 0);
-    e->SetKind(20);
-    e->ResetParams();
-    e->SetParamText(0, text);
-}
 
-wxString TagOf(CRung* r) {
-    wxString t;
-    CElement* e = r ? r->GetElementAt(0, 0) : nullptr;
-    if (e && e->GetKind() == 20) e->GetParamText(0, &t);
-    return t;
-}
 
 // A project with texts, several blocks, networks, a changed system block and two symbol tables.
 void BuildProject(CLadderDoc& doc) {

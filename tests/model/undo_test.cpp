@@ -3,29 +3,18 @@
 
 #include "model/rung.h"
 
+#include "model_test_host.h"
+
 #include <gtest/gtest.h>
+
+using rstest::Tag;
+using rstest::TagOf;
+using rstest::Tags;
 
 namespace {
 
-void Tag(CRung* r, const wxString& text) {
-    CElement* e = r->GetElementAt(0, 0);
-    e->SetKind(20);
-    e->ResetParams();
-    e->SetParamText(0, text);
-}
 
-wxString TagOf(CRung* r) {
-    wxString t;
-    CElement* e = r ? r->GetElementAt(0, 0) : nullptr;
-    if (e && e->GetKind() == 20) e->GetParamText(0, &t);
-    return t;
-}
 
-std::vector<wxString> Tags(const CLadder& l) {
-    std::vector<wxString> v;
-    for (CRung* r : l.Rungs()) v.push_back(TagOf(r));
-    return v;
-}
 
 std::vector<int> NumbersOf(const CLadder& l) {
     std::vector<int> v;
