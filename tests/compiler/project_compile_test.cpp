@@ -1,0 +1,252 @@
+// Block and project compiles: compile-page texts, block errors, label and nesting checks at the
+// block end, the used-operand hand-over, code generation and the finished images.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "compile_fixture.h"
+#include "compiler/byte_array.h"
+#include "compiler/code_generator.h"
+#include "compiler/compile_error.h"
+#include "compiler/compile_pipeline.h"
+#include "model/host.h"
+#include "model/rung.h"
+
+using namespace comptest;
+
+namespace {
+
+constexpr int kNativeCpu = 0;
+constexpr int kWordCpu = 3;
+
+class ProjectHost : public IModelHost {
+public:
+    int GetCpuType() const override { return cpuType; }
+    CLadderDoc* GetDocument() const override { return document; }
+    bool HasSubroutine(int number) const override {
+        return document != nullptr && FindSubroutine(*document->GetLadderManager(), number) != nullptr;
+    }
+    int cpuType = kWordCpu;
+    CLadderDoc* document = nullptr;
+};
+
+class ProjectCompile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.OnNewDocument());
+        host.document = &doc;
+        UseCpu(kWordCpu);
+    }
+    void UseCpu(int cpu) {
+        host.cpuType = cpu;
+        doc.SetCpuType(cpu);
+    }
+    CladderManager& Manager() { return *doc.GetLadderManager(); }
+    CladderInfo* Block(int kind, int number) { return Manager().FindBlock(kind, number); }
+    // Replaces a block's networks by the pictures.
+    void SetNetworks(CladderInfo* block, const std::vector<Picture>& pictures) {
+        CLadder* ladder = block->GetLadder();
+        while (ladder->GetRungCount() > 0) ladder->DeleteRung(ladder->GetRung(0));
+        for (const Picture& p : pictures) ASSERT_NE(nullptr, AppendRung(*ladder, p));
+    }
+    void OnlyMainBlock() {
+        for (int kind : {kBlockSubroutine, kBlockInterrupt})
+            while (!(kind == kBlockSubroutine ? Manager().Subroutines() : Manager().Interrupts()).empty())
+                Manager().DeleteBlock((kind == kBlockSubroutine ? Manager().Subroutines() : Manager().Interrupts()).front().get());
+    }
+    std::vector<std::string> Page() const {
+        std::vector<std::string> out;
+        for (const wxString& l : output.compileLines) out.push_back(std::string(l.utf8_str()));
+        return out;
+    }
+    bool PageHas(const std::string& text) const {
+        const auto page = Page();
+        return std::find(page.begin(), page.end(), text) != page.end();
+    }
+
+    ProjectHost host;
+    CScopedModelHost scopedHost{&host};
+    RecordingCompileHost output;
+    CScopedCompileHost scopedOutput{&output};
+    CLadderDoc doc;
+};
+
+TEST_F(ProjectCompile, EmptyNetworksLeaveOneNetworkAndNoLines) {
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{". . ."}, {". ."}});
+    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_EQ((std::vector<std::string>{U8("正在编译 Main(OB0) .........").utf8_str().data(),
+                                        U8("程序段总数： 2  NetWorks").utf8_str().data(),
+                                        U8(" Main(OB0) 编译成功!").utf8_str().data()}),
+              Page());
+    EXPECT_EQ(1, main->GetLadder()->GetRungCount());
+    EXPECT_TRUE(Lines(*main->GetLadder()).empty());
+}
+
+TEST_F(ProjectCompile, BlockEndChecks) {
+    struct Case {
+        const char* name;
+        std::vector<Picture> networks;
+        int code;
+        int network, row, col;  // recorded element; network 0 for none
+    };
+    const Case cases[] = {
+        {"MCS without MCR", {{"I0.0 k71"}, {"I0.1 (Q0.0)"}}, kErrMcsNesting, 1, 0, 1},
+        {"jump without label", {{"I0.0 k64:5"}}, kErrLabel, 0, 0, 0},
+        {"label twice", {{"k79:5"}, {"k79:5"}}, kErrLabel, 0, 0, 0},
+        {"MCR without MCS", {{"I0.0 (Q0.0)"}, {"k72"}}, kErrMcrWithoutMcs, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CladderInfo* main = Block(kBlockMain, 0);
+        SetNetworks(main, c.networks);
+        EXPECT_FALSE(CompileCurrentBlock(*main));
+        const CCompileError error = GetCompileError(*main->GetLadder());
+        EXPECT_EQ(c.code, error.GetCode());
+        if (c.network == 0)
+            EXPECT_EQ(nullptr, error.GetElement());
+        else
+            EXPECT_EQ(main->GetLadder()->GetRung(c.network - 1)->GetElementAt(c.row, c.col), error.GetElement());
+    }
+}
+
+TEST_F(ProjectCompile, NineNestedMcsFailAtTheNinth) {
+    std::vector<Picture> networks(9, Picture{"I0.0 k71"});
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, networks);
+    EXPECT_FALSE(CompileCurrentBlock(*main));
+    const CCompileError error = GetCompileError(*main->GetLadder());
+    EXPECT_EQ(kErrMcsNesting, error.GetCode());
+    EXPECT_EQ(main->GetLadder()->GetRung(8)->GetElementAt(0, 1), error.GetElement());
+}
+
+TEST_F(ProjectCompile, SecondLabelIsRefusedByTheCodeGenerator) {
+    OnlyMainBlock();
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{"k79:5"}, {"k79:5"}});
+    EXPECT_FALSE(CompileProject(doc));
+    const CCompileError error = GetCompileError(*main->GetLadder());
+    EXPECT_EQ(0, error.GetCode());
+    EXPECT_EQ(main->GetLadder()->GetRung(1)->GetElementAt(0, 0), error.GetElement());
+}
+
+TEST_F(ProjectCompile, OpenLoopOrStepFailsTheBlockAtItsOpeningElement) {
+    OnlyMainBlock();
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{"I0.0 k78:VW0,1,10"}});
+    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_EQ(main->GetLadder()->GetRung(0)->GetElementAt(0, 1), GetCompileError(*main->GetLadder()).GetElement());
+    ASSERT_EQ(1u, output.messageLines.size());
+    EXPECT_EQ(U8("CLadder->Compile()..缺少Next语句.......ERR?"), output.messageLines[0]);
+
+    SetNetworks(main, {{"k80:S0.0"}, {"I0.0 (Q0.0)"}});
+    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_EQ(main->GetLadder()->GetRung(0)->GetElementAt(0, 0), GetCompileError(*main->GetLadder()).GetElement());
+}
+
+TEST_F(ProjectCompile, EveryBlockIsCompiledAfterAFailure) {
+    SetNetworks(Block(kBlockMain, 0), {{"NOT (Q0.0)"}});
+    SetNetworks(Block(kBlockInterrupt, 0), {{"I0.0 (Q0.1)"}});
+    SetNetworks(Block(kBlockSubroutine, 0), {{"I0.1 (Q0.2)"}});
+    EXPECT_FALSE(CompileProject(doc));
+    const std::vector<std::string> page = Page();
+    const std::vector<std::string> expected = {
+        U8("正在编译 Main(OB0) .........").utf8_str().data(), U8("程序段总数： 1  NetWorks").utf8_str().data(),
+        U8(" Main(OB0) 编译错误!").utf8_str().data(),        U8("正在编译 INT-0(INT0) .........").utf8_str().data(),
+        U8("程序段总数： 1  NetWorks").utf8_str().data(),     U8(" INT-0(INT0) 编译成功!").utf8_str().data(),
+        U8("正在编译 SBR-0(SBR0) .........").utf8_str().data(), U8("程序段总数： 1  NetWorks").utf8_str().data(),
+        U8(" SBR-0(SBR0) 编译成功!").utf8_str().data(),      "",
+        U8("正在编译系统块 .........").utf8_str().data(),     U8("系统块编译成功。").utf8_str().data(),
+    };
+    EXPECT_EQ(expected, page);
+    EXPECT_FALSE(doc.IsCompiled());
+    EXPECT_FALSE(output.valid);
+    EXPECT_EQ((std::vector<std::string>{"NETWORK 1         Error!!!! Compile abert at this Network"}),
+              Lines(*Block(kBlockMain, 0)->GetLadder()));
+}
+
+TEST_F(ProjectCompile, UsedOperandsAreSortedAndStartEmpty) {
+    OnlyMainBlock();
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{"I0.1 (Q0.0)"}, {"M0.0 I0.0 (Q0.1)"}});
+    ASSERT_TRUE(CompileProject(doc));
+    EXPECT_TRUE(doc.IsCompiled());
+    EXPECT_TRUE(output.valid);
+    const std::vector<wxString> sorted = {"I0.0", "I0.1", "M0.0", "Q0.0", "Q0.1"};
+    EXPECT_EQ(sorted, output.marked);
+    EXPECT_FALSE(output.refs.empty());
+
+    SetNetworks(main, {{"I0.1 (Q0.0)"}});
+    ASSERT_TRUE(CompileProject(doc));
+    EXPECT_EQ((std::vector<wxString>{"I0.1", "Q0.0"}), output.marked);
+}
+
+TEST_F(ProjectCompile, CurrentBlockCompileWritesNoCodeAndNoSystemBlock) {
+    GetProgramImage().Clear();
+    GetProgramImage().Add(0x77, 3);
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{"I0.0 (Q0.0)"}});
+    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_EQ(3u, GetProgramImage().GetCount());
+    EXPECT_FALSE(PageHas(U8("正在编译系统块 .........").utf8_str().data()));
+}
+
+TEST_F(ProjectCompile, EmptyProjectImagesInBothFamilies) {
+    struct Case {
+        int cpu;
+        size_t length;
+        std::vector<uint8_t> tail;  // from offset 532
+    };
+    const Case cases[] = {
+        {kWordCpu, 544, {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00}},
+        {kNativeCpu, 535, {0x22, 0x55, 0xAA}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpu);
+        UseCpu(c.cpu);
+        OnlyMainBlock();
+        SetNetworks(Block(kBlockMain, 0), {{". ."}});
+        ASSERT_TRUE(CompileProject(doc));
+        EXPECT_EQ(512u, GetParameterImage().GetCount());
+        ASSERT_EQ(kFinishOk, GetCodeGenerator().FinishImage());
+        const ByteArray& image = GetProgramImage();
+        ASSERT_EQ(c.length, image.GetCount());
+        std::vector<uint8_t> tail(image.GetBytes().begin() + 532, image.GetBytes().end());
+        EXPECT_EQ(c.tail, tail);
+        if (c.cpu == kWordCpu) {
+            EXPECT_EQ(0x4E, image[530]);
+            EXPECT_EQ(0x06, image[531]);
+        } else {
+            EXPECT_EQ(0x02, image[512]);
+            EXPECT_EQ(0x15, image[513]);
+        }
+    }
+}
+
+TEST_F(ProjectCompile, BlocksGetVectorsAndCode) {
+    SetNetworks(Block(kBlockMain, 0), {{"I0.0 (Q0.0)"}});
+    SetNetworks(Block(kBlockInterrupt, 0), {{". ."}});
+    SetNetworks(Block(kBlockSubroutine, 0), {{". ."}});
+    ASSERT_TRUE(CompileProject(doc));
+    const ByteArray& image = GetProgramImage();
+    // Main at 532: LD I0.0 (4 bytes), OUT Q0.0 (4 bytes), end code; then INT0 and SBR0.
+    EXPECT_EQ(0x01, image[532]);
+    EXPECT_EQ(0x07, image[536]);
+    const uint32_t intStart = 532 + 8 + 2;
+    EXPECT_EQ(intStart, static_cast<uint32_t>(image[0] | (image[1] << 8)));
+    EXPECT_EQ(intStart + 2, static_cast<uint32_t>(image[256] | (image[257] << 8)));
+}
+
+TEST_F(ProjectCompile, InstructionWithoutCodeIsReported) {
+    UseCpu(kNativeCpu);
+    OnlyMainBlock();
+    SetNetworks(Block(kBlockMain, 0), {{"I0.0 (Q0.0)"}, {"I0.1 k92:T1,5"}});
+    ASSERT_TRUE(CompileProject(doc));
+    bool warned = false;
+    for (const std::string& line : Page())
+        warned = warned || (line.find("NetWork 2") != std::string::npos && line.find("TOF") != std::string::npos);
+    EXPECT_TRUE(warned);
+}
+
+}  // namespace
