@@ -21,8 +21,9 @@ public:
     virtual int GetCpuType() const { return 0; }
     // The open project, or null.
     virtual CLadderDoc* GetDocument() const { return nullptr; }
-    // True when the open project has a subroutine block with this number.
-    virtual bool HasSubroutine(int number) const { return false; }
+    // True when the open project has a subroutine block with this number (by default asks the
+    // block manager of GetDocument()).
+    virtual bool HasSubroutine(int number) const;
 
     // Controller memory image of the open project: a bit operand (0 or 1), an operand's current
     // value (16-bit values of data type 4 sign-extended, reals as their 32 bits), and the value as

@@ -6,6 +6,7 @@
 #include "element_test_host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
+#include "model/ladder_doc.h"
 #include "model/ladder_settings.h"
 #include "model/operand.h"
 #include "model/rung.h"
@@ -429,6 +430,26 @@ TEST_F(ElementTest, CollectsOperandsAndReferences) {
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_EQ(refs[0].operandIndex, 0);
     EXPECT_EQ(refs[0].row, 4);
+}
+
+// Without an override the host asks the open project's block manager.
+TEST(ElementParam, CallTargetsComeFromTheOpenProject) {
+    struct DocumentHost : IModelHost {
+        CLadderDoc* GetDocument() const override { return doc; }
+        CLadderDoc* doc = nullptr;
+    } host;
+    CScopedModelHost scope(&host);
+    CLadderDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());  // main block, SBR0 and INT0
+    host.doc = &doc;
+    CElement call(ElementKind::CALL, nullptr, nullptr, 0);
+    call.SetParamText(0, "0");
+    EXPECT_FALSE(call.GetParam(0)->HasError());
+    call.SetParamText(0, "1");
+    EXPECT_TRUE(call.GetParam(0)->HasError());
+    host.doc = nullptr;
+    call.SetParamText(0, "0");
+    EXPECT_TRUE(call.GetParam(0)->HasError());
 }
 
 }  // namespace
