@@ -14,7 +14,6 @@
 #include <wx/filename.h>
 
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -40,7 +39,7 @@ public:
 
 }  // namespace
 
-CLadderDoc::CLadderDoc() { DeleteContents(); }
+CLadderDoc::CLadderDoc() : blocks_(std::make_unique<CladderManager>(this)) { ResetHeader(); }
 
 CLadderDoc::~CLadderDoc() { DeleteContents(); }
 
@@ -189,6 +188,11 @@ bool CLadderDoc::DeleteContents() {
         symbols_.reset();
     }
     for (const char* child : {"symbol", "status", "cross", "memory"}) Host().CloseChildFrame(child);
+    ResetHeader();
+    return true;
+}
+
+void CLadderDoc::ResetHeader() {
     header_.Clear();
     header_.version = 4;
     header_.subVersion = 2;
@@ -196,7 +200,6 @@ bool CLadderDoc::DeleteContents() {
     header_.created = Now();
     systemBlock_ = DefaultSystemBlock();
     usedOperands_.clear();
-    return true;
 }
 
 bool CLadderDoc::OnNewDocument() {

@@ -93,6 +93,7 @@ private:
     bool ReadPayload(const ByteVector& payload);
     void ApplyExtension(wxString* path, bool* replaced) const;
     void Retitle();
+    void ResetHeader();
 
     int cpuType_ = 0;
     wxString path_;

@@ -188,6 +188,13 @@ TEST(LadderDoc, CpuTypeMonitorModeAndModifiedFlag) {
     f.doc.GetPrintableName(name);
     EXPECT_EQ("unnamed", name);
     EXPECT_FALSE(f.doc.Revert());
+
+    CLadderDoc fresh;  // an empty block manager, no symbol tables, the default system block
+    ASSERT_NE(nullptr, fresh.GetLadderManager());
+    EXPECT_EQ(0, fresh.GetLadderManager()->GetBlockCount());
+    EXPECT_EQ(nullptr, fresh.GetSymbolTabMrg());
+    EXPECT_EQ(DefaultSystemBlock(), fresh.GetSystemBlock());
+    EXPECT_FALSE(fresh.IsModified());
 }
 
 TEST(LadderDoc, SystemBlockFromTheControllerKeepsTheModifiedFlag) {
