@@ -459,3 +459,31 @@ TEST(ProjectFile, ReadsHandMadeFiles) {
         EXPECT_EQ("IO", f.doc.GetSymbolTabMrg()->GetTable(1)->GetName());
     }
 }
+
+// Damaged files end in a message or a loaded project, never in a crash or a hang.
+TEST(ProjectFile, RandomDamageIsRefusedCleanly) {
+    DocFixture src;
+    BuildProject(src.doc);
+    ByteVector payload;
+    ASSERT_TRUE(src.doc.WritePayload(&payload));
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % m;
+    };
+    for (int round = 0; round < 300; ++round) {
+        ByteVector damaged = payload;
+        if (round % 4 == 0) {
+            damaged.resize(next(static_cast<uint32_t>(damaged.size())));
+        } else {
+            const uint32_t hits = 1 + next(8);
+            for (uint32_t h = 0; h < hits; ++h) damaged[next(static_cast<uint32_t>(damaged.size()))] = static_cast<uint8_t>(next(256));
+        }
+        if (damaged.size() >= 4 && damaged[0] >= 5) damaged[0] = 4;  // stay a bare payload
+        DocFixture f;
+        const std::string path = f.dir.File("fuzz.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(path, damaged));
+        const bool ok = f.doc.OnOpenDocument(wxString::FromUTF8(path));
+        EXPECT_EQ(ok ? 0u : 1u, f.prompt.shown.size()) << "round " << round;
+    }
+}
