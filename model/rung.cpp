@@ -174,7 +174,7 @@ bool CRow::IsBlank() const {
 
 bool CRow::HasLinkOrContinuation() const {
     for (size_t i = 1; i < cells_.size(); ++i)
-        if ((cells_[i]->GetLinkFlags() & LinkFlag::DOWN) || IsContinuationCellKind(cells_[i]->GetKind()))
+        if ((cells_[i]->GetLinkFlags() & LinkFlag::UP) || IsContinuationCellKind(cells_[i]->GetKind()))
             return true;
     return false;
 }

@@ -341,6 +341,30 @@ TEST_F(RungTest, LayoutPlacesCommentRowsAndBand) {
     EXPECT_EQ(rung.GetColumn(1)->GetX(), 60 + GetLadderDrawSettings().contactWidth);
 }
 
+TEST_F(RungTest, RowQueries) {
+    struct Case {
+        const char* row;
+        bool blank, linkOrContinuation;
+    };
+    const Case cases[] = {
+        {".3 . .", true, false},   {".3 F .", true, true},    {".3 B .", false, true},
+        {"W3 . .", false, false},  {".3 .2 .", true, true},   {".3 .1 .", true, false},
+        {".3 . O", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Build(rung, {c.row});
+        EXPECT_EQ(rung.GetFirstRow()->IsBlank(), c.blank);
+        EXPECT_EQ(rung.GetFirstRow()->HasLinkOrContinuation(), c.linkOrContinuation);
+        EXPECT_EQ(rung.GetFirstRow()->GetRightEdge(), 60 + 3 * 50);
+    }
+    CRow lone(nullptr);
+    EXPECT_EQ(lone.GetRightEdge(), 0);
+    EXPECT_EQ(lone.GetFirstElement(), nullptr);
+    EXPECT_EQ(lone.GetElement(0), nullptr);
+    lone.DeleteElementAt(3);
+}
+
 TEST_F(RungTest, InitFromRowCopiesTheRow) {
     Build(rung, {"W3 C O"});
     rung.GetElementAt(0, 1)->SetParamText(0, "Q0.3");
