@@ -1,0 +1,121 @@
+// Compiles generated projects of 500, 2,000 and 8,000 networks (contacts, compares, boxes,
+// output branches, counters and parallel meshes up to 32 x 32) and prints the time per network:
+// the single-block compile without code, and the project compile with 8051 and word code.
+// Reference: the cost per network of the largest project stays within 1.3 x the smallest.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compiler/code_generator.h"
+#include "compiler/compile_pipeline.h"
+#include "model/host.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "network_notation.h"
+
+namespace {
+
+class BenchHost : public IModelHost {
+public:
+    int GetCpuType() const override { return cpuType; }
+    CLadderDoc* GetDocument() const override { return document; }
+    int cpuType = 3;
+    CLadderDoc* document = nullptr;
+};
+
+std::string Bit(const char* area, int n) { return std::string(area) + std::to_string(n / 8 % 16) + "." + std::to_string(n % 8); }
+
+// A mesh of rows x cols contacts joined at every column, ending in one coil.
+comptest::Picture Mesh(int rows, int cols, int seed) {
+    comptest::Picture p;
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < cols; ++c) row += (r > 0 && c > 0 ? "^" : "") + Bit("I", seed + r * 3 + c) + " ";
+        row += r == 0 ? "(" + Bit("Q", seed) + ")" : (r > 0 ? "^." : ".");
+        p.push_back(row);
+    }
+    return p;
+}
+
+// The i-th network of every generated project; the mix repeats every 50 networks.
+comptest::Picture NetworkPicture(int i) {
+    const std::string a = Bit("I", i), b = Bit("I", i + 1), c = Bit("M", i + 2), q = Bit("Q", i), r = Bit("Q", i + 1);
+    const std::string vb = "VB" + std::to_string(i % 1000);
+    switch (i % 50) {
+    case 0: {
+        const int n = 4 + 3 * ((i / 50) % 10);  // meshes from 4 x 4 to 31 x 31, every 500 networks
+        return Mesh(n, n, i);
+    }
+    case 1: return {a + " /" + b + " (" + q + ")", c + " ^. ^."};
+    case 2: return {"k29:" + vb + ",5 k176:" + vb + ",VB2000"};
+    case 3: return {a + " " + b + " (" + q + ")", ". ^" + c + " (" + r + ")", ". ^/" + a + " (" + Bit("Q", i + 2) + ")"};
+    case 4: return {a + " k86:C" + std::to_string(i % 128) + ",10", b + " #"};
+    case 5: return {a + " " + b + " - (" + q + ")", c + " ^/" + a + " ^. ."};
+    case 6: return {"k35:VW0,100 k125:VW0,1,VW2"};
+    case 7: return {a + " k93:T" + std::to_string(i % 128) + ",50"};
+    default: return {a + " " + b + " " + c + " (" + q + ")", "/" + c + " ^. ^. ^."};
+    }
+}
+
+void Fill(CLadderDoc& doc, int networks) {
+    CladderManager* manager = doc.GetLadderManager();
+    for (const CladderInfoList* list : {&manager->Subroutines(), &manager->Interrupts()})
+        while (!list->empty()) manager->DeleteBlock(list->front().get());
+    CLadder* ladder = manager->FindBlock(kBlockMain, 0)->GetLadder();
+    while (ladder->GetRungCount() > 0) ladder->DeleteRung(ladder->GetRung(0));
+    for (int i = 0; i < networks; ++i) comptest::AppendRung(*ladder, NetworkPicture(i));
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+    const int sizes[] = {500, 2000, 8000};
+    const char* modes[] = {"block, no code", "project, 8051 code", "project, word code"};
+    double perNetwork[3][3] = {};
+    BenchHost host;
+    CScopedModelHost scoped(&host);
+    std::printf("%-8s %-20s %10s %14s\n", "networks", "compile", "total ms", "us per network");
+    for (int s = 0; s < 3; ++s) {
+        for (int m = 0; m < 3; ++m) {
+            CLadderDoc doc;
+            doc.OnNewDocument();
+            host.document = &doc;
+            host.cpuType = m == 1 ? 0 : 3;
+            doc.SetCpuType(host.cpuType);
+            Fill(doc, sizes[s]);
+            CladderInfo* main = doc.GetLadderManager()->FindBlock(kBlockMain, 0);
+            // Best of a few runs: the machine is shared.
+            const int repeats = sizes[s] <= 500 ? 7 : sizes[s] <= 2000 ? 3 : 2;
+            double best = 1e9;
+            bool ok = true;
+            int finish = kFinishOk;
+            for (int k = 0; k < repeats; ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                if (m == 0) {
+                    ok = CompileCurrentBlock(*main);
+                } else {
+                    ok = CompileProject(doc);
+                    finish = GetCodeGenerator().FinishImage();
+                }
+                best = std::min(best, Seconds(start));
+            }
+            perNetwork[m][s] = best / sizes[s];
+            std::printf("%-8d %-20s %10.1f %14.1f%s%s\n", sizes[s], modes[m], best * 1e3, perNetwork[m][s] * 1e6,
+                        ok ? "" : "  (compile failed)",
+                        m > 0 && finish != kFinishOk ? "  (image too large for the controller)" : "");
+            host.document = nullptr;
+        }
+    }
+    std::printf("\nper-network cost of 8000 against 500 networks (reference: at most 1.30)\n");
+    for (int m = 0; m < 3; ++m) std::printf("  %-20s %.2f\n", modes[m], perNetwork[m][2] / perNetwork[m][0]);
+    return 0;
+}
