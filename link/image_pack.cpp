@@ -280,7 +280,7 @@ wxString BuildImagePackHeader(const ImagePackHeader& header) {
     if (!header.srcs.empty())
         text += ",\"srccnt\":2,\"srcs\":" + JsonArray(header.srcs);
     text += "}";
-    return wxString::FromUTF8(text.c_str());
+    return wxString::FromUTF8(text.data(), text.size());
 }
 
 bool ParseImagePackHeader(const wxString& text, bool withSources, ImagePackHeader* header) {
