@@ -1,6 +1,7 @@
 // Formula scripts of the export columns through fparser.
 #include "dlogtool/column_scripts.h"
 
+#include "base/num_text.h"
 #include "dlogtool/dlog_types.h"
 
 #include <fparser.hh>
@@ -43,4 +44,16 @@ double CDlogColumnScripts::Evaluate(size_t j, double x) {
 
 double CDlogColumnScripts::ColumnValue(size_t j, int type, uint32_t cell) {
     return Evaluate(j, DlogCellToDouble(type, cell));
+}
+
+wxString CDlogColumnScripts::ColumnText(size_t j, int type, uint32_t cell) {
+    if (HasScript(j) || type == kDlogFloat) return FormatDouble(ColumnValue(j, type, cell), "%g");
+    switch (type) {
+        case kDlogInt8:
+        case kDlogInt16:
+        case kDlogInt32:
+            return wxString::Format("%d", static_cast<int32_t>(cell));
+        default:
+            return wxString::Format("%u", cell);
+    }
 }

@@ -36,6 +36,9 @@ public:
     // The number column j shows for a decoded cell of a data type. Not for concurrent use of
     // one object (a parser keeps its evaluation stack).
     double ColumnValue(size_t j, int type, uint32_t cell);
+    // The same as the record list shows it: a script's result and a float in "%g", an integer
+    // in decimal, signed for the int types.
+    wxString ColumnText(size_t j, int type, uint32_t cell);
     // The script of column j at x; the variables y … w are 0. x itself without a script.
     double Evaluate(size_t j, double x);
 

@@ -45,4 +45,22 @@ TEST(ColumnScripts, ParseReportsTheParsersWording) {
     EXPECT_FALSE(ParseDlogScript(&p, "q+1", &error));
 }
 
+TEST(ColumnScripts, ColumnTextAsTheRecordListShowsIt) {
+    CDlogColumnScripts s;
+    s.Compile({"x/10", ""});
+    struct Case {
+        size_t column;
+        int type;
+        uint32_t cell;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, kDlogUint16, 253, "25.3"},        {1, kDlogUint16, 65535, "65535"},
+        {1, kDlogInt16, 0xFFFFFFFF, "-1"},    {1, kDlogUint32, 0xFFFFFFFF, "4294967295"},
+        {1, kDlogInt32, 0x80000000, "-2147483648"}, {1, kDlogFloat, 0x3FC00000, "1.5"},
+        {0, kDlogInt8, 0xFFFFFFF6, "-1"},     {5, kDlogUint8, 200, "200"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.ColumnText(c.column, c.type, c.cell), c.text) << c.text;
+}
+
 }  // namespace
