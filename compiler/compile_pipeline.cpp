@@ -149,6 +149,9 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
     } else {
         block.NotifyView(kNotifyCompileFailed);
     }
+    // An instruction-list page shows the block's lines: binding it again rebuilds its text.
+    for (int i = 0; i < 2; ++i)
+        if (IBlockPage* page = block.GetMnemonicPage(i)) page->SetBlock(&block);
     return ok;
 }
 

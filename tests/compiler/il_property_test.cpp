@@ -7,6 +7,7 @@
 #include <random>
 
 #include "compile_fixture.h"
+#include "compiler/compile_error.h"
 #include "compiler/compile_pipeline.h"
 #include "il_interpreter.h"
 #include "model/rung.h"
@@ -360,6 +361,43 @@ TEST(IlProperty, CoilPassingPowerOnInsideABranch) {
     const Net branch1 = Group(Net::kSeries, {CoilNet(0), Contact(1), CoilNet(1)});
     const Net branch2 = Group(Net::kSeries, {Contact(2), CoilNet(2)});
     CheckNetwork(Group(Net::kSeries, {Contact(0), Group(Net::kParallel, {branch1, branch2})}));
+}
+
+// Error code of compiling the picture of a network (0 when it compiled).
+int CompileError(const Net& net) {
+    CLadder ladder(nullptr);
+    CRung* rung = AppendRung(ladder, Draw(net));
+    if (rung == nullptr) return -1;
+    CompileContext context;
+    context.ClearBlockTables();
+    int mcs = 0;
+    CElement* last = nullptr;
+    if (CompileRung(*rung, mcs, last, context)) return 0;
+    return ladder.CompileResult().errorCode;
+}
+
+// a AND (b OR (c AND (d OR ...))): two more open LD blocks per level.
+Net NestedCondition(int depth) {
+    if (depth == 0) return Contact(0);
+    return Group(Net::kSeries, {Contact(depth % kInputs), Group(Net::kParallel, {Contact((depth + 1) % kInputs), NestedCondition(depth - 1)})});
+}
+
+// Output branches nested in their first branch: one more MPS per level above the innermost,
+// whose first branch is a bare coil that leaves the result alone.
+Net NestedBranches(int depth, int* coil) {
+    if (depth == 0) return CoilNet((*coil)++);
+    Net inner = NestedBranches(depth - 1, coil);
+    Net other = Group(Net::kSeries, {Contact(depth % kInputs), CoilNet((*coil)++)});
+    return Group(Net::kSeries, {Contact((depth + 2) % kInputs), Group(Net::kParallel, {inner, other})});
+}
+
+TEST(IlProperty, NestingLimits) {
+    CheckNetwork(Group(Net::kSeries, {NestedCondition(4), CoilNet(0)}));  // eight LD blocks
+    EXPECT_EQ(kErrLdBlocksOver, CompileError(Group(Net::kSeries, {NestedCondition(5), CoilNet(0)})));
+    int coil = 0;
+    CheckNetwork(NestedBranches(9, &coil));  // eight MPS levels
+    coil = 0;
+    EXPECT_EQ(kErrMpsNesting, CompileError(NestedBranches(10, &coil)));
 }
 
 TEST(IlProperty, GeneratedNetworks) {

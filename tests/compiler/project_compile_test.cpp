@@ -238,6 +238,36 @@ TEST_F(ProjectCompile, BlocksGetVectorsAndCode) {
     EXPECT_EQ(intStart + 2, static_cast<uint32_t>(image[256] | (image[257] << 8)));
 }
 
+class RecordingPage : public IBlockPage {
+public:
+    void SetBlock(CladderInfo* b) override {
+        block = b;
+        ++binds;
+    }
+    void SwitchView(int code) override { codes.push_back(code); }
+    void RequestClose() override {}
+    CladderInfo* block = nullptr;
+    int binds = 0;
+    std::vector<int> codes;
+};
+
+TEST_F(ProjectCompile, PagesAreToldAboutTheCompile) {
+    CladderInfo* main = Block(kBlockMain, 0);
+    RecordingPage ladderPage, listPage;
+    ASSERT_TRUE(main->AttachLadderPage(&ladderPage));
+    ASSERT_TRUE(main->AttachMnemonicPage(&listPage));
+    SetNetworks(main, {{"I0.0 (Q0.0)"}});
+    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_EQ((std::vector<int>{4, 13, 1}), ladderPage.codes);
+    EXPECT_EQ(main, listPage.block);
+    ladderPage.codes.clear();
+    SetNetworks(main, {{"NOT (Q0.0)"}});
+    EXPECT_FALSE(CompileCurrentBlock(*main));
+    EXPECT_EQ((std::vector<int>{4, 5}), ladderPage.codes);
+    main->DetachPage(&ladderPage);
+    main->DetachPage(&listPage);
+}
+
 TEST_F(ProjectCompile, InstructionWithoutCodeIsReported) {
     UseCpu(kNativeCpu);
     OnlyMainBlock();
