@@ -243,17 +243,18 @@ void CSimSerialServer::WritePaced(const uint8_t* data, size_t size) {
         WriteAll(fd, data, size);
         return;
     }
+    // Each byte is handed over once it has fully crossed the wire; bytes go in small bursts so
+    // that sleeping late once does not add up over a frame.
+    constexpr size_t kBurst = 16;
     const int64_t start = NowUs();
     size_t sent = 0;
     while (sent < size && !Stopping()) {
-        size_t due = static_cast<size_t>((NowUs() - start) / CharMicros()) + 1;
-        if (due > size) due = size;
-        if (due > sent) {
-            if (!WriteAll(fd, data + sent, due - sent)) return;
-            sent = due;
-        } else {
-            SleepUs(CharMicros() / 2 + 1);
-        }
+        size_t next = std::min(size, sent + kBurst);
+        SleepUs(start + static_cast<int64_t>(next) * CharMicros() - NowUs());
+        size_t due = std::min(size, static_cast<size_t>((NowUs() - start) / CharMicros()));
+        if (due < next) due = next;
+        if (!WriteAll(fd, data + sent, due - sent)) return;
+        sent = due;
     }
 }
 
