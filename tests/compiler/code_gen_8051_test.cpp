@@ -8,36 +8,13 @@ using namespace comptest;
 
 namespace {
 
-struct NativeCase {
-    const char* name;
-    int kind;
-    int expr;
-    std::vector<Operand> ops;
-    int mcsDepth;
-    const char* bytes;
-};
-
-class NativeCode : public ::testing::Test {
+class NativeCode : public CodeGenFixture {
 protected:
-    void SetUp() override {
-        gen.Init(kNativeCpu);
-        ctx.cpuType = kNativeCpu;
-        ctx.ClearBlockTables();
-        ASSERT_TRUE(gen.BeginBlock(1, 0));
-        start = GetProgramImage().GetCount();
-    }
-    bool Emit(int kind, int expr, std::initializer_list<Operand> ops, int mcs = 0, const void* element = nullptr) {
-        return gen.EmitLine(MakeRecord(kNativeCpu, kind, expr, ops, &ctx, mcs, element));
-    }
-    std::string Emitted() const { return Hex(Tail(start)); }
-
-    CCodeGenerator gen;
-    CompileContext ctx;
-    size_t start = 0;
+    NativeCode() : CodeGenFixture(kNativeCpu) {}
 };
 
 TEST_F(NativeCode, ByteVectors) {
-    const NativeCase cases[] = {
+    RunCases({
         {"LD I0.3", 20, kExprLoad, {Bit(OPK_I, 0, 3)}, 0, "CE 33 CE 90 00 7C E0 A2 E3"},
         {"AND I0.3", 20, kExprAnd, {Bit(OPK_I, 0, 3)}, 0, "90 00 7C E0 82 E3"},
         {"OR I0.3", 20, kExprOr, {Bit(OPK_I, 0, 3)}, 0, "90 00 7C E0 72 E3"},
@@ -96,27 +73,15 @@ TEST_F(NativeCode, ByteVectors) {
         {"DI_R in MCS", 99, kExprOutput, {{OPK_VD, 0}, {OPK_VD, 4}}, 1, "75 F0 19 75 72 05 75 73 8C 75 76 05 75 77 90 12 10 36"},
         {"TOF has no code", 92, kExprOutput, {{OPK_T, 1}, Const16(5)}, 0, ""},
         {"PID has no code", 175, kExprOutput, {{OPK_VB, 0}, Const8(0)}, 0, ""},
-    };
-    for (const NativeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        InstructionRecord r = MakeRecord(kNativeCpu, c.kind, c.expr, {}, &ctx, c.mcsDepth);
-        for (size_t i = 0; i < c.ops.size(); ++i) {
-            r.operandKinds[i] = c.ops[i].kind;
-            r.operandValues[i] = c.ops[i].value;
-        }
-        r.operandCount = static_cast<int>(c.ops.size());
-        EXPECT_TRUE(gen.EmitLine(r));
-        EXPECT_EQ(c.bytes, Emitted());
-    }
+    });
 }
 
 TEST_F(NativeCode, CallFromInterruptRoutine) {
     ASSERT_TRUE(gen.BeginBlock(3, 0));
-    start = GetProgramImage().GetCount();
+    Mark();
     EXPECT_TRUE(Emit(83, kExprOutput, {Const8(7)}, 1));
     EXPECT_EQ("75 F0 07 12 10 90", Emitted());
-    start = GetProgramImage().GetCount();
+    Mark();
     EXPECT_TRUE(Emit(83, kExprOutput, {Const8(7)}, 0));
     EXPECT_EQ("75 F0 07 12 10 93", Emitted());
 }
@@ -127,7 +92,7 @@ TEST_F(NativeCode, SequenceSegment) {
     // S1.2: byte 221 (0xDD), data byte 221 + 0x80 = 0x15D.
     EXPECT_EQ("90 00 DD E0 A2 E2 90 01 5D E0 40 09 10 E2 09 92 E2 F0 02 FF FF 30 E2 F7 F0 92 0E", Emitted());
     const size_t placeholder = start + 19;
-    start = GetProgramImage().GetCount();
+    Mark();
     ASSERT_TRUE(Emit(55, kExprOutput, {Bit(OPK_Q, 0, 0)}));
     EXPECT_EQ("82 0E 90 00 8C E0 92 E0 F0", Emitted());
     for (int kind : {62, 71, 72, 64, 79}) {
@@ -136,7 +101,7 @@ TEST_F(NativeCode, SequenceSegment) {
         EXPECT_FALSE(Emit(kind, kExprOutput, {kind == 62 ? Bit(OPK_S, 0, 0) : Const8(1)}));
         EXPECT_EQ(before, GetProgramImage().GetCount());
     }
-    start = GetProgramImage().GetCount();
+    Mark();
     ASSERT_TRUE(Emit(65, kExprOutput, {Bit(OPK_S, 2, 0)}));
     EXPECT_EQ("82 0E 50 15 90 00 DD E0 C2 E2 F0 90 00 DE E0 D2 E0 F0 90 01 5E E0 C2 E0 F0", Emitted());
     const uint32_t scre = static_cast<uint32_t>(GetProgramImage().GetCount());

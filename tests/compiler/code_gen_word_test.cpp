@@ -7,38 +7,13 @@ using namespace comptest;
 
 namespace {
 
-struct WordCase {
-    const char* name;
-    int kind;
-    int expr;
-    std::vector<Operand> ops;
-    int mcsDepth;
-    const char* bytes;
-};
-
-class WordCode : public ::testing::Test {
+class WordCode : public CodeGenFixture {
 protected:
-    void SetUp() override {
-        gen.Init(kWordCpu);
-        ctx = CompileContext();
-        ctx.cpuType = kWordCpu;
-        ctx.ClearBlockTables();
-        ASSERT_TRUE(gen.BeginBlock(1, 0));
-        start = GetProgramImage().GetCount();
-    }
-    bool Emit(int kind, int expr, std::initializer_list<Operand> ops, int mcs = 0, const void* element = nullptr) {
-        return gen.EmitLine(MakeRecord(kWordCpu, kind, expr, ops, &ctx, mcs, element));
-    }
-    std::string Emitted() const { return Hex(Tail(start)); }
-    void Mark() { start = GetProgramImage().GetCount(); }
-
-    CCodeGenerator gen;
-    CompileContext ctx;
-    size_t start = 0;
+    WordCode() : CodeGenFixture(kWordCpu) {}
 };
 
 TEST_F(WordCode, ByteVectors) {
-    const WordCase cases[] = {
+    RunCases({
         {"LD I2.3", 20, kExprLoad, {Bit(OPK_I, 2, 3)}, 0, "01 00 F3 03"},
         {"ANDN I2.3", 21, kExprAnd, {Bit(OPK_I, 2, 3)}, 0, "04 00 F3 03"},
         {"OR T9", 20, kExprOr, {{OPK_T, 9}}, 0, "05 00 E9 05"},
@@ -79,19 +54,7 @@ TEST_F(WordCode, ByteVectors) {
         {"ADD_I", 125, kExprOutput, {{OPK_VW, 0}, Const16(2), {OPK_VW, 4}}, 0, "95 00 01 8C 05 00 02 00 01 90 05"},
         {"GRAY has no code", 111, kExprOutput, {{OPK_VB, 0}, {OPK_VB, 1}}, 0, ""},
         {"subroutine call element", 400, kExprOutput, {}, 0, ""},
-    };
-    for (const WordCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        InstructionRecord r = MakeRecord(kWordCpu, c.kind, c.expr, {}, &ctx, c.mcsDepth);
-        for (size_t i = 0; i < c.ops.size(); ++i) {
-            r.operandKinds[i] = c.ops[i].kind;
-            r.operandValues[i] = c.ops[i].value;
-        }
-        r.operandCount = static_cast<int>(c.ops.size());
-        EXPECT_TRUE(gen.EmitLine(r));
-        EXPECT_EQ(c.bytes, Emitted());
-    }
+    });
 }
 
 TEST_F(WordCode, RefusedEverywhere) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ inline Operand Const8(int v) { return Operand{OPK_CONST8, v}; }
 inline Operand Const16(int v) { return Operand{OPK_CONST16, v}; }
 inline Operand Const32(int v) { return Operand{OPK_CONST32, v}; }
 
-inline InstructionRecord MakeRecord(int cpu, int kind, int expr, std::initializer_list<Operand> ops,
+inline InstructionRecord MakeRecord(int cpu, int kind, int expr, const std::vector<Operand>& ops,
                                     CompileContext* ctx, int mcsDepth = 0, const void* element = nullptr) {
     InstructionRecord r;
     r.cpuType = cpu;
@@ -63,5 +65,50 @@ inline std::string Hex(const std::vector<uint8_t>& bytes) {
     }
     return s;
 }
+
+// One line and the bytes it must produce.
+struct CodeCase {
+    const char* name;
+    int kind;
+    int expr;
+    std::vector<Operand> ops;
+    int mcsDepth;
+    const char* bytes;
+};
+
+// A code generator started on the main block of one CPU type, with a compile context.
+class CodeGenFixture : public ::testing::Test {
+protected:
+    explicit CodeGenFixture(int cpu) : cpu_(cpu) {}
+    void SetUp() override {
+        gen.Init(cpu_);
+        ctx = CompileContext();
+        ctx.cpuType = cpu_;
+        ctx.ClearBlockTables();
+        ASSERT_TRUE(gen.BeginBlock(1, 0));
+        Mark();
+    }
+    bool Emit(int kind, int expr, const std::vector<Operand>& ops, int mcs = 0, const void* element = nullptr) {
+        return gen.EmitLine(MakeRecord(cpu_, kind, expr, ops, &ctx, mcs, element));
+    }
+    std::string Emitted() const { return Hex(Tail(start)); }
+    void Mark() { start = GetProgramImage().GetCount(); }
+    // Each case on a fresh main block: accepted, with exactly its bytes.
+    void RunCases(const std::vector<CodeCase>& cases) {
+        for (const CodeCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SetUp();
+            EXPECT_TRUE(Emit(c.kind, c.expr, c.ops, c.mcsDepth));
+            EXPECT_EQ(c.bytes, Emitted());
+        }
+    }
+
+    CCodeGenerator gen;
+    CompileContext ctx;
+    size_t start = 0;
+
+private:
+    int cpu_;
+};
 
 }  // namespace comptest
