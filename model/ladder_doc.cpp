@@ -10,7 +10,6 @@
 #include "model/project_file.h"
 #include "model/symbol_tab_mrg.h"
 
-#include <wx/app.h>
 #include <wx/filename.h>
 
 #include <cstring>
@@ -21,11 +20,6 @@ const char kProjectExt[] = "rgx";
 const char kUntitled[] = "Untitled.rgx";
 
 int32_t Now() { return ProjectTimeNow(); }
-
-wxString AppCaption(const char* fallback) {
-    if (wxTheApp != nullptr && !wxTheApp->GetAppName().empty()) return wxTheApp->GetAppName();
-    return fallback;
-}
 
 void ShowFileError(ProjectFileStatus status) {
     UserPrompt().ShowError(ProjectFileMessage(status), ProjectFileCaption(status));
@@ -155,7 +149,7 @@ bool CLadderDoc::OnSaveModified() {
     wxString name;
     GetPrintableName(name);
     wxString text = wxString::Format(U8("Do you want to save changes to project %s?\n当前文档未保存，是否保存%s?"), name, name);
-    switch (UserPrompt().AskYesNoCancel(text, AppCaption("Warning"))) {
+    switch (UserPrompt().AskYesNoCancel(text, ApplicationCaption("Warning"))) {
         case IUserPrompt::kYes: return Save();
         case IUserPrompt::kNo: SetModified(false); return true;
         case IUserPrompt::kCancel: return false;

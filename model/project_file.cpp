@@ -90,8 +90,12 @@ wxString ProjectFileMessage(ProjectFileStatus status) {
     }
 }
 
+wxString ApplicationCaption(const char* fallback) {
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app != nullptr && !app->GetAppName().empty()) return app->GetAppName();
+    return fallback;
+}
+
 wxString ProjectFileCaption(ProjectFileStatus status) {
-    if (status == kProjectBadMagic) return "Rungsmith Studio";
-    if (wxTheApp != nullptr && !wxTheApp->GetAppName().empty()) return wxTheApp->GetAppName();
-    return "File error";
+    return status == kProjectBadMagic ? wxString("Rungsmith Studio") : ApplicationCaption("File error");
 }

@@ -27,6 +27,9 @@ ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& paylo
 // The container bytes of a payload; false when compression fails.
 bool BuildProjectContainer(const ByteVector& payload, ByteVector* file);
 
+// The application name for message captions, or the fallback when the application has none.
+wxString ApplicationCaption(const char* fallback);
+
 // The message text of a status, and its caption.
 wxString ProjectFileMessage(ProjectFileStatus status);
 wxString ProjectFileCaption(ProjectFileStatus status);
