@@ -17,7 +17,8 @@ int64_t NowUs() {
 // Right after a transaction the next one usually follows at once: spinning this long before
 // sleeping saves a scheduler round trip per request.
 constexpr int64_t kSpinAfterActivityUs = 2000;
-constexpr int64_t kSpinUs = 150;
+constexpr int64_t kWorkerSpinUs = 500;
+constexpr int64_t kCallerSpinUs = 1000;
 
 }  // namespace
 
@@ -147,7 +148,7 @@ void CModBusBase::WaitForEvent(int ms) {
     if (pendingEvent_.load(std::memory_order_acquire) != kEvNone) return;
     const int64_t start = NowUs();
     if (start - lastActivityUs_.load(std::memory_order_relaxed) < kSpinAfterActivityUs) {
-        while (NowUs() - start < kSpinUs) {
+        while (NowUs() - start < kWorkerSpinUs) {
             if (pendingEvent_.load(std::memory_order_acquire) != kEvNone) return;
             std::this_thread::yield();
         }
@@ -160,7 +161,7 @@ void CModBusBase::WaitForEvent(int ms) {
 void CModBusBase::WaitWhileBusy(int ms) {
     if (!IsBusy()) return;
     const int64_t start = NowUs();
-    while (NowUs() - start < kSpinUs) {
+    while (NowUs() - start < kCallerSpinUs) {
         if (!IsBusy()) return;
         std::this_thread::yield();
     }

@@ -22,7 +22,10 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 constexpr int kWrites = 5000;
 constexpr int kRegisters = 120;
 
+// Both clients write in alternating blocks, so that a change of load on the machine weighs on
+// both alike.
 bool TcpRates(double* ours, double* theirs) {
+    constexpr int kBlocks = 10;
     CSimController sim(1);
     CSimTcpServer server(sim);
     if (!server.Start()) return false;
@@ -34,40 +37,50 @@ bool TcpRates(double* ours, double* theirs) {
     s.tcpPort = static_cast<uint16_t>(server.Port());
     s.responseTimeout = 1000;
     s.frameDelay = 0;  // libmodbus waits nothing between requests either
-    if (bus.Open(s) != kLinkOk) return false;
     ModbusRequest r;
     r.address = 1;
     r.kind = kKindWriteRegisters;
     r.quantity = kRegisters;
     for (int i = 0; i < 2 * kRegisters; ++i) r.data[i] = static_cast<uint8_t>(i);
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kWrites; ++i) {
-        r.start = (i * 7) % 1000;
-        if (!bus.SendRequest(r, 0)) {
-            fprintf(stderr, "our write %d failed: %d\n", i, r.result);
-            return false;
-        }
-    }
-    *ours = kWrites / Seconds(t0);
-    bus.Stop();
 
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", server.Port());
-    if (!ctx || modbus_connect(ctx) != 0) return false;
-    modbus_set_slave(ctx, 1);
+    if (!ctx) return false;
+    // The simulator serves one connection at a time: libmodbus connects for its blocks only.
     std::vector<uint16_t> values(kRegisters);
     for (int i = 0; i < kRegisters; ++i) values[i] = static_cast<uint16_t>(i * 257);
-    t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kWrites; ++i) {
-        if (modbus_write_registers(ctx, (i * 7) % 1000, kRegisters, values.data()) != kRegisters) {
-            fprintf(stderr, "libmodbus write %d failed\n", i);
-            modbus_free(ctx);
-            return false;
+    double oursSeconds = 0, theirSeconds = 0;
+    bool ok = true;
+    for (int block = 0; block < kBlocks && ok; ++block) {
+        if (bus.Open(s) != kLinkOk) {
+            ok = false;
+            break;
         }
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kWrites / kBlocks && ok; ++i) {
+            r.start = (i * 7) % 1000;
+            if (!bus.SendRequest(r, 0)) {
+                fprintf(stderr, "our write failed: %d\n", r.result);
+                ok = false;
+            }
+        }
+        oursSeconds += Seconds(t0);
+        bus.Stop();
+        if (!ok || modbus_connect(ctx) != 0) break;
+        modbus_set_slave(ctx, 1);
+        t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kWrites / kBlocks && ok; ++i) {
+            if (modbus_write_registers(ctx, (i * 7) % 1000, kRegisters, values.data()) != kRegisters) {
+                fprintf(stderr, "libmodbus write failed\n");
+                ok = false;
+            }
+        }
+        theirSeconds += Seconds(t0);
+        modbus_close(ctx);
     }
-    *theirs = kWrites / Seconds(t0);
-    modbus_close(ctx);
     modbus_free(ctx);
-    return true;
+    *ours = kWrites / oursSeconds;
+    *theirs = kWrites / theirSeconds;
+    return ok;
 }
 
 bool SerialTransfer(int frameDelay, double* seconds, double* wireSeconds) {
