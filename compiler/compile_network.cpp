@@ -38,6 +38,7 @@ bool CompileRung(CRung& rung, int& mcsDepth, CElement*& last, CompileContext& co
     root->State().context = &context;
     CInstructionLines lines;
     CLadder* ladder = rung.GetBlock();
+    if (ladder == nullptr) return false;
     LadderCompileResult& result = ladder->CompileResult();
     if (!root->EmitRung(lines, mcsDepth, last)) {
         SetCompileError(*ladder, root->State().errorCode, last);

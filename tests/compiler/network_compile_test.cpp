@@ -2,6 +2,8 @@
 // the error table with the element each error records, dead-wiring repair and the grid bounds.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "compile_fixture.h"
 #include "compiler/compile_error.h"
 #include "compiler/compile_pipeline.h"
@@ -185,6 +187,28 @@ TEST_F(NetworkCompile, OversizedNetworkIsRefusedWithoutTouchingTheGrid) {
     const Compiled out = CompileCurrent();
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(kErrUnknown, out.code);
+}
+
+TEST_F(NetworkCompile, RandomGridsCompileOrFailCleanly) {
+    const char* cells[] = {".", "-", "#", "=", "I0.0", "/I0.1", "NOT", "(Q0.0)", "k86:C1,3", "k79:2", "NOP", "k72"};
+    std::mt19937 rng(7);
+    for (int n = 0; n < 300; ++n) {
+        const int rows = 1 + static_cast<int>(rng() % 6), cols = 1 + static_cast<int>(rng() % 6);
+        Picture picture;
+        for (int r = 0; r < rows; ++r) {
+            std::string row;
+            for (int c = 0; c < cols; ++c) row += std::string(r > 0 && rng() % 3 == 0 ? "^" : "") + cells[rng() % 12] + " ";
+            picture.push_back(row);
+        }
+        SCOPED_TRACE(n);
+        const Compiled out = Compile(picture);
+        if (!out.ok) {
+            EXPECT_GE(out.code, 0);
+            EXPECT_LE(out.code, 20);
+        } else {
+            EXPECT_EQ(0, out.code);
+        }
+    }
 }
 
 TEST(CompileErrorTable, MessagesByCode) {
