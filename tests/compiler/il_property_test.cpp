@@ -7,6 +7,8 @@
 #include <random>
 
 #include "compile_fixture.h"
+#include "compiler/byte_array.h"
+#include "compiler/code_generator.h"
 #include "compiler/compile_error.h"
 #include "compiler/compile_pipeline.h"
 #include "il_interpreter.h"
@@ -305,14 +307,25 @@ void CheckNetwork(const Net& net) {
     CLadder ladder(nullptr);
     CRung* rung = AppendRung(ladder, picture);
     ASSERT_NE(nullptr, rung);
-    CompileContext context;
-    context.ClearBlockTables();
-    int mcs = 0;
-    CElement* last = nullptr;
-    rung->SetNumber(1);
-    const bool ok = CompileRung(*rung, mcs, last, context);
     const std::vector<wxString>& lines = ladder.CompileResult().lines;
-    ASSERT_TRUE(ok) << "error " << ladder.CompileResult().errorCode << Show(picture, lines);
+    rung->SetNumber(1);
+    // Both code families accept every line the network emits.
+    for (int cpu : {0, 3}) {
+        CCodeGenerator generator;
+        generator.Init(cpu);
+        ASSERT_TRUE(generator.BeginBlock(1, 0));
+        CompileContext context;
+        context.ClearBlockTables();
+        context.cpuType = cpu;
+        context.codeGeneration = true;
+        context.generator = &generator;
+        int mcs = 0;
+        CElement* last = nullptr;
+        ladder.CompileResult().Clear();
+        const bool ok = CompileRung(*rung, mcs, last, context);
+        ASSERT_TRUE(ok) << "cpu " << cpu << " error " << ladder.CompileResult().errorCode << Show(picture, lines);
+        EXPECT_GT(GetProgramImage().GetCount(), 532u);
+    }
     for (int combo = 0; combo < (1 << kInputs); ++combo) {
         std::vector<bool> in(kInputs);
         IlInterpreter il;
