@@ -250,3 +250,46 @@ TEST(LadderDoc, SymbolEditRecountsUsageAndMarksModified) {
     EXPECT_TRUE(t->Symbols()[1]->IsUnused());
     EXPECT_FALSE(t->Symbols()[4]->IsUnused());  // empty rows never show as unused
 }
+
+namespace {
+
+class FakePage : public IBlockPage {
+public:
+    void SetBlock(CladderInfo* b) override { block = b; }
+    void SwitchView(int code) override { codes.push_back(code); }
+    void RequestClose() override { closeRequested = true; }
+    CladderInfo* block = reinterpret_cast<CladderInfo*>(1);
+    std::vector<int> codes;
+    bool closeRequested = false;
+};
+
+}  // namespace
+
+TEST(LadderDoc, BlockPagesGetNotificationsAndAreDetachedWithTheirBlock) {
+    DocFixture f;
+    CladderManager* m = f.doc.GetLadderManager();
+    CladderInfo* sbr = m->CreateBlock(kBlockSubroutine);
+    sbr->CreateLadder();
+    FakePage ladderPage, listPage, third;
+    ASSERT_TRUE(sbr->AttachLadderPage(&ladderPage));
+    ASSERT_TRUE(sbr->AttachMnemonicPage(&listPage));
+    ASSERT_TRUE(sbr->AttachLadderPage(&third));
+    EXPECT_FALSE(sbr->AttachLadderPage(&listPage));  // two ladder pages at most
+
+    f.doc.SetDebugMode(true);
+    f.doc.SetModified(false);
+    f.doc.DeleteAllComments();
+    EXPECT_EQ((std::vector<int>{11, 8}), ladderPage.codes);
+    EXPECT_TRUE(listPage.codes.empty());
+    EXPECT_TRUE(f.host.Called("ld 14"));
+    EXPECT_TRUE(f.doc.IsModified());
+
+    f.doc.GetSymbolTabMrg()->RebuildSystemTable();
+    ASSERT_EQ(4u, f.doc.GetSymbolTabMrg()->GetSystemTable()->Symbols().size());
+    ASSERT_TRUE(m->DeleteBlock(sbr));
+    EXPECT_EQ(nullptr, ladderPage.block);
+    EXPECT_EQ(nullptr, listPage.block);
+    EXPECT_TRUE(ladderPage.closeRequested && listPage.closeRequested && third.closeRequested);
+    EXPECT_EQ(3u, f.doc.GetSymbolTabMrg()->GetSystemTable()->Symbols().size());
+    EXPECT_FALSE(m->DeleteBlock(nullptr));
+}
