@@ -53,6 +53,10 @@ struct CompileContext {
     CCodeGenerator* generator = nullptr;
     int networkNumber = 0;  // network being compiled, for warnings
 
+    // Takes the document, its CPU type and the manager; code generation off.
+    void Init(CladderManager* blockManager);
+    // Starts a block: its tables and the sequence state are cleared.
+    void BeginBlock(CladderInfo* current);
     // Per-block reset: every label table 0, loop depth at first reference -1, loop and MCS
     // stacks empty.
     void ClearBlockTables();

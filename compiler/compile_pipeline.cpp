@@ -59,17 +59,17 @@ CladderInfo* FindSubroutine(const CladderManager& manager, int number) {
     return manager.FindBlock(kBlockSubroutine, number);
 }
 
-void InitCompileContext(CompileContext& context, CladderManager& manager) {
-    context.manager = &manager;
-    context.document = manager.GetDocument();
-    context.cpuType = context.document != nullptr ? context.document->GetCpuType() : Host().GetCpuType();
-    context.codeGeneration = false;
+void CompileContext::Init(CladderManager* blockManager) {
+    manager = blockManager;
+    document = blockManager != nullptr ? blockManager->GetDocument() : nullptr;
+    cpuType = document != nullptr ? document->GetCpuType() : Host().GetCpuType();
+    codeGeneration = false;
 }
 
-void BeginCompileBlock(CompileContext& context, CladderInfo& block) {
-    context.block = &block;
-    context.ClearBlockTables();
-    context.ClearSequence();
+void CompileContext::BeginBlock(CladderInfo* current) {
+    block = current;
+    ClearBlockTables();
+    ClearSequence();
 }
 
 bool CompileLadder(CLadder& ladder, CompileContext& context) {
@@ -127,7 +127,7 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
 bool CompileBlock(CladderInfo& block, CompileContext& context) {
     BusyScope busy;
     block.ClearUndo();
-    BeginCompileBlock(context, block);
+    context.BeginBlock(&block);
     CLadder* ladder = block.GetLadder();
     if (ladder == nullptr) return false;
     block.NotifyView(kNotifyCompileStarting);
@@ -157,7 +157,7 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
 
 bool CompileAll(CladderManager& manager, CCodeGenerator& generator) {
     CompileContext context;
-    InitCompileContext(context, manager);
+    context.Init(&manager);
     context.codeGeneration = true;
     context.generator = &generator;
     context.StartProgram();
@@ -195,7 +195,7 @@ bool CompileProject(CLadderDoc& document) {
 bool CompileCurrentBlock(CladderInfo& block) {
     CladderManager* manager = block.GetManager();
     CompileContext context;
-    if (manager != nullptr) InitCompileContext(context, *manager);
-    BeginCompileBlock(context, block);
+    context.Init(manager);
+    context.BeginBlock(&block);
     return CompileBlock(block, context);
 }

@@ -24,8 +24,6 @@ bool CompileProject(CLadderDoc& document);
 bool CompileCurrentBlock(CladderInfo& block);
 
 // The pieces, as the pipeline runs them.
-void InitCompileContext(CompileContext& context, CladderManager& manager);
-void BeginCompileBlock(CompileContext& context, CladderInfo& block);
 bool CompileAll(CladderManager& manager, CCodeGenerator& generator);
 bool CompileBlock(CladderInfo& block, CompileContext& context);
 bool CompileLadder(CLadder& ladder, CompileContext& context);

@@ -149,7 +149,9 @@ TEST_F(WordCode, BlockKindRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        if (c.blockKind != 1) ASSERT_TRUE(gen.BeginBlock(c.blockKind, 0));
+        if (c.blockKind != 1) {
+            ASSERT_TRUE(gen.BeginBlock(c.blockKind, 0));
+        }
         EXPECT_EQ(c.ok, Emit(c.kind, kExprOutput, {Bit(OPK_S, 0, 0)}));
     }
     SetUp();
