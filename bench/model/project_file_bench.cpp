@@ -6,6 +6,7 @@
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/project_file.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 
@@ -141,10 +142,27 @@ int main(int argc, char** argv) {
         return Ms(t0, Clock::now());
     });
 
+    // Where the time goes: encoding the payload, and reading the file with its inflate.
+    double encodeMs = Best(kRuns, [&] {
+        ByteVector p;
+        auto t0 = Clock::now();
+        doc.WritePayload(&p);
+        return Ms(t0, Clock::now());
+    });
+    double fileReadMs = Best(kRuns, [&] {
+        ByteVector p;
+        auto t0 = Clock::now();
+        ReadProjectFile(copy, &p);
+        return Ms(t0, Clock::now());
+    });
+
     const double ours = saveMs + loadMs, zlibAlone = deflateMs + inflateMs;
     std::printf("project: %d networks, payload %zu bytes, file %zu bytes\n", kNetworks, payload.size(), packedSize + 22);
     std::printf("save          %8.2f ms   (zlib deflate alone %8.2f ms)\n", saveMs, deflateMs);
     std::printf("load          %8.2f ms   (zlib inflate alone %8.2f ms)\n", loadMs, inflateMs);
+    std::printf("  of which: payload encoding %.2f ms; file read and inflate %.2f ms, so decoding the\n"
+                "  blocks, networks and symbols takes about %.2f ms\n",
+                encodeMs, fileReadMs, loadMs - fileReadMs);
     std::printf("save + load   %8.2f ms   zlib alone %8.2f ms   ratio %.2f (goal <= 2.00)\n", ours, zlibAlone,
                 ours / zlibAlone);
     wxRemoveFile(path);
