@@ -602,6 +602,12 @@ bool CRungNetToLDObject::PlaceElements() {
     for (int c = 0; c < last; ++c) {
         for (int r = 0; r < rows_; ++r) {
             if (IsEmptyAt(r, c) || IsWireAt(r, c)) continue;
+            // An input cell belongs under a box in the last column; anywhere else it would
+            // stand for a contact that loads nothing.
+            if (KindAt(r, c) == kKindInput) {
+                Fail(kErrReversePowerFlow, ElementAt(r, c));
+                return false;
+            }
             grid_[r][c].leaf = std::make_unique<CLDElement>();
             grid_[r][c].leaf->SetElement(ElementAt(r, c), c);
         }

@@ -114,6 +114,7 @@ TEST_F(NetworkCompile, ErrorTable) {
         {"output straight from the rail", {"- - (Q0.0)"}, kErrOutputWithoutCondition, 0, 2},
         {"label behind a contact", {"I0.0 k79:1"}, kErrDirectOutConditional, 0, 1},
         {"input cell without a box", {"I0.0 (Q0.0)", "I0.1 #"}, kErrReversePowerFlow, 1, 1},
+        {"input cell inside the network", {"I0.0 # (Q0.0)"}, kErrReversePowerFlow, 0, 1},
         {"two boxes in the last column", {"I0.0 k86:C0,10", "I0.1 #", "I0.2 k86:C1,10", "I0.3 #"}, kErrReversePowerFlow, 0, 1},
         {"short circuit", {"I0.0 I0.1 (Q0.0)", "- ^. ."}, kErrShortCircuit, 0, 0},
         {"bridge", {"I0.0 - I0.1 (Q0.0)", "I0.2 I0.3 ^. ^.", ". ^I0.4 - ^."}, kErrReversePowerFlow, 0, 0},
