@@ -37,6 +37,25 @@ void ElementToolBarLayout(wxToolBar* toolBar) {
     toolBar->Realize();
 }
 
+wxToolBar* CreateMainToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    MainToolBarLayout(toolBar);
+    return toolBar;
+}
+
+wxToolBar* CreateElementToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    ElementToolBarLayout(toolBar);
+    return toolBar;
+}
+
+void SetDisplayToolStates(wxToolBar* displayToolBar, bool showBlockTitle, bool showCommentTable) {
+    displayToolBar->ToggleTool(CMD_TOGGLE_BLOCK_TITLE, showBlockTitle);
+    displayToolBar->ToggleTool(CMD_TOGGLE_COMMENT_TABLE, showCommentTable);
+}
+
 wxToolBar* CreateControllerToolBar(wxWindow* parent) {
     wxToolBar* toolBar = NewToolBar(parent);
     toolBar->SetToolBitmapSize(wxSize(16, 16));

@@ -13,6 +13,12 @@ struct ToolTable;
 wxToolBar* NewToolBar(wxWindow* parent, const wxPoint& pos = wxDefaultPosition,
                       const wxSize& size = wxDefaultSize, bool vertical = false);
 
+// The main frame's four tool bars, ready to dock: bitmap size 16 x 16, filled and realised.
+wxToolBar* CreateMainToolBar(wxWindow* parent);       // pane "tb1", "Big Toolbar"
+wxToolBar* CreateElementToolBar(wxWindow* parent);    // pane "tb2", "Toolbar 2"
+// Presses the display tools after the frame's two display switches.
+void SetDisplayToolStates(wxToolBar* displayToolBar, bool showBlockTitle, bool showCommentTable);
+
 void MainToolBarLayout(wxToolBar* toolBar);
 void ElementToolBarLayout(wxToolBar* toolBar);
 wxToolBar* CreateControllerToolBar(wxWindow* parent);

@@ -13,14 +13,13 @@
 #include "ide/ui/rungsmith_about.h"
 #include "ide/ui/toolbars.h"
 
+#include "screen_shot.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
@@ -51,6 +50,8 @@ protected:
     void SetUp() override {
         g_assertions.clear();
         previous_ = wxSetAssertHandler(RecordAssertion);
+        // Closing a test's last window must not end the program's event loop.
+        wxTheApp->SetExitOnFrameDelete(false);
     }
     void TearDown() override {
         wxSetAssertHandler(previous_);
@@ -62,40 +63,23 @@ private:
     wxAssertHandler_t previous_ = nullptr;
 };
 
-// Lets the X server map and paint a window (bounded: at most about a second).
-void Settle(wxWindow* window) {
-    window->Raise();
-    for (int i = 0; i < 40; ++i) {
-        window->Refresh();
-        window->Update();
+// Takes a top-level window off the screen and deletes it now, so the next picture is clean.
+void CloseNow(wxWindow* window) {
+    window->Hide();
+    window->Destroy();
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessIdle();
         wxYield();
-        wxMilliSleep(20);
     }
 }
 
-// A capture of the whole screen, which the X server serves reliably.
-wxBitmap CaptureScreen() {
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap full(size.x, size.y);
-    wxMemoryDC memory(full);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return full;
-}
-
-// Copies a shown window from the screen into a PNG artefact. A dialog reaches the screen only
-// after a first round trip to the server, so the screen is read once before the real capture.
-bool SaveShot(wxWindow* window, const std::string& name) {
-    Settle(window);
-    CaptureScreen();
-    Settle(window);
-    const wxBitmap full = CaptureScreen();
-    const wxRect r = window->GetScreenRect().Intersect(wxRect(full.GetSize()));
-    if (r.IsEmpty())
-        return false;
-    return full.ConvertToImage().GetSubImage(r).SaveFile(rstest::ArtifactPath(name),
-                                                         wxBITMAP_TYPE_PNG);
+// Shows a dialog centred on the screen, saves its picture and hides it again.
+bool SaveDialogShot(wxDialog* dialog, const std::string& name) {
+    dialog->CentreOnScreen();
+    dialog->Show();
+    const bool saved = SaveWindowShot(dialog, name);
+    dialog->Hide();
+    return saved;
 }
 
 void FlattenRows(const MenuTable& table, std::vector<const MenuRow*>* rows) {
@@ -162,9 +146,8 @@ TEST_F(ShellTest, EveryMenuBarBuildsWithItsMenusAndItems) {
             EXPECT_EQ(bar->GetMenuLabel(m), U8(c.table->menus[m].title)) << c.name;
             ExpectMenuMatches(bar->GetMenu(m), *c.table->menus[m].menu);
         }
-        frame->Destroy();
+        CloseNow(frame);
     }
-    wxYield();
 }
 
 TEST_F(ShellTest, EachBarIsBuiltAnew) {
@@ -211,81 +194,6 @@ TEST_F(ShellTest, PopupMenusHoldTheirItems) {
 
 namespace {
 
-void ExpectToolsMatch(wxToolBar* toolBar, const ToolTable& table) {
-    size_t position = 0;
-    for (size_t i = 0; i < table.count; ++i, ++position) {
-        const ToolRow& row = table.rows[i];
-        const wxToolBarToolBase* tool = toolBar->GetToolByPos(position);
-        ASSERT_NE(tool, nullptr) << table.name << " " << i;
-        if (row.kind == ToolRowKind::Separator) {
-            EXPECT_TRUE(tool->IsSeparator()) << table.name << " " << i;
-            continue;
-        }
-        EXPECT_EQ(tool->GetId(), row.id) << table.name;
-        EXPECT_EQ(tool->GetShortHelp(), U8(row.shortHelp)) << row.id;
-        EXPECT_EQ(tool->GetLabel(), U8(row.label)) << row.id;
-        EXPECT_EQ(tool->CanBeToggled(), row.kind == ToolRowKind::Check) << row.id;
-        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.id;
-        EXPECT_TRUE(tool->IsEnabled()) << row.id;
-    }
-    EXPECT_EQ(toolBar->GetToolsCount(), table.count) << table.name;
-}
-
-}  // namespace
-
-TEST_F(ShellTest, ToolBarsBuildWithTheirToolsAndAreSaved) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tool bars", wxPoint(0, 0), wxSize(900, 300));
-    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-
-    wxToolBar* main = NewToolBar(frame);
-    main->SetToolBitmapSize(wxSize(16, 16));
-    MainToolBarLayout(main);
-    wxToolBar* element = NewToolBar(frame);
-    element->SetToolBitmapSize(wxSize(16, 16));
-    ElementToolBarLayout(element);
-    wxToolBar* controller = CreateControllerToolBar(frame);
-    wxToolBar* display = CreateDisplayToolBar(frame);
-    wxToolBar* table = CreateDebugTableToolBar(frame);
-    wxToolBar* vertical = NewToolBar(frame, wxDefaultPosition, wxDefaultSize, true);
-    vertical->SetToolBitmapSize(wxSize(32, 32));
-    MainToolBarLayout(vertical);
-
-    struct Shot {
-        wxToolBar* bar;
-        const ToolTable* table;
-        const char* file;
-    } const shots[] = {
-        {main, &kMainToolBar, "toolbar_main.png"},
-        {element, &kElementToolBar, "toolbar_element.png"},
-        {controller, &kControllerToolBar, "toolbar_controller.png"},
-        {display, &kDisplayToolBar, "toolbar_display.png"},
-        {table, &kDebugTableToolBar, "toolbar_memory_table.png"},
-    };
-    for (const Shot& s : shots) {
-        ExpectToolsMatch(s.bar, *s.table);
-        sizer->Add(s.bar, 0, wxEXPAND | wxBOTTOM, 4);
-    }
-    // The workspace's tools page: the main tools a second time, vertical.
-    ExpectToolsMatch(vertical, kMainToolBar);
-    vertical->Hide();
-
-    EXPECT_TRUE(display->GetToolState(CMD_TOGGLE_BLOCK_TITLE));
-    EXPECT_FALSE(display->GetToolState(CMD_TOGGLE_COMMENT_TABLE));
-    EXPECT_FALSE(controller->GetToolState(CMD_MONITOR));
-    EXPECT_EQ(controller->FindById(CMD_MONITOR)->GetLongHelp(), U8("停止监控"));
-
-    frame->SetSizer(sizer);
-    frame->Show();
-    frame->Layout();
-    for (const Shot& s : shots)
-        EXPECT_TRUE(SaveShot(s.bar, s.file)) << s.file;
-    EXPECT_TRUE(SaveShot(frame, "toolbars_all.png"));
-    frame->Destroy();
-    wxYield();
-}
-
-namespace {
-
 template <typename T>
 T* FindById(wxWindow* parent, int id) {
     return dynamic_cast<T*>(parent->FindWindow(id));
@@ -312,6 +220,7 @@ TEST_F(ShellTest, ProjectPropertiesLayoutBuildsItsControls) {
     EXPECT_NE(FindById<wxStaticText>(&dialog, ID_LAYOUT_TEXT), nullptr);
     EXPECT_NE(dialog.FindWindow(ID_LAYOUT_LINE), nullptr);
     EXPECT_GE(dialog.GetSize().x, 280);
+    EXPECT_TRUE(SaveDialogShot(&dialog, "layout_project_properties.png"));
 }
 
 TEST_F(ShellTest, LadderDisplayOptionsLayoutBuildsItsSwitches) {
@@ -329,6 +238,7 @@ TEST_F(ShellTest, LadderDisplayOptionsLayoutBuildsItsSwitches) {
         EXPECT_FALSE(box->GetValue());
         EXPECT_EQ(FindById<wxButton>(&dialog, row.button)->GetLabel(), U8("Color颜色.."));
     }
+    EXPECT_TRUE(SaveDialogShot(&dialog, "layout_display_options.png"));
 }
 
 TEST_F(ShellTest, NewProgramLayoutBuildsItsControls) {
@@ -356,6 +266,7 @@ TEST_F(ShellTest, NewProgramLayoutBuildsItsControls) {
         }
     }
     EXPECT_TRUE(mapSwitch);
+    EXPECT_TRUE(SaveDialogShot(&dialog, "layout_new_program.png"));
 }
 
 TEST_F(ShellTest, LayoutsWithoutSetSizerLeaveTheParentAlone) {
@@ -409,17 +320,12 @@ TEST_F(ShellTest, AboutBoxShowsTheProgramsTexts) {
     EXPECT_TRUE(has(U8("本软件界面简洁，使用方便。")));
     EXPECT_TRUE(has(U8("公司主页: ")));
     EXPECT_TRUE(link);
-    dialog.Show();
-    EXPECT_TRUE(SaveShot(&dialog, "about_rungsmith.png"));
-    dialog.Hide();
+    EXPECT_TRUE(SaveDialogShot(&dialog, "about_rungsmith.png"));
 
     std::unique_ptr<CAboutDialog> tool(CreateConfigToolAboutDialog("Tavik52Config"));
     EXPECT_EQ(tool->GetTitle(), "About Tavik52Config");
-    tool->Show();
-    EXPECT_TRUE(SaveShot(tool.get(), "about_config_tool.png"));
-    tool->Hide();
-    main->Destroy();
-    wxYield();
+    EXPECT_TRUE(SaveDialogShot(tool.get(), "about_config_tool.png"));
+    CloseNow(main);
 }
 
 TEST_F(ShellTest, LargePicturesHaveTheirSizes) {
@@ -444,4 +350,78 @@ TEST_F(ShellTest, IconsAndBitmapsServeTheSamePictures) {
     }
     EXPECT_NE(LayoutBitmaps3(6).GetMask(), nullptr);
     EXPECT_EQ(LoadBitmapResource("save").GetMask(), nullptr);
+}
+
+namespace {
+
+void ExpectToolsMatch(wxToolBar* toolBar, const ToolTable& table) {
+    size_t position = 0;
+    for (size_t i = 0; i < table.count; ++i, ++position) {
+        const ToolRow& row = table.rows[i];
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(position);
+        ASSERT_NE(tool, nullptr) << table.name << " " << i;
+        if (row.kind == ToolRowKind::Separator) {
+            EXPECT_TRUE(tool->IsSeparator()) << table.name << " " << i;
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), row.id) << table.name;
+        EXPECT_EQ(tool->GetShortHelp(), U8(row.shortHelp)) << row.id;
+        EXPECT_EQ(tool->GetLabel(), U8(row.label)) << row.id;
+        EXPECT_EQ(tool->CanBeToggled(), row.kind == ToolRowKind::Check) << row.id;
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.id;
+        EXPECT_TRUE(tool->IsEnabled()) << row.id;
+    }
+    EXPECT_EQ(toolBar->GetToolsCount(), table.count) << table.name;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ToolBarsBuildWithTheirToolsAndAreSaved) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tool bars", wxDefaultPosition, wxSize(900, 300));
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+
+    wxToolBar* main = CreateMainToolBar(frame);
+    wxToolBar* element = CreateElementToolBar(frame);
+    wxToolBar* controller = CreateControllerToolBar(frame);
+    wxToolBar* display = CreateDisplayToolBar(frame);
+    wxToolBar* table = CreateDebugTableToolBar(frame);
+    wxToolBar* vertical = NewToolBar(frame, wxDefaultPosition, wxDefaultSize, true);
+    vertical->SetToolBitmapSize(wxSize(32, 32));
+    MainToolBarLayout(vertical);
+
+    struct Shot {
+        wxToolBar* bar;
+        const ToolTable* table;
+        const char* file;
+    } const shots[] = {
+        {main, &kMainToolBar, "toolbar_main.png"},
+        {element, &kElementToolBar, "toolbar_element.png"},
+        {controller, &kControllerToolBar, "toolbar_controller.png"},
+        {display, &kDisplayToolBar, "toolbar_display.png"},
+        {table, &kDebugTableToolBar, "toolbar_memory_table.png"},
+    };
+    for (const Shot& s : shots) {
+        ExpectToolsMatch(s.bar, *s.table);
+        sizer->Add(s.bar, 0, wxEXPAND | wxBOTTOM, 4);
+    }
+    // The workspace's tools page: the main tools a second time, vertical.
+    ExpectToolsMatch(vertical, kMainToolBar);
+    vertical->Hide();
+
+    EXPECT_TRUE(display->GetToolState(CMD_TOGGLE_BLOCK_TITLE));
+    EXPECT_FALSE(display->GetToolState(CMD_TOGGLE_COMMENT_TABLE));
+    // Right after start-up both display switches are on.
+    SetDisplayToolStates(display, true, true);
+    EXPECT_TRUE(display->GetToolState(CMD_TOGGLE_COMMENT_TABLE));
+    EXPECT_FALSE(controller->GetToolState(CMD_MONITOR));
+    EXPECT_EQ(controller->FindById(CMD_MONITOR)->GetLongHelp(), U8("停止监控"));
+
+    frame->SetSizer(sizer);
+    frame->CentreOnScreen();
+    frame->Show();
+    frame->Layout();
+    for (const Shot& s : shots)
+        EXPECT_TRUE(SaveWindowShot(s.bar, s.file)) << s.file;
+    EXPECT_TRUE(SaveWindowShot(frame, "toolbars_all.png"));
+    CloseNow(frame);
 }

@@ -1,0 +1,204 @@
+// Start-up and shut-down of Rungsmith.
+#include "ide/ladder_app.h"
+
+#include "base/app_folders.h"
+#include "ide/file_history.h"
+#include "ide/main_frame.h"
+#include "ide/ui/bitmap_resources.h"
+#include "ide/ui/menus.h"
+#include "ide/widgets/child_frame.h"
+#include "model/ladder_settings.h"
+#include "platform/timer_resolution.h"
+
+#include <wx/cmndata.h>
+#include <wx/cshelp.h>
+#include <wx/filename.h>
+#include <wx/fileconf.h>
+#include <wx/filesys.h>
+#include <wx/fs_inet.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+CLadderApp* g_app = nullptr;
+wxPrintData* g_printData = nullptr;
+constexpr int kSplashMs = 1500;
+}  // namespace
+
+CMainFrame* GetMainFrame() { return g_mainFrame; }
+void SetMainFrame(CMainFrame* frame) { g_mainFrame = frame; }
+wxString GetAppDir() { return GetProgramFolder(); }
+wxString GetExePath() {
+    static const wxString path = GetExecutablePath();
+    return path;
+}
+wxString GetExeDir() { return wxFileName(GetExePath()).GetPath(); }
+int GetProjectControllerType() { return g_mainFrame ? g_mainFrame->GetCpuType() : 0; }
+wxPrintData* GetPrintData() { return g_printData; }
+CLadderApp* GetLadderApp() { return g_app; }
+
+wxString CreateConfigFolders(const wxString& appName) {
+    const wxString folder = GetSettingsFolder(appName);
+    EnsureFolder(folder);
+    EnsureFolder(JoinPath(folder, "cfg_locale"));
+    EnsureFolder(JoinPath(folder, "cfg_Edit"));
+    return folder;
+}
+
+MySplashScreen::MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds,
+                               wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                               const wxSize& size, long style)
+    : wxSplashScreen(bitmap, splashStyle, milliseconds, parent, id, pos, size, style) {}
+
+MySplashScreen::~MySplashScreen() {
+    // The main window may be going away itself (closed before the splash timed out).
+    if (frame_ && !frame_->IsBeingDeleted()) {
+        frame_->Enable();
+        frame_->Raise();
+        frame_->Show();
+    }
+}
+
+CLadderApp::CLadderApp() {
+    g_app = this;
+    SetAppName(kRungsmithAppName);
+    settingsFolder_ = CreateConfigFolders(kRungsmithAppName);
+    timerResolution_.reset(new CTimerResolution);
+}
+
+CLadderApp::~CLadderApp() {
+    delete wxHelpProvider::Set(nullptr);
+    timerResolution_.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+wxString CLadderApp::JoinCommandLine(const wxArrayString& args) {
+    wxString line;
+    for (size_t i = 1; i < args.size(); ++i) line << args[i] << ' ';
+    return line;
+}
+
+bool CLadderApp::OnInit() {
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxInternetFSHandler);
+    SetAppName(kRungsmithAppName);
+
+    MySplashScreen* splash = new MySplashScreen(
+        GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMs, nullptr,
+        wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+    wxYield();
+
+    fileHistory_.reset(new CFileHistory(kRecentProjectCount));
+    SetRecentProjectsHistory(fileHistory_.get());
+    LoadEditorSettings();
+
+    g_printData = new wxPrintData;
+    g_printData->SetPaperId(wxPAPER_A4);
+
+    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, kRungsmithAppName, wxPoint(-1, -1),
+                                       wxSize(780, 450),
+                                       wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+    SetMainFrame(frame);
+    frame->Maximize();
+    {
+        wxWindowDisabler disabler;
+        frame->Disable();
+        splash->Reparent(frame);
+        splash->SetFrameToRelease(frame);
+
+        wxHelpProvider::Set(new wxHelpControllerHelpProvider(nullptr));
+        if (!frame->GetHelp().Initialize(CHtmlHelp::BookPath(GetAppDir()), frame))
+            wxLogError("Cannot initialize the MS HTML Help system.");
+        if (wxHelpControllerBase* controller = frame->GetHelp().GetController())
+            static_cast<wxHelpControllerHelpProvider*>(wxHelpProvider::Get())
+                ->SetHelpController(controller);
+
+        frame->SetIcon(GetAppIcon());
+        frame->SetMenuBar(CreateStartMenuBar(fileHistory_.get()));
+        frame->Centre(wxBOTH);
+        frame->Show(true);
+        SetTopWindow(frame);
+    }
+    OpenCommandLine(argc, argv.GetArguments());
+    return true;
+}
+
+void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    wxArrayString used;
+    for (int i = 0; i < argc && static_cast<size_t>(i) < args.size(); ++i) used.Add(args[i]);
+    const wxString line = JoinCommandLine(used);
+    frame->OutputMessage(line);
+    wxString path = line;
+    path.Trim(true).Trim(false);
+    if (!path.empty() && wxFileName::FileExists(path)) {
+        frame->OpenProject(path);
+    } else {
+        frame->SetWelcomeFrame(frame->CreateWelcomeView());
+    }
+}
+
+int CLadderApp::OnExit() {
+    SaveEditorSettings();
+    delete g_printData;
+    g_printData = nullptr;
+    SetRecentProjectsHistory(nullptr);
+    fileHistory_.reset();
+    return wxApp::OnExit();
+}
+
+bool CLadderApp::LoadEditorSettings() {
+    std::unique_ptr<wxFileConfig> config = OpenEditSettingsFile(GetEditSettingsPath(settingsFolder_));
+    EditSettings settings;
+    ReadEditSettings(*config, &settings);
+    showDescription_ = settings.showDescription;
+    showWiring_ = settings.showWiring;
+    showNickname_ = settings.showNickname;
+
+    LadderDrawSettings draw = GetLadderDrawSettings();
+    draw.contactWidth = settings.widths[0];
+    draw.compareWidth = settings.widths[1];
+    draw.coilWidth = settings.widths[2];
+    draw.boxWidth = settings.widths[3];
+    for (int i = 0; i < kEditColourCount; ++i) draw.colours[i] = settings.colours[i];
+    draw.showSymbol = settings.showSymbol;
+    draw.showDescription = showDescription_;
+    draw.showWiring = showWiring_;
+    draw.showNickname = draw.showSymbol;
+    SetLadderDrawSettings(draw);
+
+    if (fileHistory_)
+        fileHistory_->LoadFromConfig(*config);
+    return true;
+}
+
+bool CLadderApp::SaveEditorSettings() {
+    const wxString path = GetEditSettingsPath(settingsFolder_);
+    std::unique_ptr<wxFileConfig> config = OpenEditSettingsFile(path);
+    const LadderDrawSettings& draw = GetLadderDrawSettings();
+    EditSettings settings;
+    settings.widths[0] = draw.contactWidth;
+    settings.widths[1] = draw.compareWidth;
+    settings.widths[2] = draw.coilWidth;
+    settings.widths[3] = draw.boxWidth;
+    for (int i = 0; i < kEditColourCount; ++i) settings.colours[i] = draw.colours[i];
+    settings.showSymbol = draw.showSymbol;
+    settings.showDescription = showDescription_;
+    settings.showWiring = showWiring_;
+    settings.showNickname = showNickname_;
+    WriteEditSettings(*config, settings);
+    if (fileHistory_)
+        fileHistory_->SaveToConfig(*config);
+    wxString error;
+    if (!SaveEditSettingsFile(*config, path, &error)) {
+        wxLogError("The editor settings could not be written to %s: %s", path, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+// The Rungsmith application object: settings folder, timer resolution, splash screen, editor
+// settings and recent projects, the main window, help, and the project named on the command
+// line; at exit the editor settings and the recent projects are written back to Edit.dat.
+#pragma once
+
+#include "ide/edit_settings.h"
+
+#include <wx/app.h>
+#include <wx/splash.h>
+
+#include <memory>
+
+class CFileHistory;
+class CMainFrame;
+class CTimerResolution;
+class wxPrintData;
+
+constexpr char kRungsmithAppName[] = "Rungsmith Studio";
+
+// The main window; null before it exists and after it has gone.
+CMainFrame* GetMainFrame();
+void SetMainFrame(CMainFrame* frame);
+// The program folder (no trailing separator).
+wxString GetAppDir();
+// Full path of the program file, and its folder.
+wxString GetExePath();
+wxString GetExeDir();
+// The CPU type the main window holds (0 without one).
+int GetProjectControllerType();
+// The global print data (A4), null outside the application's run.
+wxPrintData* GetPrintData();
+
+// Creates the settings folder and its cfg_locale and cfg_Edit subfolders; returns the folder.
+wxString CreateConfigFolders(const wxString& appName);
+
+// The splash screen: it releases the main window (enables, raises and shows it) as it goes.
+class MySplashScreen : public wxSplashScreen {
+public:
+    MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds, wxWindow* parent,
+                   wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~MySplashScreen() override;
+    void SetFrameToRelease(wxFrame* frame) { frame_ = frame; }
+
+private:
+    wxFrame* frame_ = nullptr;
+};
+
+class CLadderApp : public wxApp {
+public:
+    CLadderApp();
+    ~CLadderApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Reads Edit.dat into the display switches, the ladder drawing settings and the recent list.
+    bool LoadEditorSettings();
+    // Writes them back; a failure is logged.
+    bool SaveEditorSettings();
+    // Builds the command line from the arguments, writes it to the message page and opens it as
+    // a project when such a file exists, else shows the welcome page.
+    void OpenCommandLine(int argc, const wxArrayString& argv);
+
+    bool GetShowDescription() const { return showDescription_; }
+    bool GetShowWiring() const { return showWiring_; }
+    bool GetShowNickname() const { return showNickname_; }
+    CFileHistory* GetFileHistory() const { return fileHistory_.get(); }
+    const wxString& GetSettingsFolder() const { return settingsFolder_; }
+
+    // The command line joined as the program takes it: every argument followed by one blank.
+    static wxString JoinCommandLine(const wxArrayString& args);
+
+private:
+    wxString settingsFolder_;
+    std::unique_ptr<CTimerResolution> timerResolution_;
+    std::unique_ptr<CFileHistory> fileHistory_;
+    bool showDescription_ = false;
+    bool showWiring_ = false;
+    bool showNickname_ = false;
+};
+
+// The application object while it is a CLadderApp, else null.
+CLadderApp* GetLadderApp();

@@ -1,0 +1,431 @@
+// The main window: panes, status texts, document windows, the project it owns, the model host and
+// user prompt it provides, and its close and destruction sequence.
+#include "ide/main_frame.h"
+
+#include "base/text.h"
+#include "ide/core/command_ids.h"
+#include "ide/ladder_app.h"
+#include "ide/output_bar.h"
+#include "ide/ui/bitmap_resources.h"
+#include "ide/ui/menus.h"
+#include "ide/ui/toolbars.h"
+#include "ide/welcome_frame.h"
+#include "ide/widgets/child_frame.h"
+#include "ide/widgets/line_text_ctrl.h"
+#include "ide/widgets/status_bar.h"
+#include "model/cpu_types.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+
+#include <wx/datetime.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/textdlg.h>
+#include <wx/thread.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+namespace {
+
+const char kAppTitle[] = "Rungsmith Studio";
+const char kWelcomeText[] = "欢迎使用本软件，给你新的体验！";
+constexpr long kWindowStyle = 0x10080000;  // as the panes were created
+constexpr long kNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |
+                                wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE;
+
+// Process-wide values the comment box and the symbol band read.
+int g_textLineHeight = 14;
+bool g_showNetworkSymbolTable = true;
+bool g_showNetworkComment = true;
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
+    EVT_CLOSE(CMainFrame::OnClose)
+    EVT_IDLE(CMainFrame::OnIdle)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_MENU(CMD_EXIT, CMainFrame::OnExit)
+    EVT_MENU(CMD_CLOSE_PROJECT, CMainFrame::OnCloseProject)
+    EVT_MENU(CMD_SHOW_WELCOME, CMainFrame::OnShowWelcome)
+    EVT_MENU(CMD_HELP, CMainFrame::OnHelp)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame") {
+    auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
+    previousHost_ = SetModelHost(this);
+    previousPrompt_ = SetUserPrompt(this);
+
+    MeasureTextHeight();
+    auiManager_.SetManagedWindow(this);
+    auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
+    SetMinSize(wxSize(640, 480));
+
+    CreateStatusBarWindow();
+    link_ = GetFrameLink();
+    if (link_ && statusBar_)
+        statusBar_->SetLinkToolTip(link_->GetLinkDescription(false));
+
+    scanStop_ = false;
+    StartScanThread();
+
+    CreateToolBarPanes();
+    AddDockPanes();
+    auiManager_.Update();
+}
+
+CMainFrame::~CMainFrame() {
+    measuring_ = nullptr;
+    auiManager_.UnInit();
+    if (scanThread_) {
+        scanStop_ = true;
+        scanThread_->RequestStop();
+        scanThread_->Join();
+        scanThread_.reset();
+    }
+    if (link_ && debugging_) {
+        debugging_ = false;
+        link_->StopMonitor();
+    }
+    link_ = nullptr;
+    doc_.reset();  // the project's views and host calls still find the frame
+    outputBar_ = nullptr;
+    workspace_ = nullptr;
+    if (&Host() == this)
+        SetModelHost(previousHost_);
+    if (&UserPrompt() == this)
+        SetUserPrompt(previousPrompt_);
+    if (GetMainFrame() == this)
+        SetMainFrame(nullptr);
+}
+
+void CMainFrame::MeasureTextHeight() {
+    measuring_ = new MyTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(616, 50),
+                                wxBORDER_NONE | wxTE_MULTILINE | wxTE_WORDWRAP);
+    measuring_->SetFont(*wxNORMAL_FONT);
+    wxClientDC dc(measuring_);
+    dc.SetFont(measuring_->GetFont());
+    g_textLineHeight = dc.GetTextExtent("A").y;
+    measuring_->Hide();
+}
+
+void CMainFrame::CreateStatusBarWindow() {
+    statusBar_ = new MyStatusBar(this);
+    SetStatusBar(statusBar_);
+    SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
+}
+
+void CMainFrame::CreateToolBarPanes() {
+    wxToolBar* mainTools = CreateMainToolBar(this);
+    elementToolBar_ = CreateElementToolBar(this);
+    wxToolBar* controllerTools = CreateControllerToolBar(this);
+    auiManager_.AddPane(mainTools, wxAuiPaneInfo().Name("tb1").Caption("Big Toolbar")
+                                       .ToolbarPane().Top().LeftDockable(false).RightDockable(false));
+    auiManager_.AddPane(elementToolBar_, wxAuiPaneInfo().Name("tb2").Caption("Toolbar 2")
+                                             .ToolbarPane().Top().Row(1)
+                                             .LeftDockable(false).RightDockable(false));
+    auiManager_.AddPane(controllerTools, wxAuiPaneInfo().Name("tb3").Caption("Toolbar 3")
+                                             .ToolbarPane().Top().Row(1)
+                                             .LeftDockable(false).RightDockable(false));
+    g_showNetworkSymbolTable = true;
+    g_showNetworkComment = true;
+    wxToolBar* displayTools = CreateDisplayToolBar(this);
+    SetDisplayToolStates(displayTools, g_showNetworkComment, g_showNetworkSymbolTable);
+    auiManager_.AddPane(displayTools, wxAuiPaneInfo().Name("tb4").Caption("Toolbar 4")
+                                          .ToolbarPane().Top().Row(1)
+                                          .LeftDockable(false).RightDockable(false));
+}
+
+void CMainFrame::AddDockPanes() {
+    outputBar_ = new COutPut(this, wxID_ANY, wxDefaultPosition, wxSize(600, 100), kWindowStyle,
+                             "OutPutBar");
+    outputBar_->SetOwnerSlot(&outputBar_);
+    auiManager_.AddPane(outputBar_, wxAuiPaneInfo().Name("OUT").Caption(U8("输出栏")).Bottom()
+                                        .CloseButton(true).Layer(1).Row(0).Position(0)
+                                        .LeftDockable(false).RightDockable(false));
+    // The workspace trees fill this pane; until then it stands empty.
+    workspace_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250), kWindowStyle,
+                             "WorkSpaceBar");
+    auiManager_.AddPane(workspace_, wxAuiPaneInfo().Name("BROW").Caption("BrowBox").Left()
+                                        .CloseButton(true).Layer(2).Row(0).Position(0)
+                                        .TopDockable(false).BottomDockable(false));
+    // The document notebook takes the rest of the frame.
+    if (wxAuiNotebook* notebook = GetNotebook()) {
+        notebook->SetWindowStyleFlag(kNotebookStyle);
+        auiManager_.AddPane(GetClientWindow(),
+                            wxAuiPaneInfo().Name("MDIClient").CenterPane().PaneBorder(false));
+    }
+}
+
+void CMainFrame::SetTitle(const wxString& name) {
+    wxString title = kAppTitle;
+    if (!name.empty())
+        title << " - " << name;
+    wxAuiMDIParentFrame::SetTitle(title);
+}
+
+void CMainFrame::SetControllerType(int cpuType) {
+    cpuType_ = cpuType;
+    if (statusBar_)
+        statusBar_->SetCpuText(GetCpuTypeName(cpuType));
+}
+
+bool CMainFrame::OpenProject(const wxString& path) {
+    if (path.empty())
+        return false;
+    if (!doc_)
+        doc_.reset(new CLadderDoc);
+    if (!doc_->OnOpenDocument(path))
+        return false;
+    if (CheckProjectPassword()) {
+        AddRecentProject(path);
+        ShowProject();
+    }
+    return true;
+}
+
+void CMainFrame::ShowProject() {
+    if (wxAuiMDIChildFrame* welcome = FindChildFrame("wel"))
+        welcome->Close();
+    if (doc_ && doc_->GetLadderManager())
+        doc_->GetLadderManager()->ShowAllInLadderView(nullptr);
+}
+
+bool CMainFrame::CheckProjectPassword() {
+    if (!doc_ || doc_->GetPassword().empty())
+        return true;
+    const wxString answer = wxGetPasswordFromUser(U8("该工程有密码保护，输入密码:"),
+                                                  U8("密码输入 Password entry dialog"),
+                                                  wxEmptyString, this, wxDefaultCoord,
+                                                  wxDefaultCoord, true);
+    if (!answer.empty() && answer != doc_->GetPassword()) {
+        wxMessageBox(U8("你所提供的密码不正确。请检查CAPS LOCK键的状态，并确定使用了正确的大小写。"),
+                     kAppTitle, wxOK | wxICON_INFORMATION, this);
+    }
+    if (answer.empty() || answer != doc_->GetPassword()) {
+        wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_PROJECT);
+        wxPostEvent(this, close);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::StartScanThread() {
+    const FrameWorkerFactory& factory = GetScanThreadFactory();
+    if (!factory)
+        return false;  // no polling thread is built into this program
+    scanThread_ = factory(this);
+    if (!scanThread_) {
+        wxLogError("Can't create CPlcMsgScanThread!");
+        return false;
+    }
+    return true;
+}
+
+wxAuiMDIChildFrame* CMainFrame::FindChildFrame(const wxString& name) const {
+    wxAuiNotebook* notebook = GetNotebook();
+    if (!notebook)
+        return nullptr;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        if (page && page->GetName() == name && !page->IsBeingDeleted())
+            return wxDynamicCast(page, wxAuiMDIChildFrame);
+    }
+    return nullptr;
+}
+
+void CMainFrame::ActivateChildFrame(wxWindow* child) {
+    wxAuiNotebook* notebook = GetNotebook();
+    const int page = notebook && child ? notebook->GetPageIndex(child) : wxNOT_FOUND;
+    if (page != wxNOT_FOUND)
+        notebook->SetSelection(page);
+}
+
+wxAuiMDIChildFrame* CMainFrame::CreateWelcomeView() {
+    CWelcomeFrame* child = new CWelcomeFrame(this, wxID_ANY, U8("::Welcome 欢迎::"),
+                                             wxPoint(-1, -1), wxSize(750, 350),
+                                             wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
+    if (wxAuiNotebook* notebook = GetNotebook()) {
+        const int page = notebook->GetPageIndex(child);
+        if (page != wxNOT_FOUND)
+            notebook->SetPageBitmap(page, LoadBitmapResource("copy"));
+    }
+    child->SetMenuBar(CreateWelcomeMenuBar(GetRecentProjectsHistory()));
+    return child;
+}
+
+void CMainFrame::ClearWelcomeFrame(wxWindow* welcome) {
+    if (welcome_ == welcome)
+        welcome_ = nullptr;
+}
+
+void CMainFrame::ShowEditPosition(int block, int row, int column) {
+    if (!statusBar_)
+        return;
+    statusBar_->SetBlockText(block == -1 ? wxString() : wxString::Format(U8("程序块%d"), block));
+    wxString position;
+    switch (column) {
+    case -1: position = U8("标签"); break;
+    case -2: position = U8("块注释"); break;
+    case -3: position = U8("元件注释表"); break;
+    case -4: break;
+    default: position = wxString::Format(U8("行%d 列 %d"), row + 1, column + 1); break;
+    }
+    statusBar_->SetPositionText(position);
+}
+
+void CMainFrame::OutputMessage(const wxString& text) {
+    COutPut* bar = outputBar_;
+    if (!bar)
+        return;
+    const wxString line = wxString::Format("%s %s", wxDateTime::Now().Format("%X"), text);
+    if (wxThread::IsMain())
+        bar->AppendLine(COutPut::kPageMessage, line);
+    else
+        bar->PostLine(COutPut::kPageMessage, line);
+}
+
+void CMainFrame::OutputCompileMessage(const wxString& text) {
+    if (outputBar_)
+        outputBar_->AppendLine(COutPut::kPageCompile, text);
+}
+
+int CMainFrame::GetTextLineHeight() { return g_textLineHeight; }
+bool CMainFrame::ShowNetworkSymbolTableSwitch() { return g_showNetworkSymbolTable; }
+bool CMainFrame::ShowNetworkCommentSwitch() { return g_showNetworkComment; }
+
+// ---- model host ------------------------------------------------------------------------------
+
+int CMainFrame::GetLineHeight() const { return g_textLineHeight; }
+
+int CMainFrame::GetTextWidth(const wxString& text) const {
+    return measuring_ ? measuring_->GetTextExtent(text).x : IModelHost::GetTextWidth(text);
+}
+
+bool CMainFrame::ShowNetworkComment() const { return g_showNetworkComment; }
+bool CMainFrame::ShowNetworkSymbolTable() const { return g_showNetworkSymbolTable; }
+void CMainFrame::Beep() { wxBell(); }
+
+void CMainFrame::CloseChildFrame(const wxString& name) {
+    if (wxAuiMDIChildFrame* child = FindChildFrame(name))
+        child->Close();
+}
+
+void CMainFrame::AddRecentProject(const wxString& path) {
+    if (wxFileHistory* history = GetRecentProjectsHistory())
+        history->AddFileToHistory(path);
+}
+
+void CMainFrame::BeginBusy() { wxBeginBusyCursor(); }
+void CMainFrame::EndBusy() {
+    if (wxIsBusy())
+        wxEndBusyCursor();
+}
+
+// ---- user prompt -----------------------------------------------------------------------------
+
+void CMainFrame::ShowError(const wxString& text, const wxString& caption) {
+    wxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, this);
+}
+
+void CMainFrame::ShowMessage(const wxString& text, const wxString& caption) {
+    wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, this);
+}
+
+bool CMainFrame::AskOkCancel(const wxString& text, const wxString& caption) {
+    return wxMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, this) == wxOK;
+}
+
+bool CMainFrame::AskYesNo(const wxString& text, const wxString& caption) {
+    return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, this) == wxYES;
+}
+
+IUserPrompt::Answer CMainFrame::AskYesNoCancel(const wxString& text, const wxString& caption) {
+    switch (wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
+    case wxYES: return kYes;
+    case wxNO: return kNo;
+    default: return kCancel;
+    }
+}
+
+wxString CMainFrame::ChooseFileToOpen(const wxString& title, const wxString& folder,
+                                      const wxString& wildcard) {
+    return wxFileSelector(title, folder, wxEmptyString, wxEmptyString, wildcard,
+                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+}
+
+wxString CMainFrame::ChooseFileToSave(const wxString& title, const wxString& folder,
+                                      const wxString& name, const wxString& wildcard) {
+    return wxFileSelector(title, folder, name, wxEmptyString, wildcard,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // A cancelled save prompt keeps everything running.
+    if (doc_ && event.CanVeto() && !doc_->OnSaveModified())
+        return;
+    if (scanThread_) {
+        scanStop_ = true;
+        scanThread_->RequestStop();
+    }
+    if (debugging_) {
+        debugging_ = false;
+        if (link_) link_->StopMonitor();
+    }
+    if (link_)
+        link_->Disconnect();
+    if (scanThread_) {
+        scanThread_->Join();
+        scanThread_.reset();
+    }
+    if (doc_) {
+        if (!doc_->Close() && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        doc_.reset();
+    }
+    event.Skip();
+}
+
+void CMainFrame::OnCloseProject(wxCommandEvent&) {
+    if (doc_ && !doc_->OnSaveModified())
+        return;
+    debugging_ = false;
+    if (doc_) {
+        if (!doc_->Close())
+            return;
+        doc_.reset();
+    }
+    SetTitle(wxEmptyString);
+    if (statusBar_)
+        statusBar_->SetCpuText(wxEmptyString);
+    wxCommandEvent welcome(wxEVT_MENU, CMD_SHOW_WELCOME);
+    wxPostEvent(this, welcome);
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
+    event.Skip();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+
+void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
+
+void CMainFrame::OnShowWelcome(wxCommandEvent&) {
+    if (welcome_)
+        ActivateChildFrame(welcome_);
+    else
+        welcome_ = CreateWelcomeView();
+}
+
+void CMainFrame::OnHelp(wxCommandEvent&) { help_.DisplayContents(); }

@@ -1,0 +1,145 @@
+// The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
+// the output bar and the workspace pane, the status bar, the open project, the document windows
+// found by name, and the close sequence. It is the model's host and the program's user prompt.
+#pragma once
+
+#include "ide/frame_services.h"
+#include "model/host.h"
+#include "model/ladder_src_mrg.h"
+#include "base/user_prompt.h"
+#include "platform/gui/html_help.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/aui/aui.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CLadderDoc;
+class COutPut;
+class MyStatusBar;
+class MyTextCtrl;
+class wxToolBar;
+
+class CMainFrame : public wxAuiMDIParentFrame, public IModelHost, public IUserPrompt {
+public:
+    static constexpr size_t kWorkBufferSize = 600;
+
+    CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxDEFAULT_FRAME_STYLE);
+    ~CMainFrame() override;
+
+    // "Rungsmith Studio", then " - " and the name when there is one.
+    void SetTitle(const wxString& name) override;
+
+    // Project.
+    CLadderDoc* GetDocument() const override { return doc_.get(); }
+    int GetCpuType() const override { return cpuType_; }
+    void SetControllerType(int cpuType) override;
+    // Opens a project file: false for an empty path or a file that does not open.
+    bool OpenProject(const wxString& path);
+    // Shows a freshly opened project: closes the welcome page and opens its views.
+    void ShowProject();
+    // Asks for the project's password when it has one; false (and the project is closed) when
+    // the answer is empty or wrong.
+    bool CheckProjectPassword();
+
+    // Link state.
+    bool IsDebugging() const { return debugging_; }
+    void SetDebugging(bool on) { debugging_ = on; }
+    bool IsOnline() const { return online_; }
+    bool IsScanStopRequested() const { return scanStop_; }
+    IFrameLink* GetLink() const { return link_; }
+    // Starts the link-state polling thread; false when none is built in or it cannot start.
+    bool StartScanThread();
+    bool HasScanThread() const { return scanThread_ != nullptr; }
+
+    // Document windows.
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const;
+    void ActivateChildFrame(wxWindow* child);
+    wxAuiMDIChildFrame* CreateWelcomeView();
+    wxWindow* GetWelcomeFrame() const { return welcome_; }
+    void SetWelcomeFrame(wxWindow* welcome) { welcome_ = welcome; }
+    // Forgets the welcome page when it is this window (as the page goes away).
+    void ClearWelcomeFrame(wxWindow* welcome);
+
+    // Status bar and output bar.
+    void ShowEditPosition(int block, int row, int column);
+    void OutputMessage(const wxString& text);         // any thread; time-stamped, message page
+    void OutputCompileMessage(const wxString& text);  // compile page, unchanged
+    MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
+    COutPut* GetOutputBar() const { return outputBar_; }
+    wxWindow* GetWorkspace() const { return workspace_; }
+    wxAuiManager& GetAuiManager() { return auiManager_; }
+    CHtmlHelp& GetHelp() { return help_; }
+    CLadderSrcMrg& GetSourceManager() { return sourceManager_; }
+    uint8_t* GetWorkBuffer() { return workBuffer_.data(); }
+
+    // The text control the comment formatter measures with, and the height of "A" in its font.
+    MyTextCtrl* GetMeasuringControl() const { return measuring_; }
+    static int GetTextLineHeight();
+    static bool ShowNetworkSymbolTableSwitch();
+    static bool ShowNetworkCommentSwitch();
+
+    // IModelHost.
+    int GetLineHeight() const override;
+    int GetTextWidth(const wxString& text) const override;
+    bool ShowNetworkComment() const override;
+    bool ShowNetworkSymbolTable() const override;
+    void Beep() override;
+    void CloseChildFrame(const wxString& name) override;
+    void SetFrameTitle(const wxString& title) override { SetTitle(title); }
+    void AddRecentProject(const wxString& path) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+    // IUserPrompt.
+    void ShowError(const wxString& text, const wxString& caption) override;
+    void ShowMessage(const wxString& text, const wxString& caption) override;
+    bool AskOkCancel(const wxString& text, const wxString& caption) override;
+    bool AskYesNo(const wxString& text, const wxString& caption) override;
+    Answer AskYesNoCancel(const wxString& text, const wxString& caption) override;
+    wxString ChooseFileToOpen(const wxString& title, const wxString& folder,
+                              const wxString& wildcard) override;
+    wxString ChooseFileToSave(const wxString& title, const wxString& folder,
+                              const wxString& name, const wxString& wildcard) override;
+
+private:
+    void MeasureTextHeight();
+    void CreateToolBarPanes();
+    void CreateStatusBarWindow();
+    void AddDockPanes();
+    void CloseProjectQuietly();
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnCloseProject(wxCommandEvent& event);
+    void OnShowWelcome(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+
+    MyTextCtrl* measuring_ = nullptr;
+    wxAuiManager auiManager_;
+    wxWindow* welcome_ = nullptr;
+    std::unique_ptr<CLadderDoc> doc_;
+    MyStatusBar* statusBar_ = nullptr;
+    wxWindow* workspace_ = nullptr;
+    COutPut* outputBar_ = nullptr;
+    wxToolBar* elementToolBar_ = nullptr;
+    int cpuType_ = 0;
+    CLadderSrcMrg sourceManager_;
+    std::array<uint8_t, kWorkBufferSize> workBuffer_{};
+    IFrameLink* link_ = nullptr;
+    std::atomic<bool> debugging_{false};
+    std::atomic<bool> online_{false};
+    std::atomic<bool> scanStop_{false};
+    std::unique_ptr<IFrameWorker> scanThread_;
+    CHtmlHelp help_;
+    IModelHost* previousHost_ = nullptr;
+    IUserPrompt* previousPrompt_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

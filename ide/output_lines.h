@@ -1,0 +1,40 @@
+// The output bar's rules apart from its window: the line cap of a page, and the relay that hands
+// lines written on other threads to the GUI thread in the order they were written.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <functional>
+
+// A page holding more lines than this loses its first line before the next is appended.
+constexpr unsigned kOutputLineCap = 50;
+
+// One list page as the cap rule sees it.
+class IOutputPage {
+public:
+    virtual ~IOutputPage() = default;
+    virtual unsigned GetCount() const = 0;
+    virtual void Delete(unsigned n) = 0;
+    virtual void Append(const wxString& text) = 0;
+    virtual void ShowLast() = 0;  // scrolls the newest line into view
+};
+
+// Removes the oldest line of a full page, appends the text and brings it into view.
+void AppendCappedLine(IOutputPage& page, const wxString& text);
+
+// Delivers lines to a sink on the GUI thread: at once when posted there, else through the event
+// queue, so the lines of each writing thread arrive in the order they were posted.
+class COutputRelay : public wxEvtHandler {
+public:
+    using Sink = std::function<void(int page, const wxString& text)>;
+
+    explicit COutputRelay(Sink sink);
+    // Any thread.
+    void Post(int page, const wxString& text);
+
+private:
+    void OnLine(wxThreadEvent& event);
+
+    Sink sink_;
+};

@@ -1,0 +1,24 @@
+// The common base of the main window's document windows (views, welcome page): an AUI child
+// frame that, as it goes away, stops the recent-projects list from maintaining the "Most Recent
+// Files" submenu of its own menu bar.
+#pragma once
+
+#include <wx/aui/aui.h>
+
+class wxFileHistory;
+class wxMenuBar;
+
+// The program's recent-projects list, which every menu bar's submenu follows (null for none).
+void SetRecentProjectsHistory(wxFileHistory* history);
+wxFileHistory* GetRecentProjectsHistory();
+
+// Looks up item 4919 in the first menu of the bar and, when it holds a submenu, removes that
+// submenu from the list. Nothing for a null bar or list, or a bar without the item.
+void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history);
+
+class CChildFrame : public wxAuiMDIChildFrame {
+public:
+    CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                const wxPoint& pos, const wxSize& size, long style, const wxString& name);
+    ~CChildFrame() override;
+};

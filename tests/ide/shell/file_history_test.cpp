@@ -1,0 +1,66 @@
+// Recent projects: loading stops at the first gap, saving clears unused keys, labels and order.
+#include "ide/file_history.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+namespace {
+
+std::unique_ptr<wxFileConfig> Config(const wxString& text) {
+    wxStringInputStream in(text);
+    return std::unique_ptr<wxFileConfig>(new wxFileConfig(in));
+}
+
+TEST(FileHistory, LoadStopsAtTheFirstMissingOrEmptyKey) {
+    struct Case {
+        const char* text;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"[FileHistory]\nfile0=/p/a.rgx\nfile1=/p/b.rgx\nfile2=/p/c.rgx\nfile3=\nfile4=/p/e.rgx\n", 3},
+        {"[FileHistory]\nfile1=/p/b.rgx\nfile2=/p/c.rgx\n", 0},
+        {"", 0},
+        {"[FileHistory]\nfile0=/p/0\nfile1=/p/1\nfile2=/p/2\nfile3=/p/3\nfile4=/p/4\nfile5=/p/5\n"
+         "file6=/p/6\nfile7=/p/7\nfile8=/p/8\n", 8},
+    };
+    for (const Case& c : cases) {
+        CFileHistory history;
+        history.LoadFromConfig(*Config(c.text));
+        EXPECT_EQ(history.GetCount(), c.count) << c.text;
+    }
+}
+
+TEST(FileHistory, SaveWritesEveryKeyAndLosesWhatFollowedAGap) {
+    CFileHistory history;
+    history.LoadFromConfig(
+        *Config("[FileHistory]\nfile0=/p/a.rgx\nfile1=/p/b.rgx\nfile2=/p/c.rgx\nfile3=\nfile4=/p/e.rgx\n"));
+    auto out = Config("");
+    history.SaveToConfig(*out);
+    EXPECT_EQ(out->Read("/FileHistory/file0", "?"), "/p/a.rgx");
+    EXPECT_EQ(out->Read("/FileHistory/file2", "?"), "/p/c.rgx");
+    for (int n = 3; n < 8; ++n) {
+        EXPECT_TRUE(out->HasEntry(CFileHistory::KeyOf(n))) << n;
+        EXPECT_EQ(out->Read(CFileHistory::KeyOf(n), "?"), "") << n;
+    }
+}
+
+TEST(FileHistory, NewestFirstAndAtMostEight) {
+    CFileHistory history;
+    for (int i = 0; i < 10; ++i) history.AddFileToHistory(wxString::Format("/p/%d.rgx", i));
+    EXPECT_EQ(history.GetCount(), 8u);
+    EXPECT_EQ(history.GetHistoryFile(0), "/p/9.rgx");
+    history.AddFileToHistory("/p/5.rgx");  // reopened: moves to the top
+    EXPECT_EQ(history.GetHistoryFile(0), "/p/5.rgx");
+    EXPECT_EQ(history.GetCount(), 8u);
+    EXPECT_EQ(history.GetBaseId(), 5051);
+}
+
+TEST(FileHistory, LabelsCarryTheNumberAndTheFullPath) {
+    EXPECT_EQ(CFileHistory::LabelOf(0, "/home/u/my project/a.rgx"), "&1 /home/u/my project/a.rgx");
+    EXPECT_EQ(CFileHistory::LabelOf(7, "/p/x.rgx"), "&8 /p/x.rgx");
+    EXPECT_EQ(CFileHistory::LabelOf(1, "/p/R&D.rgx"), "&2 /p/R&&D.rgx");
+    EXPECT_EQ(CFileHistory::KeyOf(3), "/FileHistory/file3");
+}
+
+}  // namespace

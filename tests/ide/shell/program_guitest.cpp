@@ -1,0 +1,153 @@
+// The Rungsmith program itself: started with a temporary settings folder and a project path with
+// blanks on its command line, it shows the project in its title, closes when the window manager
+// asks it to, and leaves the project as the newest entry of Edit.dat.
+#include "base/app_folders.h"
+#include "model/ladder_doc.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string WindowName(Display* display, Window window) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+// Depth-first search for a window whose name is exactly the title.
+Window FindWindow(Display* display, Window root, const std::string& title, int depth = 0) {
+    if (WindowName(display, root) == title)
+        return root;
+    if (depth > 6)
+        return 0;
+    Window parent = 0, rootOut = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootOut, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = FindWindow(display, children[i], title, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Asks a window to close as a window manager does.
+void SendDelete(Display* display, Window window) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+pid_t Start(const std::string& program, const std::vector<std::string>& args,
+            const std::string& settingsHome) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CONFIG_HOME", settingsHome.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the process to end; -1 when it has not ended in time (it is then killed).
+int WaitExit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
+    rstest::TempDir settings;
+    rstest::TempDir work;
+    const std::string folder = work.path() + "/my projects";
+    ASSERT_TRUE(EnsureFolder(folder));
+    const std::string project = folder + "/line one.rgx";
+    {
+        CLadderDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.OnSaveDocument(project));
+    }
+    const std::string program = (GetProgramFolder() + "/Rungsmith").ToStdString();
+    ASSERT_TRUE(wxFileName::IsFileExecutable(program)) << program;
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // The shell split the path at its blanks.
+    const pid_t pid = Start(program, {work.path() + "/my", "projects/line", "one.rgx"}, settings.path());
+    ASSERT_GT(pid, 0);
+
+    const std::string title = "Rungsmith Studio - " + project;
+    Window window = 0;
+    for (int i = 0; i < 300 && !window; ++i) {  // at most 15 s
+        window = FindWindow(display, DefaultRootWindow(display), title);
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!window) {
+        WaitExit(pid, 0);
+        XCloseDisplay(display);
+        FAIL() << "no window titled " << title;
+    }
+    // The splash screen keeps the window disabled for 1.5 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    SendDelete(display, window);
+    const int rc = WaitExit(pid, 20);
+    XCloseDisplay(display);
+    EXPECT_EQ(rc, 0);
+
+    const wxString editDat = settings.path() + "/Rungsmith Studio/cfg_Edit/Edit.dat";
+    ASSERT_TRUE(wxFileName::FileExists(editDat));
+    wxFileConfig config(wxEmptyString, wxEmptyString, editDat, wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+    EXPECT_EQ(config.Read("/FileHistory/file0", ""), wxString(project));
+    EXPECT_EQ(config.Read("/FileHistory/file1", "?"), "");
+    EXPECT_EQ(config.Read("/ElemWidth/CONTACT_WIDTH", 0L), 50);
+    EXPECT_TRUE(config.HasEntry("/LadderShow/Show_Symbol"));
+    EXPECT_TRUE(wxFileName::DirExists(settings.path() + "/Rungsmith Studio/cfg_locale"));
+}
+
+}  // namespace
