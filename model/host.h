@@ -87,6 +87,15 @@ IModelHost& Host();
 // Installs a host (null restores the default); returns the previous one (null for the default).
 IModelHost* SetModelHost(IModelHost* host);
 
+// The main window's busy cursor for the life of the object.
+class CHostBusy {
+public:
+    CHostBusy() { Host().BeginBusy(); }
+    ~CHostBusy() { Host().EndBusy(); }
+    CHostBusy(const CHostBusy&) = delete;
+    CHostBusy& operator=(const CHostBusy&) = delete;
+};
+
 // Installs a host for the life of the object (tests).
 class CScopedModelHost {
 public:

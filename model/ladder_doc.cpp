@@ -25,12 +25,6 @@ void ShowFileError(ProjectFileStatus status) {
     UserPrompt().ShowError(ProjectFileMessage(status), ProjectFileCaption(status));
 }
 
-class CBusy {
-public:
-    CBusy() { Host().BeginBusy(); }
-    ~CBusy() { Host().EndBusy(); }
-};
-
 }  // namespace
 
 CLadderDoc::CLadderDoc() : blocks_(std::make_unique<CladderManager>(this)) { ResetHeader(); }
@@ -354,7 +348,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
 
 bool CLadderDoc::OnOpenDocument(const wxString& path) {
     if (!OnSaveModified()) return false;
-    CBusy busy;
+    CHostBusy busy;
     DeleteContents();
     blocks_ = std::make_unique<CladderManager>(this);
 

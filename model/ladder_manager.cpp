@@ -22,12 +22,6 @@ bool HasNumber(const CladderInfoList& list, int number) {
                        [number](const std::unique_ptr<CladderInfo>& b) { return b->GetNumber() == number; });
 }
 
-class CBusy {
-public:
-    CBusy() { Host().BeginBusy(); }
-    ~CBusy() { Host().EndBusy(); }
-};
-
 }  // namespace
 
 CladderManager::~CladderManager() = default;
@@ -85,7 +79,7 @@ bool CladderManager::DeleteBlock(CladderInfo* block) {
 }
 
 bool CladderManager::NewContents() {
-    CBusy busy;
+    CHostBusy busy;
     if (CladderInfo* main = CreateBlock(kBlockMain)) main->CreateLadder();
     for (int kind : {kBlockMain, kBlockSubroutine, kBlockInterrupt}) {
         CladderInfo* b = CreateBlock(kind);
@@ -158,7 +152,7 @@ void CladderManager::NotifyViews(int code) {
 }
 
 void CladderManager::ShowAllInLadderView(CladderInfo* block) {
-    CBusy busy;
+    CHostBusy busy;
     ForEachBlock([](CladderInfo* b) { b->ShowInLadderView(false); });
     if (block == nullptr) block = Host().GetMnemonicViewBlock();
     if (block == nullptr && !main_.empty()) block = main_.front().get();
@@ -166,7 +160,7 @@ void CladderManager::ShowAllInLadderView(CladderInfo* block) {
 }
 
 void CladderManager::ShowAllInMnemonicView(CladderInfo* block) {
-    CBusy busy;
+    CHostBusy busy;
     ForEachBlock([](CladderInfo* b) { b->ShowInMnemonicView(false); });
     if (block == nullptr) block = Host().GetLadderViewBlock();
     if (block == nullptr && !main_.empty()) block = main_.front().get();
@@ -174,7 +168,7 @@ void CladderManager::ShowAllInMnemonicView(CladderInfo* block) {
 }
 
 void CladderManager::CloseAllViews() {
-    CBusy busy;
+    CHostBusy busy;
     Host().CloseChildFrame("mon");
     Host().NotifyLadderWorkWindow(15);
     Host().CloseChildFrame("ld");
