@@ -64,6 +64,7 @@ CRow::CRow(CRung* network) : network_(network) {}
 CRow::~CRow() { Clear(); }
 
 void CRow::Clear() {
+    if (network_ && !cells_.empty()) network_->ClearColumnArrays();
     for (CElement* c : cells_) delete c;
     cells_.clear();
 }
@@ -162,6 +163,7 @@ void CRow::InsertElementAt(int i, CElement* cell) {
 
 void CRow::DeleteElementAt(int i) {
     if (i < 0 || i >= static_cast<int>(cells_.size())) return;
+    if (network_) network_->ClearColumnArrays();
     delete cells_[i];
     cells_.erase(cells_.begin() + i);
 }

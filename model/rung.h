@@ -173,6 +173,8 @@ public:
 
     // Analysis tables of the network compile.
     void BuildColumnArrays();
+    // Drops the column arrays (cells they point at are about to go).
+    void ClearColumnArrays() { columnArrays_.clear(); }
     const std::vector<CElementList>& ColumnArrays() const { return columnArrays_; }
     void BuildNetTable();
     const std::vector<int32_t>& NetIds() const { return netIds_; }

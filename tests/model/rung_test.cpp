@@ -425,6 +425,18 @@ TEST_F(RungTest, OnlinePassFollowsPowerFlow) {
     EXPECT_TRUE(rung.IsNetEnergised(5));
 }
 
+TEST_F(RungTest, EditsDropTheColumnArrays) {
+    WireSimpleNetwork(rung);
+    CElement* cursor = rung.GetElementAt(0, 1);
+    rung.DeleteRow(cursor);  // the only row is rebuilt
+    EXPECT_TRUE(rung.ColumnArrays().empty());
+    rung.UpdateOnlineStates();
+    WireSimpleNetwork(rung);
+    cursor = rung.GetElementAt(0, 1);
+    rung.DeleteColumn(cursor);
+    EXPECT_TRUE(rung.ColumnArrays().empty());
+}
+
 TEST_F(RungTest, ReferencesAndUsedOperands) {
     WireSimpleNetwork(rung);
     CCrossRefList refs;
