@@ -2,11 +2,10 @@
 #include "ide/about/about_dialog.h"
 
 #include "base/text.h"
+#include "ide/about/embedded_png.h"
 #include "ide/core/builtin_texts.h"
 
 #include <wx/hyperlink.h>
-#include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -17,15 +16,7 @@ namespace {
 #include "ide/about/about_banner_png.inc"
 }  // namespace
 
-wxBitmap AboutBannerBitmap() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(kAboutBannerPng, sizeof(kAboutBannerPng));
-    wxImage image;
-    if (!image.LoadFile(in, wxBITMAP_TYPE_PNG))
-        return wxNullBitmap;
-    return wxBitmap(image);
-}
+wxBitmap AboutBannerBitmap() { return BitmapFromPng(kAboutBannerPng, sizeof(kAboutBannerPng)); }
 
 CAboutDialog::CAboutDialog(const wxAboutDialogInfo& info) {
     // The base class's own Create would build its layout; this dialog builds another.

@@ -1,8 +1,9 @@
 // Named bitmaps, splash picture and application icon.
 #include "ide/ui/bitmap_resources.h"
 
+#include "ide/about/embedded_png.h"
+
 #include <wx/image.h>
-#include <wx/mstream.h>
 
 namespace {
 #include "ide/ui/images/logo_png.inc"
@@ -19,15 +20,7 @@ const char* const* GetBitmapResourceXpm(const wxString& name) {
 
 const char* const* GetAppIconXpm() { return kAppIcon; }
 
-wxBitmap GetLogoBitmap() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(kLogoPng, sizeof(kLogoPng));
-    wxImage image;
-    if (!image.LoadFile(in, wxBITMAP_TYPE_PNG))
-        return wxNullBitmap;
-    return wxBitmap(image);
-}
+wxBitmap GetLogoBitmap() { return BitmapFromPng(kLogoPng, sizeof(kLogoPng)); }
 
 wxBitmap LoadBitmapResource(const wxString& name) {
     if (name.IsSameAs("LOGO", false))

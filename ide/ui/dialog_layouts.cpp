@@ -67,6 +67,16 @@ wxStaticBoxSizer* Group(wxWindow* parent, const char* label, int orient) {
     return new wxStaticBoxSizer(box, orient);
 }
 
+// The OK (default) and Cancel row of the first two layouts.
+void PutOkCancel(wxWindow* parent, wxSizer* into) {
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    Put(into, buttons, CA);
+    wxButton* ok = Button(parent, wxID_OK, "OK确定");
+    ok->SetDefault();
+    Put(buttons, ok, CA);
+    Put(buttons, Button(parent, wxID_CANCEL, "Cancel取消"), CA);
+}
+
 void Install(wxWindow* parent, wxSizer* outer, bool callFit, bool setSizer, bool autoLayout) {
     if (!setSizer)
         return;
@@ -139,12 +149,7 @@ wxSizer* ProjectPropertiesLayout(wxWindow* parent, bool callFit, bool setSizer) 
     Put(bottom, new wxStaticLine(parent, ID_LAYOUT_LINE, wxDefaultPosition, wxSize(20, -1),
                                  wxLI_HORIZONTAL, "staticLine"),
         EVA);
-    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    Put(bottom, buttons, CA);
-    wxButton* ok = Button(parent, wxID_OK, "OK确定");
-    ok->SetDefault();
-    Put(buttons, ok, CA);
-    Put(buttons, Button(parent, wxID_CANCEL, "Cancel取消"), CA);
+    PutOkCancel(parent, bottom);
 
     Install(parent, outer, callFit, setSizer, true);
     return outer;
@@ -169,12 +174,7 @@ wxSizer* LadderDisplayOptionsLayout(wxWindow* parent, bool callFit, bool setSize
         Put(grid, Check(parent, row.check, row.text, false), VA);
         Put(grid, Button(parent, row.button, "Color颜色.."), CA);
     }
-    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    Put(outer, buttons, CA);
-    wxButton* ok = Button(parent, wxID_OK, "OK确定");
-    ok->SetDefault();
-    Put(buttons, ok, CA);
-    Put(buttons, Button(parent, wxID_CANCEL, "Cancel取消"), CA);
+    PutOkCancel(parent, outer);
 
     Install(parent, outer, callFit, setSizer, true);
     return outer;

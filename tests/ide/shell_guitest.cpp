@@ -26,6 +26,8 @@
 #include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -269,6 +271,34 @@ TEST_F(ShellTest, NewProgramLayoutBuildsItsControls) {
     EXPECT_TRUE(SaveDialogShot(&dialog, "layout_new_program.png"));
 }
 
+TEST_F(ShellTest, LayoutControlsCarryTheWindowNamesOfTheirKinds) {
+    using Layout = wxSizer* (*)(wxWindow*, bool, bool);
+    for (Layout layout : {ProjectPropertiesLayout, LadderDisplayOptionsLayout, NewProgramLayout}) {
+        wxDialog dialog(nullptr, wxID_ANY, "x");
+        layout(&dialog, true, true);
+        for (wxWindow* child : dialog.GetChildren()) {
+            wxString expected;
+            if (dynamic_cast<wxStaticText*>(child))
+                expected = "staticText";
+            else if (dynamic_cast<wxTextCtrl*>(child))
+                expected = "text";
+            else if (dynamic_cast<wxButton*>(child))
+                expected = "button";
+            else if (dynamic_cast<wxCheckBox*>(child))
+                expected = "check";
+            else if (dynamic_cast<wxChoice*>(child))
+                expected = "choice";
+            else if (dynamic_cast<wxStaticBox*>(child))
+                expected = "groupBox";
+            else if (dynamic_cast<wxStaticLine*>(child))
+                expected = "staticLine";
+            EXPECT_EQ(child->GetName(), expected) << child->GetClassInfo()->GetClassName();
+            if (expected == "staticText")
+                EXPECT_EQ(child->GetId(), ID_LAYOUT_TEXT);
+        }
+    }
+}
+
 TEST_F(ShellTest, LayoutsWithoutSetSizerLeaveTheParentAlone) {
     using Layout = wxSizer* (*)(wxWindow*, bool, bool);
     for (Layout layout : {ProjectPropertiesLayout, LadderDisplayOptionsLayout, NewProgramLayout}) {
@@ -321,6 +351,18 @@ TEST_F(ShellTest, AboutBoxShowsTheProgramsTexts) {
     EXPECT_TRUE(has(U8("公司主页: ")));
     EXPECT_TRUE(link);
     EXPECT_TRUE(SaveDialogShot(&dialog, "about_rungsmith.png"));
+
+    // Without version and web address: the name alone and no link row.
+    CAboutDialogInfo bare;
+    bare.SetName("Bare");
+    CAboutDialog plain(bare);
+    bool bareName = false;
+    for (wxWindow* child : plain.GetChildren()) {
+        EXPECT_EQ(dynamic_cast<wxHyperlinkCtrl*>(child), nullptr);
+        if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+            bareName = bareName || text->GetLabel() == "Bare";
+    }
+    EXPECT_TRUE(bareName);
 
     std::unique_ptr<CAboutDialog> tool(CreateConfigToolAboutDialog("Tavik52Config"));
     EXPECT_EQ(tool->GetTitle(), "About Tavik52Config");

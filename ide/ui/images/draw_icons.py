@@ -69,10 +69,10 @@ def coil(c, y=8, x0=0, x1=15, col=K, r=5, cx=7.5):
 
 
 def small_coil(c, y, col=K):
-    # -( )- across 16 pixels, arcs 5 pixels high
+    # -( )- across 16 pixels, arcs 6 pixels high
     c.hline(0, 4, y, col); c.hline(11, 15, y, col)
-    c.stamp(4, y - 2, ['.#', '#.', '#.', '#.', '.#'], {'#': col})
-    c.stamp(10, y - 2, ['#.', '.#', '.#', '.#', '#.'], {'#': col})
+    c.stamp(4, y - 2, ['.#', '#.', '#.', '#.', '#.', '.#'], {'#': col})
+    c.stamp(10, y - 2, ['#.', '.#', '.#', '.#', '.#', '#.'], {'#': col})
     c.hline(5, 10, y, None)
 
 
@@ -539,7 +539,7 @@ def img_contact_kind(kind):
 
 def img_two_coils():
     c = cv()
-    small_coil(c, 4)
+    small_coil(c, 3)
     small_coil(c, 11, col=NB)
     return c
 
@@ -1115,8 +1115,8 @@ def res_help():
     c = res()
     page(c, 0, 0, 10, 14)
     text_lines(c, 2, 7, (4, 6), G)
-    c.disc(10.5, 9.5, 5.2, B)
-    c.stamp(8, 5, ['.###.', '#...#', '...#.', '..#..', '.....', '..#..'], {'#': W})
+    c.disc(10.5, 9.5, 5.4, B)
+    c.stamp(8, 5, ['.###.', '##.##', '...##', '..##.', '..##.', '.....', '..##.'], {'#': W})
     return c
 
 
@@ -1145,9 +1145,9 @@ def app_icon():
         c.hline(6, 25, y, W)
         c.rect(9, y - 4, 10, y + 4, Y); c.rect(14, y - 4, 15, y + 4, Y)   # contact
         c.rect(11, y - 1, 13, y + 1, B)
-        c.stamp(18, y - 4, ['.##', '#..', '#..', '#..', '#..', '#..', '#..', '#..', '.##'], {'#': GN})
-        c.stamp(21, y - 4, ['##.', '..#', '..#', '..#', '..#', '..#', '..#', '..#', '##.'], {'#': GN})
-        c.hline(19, 21, y, B)
+        c.rect(18, y - 1, 23, y + 1, B)
+        c.stamp(17, y - 4, ['.##', '#..', '#..', '#..', '#..', '#..', '#..', '#..', '.##'], {'#': GN})
+        c.stamp(22, y - 4, ['##.', '..#', '..#', '..#', '..#', '..#', '..#', '..#', '##.'], {'#': GN})
     c.vline(8, 9, 21, W)
     c.px(0, 31, K)
     return c
