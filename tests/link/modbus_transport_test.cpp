@@ -205,13 +205,11 @@ protected:
     CRecordingBus bus;
 };
 
-Bytes Answer(uint16_t tid, uint16_t protocol, uint16_t length, Bytes pdu) {
-    Bytes b(7);
-    PutU16BE(b.data(), tid);
-    PutU16BE(b.data() + 2, protocol);
-    PutU16BE(b.data() + 4, length);
-    b[6] = 1;
-    b.insert(b.end(), pdu.begin(), pdu.end());
+Bytes Answer(uint16_t tid, uint16_t protocol, uint16_t length, const Bytes& pdu) {
+    Bytes b = {static_cast<uint8_t>(tid >> 8),      static_cast<uint8_t>(tid),
+               static_cast<uint8_t>(protocol >> 8), static_cast<uint8_t>(protocol),
+               static_cast<uint8_t>(length >> 8),   static_cast<uint8_t>(length), 1};
+    for (uint8_t x : pdu) b.push_back(x);
     return b;
 }
 
