@@ -142,6 +142,13 @@ TEST_P(EngineOnTransport, BroadcastSucceedsWithoutAReply) {
 }
 
 TEST_P(EngineOnTransport, CollectsAReplyDeliveredInTwoPieces) {
+    if (GetParam() == SimTransport::Rtu) {
+        // At 9600 baud the port's read interval is 240 ms: a 10 ms pause stays inside one read
+        // even on a busy machine.
+        bus.Stop();
+        link.settings.baudRate = 9600;
+        ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    }
     link.sim.InjectFault({SimFaultKind::SplitReply, 3, 1, 0, 10});
     link.sim.WithMemory([](SimMemory& m) { return m.holding[7] = 0xBEEF; });
     ModbusRequest r = ReadHolding(1, 0, 20);

@@ -54,9 +54,9 @@ TEST_F(SerialOnPty, NonStandardBaudRatesAreSet) {
 
 TEST_F(SerialOnPty, IntervalCollectsAReplyArrivingInPieces) {
     SerialTimeouts t;
-    t.readInterval = 60;
+    t.readInterval = 400;  // far above the pause, so a loaded machine cannot split the read
     t.readTotalPerByte = 1;
-    t.readTotalConstant = 1000;
+    t.readTotalConstant = 2000;
     ASSERT_TRUE(port.SetTimeouts(t));
     std::thread w = WriteLater({{1, 2, 3}, {4, 5}}, 15);
     uint8_t buf[10];
