@@ -224,6 +224,32 @@ TEST_F(RungTest, RefusesMalformedStreams) {
     }
 }
 
+// Random byte changes of a real network image are read or refused, never a crash; whatever is
+// read keeps one cell per column.
+TEST_F(RungTest, SurvivesCorruptedImages) {
+    Build(rung, {"W3 C X O", "W3 .2 B .", "W3 W F N"});
+    rung.GetElementAt(0, 1)->SetParamText(0, "I0.1");
+    rung.GetComment()->SetText("comment");
+    const ByteVector good = Image(rung);
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        ByteVector bad = good;
+        const int changes = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < changes; ++i) bad[next() % bad.size()] = static_cast<uint8_t>(next());
+        CRung r(nullptr);
+        CByteReader in(bad);
+        if (r.Read(in)) {
+            for (const CRow* row : r.Rows()) ASSERT_EQ(row->GetElementCount(), r.GetColumnCount());
+            ASSERT_LE(r.GetRowCount(), kMaxRungRows);
+            ASSERT_LE(r.GetColumnCount(), kMaxRungColumns);
+        }
+    }
+}
+
 struct EditCase {
     const char* what;
     Grid before;
