@@ -182,6 +182,16 @@ TEST_F(ProjectCompile, UsedOperandsAreSortedAndStartEmpty) {
     EXPECT_EQ((std::vector<wxString>{"I0.1", "Q0.0"}), output.marked);
 }
 
+TEST_F(ProjectCompile, FailedParameterImageFailsTheProject) {
+    UseCpu(11);  // no such CPU type: no code family builds its images
+    OnlyMainBlock();
+    SetNetworks(Block(kBlockMain, 0), {{". ."}});
+    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_TRUE(PageHas(U8("系统块编译失败！").utf8_str().data()));
+    EXPECT_FALSE(PageHas(U8("系统块编译成功。").utf8_str().data()));
+    EXPECT_FALSE(doc.IsCompiled());
+}
+
 TEST_F(ProjectCompile, CurrentBlockCompileWritesNoCodeAndNoSystemBlock) {
     GetProgramImage().Clear();
     GetProgramImage().Add(0x77, 3);
