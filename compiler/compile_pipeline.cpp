@@ -1,4 +1,5 @@
-// Compile pipeline: project, blocks, networks and one network.
+// Compile pipeline: the project (blocks in order, then the system block) and one block with its
+// networks, the block-end checks and the compile-page texts.
 #include "compiler/compile_pipeline.h"
 
 #include <algorithm>
