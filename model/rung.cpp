@@ -13,6 +13,7 @@
 #include "model/symbol_tab_mrg.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -40,7 +41,13 @@ int ContactWidth() { return GetLadderDrawSettings().contactWidth; }
 CColInfo::CColInfo(int width, const CColInfo* previous) : width_(width) { PlaceAfter(previous); }
 
 void CColInfo::PlaceAfter(const CColInfo* previous) {
-    x_ = previous ? previous->x_ + previous->width_ : kFirstColumnX;
+    x_ = previous ? previous->GetRight() : kFirstColumnX;
+}
+
+int CColInfo::GetRight() const {
+    // x and width may come from a damaged file: saturate rather than overflow.
+    const int64_t right = static_cast<int64_t>(x_) + width_;
+    return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, right)));
 }
 
 bool CColInfo::Read(CByteReader& in) {
@@ -183,7 +190,8 @@ bool CRow::HasLinkOrContinuation() const {
 
 int CRow::GetRightEdge() const {
     const CElement* last = GetLastElement();
-    return last ? last->GetColumnX() + last->GetColumnWidth() : 0;
+    if (!last) return 0;
+    return last->GetColumn() ? last->GetColumn()->GetRight() : last->GetColumnX() + last->GetColumnWidth();
 }
 
 void CRow::SetTopBelow(const CRow* previous) {
@@ -457,7 +465,7 @@ int CRung::Layout() {
 
 int CRung::GetWidth() const {
     if (columns_.empty()) return 3000;
-    return columns_.back()->GetX() + columns_.back()->GetWidth();
+    return columns_.back()->GetRight();
 }
 
 int CRung::GetRowsHeight() const {

@@ -33,6 +33,8 @@ public:
     void SetX(int x) { x_ = x; }
     int GetWidth() const { return width_; }
     void SetWidth(int width) { width_ = width; }
+    // x + width.
+    int GetRight() const;
 
 private:
     int32_t x_;
