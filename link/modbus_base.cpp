@@ -158,10 +158,10 @@ void CModBusBase::WaitForEvent(int ms) {
                      [this] { return pendingEvent_.load(std::memory_order_acquire) != kEvNone; });
 }
 
-void CModBusBase::WaitWhileBusy(int ms) {
+void CModBusBase::WaitWhileBusy(int ms, bool spinFirst) {
     if (!IsBusy()) return;
     const int64_t start = NowUs();
-    while (NowUs() - start < kCallerSpinUs) {
+    while (spinFirst && NowUs() - start < kCallerSpinUs) {
         if (!IsBusy()) return;
         std::this_thread::yield();
     }

@@ -82,8 +82,9 @@ public:
 
     // Worker idle wait: returns early when an event is posted.
     void WaitForEvent(int ms);
-    // Caller wait: returns early when the transaction ends.
-    void WaitWhileBusy(int ms);
+    // Caller wait: returns early when the transaction ends; spinFirst busy-waits a short while
+    // before sleeping, for the first wait of a transaction.
+    void WaitWhileBusy(int ms, bool spinFirst = false);
 
 protected:
     // Opens the serial port behind COM number port (8 or 7 data bits); false on failure.

@@ -260,8 +260,13 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
             request.result = kLinkShortReply;
             break;
         }
-        int budget = kPollBudget;
-        while (t->IsBusy() && online_.load() && budget-- > 0) t->WaitWhileBusy(kPollMs);
+        // 2000 polls of 2 ms: bounded by their count and, on a machine slow to wake us, by the
+        // time they stand for.
+        const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs;
+        for (int budget = 0; budget < kPollBudget && t->IsBusy() && online_.load(); ++budget) {
+            t->WaitWhileBusy(kPollMs, budget == 0);
+            if (Clock().NowMs() >= deadline) break;
+        }
         if (t->IsBusy()) {
             // Poll limit reached or the link went down meanwhile.
             request.result = online_.load() ? kLinkTimeout : kLinkNoTransport;

@@ -340,3 +340,25 @@ TEST(ModbusEngine, StopJoinsTheWorkerAndReportsItsExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModbusEngine, PollLimitEndsWithAFailureCodeAndTheLinkStaysGuarded) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Usb));
+    link.settings.usbTimeout = 5000;  // the transport waits longer than a caller does
+    link.sim.InjectFault({SimFaultKind::Silence, 3, 1});
+    CRecordingBus bus;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkTimeout);
+    // The exchange is still under way: the next request is refused rather than interleaved.
+    ModbusRequest next = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(next, 0));
+    EXPECT_EQ(next.result, kLinkWrongState);
+    bus.Stop();
+    EXPECT_EQ(bus.GetRunState(), kRunNone);
+}
+
+}  // namespace
