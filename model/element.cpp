@@ -204,9 +204,8 @@ int CElement::GetRowTop() const {
 
 int CElement::GetCellTop() const { return row_ ? row_->GetY() + row_->GetSymbolBandHeight() : -1; }
 
-int CElement::GetBoxHeight() const {
-    if (!row_) return -1;
-    int h = row_->GetBaseHeight();
+int CElement::ContinuationHeight() const {
+    int h = 0;
     if (IsMultiRow())
         for (const CElement* below = CellBelow(); below && IsContinuationCellKind(below->kind_);
              below = below->CellBelow())
@@ -214,15 +213,13 @@ int CElement::GetBoxHeight() const {
     return h;
 }
 
+int CElement::GetBoxHeight() const {
+    return row_ ? row_->GetBaseHeight() + ContinuationHeight() : -1;
+}
+
 int CElement::GetHeight() const {
     if (IsNetworkItem(kind_)) return network_ ? network_->GetRowsHeight() : -1;
-    if (!row_) return -1;
-    int h = row_->GetHeight();
-    if (IsMultiRow())
-        for (const CElement* below = CellBelow(); below && IsContinuationCellKind(below->kind_);
-             below = below->CellBelow())
-            h += below->row_->GetHeight();
-    return h;
+    return row_ ? row_->GetHeight() + ContinuationHeight() : -1;
 }
 
 int CElement::GetWidth() const {

@@ -122,6 +122,8 @@ public:
 private:
     void DeleteParams();
     CElement* CellBelow() const;
+    // Full heights of the continuation rows below a multi-row element.
+    int ContinuationHeight() const;
     int32_t OperandValue(int i) const;
     CCrossRefObj MakeReference(int operand, const CrossRefContext& context);
 
