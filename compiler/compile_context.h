@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 class CElement;
 class CLadderDoc;
@@ -52,6 +54,9 @@ struct CompileContext {
     // Where code goes while code generation is on (owned by the project compile).
     CCodeGenerator* generator = nullptr;
     int networkNumber = 0;  // network being compiled, for warnings
+    // Texts already in the document's used-operand list, so adding one costs the same however
+    // long the list has grown.
+    std::unordered_set<std::string> usedIndex;
 
     // Takes the document, its CPU type and the manager; code generation off.
     void Init(CladderManager* blockManager);

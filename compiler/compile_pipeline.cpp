@@ -65,6 +65,9 @@ void CompileContext::Init(CladderManager* blockManager) {
     document = blockManager != nullptr ? blockManager->GetDocument() : nullptr;
     cpuType = document != nullptr ? document->GetCpuType() : Host().GetCpuType();
     codeGeneration = false;
+    usedIndex.clear();
+    if (document != nullptr)
+        for (const wxString& text : document->GetUsedOperands()) usedIndex.insert(std::string(text.utf8_str()));
 }
 
 void CompileContext::BeginBlock(CladderInfo* current) {
@@ -94,7 +97,12 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
             CElement* stage = const_cast<CElement*>(context.seqElement);
             if (stage->GetRung() != rung) rung->SetStageElement(stage);
         }
-        if (context.document != nullptr) rung->CollectOperands(context.document->GetUsedOperands());
+        if (context.document != nullptr) {
+            std::vector<wxString> texts;
+            rung->CollectOperands(texts);
+            for (const wxString& text : texts)
+                if (context.usedIndex.insert(std::string(text.utf8_str())).second) context.document->GetUsedOperands().push_back(text);
+        }
         if (last != nullptr && mcsDepth != previousDepth) {
             if (mcsDepth > previousDepth && mcsDepth >= 0 && mcsDepth <= kMaxMcs) mcsAt[mcsDepth] = last;
             previousDepth = mcsDepth;

@@ -3,7 +3,7 @@
 // the single-block compile without code, and the project compile with 8051 and word code.
 // Reference: the cost per network of the largest project stays within 1.3 x the smallest.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,8 +71,11 @@ void Fill(CLadderDoc& doc, int networks) {
     for (int i = 0; i < networks; ++i) comptest::AppendRung(*ladder, NetworkPicture(i));
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this process: the machine is shared, so wall time would measure the others.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ int main() {
     double perNetwork[3][3] = {};
     BenchHost host;
     CScopedModelHost scoped(&host);
-    std::printf("%-8s %-20s %10s %14s\n", "networks", "compile", "total ms", "us per network");
+    std::printf("%-8s %-20s %10s %14s\n", "networks", "compile", "cpu ms", "us per network");
     for (int s = 0; s < 3; ++s) {
         for (int m = 0; m < 3; ++m) {
             CLadderDoc doc;
@@ -93,20 +96,20 @@ int main() {
             doc.SetCpuType(host.cpuType);
             Fill(doc, sizes[s]);
             CladderInfo* main = doc.GetLadderManager()->FindBlock(kBlockMain, 0);
-            // Best of a few runs: the machine is shared.
+            // Best of a few runs.
             const int repeats = sizes[s] <= 500 ? 7 : sizes[s] <= 2000 ? 3 : 2;
             double best = 1e9;
             bool ok = true;
             int finish = kFinishOk;
             for (int k = 0; k < repeats; ++k) {
-                const auto start = std::chrono::steady_clock::now();
+                const double start = CpuSeconds();
                 if (m == 0) {
                     ok = CompileCurrentBlock(*main);
                 } else {
                     ok = CompileProject(doc);
                     finish = GetCodeGenerator().FinishImage();
                 }
-                best = std::min(best, Seconds(start));
+                best = std::min(best, CpuSeconds() - start);
             }
             perNetwork[m][s] = best / sizes[s];
             std::printf("%-8d %-20s %10.1f %14.1f%s%s\n", sizes[s], modes[m], best * 1e3, perNetwork[m][s] * 1e6,
