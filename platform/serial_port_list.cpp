@@ -18,6 +18,13 @@ namespace {
 std::mutex g_mutex;
 std::map<int, std::string> g_registered;
 std::string g_devFolder = "/dev";
+std::once_flag g_envOnce;
+
+// Ports named in the environment (a simulated controller's pseudo-terminal tried by hand) join
+// the registered ones once.
+void RegisterEnvironmentPorts() {
+    if (const char* list = getenv(kSerialPortsVariable)) RegisterSerialPortList(list);
+}
 
 bool ParseIndex(const std::string& text, int* out) {
     if (text.empty() || text.size() > 3) return false;
@@ -52,6 +59,7 @@ bool HasUart(const std::string& path) {
 }
 
 std::vector<SerialPortInfo> Scan() {
+    std::call_once(g_envOnce, RegisterEnvironmentPorts);
     std::vector<SerialPortInfo> ports;
     std::string folder;
     std::map<int, std::string> registered;
@@ -114,6 +122,7 @@ std::vector<SerialPortInfo> ListSerialPorts() { return Scan(); }
 
 std::string SerialPortPath(int number) {
     if (number <= 0 || number > kComLast) return {};
+    std::call_once(g_envOnce, RegisterEnvironmentPorts);
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         auto it = g_registered.find(number);
@@ -144,6 +153,19 @@ int RegisterSerialPort(const std::string& path, int number) {
     if (number < 1 || number > kComLast || g_registered.count(number)) return 0;
     g_registered[number] = path;
     return number;
+}
+
+int RegisterSerialPortList(const std::string& list) {
+    int count = 0;
+    size_t pos = 0;
+    for (;;) {
+        size_t colon = list.find(':', pos);
+        std::string path = list.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
+        if (!path.empty() && path[0] == '/' && RegisterSerialPort(path) != 0) ++count;
+        if (colon == std::string::npos) break;
+        pos = colon + 1;
+    }
+    return count;
 }
 
 void UnregisterSerialPort(int number) {

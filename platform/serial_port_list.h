@@ -32,6 +32,12 @@ int ComNumberForDeviceName(const std::string& name);
 // registered number; answers the number, 0 when none is free or the number is taken.
 int RegisterSerialPort(const std::string& path, int number = 0);
 void UnregisterSerialPort(int number);
+// Registers the absolute device paths of a ':'-separated list in order; answers how many.
+int RegisterSerialPortList(const std::string& list);
+
+// Environment variable naming extra ports (device paths separated by ':'), registered at first
+// use, e.g. the pseudo-terminal of a simulated controller.
+constexpr const char* kSerialPortsVariable = "RS_SERIAL_PORTS";
 
 // True when the port cannot be opened now (missing, or held by someone).
 bool IsSerialPortBusy(const std::string& path);

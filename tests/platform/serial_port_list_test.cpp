@@ -37,6 +37,15 @@ TEST(SerialPortList, RegisteredPseudoTerminalIsListedAndMapped) {
     UnregisterSerialPort(n);
 }
 
+TEST(SerialPortList, ListOfExtraPortsIsRegisteredInOrder) {
+    EXPECT_EQ(RegisterSerialPortList("/dev/pts/90:relative:/dev/pts/91::"), 2);
+    int first = SerialPortNumber("/dev/pts/90");
+    ASSERT_GE(first, kComFirstRegistered);
+    EXPECT_EQ(SerialPortPath(first + 1), "/dev/pts/91");
+    UnregisterSerialPort(first);
+    UnregisterSerialPort(first + 1);
+}
+
 TEST(SerialPortList, ScansAFolderWithByIdAliases) {
     rstest::TempDir dir;
     // Character devices stand in for adapters; the by-id link names one of them.

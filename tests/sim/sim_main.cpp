@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/serial_port_list.h"
 #include "tests/sim/sim_servers.h"
 
 namespace {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
         }
         printf("simulated controller %d: Modbus %s on %s\n", address, mode == kRtu ? "RTU" : "ASCII",
                serial->Path().c_str());
+        printf("start the program with %s=%s to find it in the port list (COM161 and up)\n",
+               kSerialPortsVariable, serial->Path().c_str());
         server = std::move(serial);
     }
     fflush(stdout);
