@@ -278,6 +278,26 @@ TEST_F(ProjectCompile, PagesAreToldAboutTheCompile) {
     main->DetachPage(&listPage);
 }
 
+TEST_F(ProjectCompile, JumpsLoopsAndStepsInOneBlock) {
+    OnlyMainBlock();
+    SetNetworks(Block(kBlockMain, 0), {{"I0.0 k64:3"},
+                                       {"I0.1 k78:VW0,1,10"},
+                                       {"I0.2 (Q0.0)"},
+                                       {"k63"},
+                                       {"k79:3"},
+                                       {"k80:S0.0"},
+                                       {"I0.3 k65:S0.1"},
+                                       {"k66"}});
+    ASSERT_TRUE(CompileProject(doc)) << GetCompileError(*Block(kBlockMain, 0)->GetLadder()).GetCode();
+    const ByteArray& image = GetProgramImage();
+    // LD I0.0 (4 bytes), then JMP at 536: opcode 39 01 and the label address.
+    EXPECT_EQ(0x39, image[536]);
+    const uint32_t label = image[538] | (image[539] << 8);
+    // The label stands behind NEXT: LD I0.1, FOR (13 bytes), LD I0.2, OUT Q0.0, NEXT (4 bytes).
+    EXPECT_EQ(540u + 4 + 13 + 4 + 4 + 4, label);
+    EXPECT_EQ(0x21, image[label]);  // LSCR follows the label
+}
+
 TEST_F(ProjectCompile, InstructionWithoutCodeIsReported) {
     UseCpu(kNativeCpu);
     OnlyMainBlock();
