@@ -177,23 +177,8 @@ void CModBusAscii::OnResponseTimeout() {
 }
 
 bool CModBusAscii::Pump() {
-    if (txOn_) {
-        while (TransmitByte()) {
-        }
-        if (txState_ == kTxIdle && writeCount_ > 0) {
-            size_t written = 0;
-            bool ok = port_.Write(io_, writeCount_, &written);
-            writeCount_ = 0;
-            justSent_ = true;
-            if (!ok) return false;
-        }
-        return true;
-    }
-    // Outside a transaction nothing is awaited: stay responsive to the next Transmit.
-    if (!rxOn_ || !IsBusy()) {
-        WaitForEvent(1);
-        return true;
-    }
+    if (txOn_) return PumpTransmit();
+    if (IdleWait()) return true;
     readIndex_ = 0;
     // The frame's own end character ends the read, so replies of any length come in one read.
     size_t want = expectedLength_ > 0 ? 2 * static_cast<size_t>(expectedLength_) + 7 : kIoBufferSize;

@@ -52,6 +52,23 @@ bool CModBusBase::PumpAndTimers(int* event) {
     return false;
 }
 
+bool CModBusBase::PumpTransmit() {
+    while (TransmitByte()) {
+    }
+    if (writeCount_ == 0) return true;
+    size_t written = 0;
+    bool ok = port_.Write(io_, writeCount_, &written);
+    writeCount_ = 0;
+    justSent_ = true;
+    return ok;
+}
+
+bool CModBusBase::IdleWait() {
+    if (rxOn_ && IsBusy()) return false;
+    WaitForEvent(1);
+    return true;
+}
+
 bool CModBusBase::SetResponseTimeout(int ms) {
     responseArmed_ = false;
     bool inRange = true;

@@ -96,6 +96,11 @@ protected:
     void StopCharTimer() { charArmed_ = false; }
     // Runs the pump and the two timers (serial transports).
     bool PumpAndTimers(int* event);
+    // Serial pump halves: the queued frame goes out in one write (false when the port failed);
+    // outside a transaction nothing is awaited and the pump only waits for the next event (true
+    // when it waited).
+    bool PumpTransmit();
+    bool IdleWait();
 
     int expectedLength_ = 0;
     std::atomic<int> pendingEvent_{kEvNone};

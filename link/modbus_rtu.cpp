@@ -135,23 +135,8 @@ void CModbusRTU::OnResponseTimeout() {
 }
 
 bool CModbusRTU::Pump() {
-    if (txOn_) {
-        while (TransmitByte()) {
-        }
-        if (txState_ == kTxIdle && writeCount_ > 0) {
-            size_t written = 0;
-            bool ok = port_.Write(io_, writeCount_, &written);
-            writeCount_ = 0;
-            justSent_ = true;
-            if (!ok) return false;
-        }
-        return true;
-    }
-    // Outside a transaction nothing is awaited: stay responsive to the next Transmit.
-    if (!rxOn_ || !IsBusy()) {
-        WaitForEvent(1);
-        return true;
-    }
+    if (txOn_) return PumpTransmit();
+    if (IdleWait()) return true;
     // Replies of unknown length (Report Server ID, file records) end on line silence.
     size_t want = expectedLength_ > 0 ? static_cast<size_t>(expectedLength_) + 3 : kMaxFrame + 3;
     if (want > kIoBufferSize) want = kIoBufferSize;

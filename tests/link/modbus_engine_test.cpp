@@ -49,21 +49,11 @@ TEST_P(EngineOnTransport, WritesAndReadsHoldingRegisters) {
 }
 
 TEST_P(EngineOnTransport, MemoryAreasAndDeviceRequests) {
-    ModbusRequest write;
-    write.address = 1;
-    write.kind = kKindMemoryWrite;
-    write.start = kAreaData;
-    write.address2 = 0x0100;
-    write.quantity2 = 248;
+    ModbusRequest write = MemoryRequest(kKindMemoryWrite, kAreaData, 0x0100, 248);
     for (int i = 0; i < 248; ++i) write.data[i] = static_cast<uint8_t>(i ^ 0x5A);
     ASSERT_TRUE(bus.SendRequest(write, 0)) << int(write.result);
 
-    ModbusRequest read;
-    read.address = 1;
-    read.kind = kKindMemoryRead;
-    read.start = kAreaData;
-    read.address2 = 0x0100;
-    read.quantity2 = 200;
+    ModbusRequest read = MemoryRequest(kKindMemoryRead, kAreaData, 0x0100, 200);
     ASSERT_TRUE(bus.SendRequest(read, 0)) << int(read.result);
     std::vector<uint8_t> got = bus.Received();
     ASSERT_EQ(got.size(), 200u);

@@ -163,6 +163,17 @@ inline ModbusRequest WriteRegisters(uint8_t address, int start, const std::vecto
     return r;
 }
 
+// Memory read or write (functions 65, 66) of count bytes at memoryAddress of an area.
+inline ModbusRequest MemoryRequest(int kind, int area, int memoryAddress, int count) {
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = static_cast<int8_t>(kind);
+    r.start = area;
+    r.address2 = memoryAddress;
+    r.quantity2 = count;
+    return r;
+}
+
 inline ModbusRequest DeviceRequest(uint8_t address, int sub, int quantity = 0) {
     ModbusRequest r;
     r.address = address;
