@@ -44,6 +44,7 @@ enum EngineState : int { kEnginePolling = 0, kEngineOpened = 1, kEngineIdle = 2 
 class CModBus {
 public:
     CModBus();
+    // A derived link object calls Stop() in its own destructor: the worker calls its hooks.
     virtual ~CModBus();
     CModBus(const CModBus&) = delete;
     CModBus& operator=(const CModBus&) = delete;
