@@ -24,8 +24,8 @@ XpmInfo Inspect(const char* const* xpm) {
     if (!xpm || std::sscanf(xpm[0], "%d %d %d %d", &info.w, &info.h, &info.colours, &info.cpp) != 4)
         return info;
     for (int i = 0; i < info.colours; ++i) {
-        const char* spec = std::strstr(xpm[1 + i] + info.cpp, "c ");
-        if (spec && std::strcmp(spec + 2, "None") == 0) {
+        const char* colour = std::strstr(xpm[1 + i] + info.cpp, "c ");
+        if (colour && std::strcmp(colour + 2, "None") == 0) {
             ++info.noneCount;
             info.noneFirst = info.noneFirst || i == 0;
         }
@@ -81,15 +81,20 @@ TEST(BuiltinImages, RepeatedPicturesAreIdentical) {
     EXPECT_FALSE(SameXpm(GetBuiltinXpm(11), GetBuiltinXpm(13)));
 }
 
-TEST(LayoutBitmaps, TablesHaveTheirSizesAndTransparentFirstColour) {
+TEST(LayoutBitmaps, TablesHaveTheirSizesColoursAndTransparentFirstColour) {
+    static const int kLayout[] = {3, 3, 4};
+    static const int kLayout2[] = {5, 6, 9, 3};
+    static const int kLayout3[] = {3, 5, 5, 3, 4, 8, 5, 6, 3, 4, 5, 10};
+    static const int kTool[] = {4, 5, 5, 3, 4, 8, 5, 6, 3, 4, 5, 10};
     struct Table {
         LayoutTable table;
         int count, w, h;
+        const int* colours;
     } const tables[] = {
-        {LayoutTable::Layout, 3, 12, 11},
-        {LayoutTable::Layout2, 4, 16, 15},
-        {LayoutTable::Layout3, 12, 16, 15},
-        {LayoutTable::Tool, 12, 16, 15},
+        {LayoutTable::Layout, 3, 12, 11, kLayout},
+        {LayoutTable::Layout2, 4, 16, 15, kLayout2},
+        {LayoutTable::Layout3, 12, 16, 15, kLayout3},
+        {LayoutTable::Tool, 12, 16, 15, kTool},
     };
     for (const Table& t : tables) {
         EXPECT_EQ(LayoutTableSize(t.table), t.count);
@@ -98,7 +103,7 @@ TEST(LayoutBitmaps, TablesHaveTheirSizesAndTransparentFirstColour) {
             EXPECT_EQ(info.w, t.w) << i;
             EXPECT_EQ(info.h, t.h) << i;
             EXPECT_TRUE(info.noneFirst) << i;
-            EXPECT_LE(info.colours, 10) << i;
+            EXPECT_LE(info.colours, t.colours[i]) << i;
         }
         EXPECT_EQ(GetLayoutXpm(t.table, -1), nullptr);
         EXPECT_EQ(GetLayoutXpm(t.table, t.count), nullptr);
