@@ -1,0 +1,50 @@
+// What the link object needs of the program's main window: the connected-device state, the open
+// project's memory image, the parameter upload buffer, the source image length, posted link
+// events, the busy box, error reports and the transfer progress. Each program's main window
+// implements it; tests fake it. Every member has a harmless default.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <wx/string.h>
+
+class CControlMemory;
+class IDeviceState;
+class IProgress;
+
+class ILinkHost {
+public:
+    virtual ~ILinkHost() = default;
+
+    // Where the state hooks store their blocks; null drops them.
+    virtual IDeviceState* GetDeviceState() { return nullptr; }
+    // The open project's memory image, or null when no project is open.
+    virtual CControlMemory* GetControlMemory() { return nullptr; }
+    // The CPU type of the open project (parameter size, kernel base address).
+    virtual int GetCpuType() { return 0; }
+    // The parameter upload buffer and its size; null when there is none.
+    virtual uint8_t* GetParameterBuffer(size_t* size) {
+        *size = 0;
+        return nullptr;
+    }
+    // The image length the source image manager took from the source header.
+    virtual size_t GetSourceImageLength() { return 0; }
+
+    // Posts a menu command with an integer and a text to the main window (any thread).
+    virtual void PostLinkEvent(int command, int value, const wxString& text) {}
+    // The busy cursor and box while connecting (windows disabled meanwhile).
+    virtual void BeginBusy(const wxString& text) {}
+    virtual void EndBusy() {}
+    // An error for the user (the standard log target shows it in an error box).
+    virtual void ReportError(const wxString& text);
+
+    // A transfer's progress dialog with its maximum; null shows none. EndProgress destroys it.
+    virtual IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum,
+                                     bool canCancel) {
+        return nullptr;
+    }
+    // A failed transfer: the dialog shows the text at its maximum until the user closes it.
+    virtual void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title);
+    virtual void EndProgress(IProgress* progress) {}
+};

@@ -1,0 +1,371 @@
+// The link object: connecting, request builders, reply hooks, monitor list and statistics.
+#include "link/rs232.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/intl.h>
+
+#include "base/clock.h"
+#include "link/control_memory.h"
+#include "link/device_state.h"
+#include "link/online_password.h"
+#include "link/virtual_plc.h"
+#include "model/ladder_src_mrg.h"
+
+namespace {
+
+constexpr int kStateBlock = 24;
+constexpr int kSourceHeaderSize = 16;
+
+// Largest source image the controller keeps (its length field stays below 0x8000).
+constexpr size_t kMaxSourceImage = 0x8000;
+
+}  // namespace
+
+CRS232::CRS232(LinkVariant variant) : variant_(variant) {
+    linkSettings = LinkSettings();  // the controller's defaults
+    startTick_ = Clock().NowMs();
+}
+
+CRS232::~CRS232() { CModBus::Stop(); }
+
+void CRS232::SetHost(ILinkHost* host) { host_ = host ? host : &defaultHost_; }
+
+wxString CRS232::Text(const char* utf8) const {
+    const wxString text = wxString::FromUTF8(utf8);
+    return variant_ == LinkVariant::ConfigTool ? wxString(wxGetTranslation(text)) : text;
+}
+
+int CRS232::LinkCommand() const {
+    return variant_ == LinkVariant::ConfigTool ? kCmdLinkStateConfig : kCmdLinkStateIde;
+}
+
+bool CRS232::SendDevice(int kind, int retries, int argument) {
+    ModbusRequest request;
+    if (!BuildDeviceRequest(request, kind, argument)) return false;
+    return SendRequest(request, retries);
+}
+
+bool CRS232::Connect() {
+    if (IsLinked()) return true;
+    const LinkSettings s = linkSettings;
+    wxString busy;
+    if (s.linkKind == kLinkTcp) {
+        busy = wxString::Format(Text("Remote Link: %s:%d  uid:%d"), s.ipAddress, s.tcpPort, s.address) +
+               Text("Linking PLC Now, please wait...");
+    } else if (s.linkKind == kLinkUsb) {
+        busy = wxString::Format(Text("Remote Link USB: %s ,%s  uid:%d"), s.usbName, s.usbPath, s.address) +
+               Text("Linking PLC Now, please wait...");
+    } else {
+        busy = wxString::Format(Text("COM%d-%d-8-N-1[PLC node:%d]"), s.comPort, s.baudRate, s.address) +
+               Text("Connecting PLC Now, please wait...");
+    }
+    host_->BeginBusy(busy);
+
+    bool ok = false;
+    if (Open(s) != kLinkOk) {
+        if (s.linkKind == kLinkTcp)
+            host_->ReportError(wxString::Format(
+                Text("Unable to open Controller%s:%d, detection of IP, Port cable, ect. and then try again!"),
+                s.ipAddress, s.tcpPort));
+        else if (s.linkKind == kLinkUsb)
+            host_->ReportError(wxString::Format(
+                Text("Unable to open Controller USB %s:%s, detection  Port cable, ect. and then try again!"),
+                s.usbName, s.usbPath));
+        else
+            host_->ReportError(wxString::Format(
+                Text("Unable to open the COM%d, serial port in use or does not exist, change the communication "
+                     "settings and try again."),
+                s.comPort));
+    } else {
+        if (SendDevice(kReqHandshake, 1)) {
+            if (variant_ == LinkVariant::Ide) OnTraffic(0, true, true, 0);
+            ok = SendDevice(kReqDeviceInfo, 0) && SendDevice(kReqRunStatus, 1);
+        }
+        if (ok) {
+            host_->PostLinkEvent(LinkCommand(), kLinkEventConnected, wxString());
+        } else {
+            CModBus::Stop();
+            TakeLastError();
+            if (s.linkKind == kLinkTcp)
+                host_->ReportError(Text("Unable to open the Controller Remote Port, check the port settings and "
+                                        "cable, PLC power supply is normal or not?..."));
+            else if (s.linkKind == kLinkUsb)
+                host_->ReportError(Text("Unable to open the Controller USB Port, check the port settings and "
+                                        "cable, PLC power supply is normal or not?..."));
+            else
+                host_->ReportError(Text("Unable to connect to the target PLC, check the serial port settings and "
+                                        "serial connection, PLC power supply is normal or not?..."));
+        }
+    }
+    host_->EndBusy();
+    return ok;
+}
+
+bool CRS232::Disconnect() {
+    CModBus::Stop();
+    return true;
+}
+
+int CRS232::TryConnect(const LinkSettings& settings) {
+    const LinkSettings kept = linkSettings;
+    linkSettings = settings;
+    if (Open(linkSettings) != kLinkOk) return -2;
+    const bool answered = SendDevice(kReqHandshake, 1);
+    CModBus::Stop();
+    if (answered) return 0;
+    linkSettings = kept;
+    return -1;
+}
+
+wxString CRS232::GetLinkDescription(bool) const {
+    const LinkSettings& s = linkSettings;
+    wxString d = Text(variant_ == LinkVariant::ConfigTool ? "Commnunication Set..." : "connect...");
+    if (s.linkKind == kLinkTcp) {
+        d = wxString::Format("%s\nTCP %s:%d ", d, s.ipAddress, s.tcpPort) + wxString::Format(" uid:%d", s.address);
+    } else if (s.linkKind == kLinkUsb) {
+        d = wxString::Format("%s\nUSB %s ", d, s.usbName) + wxString::Format(" uid:%d", s.address);
+    } else {
+        const char* parity = s.parity == 1 ? "O" : s.parity == 2 ? "E" : "N";
+        d = wxString::Format("%s\nCOM%d-%d-8-%s-1\n protocol:", d, s.comPort, s.baudRate, parity) +
+            (s.linkKind == kLinkAscii ? "AscII" : "RTU") + wxString::Format("Device mode:%d", s.address);
+    }
+    return d;
+}
+
+void CRS232::OnWorkerExit() { host_->PostLinkEvent(LinkCommand(), kLinkEventDown, wxString()); }
+
+bool CRS232::BuildDeviceRequest(ModbusRequest& request, int kind, int argument) const {
+    request.address = GetAddress();
+    request.kind = kKindDeviceRequest;
+    request.quantity = 0;
+    request.address2 = 0;
+    request.quantity2 = 0;
+    switch (kind) {
+    case kReqHandshake: request.start = kDevHandshake; break;
+    case kReqRunStatus: request.start = kDevRunStatus; break;
+    case kReqRun: request.start = kDevRunStop; request.quantity = 1; break;
+    case kReqStop: request.start = kDevRunStop; request.quantity = 0; break;
+    case kReqDeviceInfo: request.start = kDevDeviceInfo; break;
+    case kReqAuxBlock: request.start = kDevAuxBlock; break;
+    case kReqEraseArea: request.start = kDevEraseArea; request.quantity = argument; break;
+    case kReqPowerOnReset: request.start = kDevPowerOnReset; break;
+    case kReqSourceHeader: request.start = kDevSourceHeader; break;
+    case kReqPassword: request.start = kDevPassword; request.quantity = static_cast<int>(kPasswordBlockSize); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CRS232::BuildWriteValueRequest(ModbusRequest& request, int memoryAddress, uint32_t value, int size) const {
+    if (size < 1 || size > 4) return false;
+    request.address = GetAddress();
+    request.kind = kKindMemoryWrite;
+    request.start = kAreaData;
+    request.address2 = memoryAddress;
+    request.quantity2 = size;
+    for (int i = 0; i < size; ++i) request.data[i] = static_cast<uint8_t>(value >> (8 * i));
+    return true;
+}
+
+bool CRS232::BuildBitRequest(ModbusRequest& request, int byteAddress, int bit, int type) const {
+    if (type != kBitToggle && type != kBitSet && type != kBitReset) return false;
+    request.address = GetAddress();
+    request.start = byteAddress;
+    request.quantity = bit;
+    if (type == kBitToggle) {
+        request.kind = kKindBitOperation;
+    } else {
+        request.kind = kKindWriteBit;
+        request.quantity2 = type == kBitSet ? 1 : 0;
+    }
+    return true;
+}
+
+bool CRS232::SendOnlinePassword(CvirtualPlc& plc, const char* password, size_t length) {
+    if (length != 0 && length != kOnlinePasswordLength) return false;
+    CLinkLock lock(*this);
+    if (!Connect() || !SendDevice(kReqDeviceInfo, 0)) return false;
+    uint8_t block[kPasswordBlockSize] = {};
+    if (length > 0) std::memcpy(block + 1, password, length);
+    plc.ScramblePassword(block);
+    ModbusRequest request;
+    BuildDeviceRequest(request, kReqPassword);
+    std::memcpy(request.data, block, sizeof block);
+    WipeSecret(block, sizeof block);
+    const bool ok = SendRequest(request, 0);
+    WipeSecret(request.data, sizeof request.data);
+    return ok;
+}
+
+// Reply hooks (worker thread, while the requester holds the link lock).
+
+int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, int area) {
+    if (variant_ == LinkVariant::ConfigTool) return 0;
+    // The reply must carry exactly the bytes asked for.
+    const uint8_t* pdu = nullptr;
+    uint16_t length = 0;
+    GetLastResponse(&pdu, &length);
+    if (count < 0 || length != count + 3) return 1;
+    if (area == kAreaData) {
+        CControlMemory* memory = host_->GetControlMemory();
+        if (!memory) return 1;
+        std::lock_guard<std::mutex> lock(memory->LiveLock());
+        return memory->WriteReceived(address, data, count) ? 0 : 1;
+    }
+    if (area == kAreaSource) {
+        // Appended only in address order, so a reply out of turn cannot shift the image.
+        ByteVector& image = GetSourceImage();
+        if (address < 0 || static_cast<size_t>(address) != image.size() || image.size() + count > kMaxSourceImage)
+            return 1;
+        image.insert(image.end(), data, data + count);
+        return 0;
+    }
+    if (area == kParameterArea2) {
+        size_t size = 0;
+        uint8_t* buffer = host_->GetParameterBuffer(&size);
+        if (!buffer || address < 0 || static_cast<size_t>(address) + count > size) return 1;
+        std::memcpy(buffer + address, data, static_cast<size_t>(count));
+        return 0;
+    }
+    return 0;
+}
+
+int CRS232::OnMemoryByte(const uint8_t* data, int address, int count) {
+    if (variant_ == LinkVariant::ConfigTool) return 0;
+    CControlMemory* memory = host_->GetControlMemory();
+    if (!memory) return 1;
+    std::lock_guard<std::mutex> lock(memory->LiveLock());
+    return memory->WriteReceived(address, data, 1) ? 0 : 1;
+}
+
+int CRS232::OnSourceHeader(const uint8_t* data, int offset, int count) {
+    if (variant_ == LinkVariant::ConfigTool) return 0;
+    ByteVector& image = GetSourceImage();
+    image.assign(data, data + kSourceHeaderSize);
+    return 0;
+}
+
+int CRS232::OnRunStatus(const uint8_t* data, int, int) {
+    if (IDeviceState* state = host_->GetDeviceState()) state->StoreRunStatus(data);
+    return 0;
+}
+
+int CRS232::OnDeviceInfo(const uint8_t* data, int, int) {
+    if (IDeviceState* state = host_->GetDeviceState()) state->StoreDeviceInfo(data);
+    return 0;
+}
+
+int CRS232::OnAuxInfo(const uint8_t* data, int, int) {
+    if (IDeviceState* state = host_->GetDeviceState()) state->StoreAuxInfo(data);
+    return 0;
+}
+
+int CRS232::OnPasswordAnswer(const uint8_t* data, int, int) {
+    IDeviceState* state = host_->GetDeviceState();
+    if (state && !state->StorePasswordAnswer(data)) return 2;  // another device answered
+    return 0;
+}
+
+void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
+    wxString text;
+    {
+        std::lock_guard<std::mutex> lock(trafficMutex_);
+        const int64_t now = Clock().NowMs();
+        if (reset) {
+            requestCount_ = 0;
+            failureCount_ = 0;
+            totalBytes_ = 0;
+            lastErrorCode_ = 0;
+            startTick_ = now;
+        } else {
+            if (errorCode != 0) lastErrorCode_ = errorCode;
+            ++requestCount_;
+            if (!success) ++failureCount_;
+            totalBytes_ += byteCount;
+        }
+        const int64_t elapsed = now - startTick_;
+        const int64_t perSecond = elapsed > 0 ? requestCount_ * int64_t{1000} / elapsed : 0;
+        statisticsText_ = wxString::Format("%d T:%d E:C= %d:%d avg:%d/s T:%ds", requestCount_,
+                                           static_cast<int>(totalBytes_), failureCount_, lastErrorCode_,
+                                           static_cast<int>(perSecond), static_cast<int>(elapsed / 1000));
+        text = statisticsText_;
+    }
+    host_->PostLinkEvent(LinkCommand(), kLinkEventStatistics, text);
+}
+
+wxString CRS232::GetStatisticsText() const {
+    std::lock_guard<std::mutex> lock(trafficMutex_);
+    return statisticsText_;
+}
+
+// Monitor list.
+
+void CRS232::BuildMonitorRequests(void* owner) {
+    CControlMemory* memory = host_->GetControlMemory();
+    if (!memory) return;
+    std::vector<ModbusRequest> reads;
+    const uint8_t* used = memory->GetUsageMap();
+    const int size = memory->GetSize();
+    for (int i = 0; i < size;) {
+        if (!used[i]) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < size && used[i] && i - first < kMonitorReadMax) ++i;
+        ModbusRequest read;
+        read.address = GetAddress();
+        read.kind = kKindMemoryRead;
+        read.start = kAreaData;
+        read.address2 = first;
+        read.quantity2 = i - first;
+        reads.push_back(read);
+    }
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    ownHolder_.requests.swap(reads);
+    ownHolder_.owner = owner;
+    if (std::find(registry_.begin(), registry_.end(), &ownHolder_) == registry_.end()) registry_.push_back(&ownHolder_);
+}
+
+void CRS232::RegisterMonitorHolder(MonitorHolder* holder) {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    if (holder && std::find(registry_.begin(), registry_.end(), holder) == registry_.end()) registry_.push_back(holder);
+}
+
+void CRS232::UnregisterMonitorHolder(MonitorHolder* holder) {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    registry_.erase(std::remove(registry_.begin(), registry_.end(), holder), registry_.end());
+    holderIndex_ = 0;
+    listPosition_ = 0;
+}
+
+ModbusRequest* CRS232::GetNextMonitorRequest() {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    if (registry_.empty()) return nullptr;
+    if (holderIndex_ >= registry_.size()) holderIndex_ = 0;
+    MonitorHolder* holder = registry_[holderIndex_];
+    if (holder->requests.empty()) return nullptr;
+    if (listPosition_ >= holder->requests.size()) {
+        if (holder == &ownHolder_) roundComplete_ = true;
+        listPosition_ = 0;
+        holderIndex_ = (holderIndex_ + 1) % registry_.size();
+        holder = registry_[holderIndex_];
+        if (holder->requests.empty()) return nullptr;
+    }
+    currentMonitor_ = holder->requests[listPosition_++];
+    return &currentMonitor_;
+}
+
+bool CRS232::TakeRoundComplete() {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    const bool complete = roundComplete_;
+    roundComplete_ = false;
+    return complete;
+}
+
+std::vector<ModbusRequest> CRS232::GetMonitorRequests() const {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    return ownHolder_.requests;
+}

@@ -1,0 +1,181 @@
+// The one link object of each program: the Modbus engine plus the controller's default settings,
+// connecting with its messages, the builders of device requests, value and bit writes, the reply
+// hooks that fill the controller state, the memory image and the transfer buffers, the monitor
+// read list, traffic statistics, the link lock, and the image transfers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "link/link_host.h"
+#include "link/modbus_engine.h"
+
+class CvirtualPlc;
+class IProgress;
+
+// The programming environment's link, or the configuration tool's (catalog texts, other event
+// ids, no memory hooks, no transfers).
+enum class LinkVariant { Ide, ConfigTool };
+
+// Menu commands the link posts to its main window.
+constexpr int kCmdLinkStateIde = 6114;
+constexpr int kCmdLinkStateConfig = 6137;
+// Integers of that command.
+enum LinkEventValue : int { kLinkEventConnected = 0, kLinkEventDown = 1, kLinkEventStatistics = 2 };
+
+// Device request kinds of BuildDeviceRequest.
+enum DeviceRequestKind : int {
+    kReqHandshake = 1,
+    kReqRunStatus = 2,
+    kReqRun = 3,
+    kReqStop = 4,
+    kReqDeviceInfo = 5,
+    kReqAuxBlock = 6,
+    kReqEraseArea = 7,
+    kReqPowerOnReset = 8,
+    kReqSourceHeader = 9,
+    kReqPassword = 10,
+};
+
+// Types of BuildBitRequest.
+enum BitRequestType : int { kBitToggle = 0, kBitSet = 3, kBitReset = 4 };
+
+// Controller areas of the two parameter downloads; area 2 is also the one read back.
+constexpr int kParameterArea1 = 6;
+constexpr int kParameterArea2 = 5;
+
+constexpr int kMonitorReadMax = 128;
+constexpr int kTransferChunk = 248;
+// Program and kernel bytes travel with a letter after each, so a request carries half as many.
+constexpr int kInterleavedChunk = kTransferChunk / 2;
+
+// Monitor reads of one window, walked in turn by the monitor thread.
+struct MonitorHolder {
+    std::vector<ModbusRequest> requests;
+    void* owner = nullptr;
+};
+
+class CRS232 : public CModBus {
+public:
+    explicit CRS232(LinkVariant variant = LinkVariant::Ide);
+    ~CRS232() override;
+
+    LinkVariant GetVariant() const { return variant_; }
+    // The main window's side of the link; null restores the default host.
+    void SetHost(ILinkHost* host);
+    ILinkHost& Host() const { return *host_; }
+
+    // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
+    std::recursive_mutex& GetLinkLock() { return linkLock_; }
+    bool IsLinked() const { return IsOnline(); }
+
+    // Opens the link and identifies the controller; true at once when already open. Failures
+    // are reported to the user.
+    bool Connect();
+    // Closes the link. Returns true.
+    bool Disconnect();
+    // For link detection: 0 the controller answered, -1 no answer (old settings back), -2 the
+    // link could not be opened (the new settings stay).
+    int TryConnect(const LinkSettings& settings);
+    wxString GetLinkDescription(bool flag = false) const;
+
+    // Request builders; false for an unknown kind or type, or a size outside 1..4.
+    bool BuildDeviceRequest(ModbusRequest& request, int kind, int argument = 0) const;
+    bool BuildWriteValueRequest(ModbusRequest& request, int memoryAddress, uint32_t value, int size) const;
+    bool BuildBitRequest(ModbusRequest& request, int byteAddress, int bit, int type) const;
+    bool CheckRequestAllowed(int kind, void* dialog) const { return true; }
+
+    // Sends the online password: reads the device information, builds the scrambled block and
+    // sends it; the password is never kept or logged. False when any step fails.
+    bool SendOnlinePassword(CvirtualPlc& plc, const char* password, size_t length);
+
+    // Monitor reads from the memory image's usage map (runs of at most 128 used bytes).
+    void BuildMonitorRequests(void* owner);
+    // Registers another window's holder (kept until removed).
+    void RegisterMonitorHolder(MonitorHolder* holder);
+    void UnregisterMonitorHolder(MonitorHolder* holder);
+    // The next monitor read, copied into the current monitor request; null when there is none.
+    ModbusRequest* GetNextMonitorRequest();
+    bool TakeRoundComplete();
+    // A copy of this object's own monitor reads.
+    std::vector<ModbusRequest> GetMonitorRequests() const;
+
+    // Statistics.
+    wxString GetStatisticsText() const;
+    int GetRequestCount() const { return requestCount_; }
+    int GetFailureCount() const { return failureCount_; }
+
+    // Transfers: connect, send the image in chunks behind a progress, true only when every
+    // request succeeded. The caller holds the link lock.
+    bool UploadSource();
+    bool UploadParameters();
+    bool DownloadUserProgram();
+    bool DownloadParameterArea1();
+    bool DownloadParameterArea2();
+    bool DownloadSource();
+    bool DownloadKernel(const uint8_t* kernel, size_t length);
+    IProgress* GetProgress() const { return progress_; }
+
+    // Engine hooks.
+    void OnWorkerExit() override;
+    int OnInputRegisters(const uint8_t* data, int start, int count) override { return 1; }
+    int OnHoldingRegisters(const uint8_t* data, int start, int count, int mode) override { return 1; }
+    int OnCoils(const uint8_t* data, int start, int count, int mode) override { return 1; }
+    int OnDiscreteInputs(const uint8_t* data, int start, int count) override { return 1; }
+    int OnSpareData(const uint8_t* data, int address, int count, int mode, int area) override { return 1; }
+    int OnMemoryData(const uint8_t* data, int address, int count, int mode, int area) override;
+    int OnMemoryByte(const uint8_t* data, int address, int count) override;
+    int OnSourceHeader(const uint8_t* data, int offset, int count) override;
+    int OnRunStatus(const uint8_t* data, int offset, int count) override;
+    int OnDeviceInfo(const uint8_t* data, int offset, int count) override;
+    int OnAuxInfo(const uint8_t* data, int offset, int count) override;
+    int OnPasswordAnswer(const uint8_t* data, int offset, int count) override;
+    void OnTraffic(int byteCount, bool success, bool reset, int errorCode) override;
+
+private:
+    struct TransferPlan;
+    wxString Text(const char* utf8) const;
+    int LinkCommand() const;
+    // Sends a device request of kind with retries; false on failure.
+    bool SendDevice(int kind, int retries, int argument = 0);
+    bool RunTransfer(const TransferPlan& plan);
+    bool Download(int area, const wxString& object, const uint8_t* bytes, size_t length);
+
+    LinkVariant variant_;
+    ILinkHost defaultHost_;
+    ILinkHost* host_ = &defaultHost_;
+    std::recursive_mutex linkLock_;
+
+    mutable std::mutex monitorMutex_;
+    std::vector<MonitorHolder*> registry_;
+    size_t holderIndex_ = 0;
+    size_t listPosition_ = 0;
+    MonitorHolder ownHolder_;
+    ModbusRequest currentMonitor_;
+    bool roundComplete_ = false;
+
+    IProgress* progress_ = nullptr;
+
+    mutable std::mutex trafficMutex_;
+    int requestCount_ = 0;
+    int failureCount_ = 0;
+    int64_t startTick_ = 0;
+    int64_t totalBytes_ = 0;
+    int lastErrorCode_ = 0;
+    wxString statisticsText_;
+};
+
+// Holds a link's lock for the life of the object.
+class CLinkLock {
+public:
+    explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock()) {}
+
+private:
+    std::lock_guard<std::recursive_mutex> lock_;
+};

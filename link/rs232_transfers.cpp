@@ -1,0 +1,217 @@
+// The link object's image transfers: program, parameter, source and kernel images cut into
+// requests of the controller's memory functions and sent behind a progress.
+#include <random>
+
+#include "base/byte_order.h"
+#include "base/user_prompt.h"
+#include "compiler/byte_array.h"
+#include "link/rs232.h"
+#include "model/cpu_types.h"
+#include "model/ladder_src_mrg.h"
+#include "model/system_block.h"
+
+namespace {
+
+constexpr int kDownloadMinTimeout = 3000;
+constexpr int kKernelMinTimeout = 1000;
+constexpr int kUploadRetries = 2;
+// Functions 65 and 66 carry a 16-bit memory address.
+constexpr size_t kAddressSpace = 0x10000;
+
+uint8_t RandomLetter() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> letter('A', 'Z');
+    return static_cast<uint8_t>(letter(generator));
+}
+
+}  // namespace
+
+struct CRS232::TransferPlan {
+    const char* title = "";
+    const char* running = "";   // with the object's name first when object is set
+    const char* failure = "";
+    wxString object;
+    int retries = 0;
+    int minTimeout = 0;         // 0: the response time-out stays
+    bool canCancel = true;
+    std::vector<ModbusRequest> requests;
+};
+
+bool CRS232::RunTransfer(const TransferPlan& plan) {
+    if (!Connect()) return false;
+    const int n = static_cast<int>(plan.requests.size());
+    if (plan.minTimeout > 0 && linkSettings.responseTimeout < plan.minTimeout) SetResponseTimeout(plan.minTimeout);
+    const wxString title = Text(plan.title);
+    progress_ = host_->BeginProgress(title, Text("Wait until the Program Transfer or press [Cancel]"), n,
+                                     plan.canCancel);
+    auto format = [&](const char* text, int percent) {
+        return plan.object.empty() ? wxString::Format(Text(text), percent)
+                                   : wxString::Format(Text(text), plan.object, percent);
+    };
+    bool ok = true;
+    for (int i = 1; i <= n; ++i) {
+        ModbusRequest request = plan.requests[i - 1];
+        const int percent = i * 100 / n;
+        if (!SendRequest(request, plan.retries)) {
+            const wxString failure = format(plan.failure, percent);
+            if (progress_) progress_->Update(100, failure);
+            host_->ShowProgressFailure(progress_, failure, title);
+            ok = false;
+            break;
+        }
+        if (progress_ && !progress_->Update(percent, format(plan.running, percent))) {
+            ok = i == n;
+            break;
+        }
+    }
+    host_->EndProgress(progress_);
+    progress_ = nullptr;
+    if (plan.minTimeout > 0) SetResponseTimeout(linkSettings.responseTimeout);
+    return ok;
+}
+
+namespace {
+
+ModbusRequest MemoryRequest(uint8_t address, int8_t kind, int area, int memoryAddress, int count) {
+    ModbusRequest r;
+    r.address = address;
+    r.kind = kind;
+    r.start = area;
+    r.address2 = memoryAddress;
+    r.quantity2 = count;
+    return r;
+}
+
+std::vector<ModbusRequest> ReadRequests(uint8_t address, int area, size_t length) {
+    std::vector<ModbusRequest> out;
+    for (size_t at = 0; at < length; at += kTransferChunk) {
+        const size_t n = std::min<size_t>(kTransferChunk, length - at);
+        out.push_back(MemoryRequest(address, kKindMemoryRead, area, static_cast<int>(at), static_cast<int>(n)));
+    }
+    return out;
+}
+
+std::vector<ModbusRequest> WriteRequests(uint8_t address, int area, const uint8_t* bytes, size_t length) {
+    std::vector<ModbusRequest> out;
+    for (size_t at = 0; at < length; at += kTransferChunk) {
+        const size_t n = std::min<size_t>(kTransferChunk, length - at);
+        ModbusRequest r = MemoryRequest(address, kKindMemoryWrite, area, static_cast<int>(at), static_cast<int>(n));
+        std::copy(bytes + at, bytes + at + n, r.data);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Program and kernel writes: a random capital letter follows every image byte on the wire; the
+// memory address counts image bytes.
+std::vector<ModbusRequest> InterleavedRequests(uint8_t address, size_t base, const uint8_t* bytes, size_t length) {
+    std::vector<ModbusRequest> out;
+    for (size_t at = 0; at < length; at += kInterleavedChunk) {
+        const size_t n = std::min<size_t>(kInterleavedChunk, length - at);
+        ModbusRequest r = MemoryRequest(address, kKindMemoryWrite, kAreaProgram, static_cast<int>(base + at),
+                                        static_cast<int>(2 * n));
+        for (size_t j = 0; j < n; ++j) {
+            r.data[2 * j] = bytes[at + j];
+            r.data[2 * j + 1] = RandomLetter();
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CRS232::UploadSource() {
+    TransferPlan plan;
+    plan.title = "Program upload Transfering dialog";
+    plan.running = "SRC上载中... ,已经上传了 %d%% ";
+    plan.failure = "SRC上载传输到 %d%%有误 , 检查通讯电路！";
+    plan.retries = kUploadRetries;
+    // The replies append in address order from 0 on.
+    GetSourceImage().clear();
+    plan.requests = ReadRequests(GetAddress(), kAreaSource, host_->GetSourceImageLength());
+    return RunTransfer(plan);
+}
+
+bool CRS232::UploadParameters() {
+    TransferPlan plan;
+    plan.title = "Program upload Transfering dialog";
+    plan.running = "参数区数据上载中... ,已经上传了 %d%% ";
+    plan.failure = "参数区数据上载传输到 %d%%有误 , 检查通讯电路！";
+    plan.retries = kUploadRetries;
+    const int size = GetSystemBlockSize(host_->GetCpuType());
+    plan.requests = ReadRequests(GetAddress(), kParameterArea2, size > 0 ? static_cast<size_t>(size) : 0);
+    return RunTransfer(plan);
+}
+
+bool CRS232::Download(int area, const wxString& object, const uint8_t* bytes, size_t length) {
+    TransferPlan plan;
+    plan.title = "Program Transfering dialog";
+    plan.running = "%s下载中... ,已经下载了 %d%% ";
+    plan.failure = "%s下载中... ,传输到 %d%% 通讯错误,检查通讯电路！";
+    plan.object = object;
+    plan.minTimeout = kDownloadMinTimeout;
+    if (length > kAddressSpace) {
+        host_->ReportError(object + Text(": the image does not fit the controller's memory."));
+        return false;
+    }
+    plan.requests = area == kAreaProgram ? InterleavedRequests(GetAddress(), 0, bytes, length)
+                                         : WriteRequests(GetAddress(), area, bytes, length);
+    return RunTransfer(plan);
+}
+
+bool CRS232::DownloadUserProgram() {
+    const ByteArray& image = GetProgramImage();
+    return Download(kAreaProgram, Text("用户程序"), image.GetData(), image.GetCount());
+}
+
+namespace {
+// The parameter image must hold the whole system block, or the controller would get a torn one.
+bool ParameterImageComplete(int cpuType) {
+    const int size = GetSystemBlockSize(cpuType);
+    return size > 0 && GetParameterImage().GetCount() >= static_cast<size_t>(size);
+}
+}  // namespace
+
+bool CRS232::DownloadParameterArea1() {
+    const int cpu = host_->GetCpuType();
+    if (!ParameterImageComplete(cpu)) {
+        host_->ReportError(Text("参数1区") + Text(": the parameter image is incomplete; compile the project first."));
+        return false;
+    }
+    return Download(kParameterArea1, Text("参数1区"), GetParameterImage().GetData(),
+                    static_cast<size_t>(GetSystemBlockSize(cpu)));
+}
+
+bool CRS232::DownloadParameterArea2() {
+    const int cpu = host_->GetCpuType();
+    if (!ParameterImageComplete(cpu)) {
+        host_->ReportError(Text("参数2区") + Text(": the parameter image is incomplete; compile the project first."));
+        return false;
+    }
+    return Download(kParameterArea2, Text("参数2区"), GetParameterImage().GetData(),
+                    static_cast<size_t>(GetSystemBlockSize(cpu)));
+}
+
+bool CRS232::DownloadSource() {
+    const ByteVector& image = GetSourceImage();
+    return Download(kAreaSource, Text("SRC/梯形图程序"), image.data(), image.size());
+}
+
+bool CRS232::DownloadKernel(const uint8_t* kernel, size_t length) {
+    const int cpu = host_->GetCpuType();
+    const size_t base = static_cast<size_t>(GetParamBlockSize(cpu)) + 256u * static_cast<size_t>(GetImageEntrySize(cpu));
+    if (base + length > kAddressSpace || (length > 0 && !kernel)) {
+        host_->ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
+        return false;
+    }
+    TransferPlan plan;
+    plan.title = "os Transfering dialog";
+    plan.running = "%s下载中... ,已经下载了 %d%% ";
+    plan.failure = "%s升级中... ,传输到 %d%% 通讯错误,检查通讯电路！";
+    plan.object = Text("os");
+    plan.minTimeout = kKernelMinTimeout;
+    plan.canCancel = false;
+    plan.requests = InterleavedRequests(GetAddress(), base, kernel, length);
+    return RunTransfer(plan);
+}

@@ -1,0 +1,148 @@
+// Connected controller state: blocks, locks and state text.
+#include "link/virtual_plc.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/text.h"
+#include "link/online_password.h"
+#include "model/cpu_types.h"
+
+namespace {
+constexpr int kInfoLockByte = 16;
+constexpr int kStatusLockByte = 7;
+}  // namespace
+
+void CvirtualPlc::SetLockFlagsLocked(uint8_t lockByte) {
+    downloadLocked_ = (lockByte & 1) == 0;
+    monitorLocked_ = (lockByte & 2) == 0;
+}
+
+void CvirtualPlc::SetLockFlags(uint8_t lockByte) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SetLockFlagsLocked(lockByte);
+}
+
+void CvirtualPlc::SetInfoValid(bool valid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    infoValid_ = valid;
+    SetLockFlagsLocked(valid ? deviceInfo_[kInfoLockByte] : 0);
+}
+
+void CvirtualPlc::SetStatusValid(bool valid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    statusValid_ = valid;
+    SetLockFlagsLocked(valid ? runStatus_[kStatusLockByte] : 0);
+}
+
+void CvirtualPlc::SetAuxInfoValid(bool valid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auxValid_ = valid;
+}
+
+bool CvirtualPlc::IsDownloadLocked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return downloadLocked_;
+}
+
+bool CvirtualPlc::IsMonitorLocked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return monitorLocked_;
+}
+
+bool CvirtualPlc::IsInfoValid() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return infoValid_;
+}
+
+bool CvirtualPlc::IsStatusValid() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return statusValid_;
+}
+
+int CvirtualPlc::InfoByte(int index) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return infoValid_ ? deviceInfo_[index] : -1;
+}
+
+int CvirtualPlc::GetModelId() const { return InfoByte(1); }
+int CvirtualPlc::GetKernelVersion() const { return InfoByte(2); }
+int CvirtualPlc::GetKernelKind() const { return InfoByte(3); }
+
+bool CvirtualPlc::IsStopped() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runStatus_[2] == 0;
+}
+
+bool CvirtualPlc::IsRunning() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runStatus_[2] == 1;
+}
+
+wxString CvirtualPlc::GetStateText() const {
+    uint8_t status[kPlcBlockSize];
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!statusValid_) return wxString();
+        std::memcpy(status, runStatus_, sizeof status);
+    }
+    // Tenths of a millisecond, in one of two forms.
+    const int t = status[0] == 0 ? status[5] * 10 + status[6] : GetU16LE(status + 5);
+    const wxString format = status[2] == 1 ? U8("%s运行中:%d.%dms") : U8("%s停止状态:%d.%dms");
+    return wxString::Format(format, GetCpuTypeName(static_cast<unsigned>(status[1])), t / 10, t % 10);
+}
+
+bool CvirtualPlc::ScramblePassword(uint8_t* block) const {
+    uint8_t identity[kIdentitySize];
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::memcpy(identity, deviceInfo_ + kIdentityOffset, kIdentitySize);
+    }
+    ScramblePasswordBlock(block, MakePasswordSelector(), identity);
+    WipeSecret(identity, sizeof identity);
+    return true;
+}
+
+void CvirtualPlc::GetDeviceInfo(uint8_t* out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::memcpy(out, deviceInfo_, kPlcBlockSize);
+}
+
+void CvirtualPlc::GetRunStatus(uint8_t* out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::memcpy(out, runStatus_, kPlcBlockSize);
+}
+
+void CvirtualPlc::StoreRunStatus(const uint8_t* block) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::memcpy(runStatus_, block, kPlcBlockSize);
+    }
+    SetStatusValid(true);
+}
+
+void CvirtualPlc::StoreDeviceInfo(const uint8_t* block) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::memcpy(deviceInfo_, block, kPlcBlockSize);
+    }
+    SetInfoValid(true);
+}
+
+void CvirtualPlc::StoreAuxInfo(const uint8_t* block) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::memcpy(auxInfo_, block, kPlcBlockSize);
+    }
+    SetAuxInfoValid(true);
+}
+
+bool CvirtualPlc::StorePasswordAnswer(const uint8_t* block) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::memcmp(block + kIdentityOffset, deviceInfo_ + kIdentityOffset, kIdentitySize) != 0) return false;
+        std::memcpy(deviceInfo_, block, kPlcBlockSize);
+    }
+    SetInfoValid(true);
+    return true;
+}

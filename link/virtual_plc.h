@@ -1,0 +1,67 @@
+// The programming environment's record of the connected controller: the last device-information
+// and run-status blocks it sent, their validity, the download and monitor locks, the status-bar
+// text, and the online password block. No I/O; the link's reply hooks store into it.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include <wx/string.h>
+
+#include "link/device_state.h"
+
+constexpr int kPlcBlockSize = 24;
+
+class CvirtualPlc : public IDeviceState {
+public:
+    CvirtualPlc() = default;
+    virtual ~CvirtualPlc() = default;
+
+    void SetInfoValid(bool valid);
+    void SetStatusValid(bool valid);
+    void SetAuxInfoValid(bool valid);
+    // Bit 0 set: download permitted; bit 1 set: monitor permitted.
+    void SetLockFlags(uint8_t lockByte);
+    bool IsDownloadLocked() const;
+    bool IsMonitorLocked() const;
+    bool IsInfoValid() const;
+    bool IsStatusValid() const;
+
+    // Device-information bytes 1, 2, 3; -1 while no valid information.
+    int GetModelId() const;
+    int GetKernelVersion() const;
+    int GetKernelKind() const;
+    // Run state byte; callers refresh the run status first.
+    bool IsStopped() const;
+    bool IsRunning() const;
+    // "<type>运行中:12.3ms" / "<type>停止状态:…"; empty without a valid run status.
+    wxString GetStateText() const;
+    // Builds the 9-byte password block in place: bytes 1..8 hold the password on entry; byte 0
+    // gets a random selector and 1..8 are scrambled with the stored identity bytes.
+    bool ScramblePassword(uint8_t* block) const;
+
+    // Copies of the blocks, taken whole.
+    void GetDeviceInfo(uint8_t* out) const;
+    void GetRunStatus(uint8_t* out) const;
+
+    // Stores of the reply hooks (worker thread).
+    void StoreRunStatus(const uint8_t* block) override;
+    void StoreDeviceInfo(const uint8_t* block) override;
+    void StoreAuxInfo(const uint8_t* block) override;
+    bool StorePasswordAnswer(const uint8_t* block) override;
+
+private:
+    void SetLockFlagsLocked(uint8_t lockByte);
+    int InfoByte(int index) const;
+
+    // Guards the blocks and flags: the worker stores while the GUI thread reads.
+    mutable std::mutex mutex_;
+    uint8_t deviceInfo_[kPlcBlockSize] = {};
+    uint8_t runStatus_[kPlcBlockSize] = {};
+    uint8_t auxInfo_[kPlcBlockSize] = {};
+    bool infoValid_ = false;
+    bool statusValid_ = false;
+    bool auxValid_ = false;
+    bool downloadLocked_ = true;
+    bool monitorLocked_ = true;
+};

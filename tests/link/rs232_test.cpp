@@ -1,0 +1,311 @@
+// The link object against the simulated controller: connecting and its failure texts, request
+// builders, link description, the monitor list, the hooks' checks, the password exchange and
+// the refusals of a locked controller.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/clock.h"
+#include "base/text.h"
+#include "model/ladder_src_mrg.h"
+#include "tests/link/link_test_host.h"
+
+namespace {
+
+class LinkObject : public ::testing::TestWithParam<SimTransport> {
+protected:
+    void SetUp() override { ASSERT_TRUE(t.started); }
+    CLinkOnSim t{GetParam()};
+};
+
+}  // namespace
+
+TEST_P(LinkObject, ConnectsIdentifiesAndPostsConnected) {
+    ASSERT_TRUE(t.link.Connect());
+    EXPECT_TRUE(t.link.IsLinked());
+    EXPECT_TRUE(t.host.HasEvent(kCmdLinkStateIde, kLinkEventConnected));
+    EXPECT_EQ(3, t.host.plc.GetModelId());
+    EXPECT_TRUE(t.host.plc.IsStatusValid());
+    EXPECT_FALSE(t.host.plc.IsDownloadLocked());
+    EXPECT_EQ(GetCpuTypeName(3) + U8("停止状态:12.3ms"), t.host.plc.GetStateText());
+    // Handshake, device information, run status.
+    auto log = t.sim.sim.RequestLog();
+    ASSERT_EQ(3u, log.size());
+    EXPECT_EQ(1, log[0].pdu[1]);
+    EXPECT_EQ(4, log[1].pdu[1]);
+    EXPECT_EQ(2, log[2].pdu[1]);
+
+    // Already linked: no traffic.
+    t.sim.sim.ClearLog();
+    EXPECT_TRUE(t.link.Connect());
+    EXPECT_EQ(0u, t.sim.sim.CountRequests());
+
+    t.link.Disconnect();
+    EXPECT_FALSE(t.link.IsLinked());
+    EXPECT_TRUE(t.host.HasEvent(kCmdLinkStateIde, kLinkEventDown));
+}
+
+TEST_P(LinkObject, ControllerIgnoringTheHandshakeIsClosedAgainWithTheConnectText) {
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 69, -1});
+    EXPECT_FALSE(t.link.Connect());
+    EXPECT_FALSE(t.link.IsLinked());
+    EXPECT_FALSE(t.host.HasEvent(kCmdLinkStateIde, kLinkEventConnected));
+    ASSERT_EQ(1u, t.host.errors.size());
+    const std::string expected = GetParam() == SimTransport::Tcp
+        ? "Unable to open the Controller Remote Port, check the port settings and cable, PLC power supply is normal or not?..."
+        : "Unable to connect to the target PLC, check the serial port settings and serial connection, PLC power supply is normal or not?...";
+    EXPECT_EQ(expected, Utf8(t.host.errors[0]));
+    EXPECT_EQ(2u, t.sim.sim.CountRequests(69));  // the handshake and its one retry
+}
+
+TEST_P(LinkObject, MemoryReadWithoutProjectFailsWithCode2) {
+    ASSERT_TRUE(t.link.Connect());
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindMemoryRead;
+    r.start = kAreaData;
+    r.address2 = 0;
+    r.quantity2 = 8;
+    EXPECT_FALSE(t.link.SendRequest(r, 0));
+    EXPECT_EQ(kLinkBadAddress, r.result);
+    // With an image the bytes arrive; a read past its end writes nothing.
+    t.host.memory = std::make_unique<CControlMemory>(3);
+    t.plc.SetAreaBytes(2, 0, {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_TRUE(t.link.SendRequest(r, 0));
+    EXPECT_EQ(8, t.host.memory->GetLiveImage()[7]);
+    r.address2 = t.host.memory->GetSize() - 4;
+    EXPECT_FALSE(t.link.SendRequest(r, 0));
+    EXPECT_EQ(kLinkBadAddress, r.result);
+}
+
+TEST_P(LinkObject, PasswordUnlocksAndALockedControllerRefusesWrites) {
+    t.plc.SetPassword("Secret12");
+    ASSERT_TRUE(t.link.Connect());
+    EXPECT_TRUE(t.host.plc.IsDownloadLocked());
+    EXPECT_TRUE(t.host.plc.IsMonitorLocked());
+
+    ModbusRequest write;
+    ASSERT_TRUE(t.link.BuildWriteValueRequest(write, 10, 0x1234, 2));
+    EXPECT_FALSE(t.link.SendRequest(write, 0));
+    EXPECT_EQ(kSimLockedException, write.result);
+    ModbusRequest erase;
+    ASSERT_TRUE(t.link.BuildDeviceRequest(erase, kReqEraseArea, 4));
+    EXPECT_FALSE(t.link.SendRequest(erase, 0));
+    GetSourceImage().assign(10, 0x11);
+    EXPECT_FALSE(t.link.DownloadSource());
+    ASSERT_EQ(1u, t.host.failures.size());
+
+    EXPECT_FALSE(t.link.SendOnlinePassword(t.host.plc, "Secret1", 7));
+    EXPECT_TRUE(t.link.SendOnlinePassword(t.host.plc, "Wrong!!!", 8));
+    EXPECT_TRUE(t.host.plc.IsDownloadLocked());
+    EXPECT_TRUE(t.link.SendOnlinePassword(t.host.plc, "Secret12", 8));
+    EXPECT_FALSE(t.host.plc.IsDownloadLocked());
+    EXPECT_FALSE(t.host.plc.IsMonitorLocked());
+    EXPECT_TRUE(t.link.SendRequest(write, 0));
+    EXPECT_EQ((std::vector<uint8_t>{0x34, 0x12}), t.plc.AreaBytes(2, 10, 2));
+    // The password never travels in the clear.
+    for (const SimRequest& r : t.sim.sim.RequestLog()) {
+        std::string pdu(r.pdu.begin(), r.pdu.end());
+        EXPECT_EQ(std::string::npos, pdu.find("Secret12"));
+    }
+}
+
+TEST_P(LinkObject, PasswordAnswerFromAnotherDeviceEndsWithCode4) {
+    ASSERT_TRUE(t.link.Connect());
+    uint8_t before[kPlcBlockSize];
+    t.host.plc.GetDeviceInfo(before);
+    t.plc.With([](SimPlcState& s) { return s.identity[3] ^= 0xFF; });
+    ModbusRequest r;
+    ASSERT_TRUE(t.link.BuildDeviceRequest(r, kReqPassword));
+    EXPECT_FALSE(t.link.SendRequest(r, 0));
+    EXPECT_EQ(kLinkHookRefused, r.result);
+    uint8_t after[kPlcBlockSize];
+    t.host.plc.GetDeviceInfo(after);
+    EXPECT_EQ(0, std::memcmp(before, after, sizeof before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LinkObject, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),
+                         [](const auto& info) { return std::string(TransportName(info.param)); });
+
+TEST(LinkObjectOpen, OpenFailuresReportTheirTexts) {
+    CTestLinkHost host;
+    CRS232 link;
+    link.SetHost(&host);
+    link.linkSettings.linkKind = kLinkTcp;
+    link.linkSettings.ipAddress = "127.0.0.1";
+    link.linkSettings.tcpPort = 1;  // nothing listens there
+    link.linkSettings.connectTimeout = 300;
+    EXPECT_FALSE(link.Connect());
+    link.linkSettings.linkKind = kLinkRtu;
+    link.linkSettings.comPort = 250;
+    EXPECT_FALSE(link.Connect());
+    ASSERT_EQ(2u, host.errors.size());
+    EXPECT_EQ("Unable to open Controller127.0.0.1:1, detection of IP, Port cable, ect. and then try again!",
+              Utf8(host.errors[0]));
+    EXPECT_EQ("Unable to open the COM250, serial port in use or does not exist, change the communication settings "
+              "and try again.",
+              Utf8(host.errors[1]));
+    ASSERT_EQ(2u, host.busyTexts.size());
+    EXPECT_EQ("Remote Link: 127.0.0.1:1  uid:1Linking PLC Now, please wait...", Utf8(host.busyTexts[0]));
+    EXPECT_EQ("COM250-19200-8-N-1[PLC node:1]Connecting PLC Now, please wait...", Utf8(host.busyTexts[1]));
+}
+
+TEST(LinkObjectOpen, TryConnectKeepsOrRestoresSettings) {
+    CLinkOnSim t;
+    ASSERT_TRUE(t.started);
+    const LinkSettings good = t.link.linkSettings;
+    t.link.linkSettings.tcpPort = 1;
+    const LinkSettings old = t.link.linkSettings;
+    EXPECT_EQ(0, t.link.TryConnect(good));
+    EXPECT_EQ(good.tcpPort, t.link.linkSettings.tcpPort);
+    EXPECT_FALSE(t.link.IsLinked());
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 69, -1});
+    t.link.linkSettings = old;
+    EXPECT_EQ(-1, t.link.TryConnect(good));
+    EXPECT_EQ(1, t.link.linkSettings.tcpPort);
+    LinkSettings nowhere = good;
+    nowhere.tcpPort = 1;
+    EXPECT_EQ(-2, t.link.TryConnect(nowhere));
+    EXPECT_EQ(1, t.link.linkSettings.tcpPort);
+}
+
+TEST(LinkObjectBuilders, ValueWritesBitRequestsAndDeviceKinds) {
+    CRS232 link;
+    link.linkSettings.address = 7;
+    ModbusRequest r;
+    EXPECT_FALSE(link.BuildWriteValueRequest(r, 0, 1, 0));
+    EXPECT_FALSE(link.BuildWriteValueRequest(r, 0, 1, 5));
+    ASSERT_TRUE(link.BuildWriteValueRequest(r, 0x20, 0x1234, 2));
+    EXPECT_EQ(7, r.address);
+    EXPECT_EQ(kKindMemoryWrite, r.kind);
+    EXPECT_EQ(kAreaData, r.start);
+    EXPECT_EQ(0x20, r.address2);
+    EXPECT_EQ(2, r.quantity2);
+    EXPECT_EQ(0x34, r.data[0]);
+    EXPECT_EQ(0x12, r.data[1]);
+
+    struct Bit {
+        int type;
+        bool ok;
+        int kind, quantity2;
+    } bits[] = {{kBitToggle, true, kKindBitOperation, 0}, {kBitSet, true, kKindWriteBit, 1},
+                {kBitReset, true, kKindWriteBit, 0}, {1, false, 0, 0}};
+    for (const Bit& b : bits) {
+        ModbusRequest q;
+        EXPECT_EQ(b.ok, link.BuildBitRequest(q, 12, 5, b.type)) << b.type;
+        if (!b.ok) continue;
+        EXPECT_EQ(b.kind, q.kind);
+        EXPECT_EQ(12, q.start);
+        EXPECT_EQ(5, q.quantity);
+        EXPECT_EQ(b.quantity2, q.quantity2);
+    }
+
+    struct Device {
+        int kind, sub, quantity;
+    } devices[] = {{1, 1, 0}, {2, 2, 0}, {3, 3, 1}, {4, 3, 0}, {5, 4, 0},
+                   {6, 5, 0}, {7, 7, 4}, {8, 6, 0}, {9, 8, 0}, {10, 9, 9}};
+    for (const Device& d : devices) {
+        ModbusRequest q;
+        ASSERT_TRUE(link.BuildDeviceRequest(q, d.kind, 4)) << d.kind;
+        EXPECT_EQ(kKindDeviceRequest, q.kind);
+        EXPECT_EQ(d.sub, q.start) << d.kind;
+        EXPECT_EQ(d.quantity, q.quantity) << d.kind;
+    }
+    ModbusRequest q;
+    EXPECT_FALSE(link.BuildDeviceRequest(q, 11));
+    EXPECT_FALSE(link.BuildDeviceRequest(q, 0));
+}
+
+TEST(LinkObjectBuilders, LinkDescriptions) {
+    struct Case {
+        LinkVariant variant;
+        int kind, parity;
+        const char* expected;
+    } cases[] = {
+        {LinkVariant::Ide, kLinkAscii, 2, "connect...\nCOM3-9600-8-E-1\n protocol:AscIIDevice mode:2"},
+        {LinkVariant::Ide, kLinkRtu, 7, "connect...\nCOM3-9600-8-N-1\n protocol:RTUDevice mode:2"},
+        {LinkVariant::Ide, kLinkTcp, 0, "connect...\nTCP 192.168.1.20:502  uid:2"},
+        {LinkVariant::ConfigTool, kLinkUsb, 0, "Commnunication Set...\nUSB QX5  uid:2"},
+    };
+    for (const Case& c : cases) {
+        CRS232 link(c.variant);
+        link.linkSettings.linkKind = c.kind;
+        link.linkSettings.comPort = 3;
+        link.linkSettings.baudRate = 9600;
+        link.linkSettings.parity = c.parity;
+        link.linkSettings.address = 2;
+        link.linkSettings.ipAddress = "192.168.1.20";
+        link.linkSettings.usbName = "QX5";
+        EXPECT_EQ(c.expected, Utf8(link.GetLinkDescription()));
+    }
+}
+
+TEST(LinkObjectMonitor, UsedBytesBecomeReadsOfAtMost128) {
+    struct Case {
+        std::vector<std::pair<int, int>> used;  // first byte, count
+        std::vector<std::pair<int, int>> reads;
+    } cases[] = {
+        {{{100, 300}}, {{100, 128}, {228, 128}, {356, 44}}},
+        {{{0, 10}, {20, 10}}, {{0, 10}, {20, 10}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        CTestLinkHost host;
+        CRS232 link;
+        link.SetHost(&host);
+        host.memory = std::make_unique<CControlMemory>(3);
+        // Mark through received bytes of a fake usage: a test-only view of the map.
+        uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
+        for (auto [first, n] : c.used) std::fill(map + first, map + first + n, 0xFF);
+        link.BuildMonitorRequests(nullptr);
+        auto reads = link.GetMonitorRequests();
+        ASSERT_EQ(c.reads.size(), reads.size());
+        for (size_t i = 0; i < reads.size(); ++i) {
+            EXPECT_EQ(kKindMemoryRead, reads[i].kind);
+            EXPECT_EQ(kAreaData, reads[i].start);
+            EXPECT_EQ(c.reads[i].first, reads[i].address2);
+            EXPECT_EQ(c.reads[i].second, reads[i].quantity2);
+        }
+    }
+}
+
+TEST(LinkObjectMonitor, RoundCompletesWhenTheOwnListStartsAgain) {
+    CTestLinkHost host;
+    CRS232 link;
+    link.SetHost(&host);
+    EXPECT_EQ(nullptr, link.GetNextMonitorRequest());
+    host.memory = std::make_unique<CControlMemory>(3);
+    link.BuildMonitorRequests(nullptr);
+    EXPECT_EQ(nullptr, link.GetNextMonitorRequest());  // empty list
+    EXPECT_FALSE(link.TakeRoundComplete());
+    uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
+    std::fill(map, map + 200, 0xFF);
+    link.BuildMonitorRequests(nullptr);
+    ASSERT_NE(nullptr, link.GetNextMonitorRequest());
+    EXPECT_EQ(128, link.GetNextMonitorRequest()->address2);
+    EXPECT_FALSE(link.TakeRoundComplete());
+    ModbusRequest* again = link.GetNextMonitorRequest();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(0, again->address2);
+    EXPECT_TRUE(link.TakeRoundComplete());
+    EXPECT_FALSE(link.TakeRoundComplete());
+}
+
+TEST(LinkObjectStatistics, ResetAndCountsFormatTheText) {
+    CManualClock clock;
+    IClock* old = SetClock(&clock);
+    {
+        CTestLinkHost host;
+        CRS232 link;
+        link.SetHost(&host);
+        link.OnTraffic(0, true, true, 0);
+        clock.Advance(2000);
+        link.OnTraffic(10, true, false, 0);
+        link.OnTraffic(5, false, false, 15);
+        link.OnTraffic(7, true, false, 0);
+        EXPECT_EQ("3 T:22 E:C= 1:15 avg:1/s T:2s", Utf8(link.GetStatisticsText()));
+        EXPECT_TRUE(host.HasEvent(kCmdLinkStateIde, kLinkEventStatistics));
+        EXPECT_EQ(link.GetStatisticsText(), host.events.back().text);
+    }
+    SetClock(old);
+}

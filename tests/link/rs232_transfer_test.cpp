@@ -1,0 +1,296 @@
+// Image transfers against the simulated controller: chunking and request order, download then
+// upload giving identical bytes, failures with the percentage reached, cancel, the response
+// time-out during downloads, the kernel download and the reboot that follows it.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "base/clock.h"
+#include "base/text.h"
+#include "compiler/byte_array.h"
+#include "compiler/compile_pipeline.h"
+#include "model/cpu_types.h"
+#include "model/host.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_src_mrg.h"
+#include "model/system_block.h"
+#include "support/test_support.h"
+#include "tests/link/link_test_host.h"
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
+    return v;
+}
+
+void SetImage(ByteArray& array, const std::vector<uint8_t>& bytes) {
+    array.Clear();
+    for (uint8_t b : bytes) array.Add(b);
+}
+
+// Requests of one function code from the simulator's log.
+std::vector<SimBytes> Pdus(CSimController& sim, int function) {
+    std::vector<SimBytes> out;
+    for (const SimRequest& r : sim.RequestLog())
+        if (!r.pdu.empty() && r.pdu[0] == function) out.push_back(r.pdu);
+    return out;
+}
+
+class Transfers : public ::testing::TestWithParam<SimTransport> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(t.started);
+        ASSERT_TRUE(t.link.Connect());
+        t.sim.sim.ClearLog();
+    }
+    CLinkOnSim t{GetParam()};
+};
+
+}  // namespace
+
+TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
+    const auto program = Pattern(300, 1), parameters = Pattern(kControllerSystemBlockSize, 9);
+    SetImage(GetProgramImage(), program);
+    SetImage(GetParameterImage(), parameters);
+    ByteVector source = Pattern(600, 40);
+    // A source frame as the source image manager builds it: length, 55 AA, payload.
+    PutU16BE(source.data(), static_cast<uint16_t>(source.size()));
+    source[2] = 0x55;
+    source[3] = 0xAA;
+    GetSourceImage() = source;
+
+    ASSERT_TRUE(t.link.DownloadParameterArea1());
+    ASSERT_TRUE(t.link.DownloadParameterArea2());
+    ASSERT_TRUE(t.link.DownloadUserProgram());
+    ASSERT_TRUE(t.link.DownloadSource());
+    EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
+    EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
+    EXPECT_EQ(parameters, t.plc.AreaBytes(5, 0, parameters.size()));
+
+    // The upload command: source header, length, then the reads.
+    GetSourceImage().clear();
+    ModbusRequest header;
+    ASSERT_TRUE(t.link.BuildDeviceRequest(header, kReqSourceHeader));
+    ASSERT_TRUE(t.link.SendRequest(header, 0));
+    ASSERT_EQ(16u, GetSourceImage().size());
+    CLadderSrcMrg manager;
+    manager.ReadImageLength();
+    t.host.sourceLength = manager.GetImageLength();
+    ASSERT_TRUE(t.link.UploadSource());
+    EXPECT_EQ(source, GetSourceImage());
+    ASSERT_TRUE(t.link.UploadParameters());
+    EXPECT_EQ(parameters, std::vector<uint8_t>(t.host.parameters, t.host.parameters + parameters.size()));
+}
+
+TEST_P(Transfers, RequestsAreCutAsTheControllerExpects) {
+    SetImage(GetProgramImage(), Pattern(300, 3));
+    ASSERT_TRUE(t.link.DownloadUserProgram());
+    auto writes = Pdus(t.sim.sim, 66);
+    ASSERT_EQ(3u, writes.size());
+    const int counts[] = {248, 248, 104}, addresses[] = {0, 124, 248};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(0, writes[i][1]);
+        EXPECT_EQ(counts[i], writes[i][2]);
+        EXPECT_EQ(addresses[i], GetU16BE(&writes[i][3]));
+        for (int j = 1; j < counts[i]; j += 2) EXPECT_TRUE(writes[i][5 + j] >= 'A' && writes[i][5 + j] <= 'Z');
+    }
+    EXPECT_EQ(3, t.host.progressMaximum);
+    ASSERT_EQ(3u, t.host.progress->updates.size());
+    EXPECT_EQ(33, t.host.progress->updates[0].percent);
+    EXPECT_EQ(U8("用户程序下载中... ,已经下载了 100% "), t.host.progress->updates[2].text);
+    EXPECT_EQ("Program Transfering dialog", Utf8(t.host.progressTitles.back()));
+
+    t.sim.sim.ClearLog();
+    SetImage(GetParameterImage(), Pattern(kControllerSystemBlockSize, 5));
+    ASSERT_TRUE(t.link.DownloadParameterArea1());
+    ASSERT_TRUE(t.link.DownloadParameterArea2());
+    GetSourceImage() = Pattern(249, 0);
+    ASSERT_TRUE(t.link.DownloadSource());
+    GetSourceImage().clear();
+    ASSERT_TRUE(t.link.DownloadSource());  // nothing to send is no failure
+    writes = Pdus(t.sim.sim, 66);
+    ASSERT_EQ(4u, writes.size());
+    const int areas[] = {6, 5, 4, 4}, sizes[] = {174, 174, 248, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(areas[i], writes[i][1]) << i;
+        EXPECT_EQ(sizes[i], writes[i][2]) << i;
+    }
+    EXPECT_EQ(248, GetU16BE(&writes[3][3]));
+}
+
+TEST_P(Transfers, FailureReportsThePercentageReachedAndStops) {
+    GetSourceImage() = Pattern(4 * 248, 0);
+    // The second write is not answered.
+    t.sim.sim.SetHandler(66, [n = 0](CSimController& s, const SimBytes& p, SimBytes& r) mutable {
+        if (++n == 2) return false;
+        r = {66, p[1]};
+        return true;
+    });
+    EXPECT_FALSE(t.link.DownloadSource());
+    ASSERT_EQ(1u, t.host.failures.size());
+    EXPECT_EQ(U8("SRC/梯形图程序下载中... ,传输到 50% 通讯错误,检查通讯电路！"), t.host.failures[0]);
+    EXPECT_EQ(2u, t.sim.sim.CountRequests(66));  // downloads do not retry; the rest is not sent
+    EXPECT_TRUE(t.host.ended);
+    EXPECT_EQ(nullptr, t.link.GetProgress());
+}
+
+TEST_P(Transfers, UploadRetriesTwiceBeforeFailing) {
+    t.host.sourceLength = 600;
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 2});
+    EXPECT_TRUE(t.link.UploadSource());
+    EXPECT_EQ(5u, t.sim.sim.CountRequests(65));
+    t.sim.sim.ClearLog();
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 3});
+    EXPECT_FALSE(t.link.UploadSource());
+    EXPECT_EQ(3u, t.sim.sim.CountRequests(65));
+    ASSERT_FALSE(t.host.failures.empty());
+    EXPECT_EQ(U8("SRC上载传输到 33%有误 , 检查通讯电路！"), t.host.failures.back());
+}
+
+TEST_P(Transfers, CancelStopsAfterTheCurrentRequest) {
+    GetSourceImage() = Pattern(3 * 248, 0);
+    t.host.cancelAfter = 1;
+    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_EQ(1u, t.sim.sim.CountRequests(66));
+    EXPECT_TRUE(t.host.failures.empty());
+}
+
+TEST_P(Transfers, KernelGoesAboveTheParameterBlockAndTheControllerReboots) {
+    const int base = GetParamBlockSize(3) + 256 * GetImageEntrySize(3);
+    const auto kernel = Pattern(500, 77);
+    t.plc.With([](SimPlcState& s) {
+        s.rebootMs = 300;
+        return s.kernelVersionAfterReboot = 9;
+    });
+    ASSERT_TRUE(t.link.DownloadKernel(kernel.data(), kernel.size()));
+    EXPECT_EQ(kernel, t.plc.AreaBytes(0, base, kernel.size()));
+    EXPECT_FALSE(t.host.progressCancellable);
+    EXPECT_EQ("os Transfering dialog", Utf8(t.host.progressTitles.back()));
+    auto writes = Pdus(t.sim.sim, 66);
+    ASSERT_EQ(5u, writes.size());
+    EXPECT_EQ(base + 4 * 124, GetU16BE(&writes[4][3]));
+
+    // The kernel update step around it: RUN, handshakes until the new kernel answers, STOP,
+    // device information.
+    ModbusRequest run;
+    t.link.BuildDeviceRequest(run, kReqRun);
+    ASSERT_TRUE(t.link.SendRequest(run, 2));
+    bool answered = false;
+    for (int i = 0; i < 4 && !answered; ++i) {
+        Clock().SleepMs(200);
+        ModbusRequest hello;
+        t.link.BuildDeviceRequest(hello, kReqHandshake);
+        answered = t.link.SendRequest(hello, 1);
+    }
+    ASSERT_TRUE(answered);
+    ModbusRequest stop, info;
+    t.link.BuildDeviceRequest(stop, kReqStop);
+    ASSERT_TRUE(t.link.SendRequest(stop, 2));
+    t.link.BuildDeviceRequest(info, kReqDeviceInfo);
+    ASSERT_TRUE(t.link.SendRequest(info, 0));
+    EXPECT_EQ(9, t.host.plc.GetKernelVersion());
+    EXPECT_EQ(1, t.plc.With([](SimPlcState& s) { return s.reboots; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Transfers, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),
+                         [](const auto& info) { return std::string(TransportName(info.param)); });
+
+// Serial links time replies by the response time-out (TCP waits by its own exchange time).
+TEST(TransferTimeout, DownloadsRaiseTheResponseTimeoutAndRestoreIt) {
+    CLinkOnSim t(SimTransport::Rtu);
+    ASSERT_TRUE(t.started);
+    ASSERT_TRUE(t.link.Connect());
+    // Settings say 300 ms; a write answered after 600 ms passes during the download.
+    t.link.linkSettings.responseTimeout = 300;
+    GetSourceImage() = Pattern(10, 0);
+    t.sim.sim.InjectFault({SimFaultKind::Delay, 66, 1, 0, 600});
+    EXPECT_TRUE(t.link.DownloadSource());
+    EXPECT_EQ(300, t.link.linkSettings.responseTimeout);
+    // Afterwards the same delay is a time-out again, also after a failed download.
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 66, 1});
+    EXPECT_FALSE(t.link.DownloadSource());
+    ModbusRequest write;
+    ASSERT_TRUE(t.link.BuildWriteValueRequest(write, 0, 1, 1));
+    t.sim.sim.InjectFault({SimFaultKind::Delay, 66, 1, 0, 600});
+    EXPECT_FALSE(t.link.SendRequest(write, 0));
+    EXPECT_EQ(kLinkTimeout, write.result);
+    t.link.SetResponseTimeout(300);
+}
+
+TEST(TransferRefusals, IncompleteParameterImageAndConnectFailureSendNothing) {
+    CLinkOnSim t;
+    ASSERT_TRUE(t.started);
+    SetImage(GetParameterImage(), Pattern(100, 0));
+    EXPECT_FALSE(t.link.DownloadParameterArea1());
+    EXPECT_EQ(0u, t.sim.sim.CountRequests());
+    EXPECT_EQ(1u, t.host.errors.size());
+    t.link.linkSettings.tcpPort = 1;
+    GetSourceImage() = Pattern(10, 0);
+    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_TRUE(t.host.progressTitles.empty());
+}
+
+// A compiled project goes down and comes back byte for byte.
+TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
+    class Host : public IModelHost {
+    public:
+        int GetCpuType() const override { return 3; }
+        CLadderDoc* GetDocument() const override { return doc; }
+        CLadderDoc* doc = nullptr;
+    } modelHost;
+    CScopedModelHost scoped(&modelHost);
+    CLadderDoc doc;
+    modelHost.doc = &doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetCpuType(3);
+    ASSERT_TRUE(CompileProject(doc));
+    ASSERT_GT(GetProgramImage().GetCount(), 0u);
+    rstest::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.File("project.rgx"));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    CLadderSrcMrg manager;
+    ASSERT_EQ(CLadderSrcMrg::kPackOk, manager.PackSourceImage(path));
+    const ByteVector source = GetSourceImage();
+    const std::vector<uint8_t> program = GetProgramImage().GetBytes();
+    const std::vector<uint8_t> parameters(GetParameterImage().GetData(),
+                                          GetParameterImage().GetData() + kControllerSystemBlockSize);
+
+    CLinkOnSim t;
+    ASSERT_TRUE(t.started);
+    {
+        CLinkLock lock(t.link);
+        ASSERT_TRUE(t.link.Connect());
+        for (int area : {0, 4, 5, 6}) {
+            ModbusRequest erase;
+            t.link.BuildDeviceRequest(erase, kReqEraseArea, area);
+            ASSERT_TRUE(t.link.SendRequest(erase, 0));
+        }
+        ASSERT_TRUE(t.link.DownloadParameterArea1());
+        ASSERT_TRUE(t.link.DownloadParameterArea2());
+        ASSERT_TRUE(t.link.DownloadUserProgram());
+        ASSERT_TRUE(t.link.DownloadSource());
+    }
+    EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
+    EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
+
+    GetSourceImage().clear();
+    CLinkLock lock(t.link);
+    ModbusRequest header;
+    t.link.BuildDeviceRequest(header, kReqSourceHeader);
+    ASSERT_TRUE(t.link.SendRequest(header, 0));
+    manager.ReadImageLength();
+    t.host.sourceLength = manager.GetImageLength();
+    ASSERT_TRUE(t.link.UploadSource());
+    ASSERT_TRUE(t.link.UploadParameters());
+    ByteVector expected = source;
+    expected.resize(manager.GetImageLength());  // the odd-length pad byte stays behind
+    EXPECT_EQ(expected, GetSourceImage());
+    EXPECT_TRUE(manager.VerifyChecksum());
+    EXPECT_EQ(parameters, std::vector<uint8_t>(t.host.parameters, t.host.parameters + parameters.size()));
+    const wxString back = wxString::FromUTF8(dir.File("back.rgx"));
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("back.rgx"), {}));
+    ASSERT_TRUE(manager.UnpackSourceImage(back));
+    EXPECT_EQ(rstest::ReadBytes(dir.File("project.rgx")), rstest::ReadBytes(dir.File("back.rgx")));
+}

@@ -1,0 +1,118 @@
+// Connected controller state: validity, locks, state texts and the password block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/text.h"
+#include "link/online_password.h"
+#include "link/virtual_plc.h"
+#include "model/cpu_types.h"
+
+namespace {
+
+void Block(uint8_t* b, std::initializer_list<std::pair<int, uint8_t>> bytes) {
+    std::memset(b, 0, kPlcBlockSize);
+    for (auto [at, v] : bytes) b[at] = v;
+}
+
+}  // namespace
+
+TEST(VirtualPlc, FreshStateKnowsNothingAndIsLocked) {
+    CvirtualPlc plc;
+    EXPECT_EQ(-1, plc.GetModelId());
+    EXPECT_EQ(-1, plc.GetKernelVersion());
+    EXPECT_EQ(-1, plc.GetKernelKind());
+    EXPECT_TRUE(plc.IsDownloadLocked());
+    EXPECT_TRUE(plc.IsMonitorLocked());
+    EXPECT_TRUE(plc.GetStateText().empty());
+}
+
+TEST(VirtualPlc, StateTextsFromRunStatus) {
+    struct Case {
+        uint8_t format, cpu, state, b5, b6;
+        const char* text;
+    } cases[] = {
+        {0, 3, 1, 12, 3, "运行中:12.3ms"},
+        {1, 3, 0, 0x39, 0x30, "停止状态:1234.5ms"},
+        {1, 3, 2, 0x39, 0x30, "停止状态:1234.5ms"},
+        {0, 200, 1, 0, 7, "运行中:0.7ms"},
+    };
+    for (const Case& c : cases) {
+        CvirtualPlc plc;
+        uint8_t b[kPlcBlockSize];
+        Block(b, {{0, c.format}, {1, c.cpu}, {2, c.state}, {5, c.b5}, {6, c.b6}});
+        plc.StoreRunStatus(b);
+        EXPECT_EQ(GetCpuTypeName(c.cpu) + U8(c.text), plc.GetStateText()) << c.text;
+    }
+}
+
+TEST(VirtualPlc, LockBytesOfTheLastBlockDecide) {
+    struct Case {
+        uint8_t lockByte;
+        bool download, monitor;
+    } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}, {3, false, false}};
+    for (const Case& c : cases) {
+        CvirtualPlc plc;
+        uint8_t b[kPlcBlockSize];
+        Block(b, {{7, c.lockByte}});
+        plc.StoreRunStatus(b);
+        EXPECT_EQ(c.download, plc.IsDownloadLocked()) << int(c.lockByte);
+        EXPECT_EQ(c.monitor, plc.IsMonitorLocked()) << int(c.lockByte);
+    }
+    CvirtualPlc plc;
+    uint8_t info[kPlcBlockSize];
+    Block(info, {{1, 3}, {2, 7}, {3, 1}, {16, 3}});
+    plc.StoreDeviceInfo(info);
+    EXPECT_FALSE(plc.IsDownloadLocked());
+    EXPECT_EQ(3, plc.GetModelId());
+    EXPECT_EQ(7, plc.GetKernelVersion());
+    EXPECT_EQ(1, plc.GetKernelKind());
+    plc.SetInfoValid(false);
+    EXPECT_TRUE(plc.IsDownloadLocked());
+    EXPECT_TRUE(plc.IsMonitorLocked());
+    EXPECT_EQ(-1, plc.GetModelId());
+}
+
+TEST(VirtualPlc, PasswordAnswerFromAnotherDeviceChangesNothing) {
+    CvirtualPlc plc;
+    uint8_t info[kPlcBlockSize];
+    Block(info, {{1, 3}, {4, 0x11}, {15, 0x22}, {16, 0}});
+    plc.StoreDeviceInfo(info);
+    uint8_t answer[kPlcBlockSize];
+    std::memcpy(answer, info, sizeof answer);
+    answer[16] = 3;
+    answer[9] ^= 1;
+    EXPECT_FALSE(plc.StorePasswordAnswer(answer));
+    EXPECT_TRUE(plc.IsDownloadLocked());
+    uint8_t now[kPlcBlockSize];
+    plc.GetDeviceInfo(now);
+    EXPECT_EQ(0, std::memcmp(now, info, sizeof now));
+    answer[9] ^= 1;
+    EXPECT_TRUE(plc.StorePasswordAnswer(answer));
+    EXPECT_FALSE(plc.IsDownloadLocked());
+    EXPECT_FALSE(plc.IsMonitorLocked());
+}
+
+TEST(VirtualPlc, PasswordBlockHidesThePasswordAndTheControllerRecoversIt) {
+    CvirtualPlc plc;
+    uint8_t info[kPlcBlockSize];
+    Block(info, {});
+    for (int i = 0; i < 12; ++i) info[4 + i] = static_cast<uint8_t>(0x30 + 7 * i);
+    plc.StoreDeviceInfo(info);
+    const char password[] = "Ab3$Ab3$";
+    int differentSelectors = 0;
+    uint8_t firstSelector = 0;
+    for (int round = 0; round < 20; ++round) {
+        uint8_t block[kPasswordBlockSize] = {};
+        std::memcpy(block + 1, password, 8);
+        ASSERT_TRUE(plc.ScramblePassword(block));
+        EXPECT_NE(0, block[0]);
+        EXPECT_NE(0, std::memcmp(block + 1, password, 8));
+        uint8_t recovered[8];
+        UnscramblePasswordBlock(block, info + 4, recovered);
+        EXPECT_EQ(0, std::memcmp(recovered, password, 8));
+        if (round == 0) firstSelector = block[0];
+        else if (block[0] != firstSelector) ++differentSelectors;
+    }
+    EXPECT_GT(differentSelectors, 0);
+}
