@@ -8,8 +8,12 @@
 #include "ide/ui/layout_bitmaps.h"
 
 #include <wx/filehistory.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/stockitem.h>
+
+#include <cstring>
 
 namespace {
 
@@ -23,6 +27,15 @@ wxString RowText(const MenuTable& table, const MenuRow& row) {
 }
 
 wxString RowHelp(const MenuRow& row) { return row.help ? U8(row.help) : wxString(); }
+
+// GTK gives a standard id without a picture its own stock image; a blank picture keeps such an
+// item as plain as the program's other items without one.
+wxBitmap BlankMenuBitmap() {
+    wxImage blank(16, 16);
+    blank.InitAlpha();
+    memset(blank.GetAlpha(), 0, 16 * 16);
+    return wxBitmap(blank);
+}
 
 }  // namespace
 
@@ -68,6 +81,8 @@ void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* histor
             const wxBitmap bitmap = ResolveBitmap(row.bitmap);
             if (bitmap.IsOk())
                 item->SetBitmap(bitmap);
+            else if (kind == wxITEM_NORMAL && wxIsStockID(row.id))
+                item->SetBitmap(BlankMenuBitmap());
             menu->Append(item);
             break;
         }

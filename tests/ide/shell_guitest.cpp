@@ -28,6 +28,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
+#include <wx/stockitem.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -114,8 +115,15 @@ void ExpectMenuMatches(wxMenu* menu, const MenuTable& table) {
         EXPECT_EQ(item->IsSubMenu(),
                   row->kind == MenuRowKind::Submenu || row->kind == MenuRowKind::RecentFiles)
             << row->id;
-        EXPECT_EQ(item->GetBitmap().IsOk(), row->bitmap.from != BitmapFrom::None)
+        // Standard ids without a picture of their own get a blank one, never the toolkit's.
+        const bool blank = row->bitmap.from == BitmapFrom::None && wxIsStockID(row->id) &&
+                           row->kind == MenuRowKind::Normal;
+        EXPECT_EQ(item->GetBitmap().IsOk(), row->bitmap.from != BitmapFrom::None || blank)
             << table.name << ": " << row->id;
+        if (blank) {
+            const wxImage image = item->GetBitmap().ConvertToImage();
+            EXPECT_TRUE(image.HasAlpha() && image.GetAlpha(8, 8) == 0) << row->id;
+        }
         if (item->IsCheckable())
             EXPECT_FALSE(item->IsChecked()) << row->id;
         EXPECT_TRUE(item->IsEnabled()) << row->id;
