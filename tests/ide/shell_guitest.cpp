@@ -124,8 +124,9 @@ void ExpectMenuMatches(wxMenu* menu, const MenuTable& table) {
             const wxImage image = item->GetBitmap().ConvertToImage();
             EXPECT_TRUE(image.HasAlpha() && image.GetAlpha(8, 8) == 0) << row->id;
         }
-        if (item->IsCheckable())
+        if (item->IsCheckable()) {
             EXPECT_FALSE(item->IsChecked()) << row->id;
+        }
         EXPECT_TRUE(item->IsEnabled()) << row->id;
     }
 }
@@ -301,8 +302,9 @@ TEST_F(ShellTest, LayoutControlsCarryTheWindowNamesOfTheirKinds) {
             else if (dynamic_cast<wxStaticLine*>(child))
                 expected = "staticLine";
             EXPECT_EQ(child->GetName(), expected) << child->GetClassInfo()->GetClassName();
-            if (expected == "staticText")
+            if (expected == "staticText") {
                 EXPECT_EQ(child->GetId(), ID_LAYOUT_TEXT);
+            }
         }
     }
 }
