@@ -309,3 +309,74 @@ TEST(LinkObjectStatistics, ResetAndCountsFormatTheText) {
     }
     SetClock(old);
 }
+
+namespace {
+
+ModbusRequest MemoryRead(int area, int address, int count) {
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindMemoryRead;
+    r.start = area;
+    r.address2 = address;
+    r.quantity2 = count;
+    return r;
+}
+
+}  // namespace
+
+TEST(LinkObjectHooks, RepliesMustFitTheirBuffersAndComeInOrder) {
+    CLinkOnSim t;
+    ASSERT_TRUE(t.started);
+    t.host.memory = std::make_unique<CControlMemory>(3);
+    ASSERT_TRUE(t.link.Connect());
+
+    // A reply carrying more bytes than asked for writes nothing.
+    t.sim.sim.SetHandler(65, [](CSimController&, const SimBytes& p, SimBytes& r) {
+        r = {65, p[1], p[2]};
+        r.insert(r.end(), p[2] + 1u, 0xEE);
+        return true;
+    });
+    ModbusRequest read = MemoryRead(kAreaData, 0, 4);
+    EXPECT_FALSE(t.link.SendRequest(read, 0));
+    EXPECT_EQ(kLinkBadAddress, read.result);
+    EXPECT_EQ(0, t.host.memory->GetLiveImage()[0]);
+
+    CSimPlc fresh(t.sim.sim);  // the PLC's own handlers again
+    t.plc.SetAreaBytes(4, 0, {1, 2, 3, 4, 5, 6, 7, 8});
+    t.plc.SetAreaBytes(5, 0, {9, 9, 9, 9});
+    // Source replies append only in address order.
+    GetSourceImage().clear();
+    ModbusRequest second = MemoryRead(kAreaSource, 4, 4);
+    EXPECT_FALSE(t.link.SendRequest(second, 0));
+    EXPECT_TRUE(GetSourceImage().empty());
+    ModbusRequest first = MemoryRead(kAreaSource, 0, 4);
+    EXPECT_TRUE(t.link.SendRequest(first, 0));
+    EXPECT_TRUE(t.link.SendRequest(second, 0));
+    EXPECT_EQ((ByteVector{1, 2, 3, 4, 5, 6, 7, 8}), GetSourceImage());
+    // Parameter replies must fit the upload buffer.
+    ModbusRequest inside = MemoryRead(kParameterArea2, sizeof t.host.parameters - 4, 4);
+    EXPECT_TRUE(t.link.SendRequest(inside, 0));
+    ModbusRequest outside = MemoryRead(kParameterArea2, sizeof t.host.parameters - 3, 4);
+    EXPECT_FALSE(t.link.SendRequest(outside, 0));
+    EXPECT_EQ(kLinkBadAddress, outside.result);
+}
+
+TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
+    CSimLink sim;
+    ASSERT_TRUE(sim.Start(SimTransport::Tcp));
+    CSimPlc plc(sim.sim);
+    CTestLinkHost host;
+    CRS232 link(LinkVariant::ConfigTool);
+    link.linkSettings = sim.settings;
+    link.SetHost(&host);
+    ASSERT_TRUE(link.Connect());
+    EXPECT_TRUE(host.HasEvent(kCmdLinkStateConfig, kLinkEventConnected));
+    EXPECT_FALSE(host.HasEvent(kCmdLinkStateIde, kLinkEventConnected));
+    EXPECT_FALSE(host.HasEvent(kCmdLinkStateConfig, kLinkEventStatistics));  // no statistics reset
+    EXPECT_EQ(3, host.plc.GetModelId());
+    // No project image in the configuration tool: memory replies are taken and dropped.
+    ModbusRequest read = MemoryRead(kAreaData, 0, 4);
+    EXPECT_TRUE(link.SendRequest(read, 0));
+    link.Disconnect();
+    EXPECT_TRUE(host.HasEvent(kCmdLinkStateConfig, kLinkEventDown));
+}

@@ -274,6 +274,13 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
     }
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
+    // The order the controller sees: erases, parameter areas 1 and 2, program, source.
+    std::vector<int> order;
+    for (const SimRequest& r : t.sim.sim.RequestLog()) {
+        const int step = r.pdu[0] == 69 ? 1000 + r.pdu[1] : r.pdu[0] == 66 ? r.pdu[1] : -1;
+        if (step >= 0 && (order.empty() || order.back() != step)) order.push_back(step);
+    }
+    EXPECT_EQ((std::vector<int>{1001, 1004, 1002, 1007, 6, 5, 0, 4}), order);
 
     GetSourceImage().clear();
     CLinkLock lock(t.link);
