@@ -380,3 +380,29 @@ TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
     link.Disconnect();
     EXPECT_TRUE(host.HasEvent(kCmdLinkStateConfig, kLinkEventDown));
 }
+
+TEST(LinkObjectMonitor, OneRoundOfReadsFillsTheLiveImage) {
+    CLinkOnSim t(SimTransport::Rtu);
+    ASSERT_TRUE(t.started);
+    t.host.memory = std::make_unique<CControlMemory>(3);
+    t.host.memory->MarkUsedOperands({"VW100", "T3"});
+    const int size = t.host.memory->GetSize();
+    std::vector<uint8_t> controller(size);
+    for (int i = 0; i < size; ++i) controller[i] = static_cast<uint8_t>(i * 13 + 5);
+    t.plc.SetAreaBytes(2, 0, controller);
+    ASSERT_TRUE(t.link.Connect());
+    t.link.BuildMonitorRequests(nullptr);
+    const size_t reads = t.link.GetMonitorRequests().size();
+    ASSERT_GT(reads, 0u);
+    for (size_t i = 0; i < reads + 1 && !t.link.TakeRoundComplete(); ++i) {
+        ModbusRequest* r = t.link.GetNextMonitorRequest();
+        ASSERT_NE(nullptr, r);
+        ASSERT_LE(r->quantity2, kMonitorReadMax);
+        if (i < reads) ASSERT_TRUE(t.link.SendRequest(*r, 0));
+    }
+    const uint8_t* used = t.host.memory->GetUsageMap();
+    const uint8_t* live = t.host.memory->GetLiveImage();
+    for (int i = 0; i < size; ++i) {
+        ASSERT_EQ(used[i] ? controller[i] : 0, live[i]) << i;
+    }
+}
