@@ -226,3 +226,10 @@ void ConfigDoc::ReloadPages() {
     for (auto& c : categories_)
         if (c->page) c->page->LoadFromDocument();
 }
+
+namespace {
+ConfigDoc* g_currentDoc = nullptr;
+}  // namespace
+
+ConfigDoc* GetCurrentConfigDoc() { return g_currentDoc; }
+void SetCurrentConfigDoc(ConfigDoc* doc) { g_currentDoc = doc; }

@@ -83,3 +83,7 @@ private:
     std::vector<std::unique_ptr<DocCat_page>> categories_;
     uint8_t header_[kCfgHeaderSize] = {};
 };
+
+// The document the main window has open, or null; the transfer layer reaches it through this.
+ConfigDoc* GetCurrentConfigDoc();
+void SetCurrentConfigDoc(ConfigDoc* doc);

@@ -1,0 +1,33 @@
+// Application flags of the transfer layer.
+#include "cfgtool/comm_link.h"
+
+#include <atomic>
+
+#include "base/clock.h"
+
+namespace {
+
+std::atomic<CRS232*> g_link{nullptr};
+std::atomic<bool> g_online{false};
+std::atomic<const void*> g_scanThread{nullptr};
+std::atomic<bool> g_scanStop{false};
+
+}  // namespace
+
+CRS232* GetCommLink() { return g_link.load(); }
+void SetCommLink(CRS232* link) { g_link.store(link); }
+
+bool IsLinkOnline() { return g_online.load(); }
+void SetLinkOnline(bool online) { g_online.store(online); }
+
+void SetScanThread(const void* thread) { g_scanThread.store(thread); }
+bool IsScanThreadStopRequested() { return g_scanStop.load(); }
+
+void StopScanThread() {
+    if (!g_scanThread.load()) return;
+    for (int i = 0; i < 200 && g_scanThread.load(); ++i) {
+        g_scanStop.store(true);
+        Clock().SleepMs(2);
+    }
+    g_scanStop.store(true);
+}

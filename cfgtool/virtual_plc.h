@@ -1,0 +1,77 @@
+// The configuration tool's record of the connected device: the device-information, run-status
+// and auxiliary blocks the link's reply hooks store, their validity and the lock flags, and the
+// texts the status bar shows. Guarded by a mutex: the link worker writes while the GUI reads.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include <wx/string.h>
+
+#include "link/device_state.h"
+
+// The programming environment has a class of the same name in the link library.
+namespace cfgtool {
+
+class CvirtualPlc : public IDeviceState {
+public:
+    enum { kBlockSize = 24 };
+
+    CvirtualPlc() = default;
+    virtual ~CvirtualPlc() = default;
+
+    void SetLinked(bool linked);
+    void SetStateValid(bool valid);
+    void SetInfoValid(bool valid);
+    bool IsLinked() const;
+    bool IsStateValid() const;
+    bool IsInfoValid() const;
+    bool IsDownloadLocked() const;
+    bool IsMonitorLocked() const;
+
+    // Run-status byte 2, whatever the validity flags say.
+    bool IsStopped() const;
+    bool IsRunning() const;
+    // Scan time in tenths of a millisecond.
+    int GetScanTenths() const;
+    // Model of information byte 1 when linked, else "Unknow Device".
+    wxString GetModelName() const;
+    // Empty unless the run status is valid.
+    wxString GetStateText() const;
+    // Information bytes 4-15 as 24 upper-case hexadecimal digits.
+    wxString GetDeviceIdText() const;
+
+    void GetInfoBlock(uint8_t* out) const;
+    void GetRunStatusBlock(uint8_t* out) const;
+    void GetAuxBlock(uint8_t* out) const;
+
+    // Reply hooks (link worker thread).
+    void StoreRunStatus(const uint8_t* block) override;
+    void StoreDeviceInfo(const uint8_t* block) override;
+    void StoreAuxInfo(const uint8_t* block) override;
+    bool StorePasswordAnswer(const uint8_t* block) override;
+
+    // Going offline: all three blocks invalid, both locks set.
+    void SetOffline();
+
+    // Name of a model index of the device's type table; "Unknow Device" outside it.
+    static wxString ModelNameOf(int index);
+
+private:
+    void SetLocksLocked(uint8_t lockByte);
+
+    mutable std::mutex mutex_;
+    uint8_t info_[kBlockSize] = {};
+    uint8_t runStatus_[kBlockSize] = {};
+    uint8_t aux_[kBlockSize] = {};
+    bool linked_ = false;
+    bool stateValid_ = false;
+    bool infoValid_ = false;
+    bool downloadLocked_ = true;
+    bool monitorLocked_ = true;
+};
+
+// The one instance of the program.
+CvirtualPlc& GetVirtualPlc();
+
+}  // namespace cfgtool

@@ -1,0 +1,123 @@
+// Shared set-up of the transfer tests: a simulated RTU on loopback TCP (or a pseudo-terminal),
+// the configuration tool's link pointed at it, a host that records progress, failures and busy
+// texts, and a configuration document of a shipped machine type.
+#pragma once
+
+#include "cfg_test_support.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+#include "platform/serial_port_list.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace cfgtest {
+
+class RecordingHost : public ILinkHost {
+public:
+    struct Progress : IProgress {
+        std::vector<std::pair<int, wxString>> updates;
+        bool Update(int value, const wxString& text) override {
+            updates.emplace_back(value, text);
+            return true;
+        }
+    };
+
+    IDeviceState* GetDeviceState() override { return &cfgtool::GetVirtualPlc(); }
+    void PostLinkEvent(int command, int value, const wxString&) override { events.emplace_back(command, value); }
+    void BeginBusy(const wxString& text) override { busy.push_back(text); }
+    void ReportError(const wxString& text) override { errors.push_back(text); }
+    IProgress* BeginProgress(const wxString& title, const wxString&, int maximum, bool canCancel) override {
+        progressTitle = title;
+        progressMaximum = maximum;
+        progressCancel = canCancel;
+        progress.updates.clear();
+        return &progress;
+    }
+    void ShowProgressFailure(IProgress*, const wxString& text, const wxString&) override { failures.push_back(text); }
+    void EndProgress(IProgress*) override { ++progressEnded; }
+
+    Progress progress;
+    wxString progressTitle;
+    int progressMaximum = -1;
+    bool progressCancel = true;
+    int progressEnded = 0;
+    std::vector<std::pair<int, int>> events;
+    std::vector<wxString> busy;
+    std::vector<wxString> errors;
+    std::vector<wxString> failures;
+};
+
+class RtuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.InstallShipped();
+        cfgtool::GetVirtualPlc().SetOffline();
+        link.SetHost(&host);
+        link.linkSettings.address = 1;
+        link.linkSettings.responseTimeout = 500;
+        link.linkSettings.frameDelay = 0;
+        SetCommLink(&link);
+        SetLinkOnline(true);
+    }
+    void TearDown() override {
+        link.Disconnect();
+        SetCommLink(nullptr);
+        SetLinkOnline(false);
+        SetCurrentConfigDoc(nullptr);
+        if (com_) UnregisterSerialPort(com_);
+    }
+
+    void UseTcp() {
+        ASSERT_TRUE(tcp.Start());
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+    }
+    void UseRtu() {
+        serial = std::make_unique<CSimSerialServer>(sim, CSimSerialServer::kRtu);
+        ASSERT_TRUE(serial->Start());
+        com_ = RegisterSerialPort(serial->Path());
+        ASSERT_NE(com_, 0);
+        link.linkSettings.linkKind = kLinkRtu;
+        link.linkSettings.comPort = static_cast<uint8_t>(com_);
+        link.linkSettings.baudRate = 115200;
+    }
+
+    ConfigDoc& OpenDoc(const char* machine) {
+        doc = std::make_unique<ConfigDoc>(machine);
+        EXPECT_TRUE(doc->New());
+        SetCurrentConfigDoc(doc.get());
+        return *doc;
+    }
+
+    // Request PDUs of one function code the device received, in order.
+    std::vector<SimBytes> Received(int function) {
+        std::vector<SimBytes> out;
+        for (const auto& r : sim.RequestLog())
+            if (!r.pdu.empty() && r.pdu[0] == function) out.push_back(r.pdu);
+        return out;
+    }
+
+    MachineSandbox box;
+    CaptureLog log;
+    CSimController sim;
+    CSimRtu rtu{sim};
+    CSimTcpServer tcp{sim};
+    std::unique_ptr<CSimSerialServer> serial;
+    RecordingHost host;
+    CRS232 link{LinkVariant::ConfigTool};
+    std::unique_ptr<ConfigDoc> doc;
+
+private:
+    int com_ = 0;
+};
+
+}  // namespace cfgtest
