@@ -146,6 +146,7 @@ private:
     bool SendDevice(int kind, int retries, int argument = 0);
     bool RunTransfer(const TransferPlan& plan);
     bool Download(int area, const wxString& object, const uint8_t* bytes, size_t length);
+    bool DownloadParameters(int area, const char* object);
 
     LinkVariant variant_;
     ILinkHost defaultHost_;

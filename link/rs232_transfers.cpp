@@ -173,25 +173,18 @@ bool ParameterImageComplete(int cpuType) {
 }
 }  // namespace
 
-bool CRS232::DownloadParameterArea1() {
+bool CRS232::DownloadParameters(int area, const char* object) {
     const int cpu = host_->GetCpuType();
     if (!ParameterImageComplete(cpu)) {
-        host_->ReportError(Text("参数1区") + Text(": the parameter image is incomplete; compile the project first."));
+        host_->ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
         return false;
     }
-    return Download(kParameterArea1, Text("参数1区"), GetParameterImage().GetData(),
-                    static_cast<size_t>(GetSystemBlockSize(cpu)));
+    return Download(area, Text(object), GetParameterImage().GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
 }
 
-bool CRS232::DownloadParameterArea2() {
-    const int cpu = host_->GetCpuType();
-    if (!ParameterImageComplete(cpu)) {
-        host_->ReportError(Text("参数2区") + Text(": the parameter image is incomplete; compile the project first."));
-        return false;
-    }
-    return Download(kParameterArea2, Text("参数2区"), GetParameterImage().GetData(),
-                    static_cast<size_t>(GetSystemBlockSize(cpu)));
-}
+bool CRS232::DownloadParameterArea1() { return DownloadParameters(kParameterArea1, "参数1区"); }
+
+bool CRS232::DownloadParameterArea2() { return DownloadParameters(kParameterArea2, "参数2区"); }
 
 bool CRS232::DownloadSource() {
     const ByteVector& image = GetSourceImage();

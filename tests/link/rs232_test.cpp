@@ -398,7 +398,9 @@ TEST(LinkObjectMonitor, OneRoundOfReadsFillsTheLiveImage) {
         ModbusRequest* r = t.link.GetNextMonitorRequest();
         ASSERT_NE(nullptr, r);
         ASSERT_LE(r->quantity2, kMonitorReadMax);
-        if (i < reads) ASSERT_TRUE(t.link.SendRequest(*r, 0));
+        if (i < reads) {
+            ASSERT_TRUE(t.link.SendRequest(*r, 0));
+        }
     }
     const uint8_t* used = t.host.memory->GetUsageMap();
     const uint8_t* live = t.host.memory->GetLiveImage();

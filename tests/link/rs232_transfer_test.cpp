@@ -38,6 +38,29 @@ std::vector<SimBytes> Pdus(CSimController& sim, int function) {
     return out;
 }
 
+// The objects of a download, in the download command's order.
+::testing::AssertionResult DownloadObjects(CRS232& link) {
+    if (!link.DownloadParameterArea1()) return ::testing::AssertionFailure() << "parameter area 1";
+    if (!link.DownloadParameterArea2()) return ::testing::AssertionFailure() << "parameter area 2";
+    if (!link.DownloadUserProgram()) return ::testing::AssertionFailure() << "program";
+    if (!link.DownloadSource()) return ::testing::AssertionFailure() << "source";
+    return ::testing::AssertionSuccess();
+}
+
+// The upload command: source header, the image length from it, then source and parameters.
+::testing::AssertionResult UploadObjects(CLinkOnSim& t, CLadderSrcMrg& manager) {
+    GetSourceImage().clear();
+    ModbusRequest header;
+    t.link.BuildDeviceRequest(header, kReqSourceHeader);
+    if (!t.link.SendRequest(header, 0)) return ::testing::AssertionFailure() << "source header";
+    if (GetSourceImage().size() != 16) return ::testing::AssertionFailure() << "header size";
+    manager.ReadImageLength();
+    t.host.sourceLength = manager.GetImageLength();
+    if (!t.link.UploadSource()) return ::testing::AssertionFailure() << "source";
+    if (!t.link.UploadParameters()) return ::testing::AssertionFailure() << "parameters";
+    return ::testing::AssertionSuccess();
+}
+
 class Transfers : public ::testing::TestWithParam<SimTransport> {
 protected:
     void SetUp() override {
@@ -61,26 +84,14 @@ TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
     source[3] = 0xAA;
     GetSourceImage() = source;
 
-    ASSERT_TRUE(t.link.DownloadParameterArea1());
-    ASSERT_TRUE(t.link.DownloadParameterArea2());
-    ASSERT_TRUE(t.link.DownloadUserProgram());
-    ASSERT_TRUE(t.link.DownloadSource());
+    ASSERT_TRUE(DownloadObjects(t.link));
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(5, 0, parameters.size()));
 
-    // The upload command: source header, length, then the reads.
-    GetSourceImage().clear();
-    ModbusRequest header;
-    ASSERT_TRUE(t.link.BuildDeviceRequest(header, kReqSourceHeader));
-    ASSERT_TRUE(t.link.SendRequest(header, 0));
-    ASSERT_EQ(16u, GetSourceImage().size());
     CLadderSrcMrg manager;
-    manager.ReadImageLength();
-    t.host.sourceLength = manager.GetImageLength();
-    ASSERT_TRUE(t.link.UploadSource());
+    ASSERT_TRUE(UploadObjects(t, manager));
     EXPECT_EQ(source, GetSourceImage());
-    ASSERT_TRUE(t.link.UploadParameters());
     EXPECT_EQ(parameters, std::vector<uint8_t>(t.host.parameters, t.host.parameters + parameters.size()));
 }
 
@@ -267,10 +278,7 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
             t.link.BuildDeviceRequest(erase, kReqEraseArea, area);
             ASSERT_TRUE(t.link.SendRequest(erase, 0));
         }
-        ASSERT_TRUE(t.link.DownloadParameterArea1());
-        ASSERT_TRUE(t.link.DownloadParameterArea2());
-        ASSERT_TRUE(t.link.DownloadUserProgram());
-        ASSERT_TRUE(t.link.DownloadSource());
+        ASSERT_TRUE(DownloadObjects(t.link));
     }
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
@@ -282,15 +290,8 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
     }
     EXPECT_EQ((std::vector<int>{1001, 1004, 1002, 1007, 6, 5, 0, 4}), order);
 
-    GetSourceImage().clear();
     CLinkLock lock(t.link);
-    ModbusRequest header;
-    t.link.BuildDeviceRequest(header, kReqSourceHeader);
-    ASSERT_TRUE(t.link.SendRequest(header, 0));
-    manager.ReadImageLength();
-    t.host.sourceLength = manager.GetImageLength();
-    ASSERT_TRUE(t.link.UploadSource());
-    ASSERT_TRUE(t.link.UploadParameters());
+    ASSERT_TRUE(UploadObjects(t, manager));
     ByteVector expected = source;
     expected.resize(manager.GetImageLength());  // the odd-length pad byte stays behind
     EXPECT_EQ(expected, GetSourceImage());
