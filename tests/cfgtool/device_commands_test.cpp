@@ -1,0 +1,204 @@
+// Device commands against the simulated RTU: RUN/STOP and its polls, reset, the state
+// parameters, version texts, SOE records, the time texts and the connected-device state.
+#include "rtu_fixture.h"
+
+#include "base/clock.h"
+#include "base/text.h"
+#include "cfgtool/device_commands.h"
+
+#include <cstring>
+
+namespace {
+
+using cfgtest::RtuTest;
+
+class DeviceCommands : public RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+        OpenDoc("Tavik52");
+    }
+    // Run-status requests that followed the last RUN/STOP request.
+    int PollsAfterSwitch() {
+        int polls = -1;
+        for (const auto& p : Received(69)) {
+            if (p[1] == 3) polls = 0;
+            else if (p[1] == 2 && polls >= 0) ++polls;
+        }
+        return polls;
+    }
+};
+
+TEST_F(DeviceCommands, StopPollsUntilTheDeviceReportsIt) {
+    const struct {
+        const char* name;
+        bool ignored;
+        bool result;
+        int polls;
+    } cases[] = {{"device stops", false, true, 1}, {"device keeps running", true, false, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Connecting again reads the run state the device now has.
+        link.Disconnect();
+        rtu.With([&](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = c.ignored, 0; });
+        sim.ClearLog();
+        EXPECT_EQ(SwitchDeviceRunMode(0), c.result);
+        EXPECT_EQ(PollsAfterSwitch(), c.polls);
+        EXPECT_EQ(host.busy.back(), "Swtching to StopMode, please wait...");
+    }
+}
+
+TEST_F(DeviceCommands, RunWhenAlreadyReportedNeedsNoPoll) {
+    rtu.With([](SimRtuState& s) { return s.running = true, 0; });
+    ASSERT_TRUE(link.Connect());
+    sim.ClearLog();
+    EXPECT_TRUE(SwitchDeviceRunMode(1));
+    EXPECT_EQ(PollsAfterSwitch(), 0);
+    EXPECT_FALSE(SwitchDeviceRunMode(2));
+}
+
+TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
+    EXPECT_TRUE(ResetDevice());
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    link.Disconnect();
+    rtu.With([](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = true, 0; });
+    EXPECT_FALSE(ResetDevice());
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+}
+
+TEST_F(DeviceCommands, StateParametersReachTheDevice) {
+    ASSERT_TRUE(link.Connect());
+    const struct {
+        uint32_t id;
+        bool (*read)(uint8_t*);
+    } reads[] = {{kStateScanTime, ReadScanTime},
+                 {kStatePowerVoltage, ReadPowerVoltage},
+                 {kStateDeviceClock, ReadDeviceClock},
+                 {kStateCommHwInfo, ReadCommHwInfo}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.id);
+        uint8_t buffer[200] = {};
+        ASSERT_TRUE(r.read(buffer));
+        const auto expected = rtu.Param(r.id);
+        ASSERT_EQ(expected.size(), CSimRtu::StateSize(r.id));
+        EXPECT_EQ(std::memcmp(buffer, expected.data(), expected.size()), 0);
+    }
+    ASSERT_TRUE(SyncDeviceClockWithPc());
+    const auto clock = rtu.With([](SimRtuState& s) { return s.clock; });
+    ASSERT_EQ(clock.size(), 9u);
+    EXPECT_EQ(clock[0], 1);
+    EXPECT_EQ(clock[1] + 2000, wxDateTime::Now().GetYear());
+    ASSERT_TRUE(StartDeviceNtpSync());
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.ntpStarts; }), 1);
+}
+
+TEST_F(DeviceCommands, VersionTextsAreBoundedAndParsed) {
+    char text[kVersionTextSize];
+    ASSERT_TRUE(ReadVersionText(0, text));
+    EXPECT_STREQ(text, "{\"rom\":\"1.0.3\"}");
+    ASSERT_TRUE(ParseVersionText(text));
+    EXPECT_EQ(FormatVersionText(), "{\n   \"rom\": \"1.0.3\"\n}");
+
+    rtu.With([](SimRtuState& s) { return s.versions[1] = "", 0; });
+    std::strcpy(text, "old");
+    EXPECT_TRUE(ReadVersionText(1, text));
+    EXPECT_STREQ(text, "");
+
+    rtu.With([](SimRtuState& s) { return s.versions[1] = "{\"a\":1}", s.faults.versionLengthOverflow = true, 0; });
+    ASSERT_TRUE(ReadVersionText(1, text));
+    EXPECT_STREQ(text, "{\"a\":1}");
+
+    EXPECT_TRUE(ParseVersionText("// build note\n{\"b\":[1,2]}"));
+    EXPECT_FALSE(ParseVersionText("{\"b\":"));
+}
+
+TEST_F(DeviceCommands, SoeRecordsReadAndFormat) {
+    const std::vector<uint8_t> record = {0x24, 0x03, 0x15, 0x08, 0x30, 0x05, 0x45, 0x01, 7, 0, 1, 0};
+    rtu.With([&](SimRtuState& s) { return s.soe = {record, record, record}, 0; });
+    uint8_t block[kSoeBlockSize];
+    size_t length = 0;
+    ASSERT_TRUE(ReadSoeRecords(block, 1, &length));
+    EXPECT_EQ(length, 4u + 2 * 12);
+    wxArrayString lines;
+    ASSERT_EQ(FormatSoeRecords(lines, block, length), 2);
+    EXPECT_EQ(lines[0], "2024-03-15 08:30:05 145ms Device Node:0007 Property:1 ");
+
+    rtu.With([](SimRtuState& s) { return s.faults.soeCountOverflow = true, 0; });
+    ASSERT_TRUE(ReadSoeRecords(block, 0, &length));
+    lines.clear();
+    EXPECT_EQ(FormatSoeRecords(lines, block, length), 3);
+    EXPECT_EQ(FormatSoeRecords(lines, block, 3), 0);
+}
+
+TEST(DeviceTime, FormatsDeviceAndLocalTime) {
+    const int8_t bytes[] = {24, 3, 15, 8, 30, 5};
+    EXPECT_EQ(FormatDeviceTime(bytes), "2024-03-15 08:30:05");
+    const wxString local = GetLocalTimeText();
+    EXPECT_EQ(local.length(), 19u);
+    EXPECT_TRUE(local.StartsWith(wxString::Format("%d-", wxDateTime::Now().GetYear())));
+}
+
+TEST(ScanThreadStop, ReturnsAtOnceWithoutThreadAndAfterItsWaitsOtherwise) {
+    CManualClock manual;
+    IClock* old = SetClock(&manual);
+    StopScanThread();
+    EXPECT_EQ(manual.NowMs(), 0);
+    int dummy = 0;
+    SetScanThread(&dummy);
+    StopScanThread();
+    EXPECT_EQ(manual.NowMs(), 400);
+    EXPECT_TRUE(IsScanThreadStopRequested());
+    SetScanThread(nullptr);
+    SetClock(old);
+}
+
+TEST(ConnectedDevice, StateAndIdentifierTexts) {
+    cfgtool::CvirtualPlc plc;
+    uint8_t status[24] = {};
+    status[1] = 8;
+    status[2] = 1;
+    status[5] = 12;
+    status[6] = 3;
+    status[7] = 2;
+    EXPECT_EQ(plc.GetStateText(), "");
+    plc.StoreRunStatus(status);
+    EXPECT_EQ(plc.GetStateText(), U8("QX5-28运行中:12.3ms"));
+    EXPECT_TRUE(plc.IsDownloadLocked());
+    EXPECT_FALSE(plc.IsMonitorLocked());
+    status[0] = 1;
+    status[2] = 0;
+    status[5] = 0x7B;
+    status[6] = 0;
+    plc.StoreRunStatus(status);
+    EXPECT_EQ(plc.GetScanTenths(), 123);
+    EXPECT_EQ(plc.GetStateText(), U8("QX5-28停止状态:12.3ms"));
+    plc.SetStateValid(false);
+    EXPECT_TRUE(plc.IsMonitorLocked());
+
+    uint8_t info[24] = {};
+    info[1] = 10;
+    for (int i = 0; i < 12; ++i) info[4 + i] = static_cast<uint8_t>(i);
+    EXPECT_EQ(plc.GetModelName(), "Unknow Device");
+    plc.StoreDeviceInfo(info);
+    EXPECT_EQ(plc.GetModelName(), "Unknow Device");
+    EXPECT_EQ(plc.GetDeviceIdText(), "000102030405060708090A0B");
+    info[1] = 4;
+    EXPECT_TRUE(plc.StorePasswordAnswer(info));
+    EXPECT_EQ(plc.GetModelName(), "Corvo-14");
+    info[4] = 0x99;
+    EXPECT_FALSE(plc.StorePasswordAnswer(info));
+    EXPECT_EQ(plc.GetDeviceIdText(), "000102030405060708090A0B");
+}
+
+TEST_F(DeviceCommands, ConnectFillsTheConnectedDeviceState) {
+    ASSERT_TRUE(link.Connect());
+    const auto& plc = cfgtool::GetVirtualPlc();
+    EXPECT_TRUE(plc.IsLinked());
+    EXPECT_TRUE(plc.IsStateValid());
+    EXPECT_EQ(plc.GetModelName(), "QX5-28");
+    EXPECT_EQ(plc.GetDeviceIdText(), "000102030405060708090A0B");
+    EXPECT_EQ(plc.GetStateText(), U8("QX5-28运行中:12.3ms"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Firmware download against the simulated RTU: phases, erase, blocks, progress lines, the
+// refusals, the firmware file and the download thread.
+#include "rtu_fixture.h"
+
+#include "cfgtool/iap_download.h"
+#include "link/image_pack_file.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using cfgtest::RtuTest;
+
+class Firmware : public RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+        SetIapPollSleep([this](int) { ++sleeps; });
+    }
+    void TearDown() override {
+        WaitIapDownload();
+        SetIapPollSleep(nullptr);
+        RtuTest::TearDown();
+    }
+    static ByteVector Image(size_t n) {
+        ByteVector image(n);
+        for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+        return image;
+    }
+    SimIapState Iap() { return rtu.With([](SimRtuState& s) { return s.iap; }); }
+    std::vector<wxString> Lines() {
+        std::vector<wxString> out;
+        for (const auto& l : log.lines) out.push_back(l);
+        return out;
+    }
+
+    int sleeps = 0;
+};
+
+TEST_F(Firmware, ThousandBytesLandInFiveBlocksWithProgressLines) {
+    const ByteVector image = Image(1000);
+    ASSERT_TRUE(IapDownload(image.data(), image.size()));
+    const SimIapState iap = Iap();
+    ASSERT_EQ(iap.blocks.size(), 5u);
+    const uint32_t offsets[] = {0, 240, 480, 720, 960};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(iap.blocks[i].first, offsets[i]);
+        EXPECT_EQ(iap.blocks[i].second, i < 4 ? 240 : 40);
+    }
+    EXPECT_EQ(iap.flash, image);
+    EXPECT_EQ(Lines(), (std::vector<wxString>{"Iap Device Memroy Deleted 0%\r\n", "Iap Device Memroy Deleted 50%\r\n",
+                                              "Iap Device Memroy Deleted 100%\r\n", "data download, all packs:5\r\n",
+                                              "data download, 20%\r\n", "data download, 40%\r\n",
+                                              "data download, 60%\r\n", "data download, 80%\r\n",
+                                              "data download, 100%\r\n"}));
+    EXPECT_EQ(sleeps, 2);
+}
+
+TEST_F(Firmware, ThreePacksLogOnlyTheLastPercentage) {
+    const ByteVector image = Image(720);
+    ASSERT_TRUE(IapDownload(image.data(), image.size()));
+    const auto lines = Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "data download, all packs:3\r\n");
+    EXPECT_EQ(lines.back(), "data download, 100%\r\n");
+}
+
+TEST_F(Firmware, PhasesBeforeTheDownload) {
+    const ByteVector image = Image(10);
+    // An operation running on the device: nothing is sent.
+    rtu.With([](SimRtuState& s) { return s.iap.state = 2, s.iap.handle = 9, s.iap.busy = 1, s.iap.progress = 40, 0; });
+    EXPECT_FALSE(IapDownload(image.data(), image.size()));
+    EXPECT_TRUE(Iap().commands.empty());
+    // Idle in the update state: closed first, then opened.
+    rtu.With([](SimRtuState& s) { return s.iap.busy = 0, s.iap.progress = 0, 0; });
+    EXPECT_TRUE(IapDownload(image.data(), image.size()));
+    EXPECT_EQ(Iap().commands, (std::vector<uint8_t>{1, 0}));
+    // A device that stays in its update state after the close.
+    rtu.With([](SimRtuState& s) {
+        return s.iap.commands.clear(), s.iap.state = 2, s.iap.busy = 0, s.faults.stayInUpdateAfterClose = true, 0;
+    });
+    EXPECT_FALSE(IapDownload(image.data(), image.size()));
+    EXPECT_EQ(Iap().commands, (std::vector<uint8_t>{1}));
+}
+
+TEST_F(Firmware, FailedOrUnfinishedOperationsStopTheDownload) {
+    const ByteVector image = Image(500);
+    rtu.With([](SimRtuState& s) { return s.faults.eraseNeverEnds = true, 0; });
+    EXPECT_FALSE(IapDownload(image.data(), image.size()));
+    EXPECT_EQ(sleeps, 50);
+    EXPECT_TRUE(Iap().blocks.empty());
+
+    rtu.With([](SimRtuState& s) { return s.iap = SimIapState(), s.faults = SimRtuFaults(), s.faults.blockFails = true, 0; });
+    EXPECT_FALSE(IapDownload(image.data(), image.size()));
+    EXPECT_EQ(Iap().blocks.size(), 1u);
+}
+
+TEST_F(Firmware, EmptyImageSendsNothing) {
+    sim.ClearLog();
+    EXPECT_FALSE(IapDownload(nullptr, 0));
+    ByteVector empty;
+    RunIapDownload(empty);
+    EXPECT_TRUE(Received(69).empty());
+    EXPECT_EQ(Lines().back(), "Iap download param wrong!");
+}
+
+TEST_F(Firmware, FileDownloadsOnItsThreadAndRefusesASecond) {
+    const ByteVector image = Image(2000);
+    ByteVector file;
+    ASSERT_TRUE(BuildImagePackFile(image, "{\"kind\":\"rom\"}", &file));
+    rstest::TempDir dir;
+    const std::string path = dir.File("fw.rom");
+    rstest::WriteBytes(path, file);
+    ByteVector loaded;
+    ASSERT_TRUE(LoadFirmwareImage(path, &loaded));
+    EXPECT_EQ(loaded, image);
+    file[file.size() - 1] ^= 0x40;
+    rstest::WriteBytes(path, file);
+    ByteVector damaged;
+    EXPECT_FALSE(LoadFirmwareImage(path, &damaged));
+
+    // Slow replies keep the first download running while the second is asked for.
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 69;
+    slow.count = -1;
+    slow.delayMs = 20;
+    sim.InjectFault(slow);
+    ASSERT_TRUE(StartIapDownload(loaded));
+    ByteVector second = Image(10);
+    EXPECT_FALSE(StartIapDownload(second));
+    EXPECT_EQ(second.size(), 10u);
+    for (int i = 0; i < 1000 && IsIapDownloadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(IsIapDownloadRunning());
+    WaitIapDownload();
+    EXPECT_EQ(Iap().flash, image);
+}
+
+}  // namespace
