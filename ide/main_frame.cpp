@@ -81,6 +81,15 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 }
 
 CMainFrame::~CMainFrame() {
+    // Document windows go first, while the notebook and the frame they refer to still stand.
+    if (wxAuiNotebook* notebook = GetNotebook()) {
+        while (notebook->GetPageCount() > 0) {
+            const size_t count = notebook->GetPageCount();
+            delete notebook->GetPage(count - 1);
+            if (notebook->GetPageCount() >= count)
+                break;  // a page that did not leave the notebook
+        }
+    }
     measuring_ = nullptr;
     auiManager_.UnInit();
     if (scanThread_) {

@@ -8,6 +8,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +56,9 @@ COutPut::COutPut(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     : wxAuiNotebook(parent, id, pos, size, kBarStyle),
       relay_([this](int page, const wxString& text) { AppendLine(page, text); }) {
     SetName(name);
+    // The bar's own notebook events must not reach the frame, whose document notebook would take
+    // them for its own.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     const wxFont font(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                       wxEmptyString, wxFONTENCODING_DEFAULT);
     for (const PageInfo& info : kPages) {
@@ -64,7 +68,8 @@ COutPut::COutPut(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
         list->SetFont(font);
         AddPage(list, U8(info.caption), false);
     }
-    SetTabCtrlHeight(kTabHeight);
+    // 16 pixels, or what the tab font needs where it is taller.
+    SetTabCtrlHeight(std::max(kTabHeight, GetCharHeight() + 8));
 }
 
 COutPut::~COutPut() {

@@ -9,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -65,11 +67,14 @@ MyStatusBar::MyStatusBar(wxWindow* parent)
     : wxStatusBar(parent, wxID_ANY, wxST_SIZEGRIP, "statusBar"), linkTimer_(this) {
     for (int i = 0; i < kLinkImageCount; ++i)
         linkImages_[i] = MakeLinkImage(kLinkImageIds[i]);
-    SetFieldsCount(kFieldCount, kFieldWidths);
-
     clockCheck_ = new wxCheckBox(this, kClockCheckId, "&Toggle clock", wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, "check");
     clockCheck_->SetValue(true);
+    // The clock field is 100 pixels unless the toolkit draws the box and its label wider.
+    int widths[kFieldCount];
+    std::copy(std::begin(kFieldWidths), std::end(kFieldWidths), widths);
+    widths[kFieldClock] = std::max(widths[kFieldClock], clockCheck_->GetBestSize().x + 4);
+    SetFieldsCount(kFieldCount, widths);
     linkButton_ = new MyButton(this, wxID_ANY, linkImages_[CLinkAnimation::kNotLinkedImage],
                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
                                "button");
@@ -116,7 +121,11 @@ void MyStatusBar::SetStateText(const wxString& text) { SetStatusText(text, kFiel
 void MyStatusBar::OnSize(wxSizeEvent& event) {
     wxRect rect;
     if (clockCheck_ && GetFieldRect(kFieldClock, rect)) {
-        clockCheck_->SetSize(rect.x + 2, rect.y + 2, rect.width - 4, rect.height - 4);
+        // The toolkit draws a check box no smaller than its best size: centre it then.
+        const wxSize best = clockCheck_->GetBestSize();
+        const int width = std::max(rect.width - 4, best.x);
+        const int height = std::max(rect.height - 4, best.y);
+        clockCheck_->SetSize(rect.x + 2, rect.y + (rect.height - height) / 2, width, height);
     }
     if (linkButton_ && GetFieldRect(kFieldLinkButton, rect)) {
         const wxSize size = linkButton_->GetSize();

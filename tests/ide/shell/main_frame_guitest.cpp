@@ -270,7 +270,9 @@ TEST_F(MainFrameTest, StatusBarKeepsItsControlsInTheirFields) {
     wxRect clockField, buttonField;
     ASSERT_TRUE(status->GetFieldRect(MyStatusBar::kFieldClock, clockField));
     ASSERT_TRUE(status->GetFieldRect(MyStatusBar::kFieldLinkButton, buttonField));
-    EXPECT_TRUE(clockField.Contains(status->GetClockCheckBox()->GetRect().GetTopLeft()));
+    const wxRect clock = status->GetClockCheckBox()->GetRect();
+    EXPECT_TRUE(clockField.Contains(wxPoint(clock.x + clock.width / 2, clock.y + clock.height / 2)));
+    EXPECT_LE(clock.GetRight(), clockField.GetRight() + 2);
     const wxRect button = status->GetLinkButton()->GetRect();
     EXPECT_NEAR(button.x + button.width / 2, buttonField.x + buttonField.width / 2, 1);
 }
