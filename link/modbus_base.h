@@ -105,7 +105,7 @@ protected:
     int expectedLength_ = 0;
     std::atomic<int> pendingEvent_{kEvNone};
     std::atomic<int> responseTimeout_{kMinResponseTimeout};
-    bool responseArmed_ = false;
+    std::atomic<bool> responseArmed_{false};  // the setter of the time-out disarms it from the caller
     int64_t responseStart_ = 0;
     int charTimeout_ = kMinResponseTimeout;
     bool charArmed_ = false;
