@@ -53,7 +53,6 @@ MySplashScreen::MySplashScreen(const wxBitmap& bitmap, long splashStyle, int mil
     : wxSplashScreen(bitmap, splashStyle, milliseconds, parent, id, pos, size, style) {}
 
 MySplashScreen::~MySplashScreen() {
-    // The main window may be going away itself (closed before the splash timed out).
     if (frame_ && !frame_->IsBeingDeleted()) {
         frame_->Enable();
         frame_->Raise();
@@ -107,7 +106,6 @@ bool CLadderApp::OnInit() {
     {
         wxWindowDisabler disabler;
         frame->Disable();
-        splash->Reparent(frame);
         splash->SetFrameToRelease(frame);
 
         wxHelpProvider::Set(new wxHelpControllerHelpProvider(nullptr));

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/splash.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -34,6 +35,7 @@ wxPrintData* GetPrintData();
 wxString CreateConfigFolders(const wxString& appName);
 
 // The splash screen: it releases the main window (enables, raises and shows it) as it goes.
+// It stays a window of its own: GTK does not take a top-level window as the child of another.
 class MySplashScreen : public wxSplashScreen {
 public:
     MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds, wxWindow* parent,
@@ -42,7 +44,7 @@ public:
     void SetFrameToRelease(wxFrame* frame) { frame_ = frame; }
 
 private:
-    wxFrame* frame_ = nullptr;
+    wxWeakRef<wxFrame> frame_;  // cleared if the main window goes first
 };
 
 class CLadderApp : public wxApp {

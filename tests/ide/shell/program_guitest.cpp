@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -73,6 +74,24 @@ void SendDelete(Display* display, Window window) {
     XFlush(display);
 }
 
+// Saves what the X server shows of a window (the program's own window, from outside) as a PNG.
+bool SaveShot(Display* display, Window window, const std::string& name) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, window, &attrs) || attrs.width <= 0 || attrs.height <= 0)
+        return false;
+    XImage* shot = XGetImage(display, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return false;
+    wxImage image(attrs.width, attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+        for (int x = 0; x < attrs.width; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    XDestroyImage(shot);
+    return image.SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
+}
+
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
             const std::string& settingsHome) {
     pid_t pid = fork();
@@ -134,6 +153,7 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
     }
     // The splash screen keeps the window disabled for 1.5 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_TRUE(SaveShot(display, window, "rungsmith_program.png"));
     SendDelete(display, window);
     const int rc = WaitExit(pid, 20);
     XCloseDisplay(display);
