@@ -85,11 +85,14 @@ bool CLadderApp::OnInit() {
     wxFileSystem::AddHandler(new wxInternetFSHandler);
     SetAppName(kRungsmithAppName);
 
-    MySplashScreen* splash = new MySplashScreen(
-        GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMs, nullptr,
-        wxID_ANY, wxDefaultPosition, wxDefaultSize,
-        wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
-    wxYield();
+    wxWeakRef<MySplashScreen> splash;  // it may time out before the main window exists
+    const wxBitmap logo = GetLogoBitmap();
+    if (logo.IsOk()) {
+        splash = new MySplashScreen(logo, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMs,
+                                    nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+        wxYield();
+    }
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
     SetRecentProjectsHistory(fileHistory_.get());
@@ -105,8 +108,11 @@ bool CLadderApp::OnInit() {
     frame->Maximize();
     {
         wxWindowDisabler disabler;
-        frame->Disable();
-        splash->SetFrameToRelease(frame);
+        // Only a splash screen can release the main window again.
+        if (splash) {
+            frame->Disable();
+            splash->SetFrameToRelease(frame);
+        }
 
         wxHelpProvider::Set(new wxHelpControllerHelpProvider(nullptr));
         if (!frame->GetHelp().Initialize(CHtmlHelp::BookPath(GetAppDir()), frame))

@@ -90,6 +90,8 @@ CMainFrame::~CMainFrame() {
                 break;  // a page that did not leave the notebook
         }
     }
+    // The recent-projects list must not keep the submenu of the frame's own menu bar.
+    DetachRecentProjectsMenu(GetMenuBar(), GetRecentProjectsHistory());
     measuring_ = nullptr;
     auiManager_.UnInit();
     if (scanThread_) {

@@ -26,6 +26,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
@@ -374,6 +375,100 @@ TEST_F(MainFrameTest, ScreenshotOfTheMainWindow) {
     frame_->SetSize(wxSize(1200, 800));
     Pump();
     EXPECT_TRUE(SaveWindowShot(frame_, "rungsmith_main_window.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A polling thread and a link that record what the frame asks of them.
+struct Calls {
+    std::vector<std::string> log;
+};
+
+class FakeWorker : public IFrameWorker {
+public:
+    explicit FakeWorker(Calls* calls) : calls_(calls) {}
+    void RequestStop() override { calls_->log.push_back("stop"); }
+    void Join() override { calls_->log.push_back("join"); }
+
+private:
+    Calls* calls_;
+};
+
+class FakeLink : public IFrameLink {
+public:
+    explicit FakeLink(Calls* calls) : calls_(calls) {}
+    wxString GetLinkDescription(bool connected) const override {
+        return connected ? "linked" : "COM1 9600";
+    }
+    void StopMonitor() override { calls_->log.push_back("monitor"); }
+    bool Disconnect() override {
+        calls_->log.push_back("disconnect");
+        return true;
+    }
+
+private:
+    Calls* calls_;
+};
+
+class FrameServicesTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        SetFrameLink(&link_);
+        SetScanThreadFactory([this](CMainFrame*) {
+            calls_.log.push_back("start");
+            return std::unique_ptr<IFrameWorker>(new FakeWorker(&calls_));
+        });
+        MainFrameTest::SetUp();
+    }
+    void TearDown() override {
+        MainFrameTest::TearDown();
+        SetScanThreadFactory(nullptr);
+        SetFrameLink(nullptr);
+    }
+    Calls calls_;
+    FakeLink link_{&calls_};
+};
+
+TEST_F(FrameServicesTest, CloseStopsTheLinkAndJoinsThePollingThreadOnlyWhenItGoesAhead) {
+    EXPECT_TRUE(frame_->HasScanThread());
+    EXPECT_EQ(frame_->GetStatusBarWindow()->GetLinkButton()->GetToolTipText(), "COM1 9600");
+    const wxString path = dir_.File("p.rgx");
+    MakeProject(path);
+    ASSERT_TRUE(frame_->OpenProject(path));
+    frame_->GetDocument()->SetModified(true);
+    frame_->SetDebugging(true);
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    prompt.answers.push_back(IUserPrompt::kCancel);
+    CloseFrame();
+    ASSERT_NE(frame_, nullptr);
+    EXPECT_EQ(calls_.log, (std::vector<std::string>{"start"}));  // everything keeps running
+    EXPECT_TRUE(frame_->IsDebugging());
+
+    prompt.answers.push_back(IUserPrompt::kNo);
+    CloseFrame();
+    EXPECT_EQ(frame_, nullptr);
+    EXPECT_EQ(calls_.log,
+              (std::vector<std::string>{"start", "stop", "monitor", "disconnect", "join"}));
+}
+
+TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
+    SetScanThreadFactory([](CMainFrame*) { return std::unique_ptr<IFrameWorker>(); });
+    wxLogBuffer* buffer = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(buffer);
+    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio");
+    EXPECT_FALSE(frame->HasScanThread());
+    EXPECT_NE(buffer->GetBuffer().Find("Can't create CPlcMsgScanThread!"), wxNOT_FOUND);
+    buffer->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete buffer;
+    frame->Destroy();
+    Pump();
+    SetScanThreadFactory(nullptr);
+    SetUserPrompt(nullptr);
+    SetModelHost(nullptr);
 }
 
 }  // namespace
