@@ -39,7 +39,8 @@ public:
     // An error for the user (the standard log target shows it in an error box).
     virtual void ReportError(const wxString& text);
 
-    // A transfer's progress dialog with its maximum; null shows none. EndProgress destroys it.
+    // A transfer's progress dialog for maximum requests; its Update gets the percentage done.
+    // Null shows none. EndProgress destroys it.
     virtual IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum,
                                      bool canCancel) {
         return nullptr;

@@ -28,9 +28,13 @@ CRS232::CRS232(LinkVariant variant) : variant_(variant) {
     startTick_ = Clock().NowMs();
 }
 
-CRS232::~CRS232() { CModBus::Stop(); }
+CRS232::~CRS232() {
+    // The main window may already be gone: the worker's last notice goes nowhere.
+    host_.store(&defaultHost_);
+    CModBus::Stop();
+}
 
-void CRS232::SetHost(ILinkHost* host) { host_ = host ? host : &defaultHost_; }
+void CRS232::SetHost(ILinkHost* host) { host_.store(host ? host : &defaultHost_); }
 
 wxString CRS232::Text(const char* utf8) const {
     const wxString text = wxString::FromUTF8(utf8);
@@ -61,20 +65,20 @@ bool CRS232::Connect() {
         busy = wxString::Format(Text("COM%d-%d-8-N-1[PLC node:%d]"), s.comPort, s.baudRate, s.address) +
                Text("Connecting PLC Now, please wait...");
     }
-    host_->BeginBusy(busy);
+    Host().BeginBusy(busy);
 
     bool ok = false;
     if (Open(s) != kLinkOk) {
         if (s.linkKind == kLinkTcp)
-            host_->ReportError(wxString::Format(
+            Host().ReportError(wxString::Format(
                 Text("Unable to open Controller%s:%d, detection of IP, Port cable, ect. and then try again!"),
                 s.ipAddress, s.tcpPort));
         else if (s.linkKind == kLinkUsb)
-            host_->ReportError(wxString::Format(
+            Host().ReportError(wxString::Format(
                 Text("Unable to open Controller USB %s:%s, detection  Port cable, ect. and then try again!"),
                 s.usbName, s.usbPath));
         else
-            host_->ReportError(wxString::Format(
+            Host().ReportError(wxString::Format(
                 Text("Unable to open the COM%d, serial port in use or does not exist, change the communication "
                      "settings and try again."),
                 s.comPort));
@@ -84,22 +88,22 @@ bool CRS232::Connect() {
             ok = SendDevice(kReqDeviceInfo, 0) && SendDevice(kReqRunStatus, 1);
         }
         if (ok) {
-            host_->PostLinkEvent(LinkCommand(), kLinkEventConnected, wxString());
+            Host().PostLinkEvent(LinkCommand(), kLinkEventConnected, wxString());
         } else {
             CModBus::Stop();
             TakeLastError();
             if (s.linkKind == kLinkTcp)
-                host_->ReportError(Text("Unable to open the Controller Remote Port, check the port settings and "
+                Host().ReportError(Text("Unable to open the Controller Remote Port, check the port settings and "
                                         "cable, PLC power supply is normal or not?..."));
             else if (s.linkKind == kLinkUsb)
-                host_->ReportError(Text("Unable to open the Controller USB Port, check the port settings and "
+                Host().ReportError(Text("Unable to open the Controller USB Port, check the port settings and "
                                         "cable, PLC power supply is normal or not?..."));
             else
-                host_->ReportError(Text("Unable to connect to the target PLC, check the serial port settings and "
+                Host().ReportError(Text("Unable to connect to the target PLC, check the serial port settings and "
                                         "serial connection, PLC power supply is normal or not?..."));
         }
     }
-    host_->EndBusy();
+    Host().EndBusy();
     return ok;
 }
 
@@ -134,7 +138,7 @@ wxString CRS232::GetLinkDescription(bool) const {
     return d;
 }
 
-void CRS232::OnWorkerExit() { host_->PostLinkEvent(LinkCommand(), kLinkEventDown, wxString()); }
+void CRS232::OnWorkerExit() { Host().PostLinkEvent(LinkCommand(), kLinkEventDown, wxString()); }
 
 bool CRS232::BuildDeviceRequest(ModbusRequest& request, int kind, int argument) const {
     request.address = GetAddress();
@@ -209,7 +213,7 @@ int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, 
     GetLastResponse(&pdu, &length);
     if (count < 0 || length != count + 3) return 1;
     if (area == kAreaData) {
-        CControlMemory* memory = host_->GetControlMemory();
+        CControlMemory* memory = Host().GetControlMemory();
         if (!memory) return 1;
         std::lock_guard<std::mutex> lock(memory->LiveLock());
         return memory->WriteReceived(address, data, count) ? 0 : 1;
@@ -224,7 +228,7 @@ int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, 
     }
     if (area == kParameterArea2) {
         size_t size = 0;
-        uint8_t* buffer = host_->GetParameterBuffer(&size);
+        uint8_t* buffer = Host().GetParameterBuffer(&size);
         if (!buffer || address < 0 || static_cast<size_t>(address) + count > size) return 1;
         std::memcpy(buffer + address, data, static_cast<size_t>(count));
         return 0;
@@ -234,7 +238,7 @@ int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, 
 
 int CRS232::OnMemoryByte(const uint8_t* data, int address, int count) {
     if (variant_ == LinkVariant::ConfigTool) return 0;
-    CControlMemory* memory = host_->GetControlMemory();
+    CControlMemory* memory = Host().GetControlMemory();
     if (!memory) return 1;
     std::lock_guard<std::mutex> lock(memory->LiveLock());
     return memory->WriteReceived(address, data, 1) ? 0 : 1;
@@ -248,22 +252,22 @@ int CRS232::OnSourceHeader(const uint8_t* data, int offset, int count) {
 }
 
 int CRS232::OnRunStatus(const uint8_t* data, int, int) {
-    if (IDeviceState* state = host_->GetDeviceState()) state->StoreRunStatus(data);
+    if (IDeviceState* state = Host().GetDeviceState()) state->StoreRunStatus(data);
     return 0;
 }
 
 int CRS232::OnDeviceInfo(const uint8_t* data, int, int) {
-    if (IDeviceState* state = host_->GetDeviceState()) state->StoreDeviceInfo(data);
+    if (IDeviceState* state = Host().GetDeviceState()) state->StoreDeviceInfo(data);
     return 0;
 }
 
 int CRS232::OnAuxInfo(const uint8_t* data, int, int) {
-    if (IDeviceState* state = host_->GetDeviceState()) state->StoreAuxInfo(data);
+    if (IDeviceState* state = Host().GetDeviceState()) state->StoreAuxInfo(data);
     return 0;
 }
 
 int CRS232::OnPasswordAnswer(const uint8_t* data, int, int) {
-    IDeviceState* state = host_->GetDeviceState();
+    IDeviceState* state = Host().GetDeviceState();
     if (state && !state->StorePasswordAnswer(data)) return 2;  // another device answered
     return 0;
 }
@@ -292,7 +296,7 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
                                            static_cast<int>(perSecond), static_cast<int>(elapsed / 1000));
         text = statisticsText_;
     }
-    host_->PostLinkEvent(LinkCommand(), kLinkEventStatistics, text);
+    Host().PostLinkEvent(LinkCommand(), kLinkEventStatistics, text);
 }
 
 wxString CRS232::GetStatisticsText() const {
@@ -303,7 +307,7 @@ wxString CRS232::GetStatisticsText() const {
 // Monitor list.
 
 void CRS232::BuildMonitorRequests(void* owner) {
-    CControlMemory* memory = host_->GetControlMemory();
+    CControlMemory* memory = Host().GetControlMemory();
     if (!memory) return;
     std::vector<ModbusRequest> reads;
     const uint8_t* used = memory->GetUsageMap();

@@ -4,6 +4,7 @@
 // read list, traffic statistics, the link lock, and the image transfers.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -69,7 +70,7 @@ public:
     LinkVariant GetVariant() const { return variant_; }
     // The main window's side of the link; null restores the default host.
     void SetHost(ILinkHost* host);
-    ILinkHost& Host() const { return *host_; }
+    ILinkHost& Host() const { return *host_.load(); }
 
     // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
     std::recursive_mutex& GetLinkLock() { return linkLock_; }
@@ -150,7 +151,7 @@ private:
 
     LinkVariant variant_;
     ILinkHost defaultHost_;
-    ILinkHost* host_ = &defaultHost_;
+    std::atomic<ILinkHost*> host_{&defaultHost_};
     std::recursive_mutex linkLock_;
 
     mutable std::mutex monitorMutex_;

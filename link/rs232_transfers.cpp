@@ -42,7 +42,7 @@ bool CRS232::RunTransfer(const TransferPlan& plan) {
     const int n = static_cast<int>(plan.requests.size());
     if (plan.minTimeout > 0 && linkSettings.responseTimeout < plan.minTimeout) SetResponseTimeout(plan.minTimeout);
     const wxString title = Text(plan.title);
-    progress_ = host_->BeginProgress(title, Text("Wait until the Program Transfer or press [Cancel]"), n,
+    progress_ = Host().BeginProgress(title, Text("Wait until the Program Transfer or press [Cancel]"), n,
                                      plan.canCancel);
     auto format = [&](const char* text, int percent) {
         return plan.object.empty() ? wxString::Format(Text(text), percent)
@@ -55,7 +55,7 @@ bool CRS232::RunTransfer(const TransferPlan& plan) {
         if (!SendRequest(request, plan.retries)) {
             const wxString failure = format(plan.failure, percent);
             if (progress_) progress_->Update(100, failure);
-            host_->ShowProgressFailure(progress_, failure, title);
+            Host().ShowProgressFailure(progress_, failure, title);
             ok = false;
             break;
         }
@@ -64,7 +64,7 @@ bool CRS232::RunTransfer(const TransferPlan& plan) {
             break;
         }
     }
-    host_->EndProgress(progress_);
+    Host().EndProgress(progress_);
     progress_ = nullptr;
     if (plan.minTimeout > 0) SetResponseTimeout(linkSettings.responseTimeout);
     return ok;
@@ -129,7 +129,7 @@ bool CRS232::UploadSource() {
     plan.retries = kUploadRetries;
     // The replies append in address order from 0 on.
     GetSourceImage().clear();
-    plan.requests = ReadRequests(GetAddress(), kAreaSource, host_->GetSourceImageLength());
+    plan.requests = ReadRequests(GetAddress(), kAreaSource, Host().GetSourceImageLength());
     return RunTransfer(plan);
 }
 
@@ -139,7 +139,7 @@ bool CRS232::UploadParameters() {
     plan.running = "参数区数据上载中... ,已经上传了 %d%% ";
     plan.failure = "参数区数据上载传输到 %d%%有误 , 检查通讯电路！";
     plan.retries = kUploadRetries;
-    const int size = GetSystemBlockSize(host_->GetCpuType());
+    const int size = GetSystemBlockSize(Host().GetCpuType());
     plan.requests = ReadRequests(GetAddress(), kParameterArea2, size > 0 ? static_cast<size_t>(size) : 0);
     return RunTransfer(plan);
 }
@@ -152,7 +152,7 @@ bool CRS232::Download(int area, const wxString& object, const uint8_t* bytes, si
     plan.object = object;
     plan.minTimeout = kDownloadMinTimeout;
     if (length > kAddressSpace) {
-        host_->ReportError(object + Text(": the image does not fit the controller's memory."));
+        Host().ReportError(object + Text(": the image does not fit the controller's memory."));
         return false;
     }
     plan.requests = area == kAreaProgram ? InterleavedRequests(GetAddress(), 0, bytes, length)
@@ -174,9 +174,9 @@ bool ParameterImageComplete(int cpuType) {
 }  // namespace
 
 bool CRS232::DownloadParameters(int area, const char* object) {
-    const int cpu = host_->GetCpuType();
+    const int cpu = Host().GetCpuType();
     if (!ParameterImageComplete(cpu)) {
-        host_->ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
+        Host().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
         return false;
     }
     return Download(area, Text(object), GetParameterImage().GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
@@ -192,10 +192,10 @@ bool CRS232::DownloadSource() {
 }
 
 bool CRS232::DownloadKernel(const uint8_t* kernel, size_t length) {
-    const int cpu = host_->GetCpuType();
+    const int cpu = Host().GetCpuType();
     const size_t base = static_cast<size_t>(GetParamBlockSize(cpu)) + 256u * static_cast<size_t>(GetImageEntrySize(cpu));
     if (base + length > kAddressSpace || (length > 0 && !kernel)) {
-        host_->ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
+        Host().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
         return false;
     }
     TransferPlan plan;
