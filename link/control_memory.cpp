@@ -140,7 +140,8 @@ bool CControlMemory::FormatOperandValue(wxString& text, const CElementParam& ope
         return true;
     }
     const int kind = operand.GetKind();
-    if (kind >= OPK_IND_LD && kind <= OPK_ADDR_AQW) {
+    // Accumulators, pointers and address operands show no value; later kinds show 0.
+    if (kind >= OPK_AC && kind <= OPK_ADDR_C) {
         text.clear();
         return true;
     }

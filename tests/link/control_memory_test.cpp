@@ -62,6 +62,9 @@ TEST(ControlMemory, ValuesSignExtendOnlySigned16AndConstantsAnswerThemselves) {
     Put(m, OPK_VW, 10, {0x9C, 0xFF});
     EXPECT_EQ(-100, m.GetOperandValue(Operand(6, "VW10").param));
     EXPECT_EQ(65436, m.GetOperandValue(Operand(8, "VW10").param));
+    wxString noValue = "x";
+    m.FormatOperandValue(noValue, Operand(kAnyOperandParamType, "AC1").param);
+    EXPECT_TRUE(noValue.empty());
     Operand constant(7, "1234");
     ASSERT_TRUE(constant.param.IsConstant());
     EXPECT_EQ(1234, m.GetOperandValue(constant.param));
