@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "base/clock.h"
+#include "link/rs232.h"
 
 namespace {
 
@@ -16,6 +17,21 @@ std::atomic<bool> g_scanStop{false};
 
 CRS232* GetCommLink() { return g_link.load(); }
 void SetCommLink(CRS232* link) { g_link.store(link); }
+
+bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu, uint16_t* length, bool* connected) {
+    if (connected) *connected = false;
+    *pdu = nullptr;
+    *length = 0;
+    CRS232* link = GetCommLink();
+    if (!link) return false;
+    CLinkLock lock(*link);
+    if (!link->Connect()) return false;
+    if (connected) *connected = true;
+    request.address = link->linkSettings.address;
+    if (!link->SendRequest(request, retries)) return false;
+    link->GetLastResponse(pdu, length);
+    return *pdu != nullptr;
+}
 
 bool IsLinkOnline() { return g_online.load(); }
 void SetLinkOnline(bool online) { g_online.store(online); }

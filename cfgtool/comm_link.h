@@ -2,11 +2,20 @@
 // commands keep, and the stop handshake with the link-state polling thread.
 #pragma once
 
+#include <cstdint>
+
 class CRS232;
+struct ModbusRequest;
 
 // The link object of the program, or null before the main window set it.
 CRS232* GetCommLink();
 void SetCommLink(CRS232* link);
+
+// One device request of the transfer layer: takes the link lock, connects, fills in the
+// controller address and sends with retries; on success pdu and length hold the reply. False when
+// there is no link, it cannot be opened (*connected false) or the request failed.
+bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu, uint16_t* length,
+                       bool* connected = nullptr);
 
 // True while the link is switched online.
 bool IsLinkOnline();

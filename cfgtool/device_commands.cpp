@@ -96,12 +96,7 @@ bool ReadCommHwInfo(uint8_t* destination) { return ReadDeviceParam(destination, 
 
 bool ReadVersionText(int which, char* destination) {
     destination[0] = 0;
-    CRS232* link = GetCommLink();
-    if (!link) return false;
-    CLinkLock lock(*link);
-    if (!link->Connect()) return false;
     ModbusRequest request;
-    request.address = link->linkSettings.address;
     request.kind = kKindDeviceRequest;
     request.start = kSubVersionText;
     request.data[0] = kUserFunction;
@@ -109,11 +104,9 @@ bool ReadVersionText(int which, char* destination) {
     request.data[2] = static_cast<uint8_t>(which);
     request.quantity = 3;
     request.quantity2 = kVersionReplyLength;
-    if (!link->SendRequest(request, 0)) return false;
     const uint8_t* pdu = nullptr;
     uint16_t length = 0;
-    link->GetLastResponse(&pdu, &length);
-    if (!pdu || length < 3) return false;
+    if (!SendDeviceRequest(request, 0, &pdu, &length) || length < 3) return false;
     // The text is what was received, whatever the length byte claims.
     const size_t n = std::min<size_t>({pdu[2], length - 3u, kVersionTextSize - 1});
     std::memcpy(destination, pdu + 3, n);
@@ -137,19 +130,12 @@ wxString FormatVersionText() {
 
 bool ReadSoeRecords(uint8_t* destination, uint16_t start, size_t* copied) {
     if (copied) *copied = 0;
-    CRS232* link = GetCommLink();
-    if (!link) return false;
-    CLinkLock lock(*link);
-    if (!link->Connect()) return false;
     ModbusRequest request;
-    request.address = link->linkSettings.address;
     request.kind = kKindReadFifo;
     request.start = start;
-    if (!link->SendRequest(request, 0)) return false;
     const uint8_t* pdu = nullptr;
     uint16_t length = 0;
-    link->GetLastResponse(&pdu, &length);
-    if (!pdu || length < 1) return false;
+    if (!SendDeviceRequest(request, 0, &pdu, &length) || length < 1) return false;
     const size_t n = std::min<size_t>(length - 1u, kSoeBlockSize);
     std::memcpy(destination, pdu + 1, n);
     if (copied) *copied = n;

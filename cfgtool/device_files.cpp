@@ -25,24 +25,11 @@ std::function<void()> g_loop;
 std::mutex g_threadMutex;
 std::unique_ptr<Cfs_downloadthread> g_thread;
 
-ModbusRequest FileRequest(CRS232& link, int32_t sub) {
+ModbusRequest FileRequest(int32_t sub) {
     ModbusRequest r;
-    r.address = link.linkSettings.address;
     r.kind = kKindFileService;
     r.start = sub;
     return r;
-}
-
-// Sends one file request under the lock; false when the link cannot be opened or it failed.
-bool SendFileRequest(ModbusRequest& r, int retries, const uint8_t** pdu, uint16_t* length, bool* connected) {
-    CRS232* link = GetCommLink();
-    if (connected) *connected = false;
-    if (!link) return false;
-    if (!link->Connect()) return false;
-    if (connected) *connected = true;
-    if (!link->SendRequest(r, retries)) return false;
-    link->GetLastResponse(pdu, length);
-    return *pdu != nullptr;
 }
 
 }  // namespace
@@ -51,32 +38,28 @@ CfsnameArray& GetDlogFileList() { return g_files; }
 
 bool ReadDlogFileList() {
     g_files.clear();
-    CRS232* link = GetCommLink();
     bool ok = false;
-    if (link) {
-        uint32_t start = 0;
-        for (;;) {
-            CLinkLock lock(*link);
-            ModbusRequest r = FileRequest(*link, kSubDirectory);
-            r.quantity = static_cast<int32_t>(start);
-            const uint8_t* pdu = nullptr;
-            uint16_t length = 0;
-            if (!SendFileRequest(r, 0, &pdu, &length, nullptr) || length < 5 || length != pdu[4] + 5u) break;
-            const size_t entries = pdu[4] / kDeviceFileEntrySize;
-            for (size_t i = 0; i < entries; ++i) {
-                auto f = std::make_unique<Cfsname>();
-                f->Set(pdu + 5 + i * kDeviceFileEntrySize);
-                g_files.push_back(std::move(f));
-            }
-            const uint32_t next = GetU16BE(pdu + 2);
-            if (entries != kDirectoryPageEntries) {
-                ok = true;
-                break;
-            }
-            // A device that does not move on would be asked for the same page forever.
-            if (next <= start) break;
-            start = next;
+    uint32_t start = 0;
+    for (;;) {
+        ModbusRequest r = FileRequest(kSubDirectory);
+        r.quantity = static_cast<int32_t>(start);
+        const uint8_t* pdu = nullptr;
+        uint16_t length = 0;
+        if (!SendDeviceRequest(r, 0, &pdu, &length, nullptr) || length < 5 || length != pdu[4] + 5u) break;
+        const size_t entries = pdu[4] / kDeviceFileEntrySize;
+        for (size_t i = 0; i < entries; ++i) {
+            auto f = std::make_unique<Cfsname>();
+            f->Set(pdu + 5 + i * kDeviceFileEntrySize);
+            g_files.push_back(std::move(f));
         }
+        const uint32_t next = GetU16BE(pdu + 2);
+        if (entries != kDirectoryPageEntries) {
+            ok = true;
+            break;
+        }
+        // A device that does not move on would be asked for the same page forever.
+        if (next <= start) break;
+        start = next;
     }
     std::stable_sort(g_files.begin(), g_files.end(),
                      [](const std::unique_ptr<Cfsname>& a, const std::unique_ptr<Cfsname>& b) {
@@ -87,17 +70,14 @@ bool ReadDlogFileList() {
 
 uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) {
     if (received) *received = 0;
-    CRS232* link = GetCommLink();
-    if (!link) return 0;
-    CLinkLock lock(*link);
-    ModbusRequest r = FileRequest(*link, kSubRead);
+    ModbusRequest r = FileRequest(kSubRead);
     r.quantity = static_cast<int32_t>(number & 0xFFFFFF);
     r.address2 = static_cast<int32_t>(offset);
     r.quantity2 = length;
     const uint8_t* pdu = nullptr;
     uint16_t replyLength = 0;
     bool connected = false;
-    if (!SendFileRequest(r, kReadRetries, &pdu, &replyLength, &connected)) {
+    if (!SendDeviceRequest(r, kReadRetries, &pdu, &replyLength, &connected)) {
         if (!connected) return 0;
         return static_cast<uint8_t>(0x80 | r.result);
     }
@@ -109,22 +89,16 @@ uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, u
 }
 
 bool DeleteDeviceFile(uint32_t number) {
-    CRS232* link = GetCommLink();
-    if (!link) return false;
-    CLinkLock lock(*link);
-    ModbusRequest r = FileRequest(*link, kSubDelete);
+    ModbusRequest r = FileRequest(kSubDelete);
     r.quantity = static_cast<int32_t>(number & 0xFFFFFF);
     const uint8_t* pdu = nullptr;
     uint16_t length = 0;
-    return SendFileRequest(r, 0, &pdu, &length, nullptr);
+    return SendDeviceRequest(r, 0, &pdu, &length, nullptr);
 }
 
 bool CopyDeviceFilesToSd(uint8_t mode, uint8_t count, const uint8_t* numbers) {
     if (count > 0 && !numbers) return false;
-    CRS232* link = GetCommLink();
-    if (!link) return false;
-    CLinkLock lock(*link);
-    ModbusRequest r = FileRequest(*link, kSubCopy);
+    ModbusRequest r = FileRequest(kSubCopy);
     r.address2 = mode;
     r.quantity = count;
     const size_t bytes = 3u * count;
@@ -132,7 +106,7 @@ bool CopyDeviceFilesToSd(uint8_t mode, uint8_t count, const uint8_t* numbers) {
     if (bytes > 0) std::memcpy(r.data, numbers, bytes);
     const uint8_t* pdu = nullptr;
     uint16_t length = 0;
-    return SendFileRequest(r, 0, &pdu, &length, nullptr);
+    return SendDeviceRequest(r, 0, &pdu, &length, nullptr);
 }
 
 int FindDlogFileIndex(uint32_t number) {

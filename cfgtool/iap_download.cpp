@@ -34,23 +34,17 @@ void Info(const wxString& text) { wxLogMessage("%s", text); }
 
 // Sends one update request (pdu of length bytes) and stores the status it answers.
 bool SendIap(const uint8_t* pdu, size_t length, IapStatus& status) {
-    CRS232* link = GetCommLink();
-    if (!link) return false;
-    CLinkLock lock(*link);
-    if (!link->Connect()) return false;
     ModbusRequest r;
-    r.address = link->linkSettings.address;
     r.kind = kKindDeviceRequest;
     r.start = pdu[1];
     std::memcpy(r.data, pdu, length);
     r.quantity = static_cast<int32_t>(length);
     r.quantity2 = kIapReplyLength;
-    if (!link->SendRequest(r, 0)) return false;
     const uint8_t* reply = nullptr;
     uint16_t replyLength = 0;
-    link->GetLastResponse(&reply, &replyLength);
+    if (!SendDeviceRequest(r, 0, &reply, &replyLength)) return false;
     // The status must be there whole and answer this sub-function.
-    if (!reply || replyLength < kIapReplyLength || reply[1] != pdu[1]) return false;
+    if (replyLength < kIapReplyLength || reply[1] != pdu[1]) return false;
     status.state = reply[2];
     status.handle = reply[3];
     status.busy = reply[4];
