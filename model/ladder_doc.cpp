@@ -86,30 +86,17 @@ void CLadderDoc::NotifyIOConfigView(int code) { Host().NotifyIOConfigView(code);
 
 // ---- header texts ---------------------------------------------------------------------------
 
-void CLadderDoc::SetVersionText(const wxString& t) {
-    SetHeaderText(header_.versionText, sizeof header_.versionText, t);
+void CLadderDoc::SetText(char* field, size_t size, const wxString& text) {
+    SetHeaderText(field, size, text);
     SetModified(true);
 }
-void CLadderDoc::SetCompany(const wxString& t) {
-    SetHeaderText(header_.company, sizeof header_.company, t);
-    SetModified(true);
-}
-void CLadderDoc::SetAuthor(const wxString& t) {
-    SetHeaderText(header_.author, sizeof header_.author, t);
-    SetModified(true);
-}
-void CLadderDoc::SetComment(const wxString& t) {
-    SetHeaderText(header_.comment, sizeof header_.comment, t);
-    SetModified(true);
-}
-void CLadderDoc::SetIOConfigFile(const wxString& t) {
-    SetHeaderText(header_.ioConfigFile, sizeof header_.ioConfigFile, t);
-    SetModified(true);
-}
-void CLadderDoc::SetPassword(const wxString& t) {
-    SetHeaderText(header_.password, sizeof header_.password, t);
-    SetModified(true);
-}
+
+void CLadderDoc::SetVersionText(const wxString& t) { SetText(header_.versionText, sizeof header_.versionText, t); }
+void CLadderDoc::SetCompany(const wxString& t) { SetText(header_.company, sizeof header_.company, t); }
+void CLadderDoc::SetAuthor(const wxString& t) { SetText(header_.author, sizeof header_.author, t); }
+void CLadderDoc::SetComment(const wxString& t) { SetText(header_.comment, sizeof header_.comment, t); }
+void CLadderDoc::SetIOConfigFile(const wxString& t) { SetText(header_.ioConfigFile, sizeof header_.ioConfigFile, t); }
+void CLadderDoc::SetPassword(const wxString& t) { SetText(header_.password, sizeof header_.password, t); }
 wxString CLadderDoc::GetVersionText() const { return HeaderText(header_.versionText, sizeof header_.versionText); }
 wxString CLadderDoc::GetCompany() const { return HeaderText(header_.company, sizeof header_.company); }
 wxString CLadderDoc::GetAuthor() const { return HeaderText(header_.author, sizeof header_.author); }

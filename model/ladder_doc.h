@@ -94,6 +94,7 @@ private:
     void ApplyExtension(wxString* path, bool* replaced) const;
     void Retitle();
     void ResetHeader();
+    void SetText(char* field, size_t size, const wxString& text);
 
     int cpuType_ = 0;
     wxString path_;
