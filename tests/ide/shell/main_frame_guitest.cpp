@@ -18,13 +18,12 @@
 #include "model/ladder_doc.h"
 #include "platform/gui/html_view.h"
 
+#include "ide/screen_shot.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -342,25 +341,6 @@ TEST_F(MainFrameTest, MeasuringControlReadsWholeLines) {
     EXPECT_EQ(text->GetLineText(1), "");
     EXPECT_EQ(text->GetLineText(2), "last line");
     text->SetValue(wxString());
-}
-
-// A capture of the whole screen, which the X server serves reliably.
-bool SaveWindowShot(wxWindow* window, const std::string& name) {
-    for (int i = 0; i < 30; ++i) {
-        window->Refresh();
-        window->Update();
-        wxYield();
-        wxMilliSleep(20);
-    }
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap full(size.x, size.y);
-    wxMemoryDC memory(full);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    const wxRect r = window->GetScreenRect().Intersect(wxRect(size));
-    return !r.IsEmpty() &&
-           full.ConvertToImage().GetSubImage(r).SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(MainFrameTest, ScreenshotOfTheMainWindow) {
