@@ -71,12 +71,7 @@ TEST_F(DeviceFiles, ReadSendsItsFieldsAndCopiesTheBytes) {
 TEST_F(DeviceFiles, ReadFailuresGiveTheirCodes) {
     rtu.AddFiles(258, 1, 1, 1300);
     uint8_t buffer[64];
-    SimFault busy;
-    busy.kind = SimFaultKind::Exception;
-    busy.function = 71;
-    busy.count = 4;
-    busy.value = 6;
-    sim.InjectFault(busy);
+    InjectException(71, 4, 6);  // busy on every attempt
     EXPECT_EQ(ReadDeviceFile(buffer, 258, 0, 16), 0x86);
 
     rtu.With([](SimRtuState& s) { return s.faults.fileReadExtra = 5, 0; });

@@ -162,12 +162,7 @@ TEST_F(ParamTransfer, DeviceFaultsFailTheTransfer) {
         EXPECT_TRUE(ReadAllDeviceParams());
         rtu.With([](SimRtuState& s) { return s.faults = SimRtuFaults(), 0; });
     }
-    SimFault exception;
-    exception.kind = SimFaultKind::Exception;
-    exception.function = 72;
-    exception.count = 4;
-    exception.value = 4;
-    sim.InjectFault(exception);
+    InjectException(72, 4, 4);  // every attempt of one request
     EXPECT_TRUE(UploadDeviceParamItem(kParamInputFilter));
     EXPECT_FALSE(UploadDeviceParamItem(kParamInputFilter));
 }

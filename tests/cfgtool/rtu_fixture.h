@@ -98,6 +98,16 @@ protected:
         return *doc;
     }
 
+    // The next count requests of function are answered with exception code.
+    void InjectException(int function, int count, int code) {
+        SimFault fault;
+        fault.kind = SimFaultKind::Exception;
+        fault.function = function;
+        fault.count = count;
+        fault.value = code;
+        sim.InjectFault(fault);
+    }
+
     // Request PDUs of one function code the device received, in order.
     std::vector<SimBytes> Received(int function) {
         std::vector<SimBytes> out;
