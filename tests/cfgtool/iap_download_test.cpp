@@ -138,4 +138,22 @@ TEST_F(Firmware, FileDownloadsOnItsThreadAndRefusesASecond) {
     EXPECT_EQ(Iap().flash, image);
 }
 
+TEST_F(Firmware, ChosenFileStartsTheDownload) {
+    const ByteVector image = Image(300);
+    ByteVector file;
+    ASSERT_TRUE(BuildImagePackFile(image, "{}", &file));
+    rstest::TempDir dir;
+    const std::string path = dir.File("app.rom");
+    rstest::WriteBytes(path, file);
+    box.prompt.paths.push_back(wxString());
+    ChooseAndDownloadFirmware();  // cancelled: nothing starts
+    EXPECT_FALSE(IsIapDownloadRunning());
+    box.prompt.paths.push_back(path);
+    ChooseAndDownloadFirmware();
+    WaitIapDownload();
+    EXPECT_EQ(Iap().flash, image);
+    ASSERT_FALSE(box.prompt.shown.empty());
+    EXPECT_EQ(box.prompt.shown.back().kind, "open");
+}
+
 }  // namespace

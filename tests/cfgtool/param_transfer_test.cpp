@@ -162,6 +162,10 @@ TEST_F(ParamTransfer, DeviceFaultsFailTheTransfer) {
         EXPECT_TRUE(ReadAllDeviceParams());
         rtu.With([](SimRtuState& s) { return s.faults = SimRtuFaults(), 0; });
     }
+    ASSERT_FALSE(DownloadDeviceParamItem(kParamInputFilter));
+    EXPECT_EQ(rtu.Param(kParamInputFilter),
+              std::vector<uint8_t>(GetConfigImage().At(ConfigImage::kInputFilter),
+                                   GetConfigImage().At(ConfigImage::kInputFilter) + 8));
     InjectException(72, 4, 4);  // every attempt of one request
     EXPECT_TRUE(UploadDeviceParamItem(kParamInputFilter));
     EXPECT_FALSE(UploadDeviceParamItem(kParamInputFilter));
