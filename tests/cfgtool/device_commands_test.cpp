@@ -58,6 +58,16 @@ TEST_F(DeviceCommands, RunWhenAlreadyReportedNeedsNoPoll) {
     EXPECT_FALSE(SwitchDeviceRunMode(2));
 }
 
+TEST_F(DeviceCommands, RefusedSwitchIsACommunicationProblem) {
+    ASSERT_TRUE(link.Connect());
+    sim.ClearLog();
+    InjectException(69, 3, 4);  // the switch and its two retries
+    EXPECT_FALSE(SwitchDeviceRunMode(0));
+    EXPECT_EQ(Received(69).size(), 3u);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Communication problem, check the serial port settings, the serial port connection.");
+}
+
 TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
     EXPECT_TRUE(ResetDevice());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
