@@ -124,7 +124,8 @@ TEST_P(LinkObject, PasswordAnswerFromAnotherDeviceEndsWithCode4) {
     EXPECT_EQ(0, std::memcmp(before, after, sizeof before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, LinkObject, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),
+INSTANTIATE_TEST_SUITE_P(Transports, LinkObject,
+                         ::testing::Values(SimTransport::Tcp, SimTransport::Rtu, SimTransport::Ascii),
                          [](const auto& info) { return std::string(TransportName(info.param)); });
 
 TEST(LinkObjectOpen, OpenFailuresReportTheirTexts) {
