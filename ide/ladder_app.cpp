@@ -3,10 +3,12 @@
 
 #include "base/app_folders.h"
 #include "ide/file_history.h"
+#include "ide/frame_link.h"
 #include "ide/main_frame.h"
 #include "ide/ui/bitmap_resources.h"
 #include "ide/ui/menus.h"
 #include "ide/widgets/child_frame.h"
+#include "link/rs232.h"
 #include "model/ladder_settings.h"
 #include "platform/timer_resolution.h"
 
@@ -65,10 +67,16 @@ CLadderApp::CLadderApp() {
     SetAppName(kRungsmithAppName);
     settingsFolder_ = CreateConfigFolders(kRungsmithAppName);
     timerResolution_.reset(new CTimerResolution);
+    link_.reset(new CRS232(LinkVariant::Ide));
+    frameLink_.reset(new CFrameLinkAdapter(*link_));
+    SetFrameLink(frameLink_.get());
 }
 
 CLadderApp::~CLadderApp() {
     delete wxHelpProvider::Set(nullptr);
+    SetFrameLink(nullptr);
+    frameLink_.reset();
+    link_.reset();
     timerResolution_.reset();
     if (g_app == this)
         g_app = nullptr;

@@ -12,6 +12,8 @@
 #include <memory>
 
 class CFileHistory;
+class CFrameLinkAdapter;
+class CRS232;
 class CMainFrame;
 class CTimerResolution;
 class wxPrintData;
@@ -76,6 +78,9 @@ private:
     wxString settingsFolder_;
     std::unique_ptr<CTimerResolution> timerResolution_;
     std::unique_ptr<CFileHistory> fileHistory_;
+    // The one link object: it outlives the main window.
+    std::unique_ptr<CRS232> link_;
+    std::unique_ptr<CFrameLinkAdapter> frameLink_;
     bool showDescription_ = false;
     bool showWiring_ = false;
     bool showNickname_ = false;
