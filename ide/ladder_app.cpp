@@ -139,21 +139,23 @@ bool CLadderApp::OnInit() {
     return true;
 }
 
-void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
-    CMainFrame* frame = GetMainFrame();
+void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args) {
     if (!frame)
         return;
-    wxArrayString used;
-    for (int i = 0; i < argc && static_cast<size_t>(i) < args.size(); ++i) used.Add(args[i]);
-    const wxString line = JoinCommandLine(used);
+    const wxString line = CLadderApp::JoinCommandLine(args);
     frame->OutputMessage(line);
     wxString path = line;
     path.Trim(true).Trim(false);
-    if (!path.empty() && wxFileName::FileExists(path)) {
+    if (!path.empty() && wxFileName::FileExists(path))
         frame->OpenProject(path);
-    } else {
+    else
         frame->SetWelcomeFrame(frame->CreateWelcomeView());
-    }
+}
+
+void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
+    wxArrayString used;
+    for (int i = 0; i < argc && static_cast<size_t>(i) < args.size(); ++i) used.Add(args[i]);
+    OpenCommandLineIn(GetMainFrame(), used);
 }
 
 int CLadderApp::OnExit() {

@@ -36,6 +36,11 @@ wxPrintData* GetPrintData();
 // Creates the settings folder and its cfg_locale and cfg_Edit subfolders; returns the folder.
 wxString CreateConfigFolders(const wxString& appName);
 
+// Writes the command line (every argument after the program's name, each followed by a blank)
+// to the frame's message page and opens it as a project when such a file exists, else shows the
+// welcome page.
+void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args);
+
 // The splash screen: it releases the main window (enables, raises and shows it) as it goes.
 // It stays a window of its own: GTK does not take a top-level window as the child of another.
 class MySplashScreen : public wxSplashScreen {

@@ -452,3 +452,42 @@ TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, CommandLineWithoutArgumentsShowsTheWelcomePage) {
+    OpenCommandLineIn(frame_, wxArrayString(1, std::vector<wxString>{"Rungsmith"}.data()));
+    wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
+    ASSERT_EQ(messages->GetCount(), 1u);
+    EXPECT_TRUE(messages->GetString(0).EndsWith(" "));  // the time and an empty command line
+    EXPECT_NE(frame_->FindChildFrame("wel"), nullptr);
+    EXPECT_EQ(frame_->GetWelcomeFrame(), frame_->FindChildFrame("wel"));
+    EXPECT_EQ(frame_->GetDocument(), nullptr);
+}
+
+TEST_F(MainFrameTest, CommandLineSplitAtBlanksOpensTheProject) {
+    const wxString path = dir_.File("two words.rgx");
+    MakeProject(path);
+    wxArrayString args;
+    args.Add("Rungsmith");
+    args.Add(path.BeforeFirst(' '));
+    args.Add(path.AfterFirst(' '));
+    OpenCommandLineIn(frame_, args);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    EXPECT_EQ(frame_->GetTitle(), "Rungsmith Studio - " + path);
+    EXPECT_EQ(frame_->FindChildFrame("wel"), nullptr);
+    wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
+    ASSERT_GE(messages->GetCount(), 1u);
+    EXPECT_TRUE(messages->GetString(0).EndsWith(" " + path + " "));
+}
+
+TEST_F(MainFrameTest, CommandLineNamingNoFileShowsTheWelcomePage) {
+    wxArrayString args;
+    args.Add("Rungsmith");
+    args.Add(dir_.File("missing.rgx"));
+    OpenCommandLineIn(frame_, args);
+    EXPECT_EQ(frame_->GetDocument(), nullptr);
+    EXPECT_NE(frame_->FindChildFrame("wel"), nullptr);
+}
+
+}  // namespace
