@@ -255,7 +255,11 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
         // Closing at this moment: nothing was sent, so it cannot be a success.
         request.result = kLinkNoTransport;
     }
+    // Building a frame rewrites the expected length (a raw request adds its function byte), so
+    // every attempt starts from the caller's value, not from the previous attempt's.
+    const int32_t callerExpected = request.expectedLength;
     while (request.result == kLinkOk && online_.load()) {
+        request.expectedLength = callerExpected;
         if (!PostRequest(request)) {
             request.result = kLinkShortReply;
             break;

@@ -315,6 +315,28 @@ TEST(ModbusEngine, UnansweredFunctionWithoutCheckerFails) {
     EXPECT_EQ(r.result, 1);
 }
 
+TEST(ModbusEngine, RetriedRawRequestExpectsTheSameReplyLength) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(SimTransport::Tcp));
+    link.sim.SetHandler(72, [](CSimController&, const SimBytes& p, SimBytes& r) {
+        r = {72, 1, 2};
+        return true;
+    });
+    link.sim.InjectFault({SimFaultKind::Silence, 72, 2});
+    CRecordingBus bus;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ASSERT_TRUE(bus.SetResponseTimeout(100));
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindRaw;
+    r.quantity = 2;
+    r.expectedLength = 2;
+    r.data[0] = 9;
+    EXPECT_TRUE(bus.SendRequest(r, 2)) << int(r.result);
+    EXPECT_EQ(link.sim.CountRequests(72), 3u);
+    EXPECT_EQ(r.expectedLength, 3);
+}
+
 TEST(ModbusEngine, StopJoinsTheWorkerAndReportsItsExit) {
     CSimLink link;
     ASSERT_TRUE(link.Start(SimTransport::Ascii));
