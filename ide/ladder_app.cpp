@@ -212,6 +212,7 @@ bool CLadderApp::SaveEditorSettings() {
     wxString error;
     if (!SaveEditSettingsFile(*config, path, &error)) {
         wxLogError("The editor settings could not be written to %s: %s", path, error);
+        wxLog::FlushActive();  // the program is ending: show it now
         return false;
     }
     return true;
