@@ -7,4 +7,5 @@ BUILD_DIR=${BUILD_DIR:-build}
 if [ -x "$BUILD_DIR/bin/Rungsmith" ]; then
   exec "$BUILD_DIR/bin/Rungsmith" "$@"
 fi
-echo "Built. The Rungsmith main window is not part of the build yet."
+echo "Build finished, but $BUILD_DIR/bin/Rungsmith is missing." >&2
+exit 1
