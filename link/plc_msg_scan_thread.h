@@ -1,0 +1,62 @@
+// The link-state polling thread: while the main window is online it reads the controller's run
+// status about every half second and tells the window whether the link is alive; once per
+// offline period it says the window is offline. Both programs build it, with their own command
+// ids and wait.
+#pragma once
+
+#include <memory>
+
+#include "link/rs232.h"
+#include "link/scan_host.h"
+#include "link/worker_thread.h"
+
+// Commands the polling thread posts.
+constexpr int kCmdControllerStateIde = 6074;     // 1 a poll succeeded, -1 the window is offline
+constexpr int kCmdLinkFailedIde = 6073;          // the link failed (also from the monitor thread)
+constexpr int kCmdControllerStateConfig = 6097;  // the configuration tool's 6074
+constexpr int kCmdLinkFailedConfig = 6096;       // the configuration tool's 6073
+
+// Integers of the state command.
+constexpr int kScanStateAlive = 1;
+constexpr int kScanStateOffline = -1;
+
+// What differs between the two programs' polling threads.
+struct ScanThreadVariant {
+    int stateCommand;
+    int failedCommand;
+    int sleepMs;  // one of the five sleeps between two polls
+};
+ScanThreadVariant GetScanThreadVariant(LinkVariant variant);
+
+class CPlcMsgScanThread {
+public:
+    CPlcMsgScanThread(IScanHost& host, CRS232& link);
+    // Stops and joins the thread.
+    ~CPlcMsgScanThread();
+    CPlcMsgScanThread(const CPlcMsgScanThread&) = delete;
+    CPlcMsgScanThread& operator=(const CPlcMsgScanThread&) = delete;
+
+    // Starts polling; false when the thread cannot be created.
+    bool Run();
+    // Asks the loop to end; it does so before the next poll or after the sleep under way.
+    void RequestStop() { thread_.RequestStop(); }
+    // Asks and waits; a poll under way first completes or times out in the link.
+    void Stop() { thread_.Stop(); }
+    // The window's "slot": true until the loop has been left.
+    bool IsRunning() const { return thread_.IsRunning(); }
+
+private:
+    void Entry();
+    bool StopRequested();
+    // One run-status request under the link lock; true when built and answered.
+    bool Poll(int retries);
+
+    IScanHost& host_;
+    CRS232& link_;
+    const ScanThreadVariant variant_;
+    CWorkerThread thread_;  // last: joined before the members above go
+};
+
+// Creates and runs the polling thread for the window; null after reporting
+// "Can't create CPlcMsgScanThread!" to the user.
+std::unique_ptr<CPlcMsgScanThread> StartScanThread(IScanHost& host, CRS232& link);

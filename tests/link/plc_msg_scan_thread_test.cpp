@@ -1,0 +1,145 @@
+// The link-state polling thread against the simulated controller (link drops and comes back) and
+// against a virtual clock (its wait and its stop), in both programs' forms.
+#include "link/plc_msg_scan_thread.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/link/scan_test_host.h"
+
+namespace {
+
+constexpr int kDeviceFunction = 69;
+
+struct ScanCase {
+    LinkVariant variant;
+    int state;
+    int failed;
+    int sleepMs;
+    const char* name;
+};
+
+const ScanCase kScanCases[] = {
+    {LinkVariant::Ide, 6074, 6073, 100, "Ide"},
+    {LinkVariant::ConfigTool, 6097, 6096, 200, "ConfigTool"},
+};
+
+class ScanThreadOnSim : public ::testing::TestWithParam<ScanCase> {
+protected:
+    ScanThreadOnSim() : plc(sim.sim), link(GetParam().variant), window(&link) {
+        started = sim.Start(SimTransport::Tcp);
+        link.linkSettings = sim.settings;
+        link.SetHost(&window);
+    }
+    ~ScanThreadOnSim() override {
+        thread.reset();
+        link.SetHost(nullptr);
+        link.Disconnect();
+    }
+    // The window's connect command.
+    void GoOnline() {
+        bool connected;
+        {
+            CLinkLock lock(link);
+            connected = link.Connect();
+        }
+        ASSERT_TRUE(connected) << (window.errors.empty() ? "" : Utf8(window.errors.back()));
+        ASSERT_TRUE(window.Pump([&] { return window.online.load(); }, 3000));
+    }
+    void DropLinkDuringPoll() {
+        sim.sim.InjectFault({SimFaultKind::DropConnection, kDeviceFunction, 1});
+    }
+
+    CSimLink sim;
+    CSimPlc plc;
+    CRS232 link;
+    CFakeMainWindow window;
+    std::unique_ptr<CPlcMsgScanThread> thread;
+    bool started = false;
+};
+
+TEST_P(ScanThreadOnSim, LinkDropGivesOneFailureAndOneOfflineStateUntilOnlineAgain) {
+    const ScanCase& c = GetParam();
+    ASSERT_TRUE(started);
+    GoOnline();
+    thread = StartScanThread(window, link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
+    // The poll keeps the controller state fresh through the link's hook.
+    EXPECT_TRUE(window.plc.IsStatusValid());
+
+    for (int drop = 1; drop <= 2; ++drop) {
+        DropLinkDuringPoll();
+        ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateOffline) == drop; }, 5000));
+        // Another round while offline adds nothing.
+        window.PumpFor(6 * c.sleepMs);
+        EXPECT_EQ(drop, window.Count(c.failed, 0));
+        EXPECT_EQ(drop, window.Count(c.state, kScanStateOffline));
+        EXPECT_FALSE(link.IsLinked());
+
+        const int alive = window.Count(c.state, kScanStateAlive);
+        GoOnline();
+        ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= alive + 2; }, 5000));
+        EXPECT_EQ(drop, window.Count(c.state, kScanStateOffline));
+    }
+
+    thread->Stop();
+    EXPECT_FALSE(thread->IsRunning());
+    EXPECT_GE(window.exitTimeMs.load(), 0);
+}
+
+TEST_P(ScanThreadOnSim, OneFailedPollIsRetriedBeforeTheLinkIsDeclaredDead) {
+    const ScanCase& c = GetParam();
+    ASSERT_TRUE(started);
+    link.linkSettings.responseTimeout = 100;
+    GoOnline();
+    // The first poll goes unanswered, its retry is answered.
+    sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, 1});
+    thread = StartScanThread(window, link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
+    EXPECT_EQ(0, window.Count(c.failed, 0));
+    EXPECT_TRUE(link.IsLinked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadOnSim, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ScanThreadWait : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanThreadWait, OfflineIsReportedOnceAndStopEndsAfterOneMoreSleep) {
+    const ScanCase& c = GetParam();
+    CVirtualClock clock;
+    CScopedClock scoped(&clock);
+    CRS232 link(c.variant);
+    CFakeMainWindow window;
+    const int64_t stopAt = 11 * c.sleepMs + c.sleepMs / 2;  // inside the third round's wait
+    window.stopRule = [stopAt](int64_t now) { return now >= stopAt; };
+    auto thread = StartScanThread(window, link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return !thread->IsRunning(); }, 5000));
+    thread.reset();
+
+    const auto handled = window.Handled();
+    ASSERT_EQ(1u, handled.size());
+    EXPECT_EQ(c.state, handled[0].command);
+    EXPECT_EQ(kScanStateOffline, handled[0].value);
+    EXPECT_GE(window.exitTimeMs.load(), stopAt);
+    EXPECT_LE(window.exitTimeMs.load(), stopAt + c.sleepMs);
+}
+
+TEST_P(ScanThreadWait, OwnersStopEndsTheThreadWithoutTheWindowsFlag) {
+    const ScanCase& c = GetParam();
+    CRS232 link(c.variant);
+    CFakeMainWindow window;
+    auto thread = StartScanThread(window, link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateOffline) == 1; }, 3000));
+    thread->Stop();
+    EXPECT_FALSE(thread->IsRunning());
+    EXPECT_GE(window.exitTimeMs.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadWait, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The monitor thread: a round of reads mirrors the simulated controller's memory into the memory
+// image, failures are counted and reported, and the wait while the link is down follows the
+// window's flags (run on a virtual clock).
+#include "link/rs232_debug_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "base/text.h"
+#include "link/plc_msg_scan_thread.h"
+#include "tests/link/scan_test_host.h"
+
+namespace {
+
+constexpr int kMemoryRead = 65;
+
+class MonitorOnSim : public ::testing::Test {
+protected:
+    // On a pseudo-terminal: its response time-out counts in milliseconds.
+    MonitorOnSim() : plc(sim.sim), window(&link) {
+        started = sim.Start(SimTransport::Rtu);
+        link.linkSettings = sim.settings;
+        link.SetHost(&window);
+        window.memory = std::make_unique<CControlMemory>(window.cpuType);
+        window.memory->MarkUsedOperands({"VW100", "VD2000", "MB7"});
+    }
+    ~MonitorOnSim() override {
+        thread.reset();
+        link.SetHost(nullptr);
+        link.Disconnect();
+    }
+    void GoOnline() {
+        ASSERT_TRUE(link.Connect());
+        ASSERT_TRUE(window.Pump([&] { return window.online.load(); }, 3000));
+    }
+    // Fills the controller's data area with random bytes and answers them.
+    std::vector<uint8_t> FillControllerMemory() {
+        std::vector<uint8_t> bytes(window.memory->GetSize());
+        std::mt19937 random(7);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+        plc.SetAreaBytes(kAreaData, 0, bytes);
+        return bytes;
+    }
+    void StopMonitoring() {
+        window.debugging = false;
+        ASSERT_TRUE(window.Pump([&] { return !thread->IsRunning(); }, 5000));
+        thread.reset();
+    }
+
+    CSimLink sim;
+    CSimPlc plc;
+    CRS232 link;
+    CFakeMainWindow window;
+    std::unique_ptr<CRs232DebugThread> thread;
+    bool started = false;
+};
+
+TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
+    ASSERT_TRUE(started);
+    const std::vector<uint8_t> expected = FillControllerMemory();
+    GoOnline();
+    window.debugging = true;
+    window.onCommand = [&](const PostedCommand& c) {
+        if (c.command == kCmdMonitorCycle) window.debugging = false;
+    };
+    thread = StartDebugThread(link, window);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return window.Count(kCmdMonitorCycle, 0) >= 1; }, 5000));
+    StopMonitoring();
+
+    const size_t reads = link.GetMonitorRequests().size();
+    ASSERT_GT(reads, 1u);
+    // One cycle event for each round completed: the first read of the next round has been sent.
+    const size_t sent = sim.sim.CountRequests(kMemoryRead);
+    EXPECT_EQ(static_cast<int>((sent - 1) / reads), window.Count(kCmdMonitorCycle, 0));
+    EXPECT_EQ(0, window.Count(kCmdLinkFailedIde, 0));
+
+    const uint8_t* used = window.memory->GetUsageMap();
+    std::lock_guard<std::mutex> lock(window.memory->LiveLock());
+    const uint8_t* live = window.memory->GetLiveImage();
+    int mirrored = 0;
+    for (int i = 0; i < window.memory->GetSize(); ++i) {
+        if (!used[i]) continue;
+        ASSERT_EQ(expected[i], live[i]) << "byte " << i;
+        ++mirrored;
+    }
+    EXPECT_GT(mirrored, 200);
+}
+
+TEST_F(MonitorOnSim, FailuresBeforeTheWindowGoesOfflineAreEachPostedAndCounted) {
+    ASSERT_TRUE(started);
+    link.linkSettings.responseTimeout = 100;
+    GoOnline();
+    window.handlesLinkFailure = false;  // the window has not got round to the first 6073 yet
+    // Three reads fail, each after its retry.
+    sim.sim.InjectFault({SimFaultKind::Silence, kMemoryRead, 9});
+    window.debugging = true;
+    thread = StartDebugThread(link, window);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return window.Count(kCmdMonitorCycle, 0) >= 1; }, 10000));
+    StopMonitoring();
+
+    EXPECT_EQ(3, window.Count(kCmdLinkFailedIde, 0));
+    const auto lines = window.Lines();
+    ASSERT_EQ(3u, lines.size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(wxString::Format(U8("通讯超时,共发送:%d  错误包:%d"), i + 1, i + 1), lines[i].text);
+}
+
+TEST_F(MonitorOnSim, AnEmptyReadListSendsNothing) {
+    ASSERT_TRUE(started);
+    window.memory = std::make_unique<CControlMemory>(window.cpuType);
+    GoOnline();
+    window.debugging = true;
+    thread = StartDebugThread(link, window);
+    ASSERT_TRUE(thread);
+    window.PumpFor(300);
+    StopMonitoring();
+    EXPECT_EQ(0u, sim.sim.CountRequests(kMemoryRead));
+    EXPECT_EQ(0, window.Count(kCmdMonitorCycle, 0));
+}
+
+// The wait while the link is down, scripted on a virtual clock: flags as functions of the time,
+// the expected message lines with the times they are written at.
+struct WaitCase {
+    const char* name;
+    std::function<bool(int64_t)> online, debugging, typeMatches, locked;
+    std::vector<std::pair<int64_t, const char*>> lines;
+};
+
+class MonitorWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(MonitorWait, WritesTheWaitsLinesAtTheirTimes) {
+    const WaitCase& c = GetParam();
+    CVirtualClock clock;
+    CScopedClock scoped(&clock);
+    CRS232 link;
+    CFakeMainWindow window;
+    window.onlineRule = c.online;
+    window.debuggingRule = c.debugging;
+    window.typeRule = c.typeMatches;
+    window.lockRule = c.locked;
+    auto thread = StartDebugThread(link, window);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(window.Pump([&] { return !thread->IsRunning(); }, 10000));
+    thread.reset();
+
+    const auto lines = window.Lines();
+    ASSERT_EQ(c.lines.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(c.lines[i].first, lines[i].timeMs) << i;
+        EXPECT_EQ(wxString::FromUTF8(c.lines[i].second), lines[i].text) << i;
+    }
+    EXPECT_TRUE(window.Handled().empty());
+}
+
+auto Before(int64_t t) {
+    return [t](int64_t now) { return now < t; };
+}
+auto From(int64_t t) {
+    return [t](int64_t now) { return now >= t; };
+}
+
+const WaitCase kWaitCases[] = {
+    {"OtherTypeThenLockedThenResumed",
+     From(3000), Before(12000), From(7000), Before(11000),
+     {{0, "通讯断线.."},
+      {2000, "通讯断线.."},
+      {3000, "通讯恢复.."},
+      {3000, "PLC型号不匹配..."},
+      {4000, "PLC型号不匹配..."},
+      {6000, "PLC型号不匹配..."},
+      {8000, "PLC加锁状态，在线监控功能受限制。"},
+      {10000, "PLC加锁状态，在线监控功能受限制。"},
+      {11000, "在线监控功能恢复.."}}},
+    {"MonitoringSwitchedOffWhileDown",
+     Before(0), Before(5000), From(0), Before(0),
+     {{0, "通讯断线.."}, {2000, "通讯断线.."}, {4000, "通讯断线.."}, {5000, "Exit OnLine Mode.."}}},
+    {"LinkBackWithTheRightController",
+     From(500), Before(1000), From(0), Before(0),
+     {{0, "通讯断线.."}, {500, "通讯恢复.."}, {500, "在线监控功能恢复.."}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, MonitorWait, ::testing::ValuesIn(kWaitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
