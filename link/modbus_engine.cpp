@@ -133,6 +133,9 @@ void CModBus::Stop() {
         for (int i = 0; i < 100 && Active(); ++i) Clock().SleepMs(20);
     }
     JoinWorker();
+    // A worker that ended by itself (a dropped link) just as the stop was asked has left the
+    // stop request behind; with the worker joined the next open must find the engine free.
+    if (!worker_.joinable()) SetRunState(kRunNone);
 }
 
 void CModBus::JoinWorker() {
