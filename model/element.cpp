@@ -10,6 +10,7 @@
 #include "model/operand.h"
 #include "model/rung.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,6 +35,36 @@ bool Compare(int relation, T a, T b) {
     case 4: return a > b;
     default: return a < b;
     }
+}
+
+// Operand texts are nearly always ASCII without NUL, which GBK stores unchanged: those skip the
+// character converter. Anything else takes the GBK conversion.
+bool IsPlainAscii(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if (c == 0 || c >= 0x80) return false;
+    return true;
+}
+
+wxString OperandTextFromGbk(const std::string& bytes) {
+    if (!IsPlainAscii(bytes)) return FromGbk(bytes);
+    wxString text;
+    text.reserve(bytes.size());
+    for (unsigned char c : bytes) text.append(1, static_cast<wxUniChar>(c));
+    return text;
+}
+
+void WriteOperandText(CByteWriter& out, const wxString& text) {
+    const wxStringCharType* chars = text.wx_str();
+    const size_t n = std::min<size_t>(text.length(), kOperandTextMax);
+    for (size_t i = 0; i < text.length(); ++i)
+        if (chars[i] == 0 || static_cast<uint32_t>(chars[i]) >= 0x80) {
+            out.String32(ToGbkCut(text, kOperandTextMax));
+            return;
+        }
+    char bytes[kOperandTextMax];
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(chars[i]);
+    out.U32LE(static_cast<uint32_t>(n));
+    out.Bytes(bytes, n);
 }
 
 }  // namespace
@@ -255,14 +286,11 @@ bool CElement::Read(CByteReader& in) {
     reserved_ = reserved;
     const int count = GetInstructionOperandCount(kind_);
     const int first = GetInstructionFirstParamType(kind_);
+    params_.reserve(params_.size() + count);
+    std::string bytes;
     for (int i = 0; i < count; ++i) {
-        std::string bytes;
         if (!in.String32(kOperandTextMax, &bytes)) return false;
-        // The default text is replaced at once by the stored one.
-        CElementParam* p = new CElementParam(GetOperandSlotParamType(first + i), this);
-        params_.push_back(p);
-        p->SetText(FromGbk(bytes));
-        p->Validate();
+        params_.push_back(new CElementParam(GetOperandSlotParamType(first + i), this, OperandTextFromGbk(bytes)));
     }
     return true;
 }
@@ -271,7 +299,7 @@ bool CElement::Write(CByteWriter& out) const {
     out.U16BE(static_cast<uint16_t>(kind_));
     out.U8(static_cast<uint8_t>(linkFlags_));
     out.U16BE(static_cast<uint16_t>(reserved_));
-    for (const CElementParam* p : params_) out.String32(ToGbkCut(p->GetText(), kOperandTextMax));
+    for (const CElementParam* p : params_) WriteOperandText(out, p->GetText());
     return true;
 }
 

@@ -16,6 +16,44 @@ CElementParam::CElementParam(int paramType, CElement* owner)
     Validate();
 }
 
+namespace {
+
+// Kind a new operand holds after its default text was validated for a CPU type: the start kind
+// of a replacing text, since a failed parse keeps (or sets) the kind.
+int ParsedDefaultKind(int paramType, int cpu) {
+    wxString text;
+    int kind = OPK_NONE;
+    GetDefaultOperandText(&text, paramType, 0, &kind);
+    int32_t value = 0;
+    ParseOperand(text, cpu, paramType, &value, &kind);
+    return kind;
+}
+
+int DefaultKindAfterValidate(int paramType, int cpu) {
+    struct Table {
+        int kind[kCpuTypeCount][kParamTypeCount];
+    };
+    static const Table table = [] {
+        Table t{};
+        for (int c = 0; c < kCpuTypeCount; ++c)
+            for (int p = 0; p < kParamTypeCount; ++p) t.kind[c][p] = ParsedDefaultKind(p, c);
+        return t;
+    }();
+    if (cpu >= 0 && cpu < kCpuTypeCount && paramType >= 0 && paramType < kParamTypeCount)
+        return table.kind[cpu][paramType];
+    return ParsedDefaultKind(paramType, cpu);
+}
+
+}  // namespace
+
+CElementParam::CElementParam(int paramType, CElement* owner, const wxString& text)
+    : paramType_(paramType),
+      kind_(DefaultKindAfterValidate(paramType, Host().GetCpuType())),
+      text_(text),
+      owner_(owner) {
+    Validate();
+}
+
 CElementParam::CElementParam(const CElementParam& source, CElement* owner)
     : paramType_(source.paramType_),
       kind_(source.kind_),

@@ -12,6 +12,9 @@ class CElementParam {
 public:
     // A new operand with the type's default text, validated.
     CElementParam(int paramType, CElement* owner);
+    // An operand read back with its stored text, validated: the same state as a new operand whose
+    // text is then replaced and validated again, without parsing the default text first.
+    CElementParam(int paramType, CElement* owner, const wxString& text);
     // A copy of source owned by owner, validated again.
     CElementParam(const CElementParam& source, CElement* owner);
     virtual ~CElementParam() = default;

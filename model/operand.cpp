@@ -110,13 +110,13 @@ bool ReadUnsigned(const std::string& s, size_t from, int base, uint64_t* out) {
 }
 
 // A complete decimal integer that is not negative (a leading sign allowed), at most limit.
-bool ReadAddressNumber(const std::string& s, long long limit, long long* out) {
+bool ReadAddressNumber(const char* s, size_t size, long long limit, long long* out) {
     size_t i = 0;
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i >= s.size()) return false;
+    if (i < size && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i >= size) return false;
     long long v = 0;
-    for (; i < s.size(); ++i) {
+    for (; i < size; ++i) {
         if (s[i] < '0' || s[i] > '9') return false;
         v = v * 10 + (s[i] - '0');
         if (v > limit) return false;
@@ -126,23 +126,65 @@ bool ReadAddressNumber(const std::string& s, long long limit, long long* out) {
     return true;
 }
 
-// The operand kind named at the start of the text: the first kind whose whole name equals the
-// first three, then two, then one characters.
-int MatchKindName(const std::string& s) {
-    for (size_t n = 3; n >= 1; --n) {
-        const size_t len = s.size() < n ? s.size() : n;
+// Names of up to three characters packed into one number per length, in kind order, so the
+// name at the start of a text is found by integer compares; longer names never match.
+struct KindNameTable {
+    uint32_t key[4][kOperandKindCount];
+    int kind[4][kOperandKindCount];
+    int count[4] = {0, 0, 0, 0};
+};
+
+uint32_t PackName(const char* s, size_t len) {
+    uint32_t key = 0;
+    for (size_t i = 0; i < len; ++i) key |= static_cast<uint32_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return key;
+}
+
+const KindNameTable& KindNames() {
+    static const KindNameTable table = [] {
+        KindNameTable t{};
         for (int k = 0; k < kOperandKindCount; ++k) {
             const char* name = GetOperandKindNameAscii(k);
-            if (std::strlen(name) == len && s.compare(0, len, name) == 0) return k;
+            const size_t len = std::strlen(name);
+            if (len < 1 || len > 3) continue;
+            const int i = t.count[len]++;
+            t.key[len][i] = PackName(name, len);
+            t.kind[len][i] = k;
         }
+        return t;
+    }();
+    return table;
+}
+
+// The operand kind named at the start of the text: the first kind whose whole name equals the
+// first three, then two, then one characters.
+int MatchKindName(const std::string& s, size_t* nameLength) {
+    const KindNameTable& t = KindNames();
+    for (size_t len = s.size() < 3 ? s.size() : 3; len >= 1; --len) {
+        const uint32_t key = PackName(s.data(), len);
+        for (int i = 0; i < t.count[len]; ++i)
+            if (t.key[len][i] == key) {
+                *nameLength = len;
+                return t.kind[len][i];
+            }
     }
     return -1;
 }
 
+// Decimal digits of v into the end of a buffer; returns the first digit.
+char* FormatDecimal(long long v, char* end) {
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return p;
+}
+
 int ParseAddress(std::string& s, int cpuType, int paramType, int32_t* value, int* kindOut) {
-    int kind = MatchKindName(s);
+    size_t nameLength = 0;
+    int kind = MatchKindName(s, &nameLength);
     if (kind < 0) return ParseResult::NO_KIND;
-    const size_t nameLength = std::strlen(GetOperandKindNameAscii(kind));
     if (!(IsOperandKindAvailable(cpuType, kind) && IsKindAcceptedByParamType(paramType, kind))) {
         const int word = kind == OPK_T ? OPK_TW : kind == OPK_C ? OPK_CW : -1;
         if (word < 0 || !IsOperandKindAvailable(cpuType, word) ||
@@ -150,32 +192,48 @@ int ParseAddress(std::string& s, int cpuType, int paramType, int32_t* value, int
             return ParseResult::NO_KIND;
         kind = word;
     }
-    const std::string rest = s.substr(nameLength);
-    if (rest.empty()) return ParseResult::BAD_ADDRESS;
+    const char* rest = s.data() + nameLength;
+    const size_t n = s.size() - nameLength;
+    if (n == 0) return ParseResult::BAD_ADDRESS;
     long long address = 0;
+    // Canonical text: the kind's name, the byte or element number, and ".bit" for bit kinds.
     char canonical[48];
+    char* const end = canonical + sizeof canonical;
+    char* first;
     if (kind <= OPK_V) {
-        const size_t n = rest.size();
         if (n < 3 || rest[n - 2] != '.' || rest[n - 1] < '0' || rest[n - 1] > '7')
             return ParseResult::BAD_ADDRESS;
         long long byte = 0;
-        if (!ReadAddressNumber(rest.substr(0, n - 2), (std::numeric_limits<int32_t>::max() - 7) / 8,
-                               &byte))
+        if (!ReadAddressNumber(rest, n - 2, (std::numeric_limits<int32_t>::max() - 7) / 8, &byte))
             return ParseResult::BAD_ADDRESS;
         const int bit = rest[n - 1] - '0';
         address = byte * 8 + bit;
-        std::snprintf(canonical, sizeof canonical, "%lld.%o", byte, bit);
+        end[-2] = '.';
+        end[-1] = static_cast<char>('0' + bit);
+        first = FormatDecimal(byte, end - 2);
     } else {
-        if (!ReadAddressNumber(rest, std::numeric_limits<int32_t>::max(), &address))
+        if (!ReadAddressNumber(rest, n, std::numeric_limits<int32_t>::max(), &address))
             return ParseResult::BAD_ADDRESS;
-        std::snprintf(canonical, sizeof canonical, "%lld", address);
+        first = FormatDecimal(address, end);
     }
     if (!IsOperandAddressValid(cpuType, kind, static_cast<int>(address)))
         return ParseResult::BAD_ADDRESS;
-    s = std::string(GetOperandKindNameAscii(kind)) + canonical;
+    s.assign(GetOperandKindNameAscii(kind));
+    s.append(first, end);
     *value = static_cast<int32_t>(address);
     *kindOut = kind;
     return ParseResult::OK;
+}
+
+// "%g" of the value with ".0" added when the text has no point.
+std::string RealTextAscii(double value) {
+    std::string s = FormatDoubleC(value, "%g");
+    if (s.find('.') == std::string::npos) {
+        const size_t e = s.find('e');
+        if (e == std::string::npos) s += ".0";
+        else s.insert(e, ".0");
+    }
+    return s;
 }
 
 enum Notation { DECIMAL, PLUS, MINUS, POINT, QUOTED, BASE2, BASE16, REAL, POS_REAL, NEG_REAL };
@@ -303,7 +361,7 @@ int ParseReal(std::string& s, Notation n, int32_t* value) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     *value = static_cast<int32_t>(bits);
-    s = std::string(FormatRealText(f).ToAscii());
+    s = RealTextAscii(f);
     return ParseResult::OK;
 }
 
@@ -320,6 +378,24 @@ int ParseConstant(std::string& s, int paramType, int32_t* value, int* kindOut) {
     if (!CheckNotation(s, kind == OPK_CONSTREAL, &n)) return ParseResult::BAD_CONSTANT;
     if (kind == OPK_CONSTREAL) return ParseReal(s, n, value);
     return ParseInteger(s, n, kind - OPK_CONST8, value);
+}
+
+// Text of ASCII bytes without a locale conversion.
+wxString AsciiText(const char* s, size_t n) {
+    wxString text;
+    text.reserve(n);
+    for (size_t i = 0; i < n; ++i) text.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(s[i])));
+    return text;
+}
+
+wxString AsciiText(const char* s) { return AsciiText(s, std::strlen(s)); }
+
+bool SameAscii(const wxString& text, const std::string& s) {
+    if (text.length() != s.size()) return false;
+    const wxStringCharType* chars = text.wx_str();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (chars[i] != static_cast<wxStringCharType>(static_cast<unsigned char>(s[i]))) return false;
+    return true;
 }
 
 bool IsTrimBlank(wxUniChar c) {
@@ -339,15 +415,16 @@ bool IsKindAcceptedByParamType(int type, int kind) {
 }
 
 int ParseOperand(wxString& text, int cpuType, int paramType, int32_t* value, int* kind) {
+    const wxStringCharType* chars = text.wx_str();
     size_t b = 0, e = text.length();
-    while (b < e && IsTrimBlank(text[b])) ++b;
-    while (e > b && IsTrimBlank(text[e - 1])) --e;
+    while (b < e && IsTrimBlank(chars[b])) ++b;
+    while (e > b && IsTrimBlank(chars[e - 1])) --e;
     if (b == e) return ParseResult::EMPTY;
     std::string s;
     s.reserve(e - b);
     bool blank = false, wide = false;
     for (size_t i = b; i < e; ++i) {
-        const wxUniChar c = text[i];
+        const wxUniChar c = chars[i];
         if (c == ' ') blank = true;
         if (c.GetValue() >= 0x80) {
             wide = true;
@@ -370,7 +447,8 @@ int ParseOperand(wxString& text, int cpuType, int paramType, int32_t* value, int
     *kind = parsedKind;
     if (result != ParseResult::OK) return result;
     *value = parsedValue;
-    text = wxString::FromAscii(s.c_str());
+    // A stored operand is usually canonical already: keep the text then.
+    if (!SameAscii(text, s)) text = AsciiText(s.data(), s.size());
     return ParseResult::OK;
 }
 
@@ -379,29 +457,27 @@ bool IsOperandTextValid(wxString& text, int cpuType, int32_t* value, int* kind) 
 }
 
 bool GetDefaultOperandText(wxString* text, int paramType, int index, int* kind) {
-    *text = "?????";
+    *text = AsciiText("?????");
     if (!ValidType(paramType)) return false;
     const bool bit = GetParamDataType(paramType) == DataType::BIT;
-    if (bit) *text = "?.??";
+    if (bit) *text = AsciiText("?.??");
     const int* kinds = GetParamTypeKinds(paramType);
     for (int i = 0; i < index; ++i)
         if (kinds[i] == END) return false;
     if (index < 0 || kinds[index] == END) return false;
     const int k = kinds[index];
     *kind = k;
-    if (k == OPK_CONST8 || k == OPK_CONST16 || k == OPK_CONST32)
-        *text = "0";
-    else
-        *text = GetOperandKindName(k) + (bit ? "0.0" : "0");
+    if (k == OPK_CONST8 || k == OPK_CONST16 || k == OPK_CONST32) {
+        *text = AsciiText("0");
+    } else {
+        std::string name = GetOperandKindNameAscii(k);
+        name += bit ? "0.0" : "0";
+        *text = AsciiText(name.data(), name.size());
+    }
     return true;
 }
 
 wxString FormatRealText(double value) {
-    std::string s = FormatDoubleC(value, "%g");
-    if (s.find('.') == std::string::npos) {
-        const size_t e = s.find('e');
-        if (e == std::string::npos) s += ".0";
-        else s.insert(e, ".0");
-    }
-    return wxString::FromAscii(s.c_str());
+    const std::string s = RealTextAscii(value);
+    return AsciiText(s.data(), s.size());
 }
