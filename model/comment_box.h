@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CMultyTextFormat {
@@ -55,6 +56,11 @@ namespace comment_wrap {
 // A break may follow a blank and may stand on either side of a CJK character.
 inline bool IsWideChar(wxUniChar c) { return c.GetValue() >= 0x2E80; }
 inline bool IsBlankChar(wxUniChar c) { return c == ' ' || c == '\t'; }
+// What wxString::Trim removes at the end of a text.
+inline bool IsTrimmedSpace(wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    return v < 127 && (v == ' ' || (v >= '\t' && v <= '\r'));
+}
 
 }  // namespace comment_wrap
 
@@ -64,47 +70,56 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
     using namespace comment_wrap;
     std::vector<wxString> lines;
     wxString paragraph;
+    // Reused buffers: the lines are measured often and the segments need no copies.
+    std::vector<std::pair<size_t, size_t>> segments;  // start, length
+    wxString candidate, line;
     auto wrapParagraph = [&](const wxString& p) {
         // Segments: a word with its trailing blanks, or one CJK character with its blanks.
-        std::vector<wxString> segments;
+        segments.clear();
+        const size_t n = p.length();
         size_t i = 0;
-        while (i < p.length()) {
+        while (i < n) {
             size_t j = i;
             if (IsWideChar(p[j])) {
                 ++j;
             } else {
-                while (j < p.length() && !IsBlankChar(p[j]) && !IsWideChar(p[j])) ++j;
+                while (j < n && !IsBlankChar(p[j]) && !IsWideChar(p[j])) ++j;
             }
-            while (j < p.length() && IsBlankChar(p[j])) ++j;
+            while (j < n && IsBlankChar(p[j])) ++j;
             if (j == i) ++j;
-            segments.push_back(p.Mid(i, j - i));
+            segments.emplace_back(i, j - i);
             i = j;
         }
-        wxString line;
-        for (const wxString& seg : segments) {
-            wxString trimmed = seg;
-            trimmed.Trim(true);
+        line.clear();
+        for (const auto& range : segments) {
+            const size_t segStart = range.first, segLength = range.second;
+            // The segment without its trailing white space (as wxString::Trim removes it).
+            size_t trimmedLength = segLength;
+            while (trimmedLength > 0 && IsTrimmedSpace(p[segStart + trimmedLength - 1])) --trimmedLength;
             if (!line.empty()) {
-                if (measure(line + trimmed) <= maxWidth) {
-                    line += seg;
+                candidate = line;
+                candidate.append(p, segStart, trimmedLength);
+                if (measure(candidate) <= maxWidth) {
+                    line.append(p, segStart, segLength);
                     continue;
                 }
                 lines.push_back(line);
                 line.clear();
             }
-            if (measure(trimmed) <= maxWidth) {
-                line = seg;
+            candidate.assign(p, segStart, trimmedLength);
+            if (measure(candidate) <= maxWidth) {
+                line.assign(p, segStart, segLength);
                 continue;
             }
             // A word wider than a line is broken between characters.
-            for (size_t k = 0; k < seg.length(); ++k) {
-                wxString next = line + seg[k];
+            for (size_t k = segStart; k < segStart + segLength; ++k) {
+                wxString next = line + p[k];
                 next.Trim(true);
                 if (!line.empty() && measure(next) > maxWidth) {
                     lines.push_back(line);
-                    line = seg[k];
+                    line = p[k];
                 } else {
-                    line += seg[k];
+                    line += p[k];
                 }
             }
         }

@@ -2,7 +2,7 @@
 // the online evaluation and the operand references.
 #include "model/element.h"
 
-#include "base/text.h"
+#include "model/gbk_text.h"
 #include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -10,7 +10,6 @@
 #include "model/operand.h"
 #include "model/rung.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,36 +34,6 @@ bool Compare(int relation, T a, T b) {
     case 4: return a > b;
     default: return a < b;
     }
-}
-
-// Operand texts are nearly always ASCII without NUL, which GBK stores unchanged: those skip the
-// character converter. Anything else takes the GBK conversion.
-bool IsPlainAscii(const std::string& bytes) {
-    for (unsigned char c : bytes)
-        if (c == 0 || c >= 0x80) return false;
-    return true;
-}
-
-wxString OperandTextFromGbk(const std::string& bytes) {
-    if (!IsPlainAscii(bytes)) return FromGbk(bytes);
-    wxString text;
-    text.reserve(bytes.size());
-    for (unsigned char c : bytes) text.append(1, static_cast<wxUniChar>(c));
-    return text;
-}
-
-void WriteOperandText(CByteWriter& out, const wxString& text) {
-    const wxStringCharType* chars = text.wx_str();
-    const size_t n = std::min<size_t>(text.length(), kOperandTextMax);
-    for (size_t i = 0; i < text.length(); ++i)
-        if (chars[i] == 0 || static_cast<uint32_t>(chars[i]) >= 0x80) {
-            out.String32(ToGbkCut(text, kOperandTextMax));
-            return;
-        }
-    char bytes[kOperandTextMax];
-    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(chars[i]);
-    out.U32LE(static_cast<uint32_t>(n));
-    out.Bytes(bytes, n);
 }
 
 }  // namespace
@@ -290,7 +259,7 @@ bool CElement::Read(CByteReader& in) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
         if (!in.String32(kOperandTextMax, &bytes)) return false;
-        params_.push_back(new CElementParam(GetOperandSlotParamType(first + i), this, OperandTextFromGbk(bytes)));
+        params_.push_back(new CElementParam(GetOperandSlotParamType(first + i), this, GbkBytesToText(bytes)));
     }
     return true;
 }
@@ -299,7 +268,7 @@ bool CElement::Write(CByteWriter& out) const {
     out.U16BE(static_cast<uint16_t>(kind_));
     out.U8(static_cast<uint8_t>(linkFlags_));
     out.U16BE(static_cast<uint16_t>(reserved_));
-    for (const CElementParam* p : params_) WriteOperandText(out, p->GetText());
+    for (const CElementParam* p : params_) WriteGbkString32(out, p->GetText(), kOperandTextMax);
     return true;
 }
 

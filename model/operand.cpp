@@ -5,6 +5,7 @@
 
 #include "base/num_text.h"
 #include "model/cpu_types.h"
+#include "model/gbk_text.h"
 
 #include <cmath>
 #include <cstring>
@@ -380,15 +381,9 @@ int ParseConstant(std::string& s, int paramType, int32_t* value, int* kindOut) {
     return ParseInteger(s, n, kind - OPK_CONST8, value);
 }
 
-// Text of ASCII bytes without a locale conversion.
-wxString AsciiText(const char* s, size_t n) {
-    wxString text;
-    text.reserve(n);
-    for (size_t i = 0; i < n; ++i) text.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(s[i])));
-    return text;
-}
+wxString AsciiText(const char* s, size_t n) { return AsciiBytesToText(s, n); }
 
-wxString AsciiText(const char* s) { return AsciiText(s, std::strlen(s)); }
+wxString AsciiText(const char* s) { return AsciiBytesToText(s, std::strlen(s)); }
 
 bool SameAscii(const wxString& text, const std::string& s) {
     if (text.length() != s.size()) return false;

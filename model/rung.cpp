@@ -2,7 +2,7 @@
 // online power-flow pass and the network stream.
 #include "model/rung.h"
 
-#include "base/text.h"
+#include "model/gbk_text.h"
 #include "model/comment_box.h"
 #include "model/host.h"
 #include "model/instruction_table.h"
@@ -639,7 +639,7 @@ bool CRung::Read(CByteReader& in) {
         if (!in.U32LE(&length) || length > in.Remaining()) return false;
         std::string bytes(length, '\0');
         if (length > 0 && !in.Bytes(&bytes[0], length)) return false;
-        comment_->SetText(FromGbk(bytes));
+        comment_->SetText(GbkBytesToText(bytes));
     }
     return true;
 }
@@ -656,6 +656,6 @@ bool CRung::Write(CByteWriter& out) {
     for (const CRow* r : rows_)
         if (!r->Write(out)) return false;
     if (!header_->Write(out)) return false;
-    out.String32(ToGbk(comment_->GetText()));
+    WriteGbkString32(out, comment_->GetText());
     return true;
 }

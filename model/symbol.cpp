@@ -1,16 +1,16 @@
 // Symbol record and the 511-byte stored texts of the project file.
 #include "model/symbol.h"
 
-#include "base/text.h"
+#include "model/gbk_text.h"
 
 bool ReadText511(CByteReader& in, wxString* out) {
     std::string bytes;
     if (!in.String32(kSymbolTextMax, &bytes)) return false;
-    *out = FromGbk(bytes);
+    *out = GbkBytesToText(bytes);
     return true;
 }
 
-void WriteText511(CByteWriter& out, const wxString& text) { out.String32(ToGbkCut(text, kSymbolTextMax)); }
+void WriteText511(CByteWriter& out, const wxString& text) { WriteGbkString32(out, text, kSymbolTextMax); }
 
 bool CSymbol::Read(CByteReader& in) {
     // All three fields are attempted, as the record reader always did.

@@ -1,0 +1,50 @@
+// GBK texts of the project stream with a converter-free path for plain ASCII.
+#include "model/gbk_text.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsPlainAsciiByte(unsigned char c) { return c != 0 && c < 0x80; }
+
+bool IsPlainAscii(const wxString& text) {
+    const wxStringCharType* chars = text.wx_str();
+    for (size_t i = 0, n = text.length(); i < n; ++i)
+        if (chars[i] == 0 || static_cast<uint32_t>(chars[i]) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+wxString AsciiBytesToText(const char* bytes, size_t length) {
+    wxString text;
+    text.reserve(length);
+    for (size_t i = 0; i < length; ++i) text.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
+wxString GbkBytesToText(const char* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (!IsPlainAsciiByte(static_cast<unsigned char>(bytes[i]))) return FromGbk(bytes, length);
+    return AsciiBytesToText(bytes, length);
+}
+
+void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes) {
+    if (!IsPlainAscii(text)) {
+        out.String32(maxBytes == SIZE_MAX ? ToGbk(text) : ToGbkCut(text, maxBytes));
+        return;
+    }
+    // One byte per character: the cut keeps the first maxBytes characters.
+    const size_t n = std::min(text.length(), maxBytes);
+    out.U32LE(static_cast<uint32_t>(n));
+    const wxStringCharType* chars = text.wx_str();
+    char chunk[256];
+    for (size_t done = 0; done < n;) {
+        const size_t part = std::min(n - done, sizeof chunk);
+        for (size_t i = 0; i < part; ++i) chunk[i] = static_cast<char>(chars[done + i]);
+        out.Bytes(chunk, part);
+        done += part;
+    }
+}
