@@ -2,6 +2,7 @@
 // the online evaluation and the operand references.
 #include "model/element.h"
 
+#include "base/byte_order.h"
 #include "model/gbk_text.h"
 #include "model/host.h"
 #include "model/instruction_table.h"
@@ -265,9 +266,11 @@ bool CElement::Read(CByteReader& in) {
 }
 
 bool CElement::Write(CByteWriter& out) const {
-    out.U16BE(static_cast<uint16_t>(kind_));
-    out.U8(static_cast<uint8_t>(linkFlags_));
-    out.U16BE(static_cast<uint16_t>(reserved_));
+    uint8_t head[5];  // kind, link flags, reserved
+    PutU16BE(head, static_cast<uint16_t>(kind_));
+    head[2] = static_cast<uint8_t>(linkFlags_);
+    PutU16BE(head + 3, static_cast<uint16_t>(reserved_));
+    out.Bytes(head, sizeof head);
     for (const CElementParam* p : params_) WriteGbkString32(out, p->GetText(), kOperandTextMax);
     return true;
 }

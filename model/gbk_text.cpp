@@ -1,6 +1,7 @@
 // GBK texts of the project stream with a converter-free path for plain ASCII.
 #include "model/gbk_text.h"
 
+#include "base/byte_order.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -36,15 +37,20 @@ void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes) {
         out.String32(maxBytes == SIZE_MAX ? ToGbk(text) : ToGbkCut(text, maxBytes));
         return;
     }
-    // One byte per character: the cut keeps the first maxBytes characters.
+    // One byte per character: the cut keeps the first maxBytes characters. The length and the
+    // bytes go out in few appends.
     const size_t n = std::min(text.length(), maxBytes);
-    out.U32LE(static_cast<uint32_t>(n));
     const wxStringCharType* chars = text.wx_str();
-    char chunk[256];
+    uint8_t chunk[256];
+    PutU32LE(chunk, static_cast<uint32_t>(n));
+    size_t used = 4;
     for (size_t done = 0; done < n;) {
-        const size_t part = std::min(n - done, sizeof chunk);
-        for (size_t i = 0; i < part; ++i) chunk[i] = static_cast<char>(chars[done + i]);
-        out.Bytes(chunk, part);
+        const size_t part = std::min(n - done, sizeof chunk - used);
+        for (size_t i = 0; i < part; ++i) chunk[used + i] = static_cast<uint8_t>(chars[done + i]);
+        used += part;
         done += part;
+        out.Bytes(chunk, used);
+        used = 0;
     }
+    if (used > 0) out.Bytes(chunk, used);
 }

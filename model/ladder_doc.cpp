@@ -275,6 +275,7 @@ bool CLadderDoc::ReadSystemBlock(CByteReader& in) {
 
 bool CLadderDoc::WritePayload(ByteVector* out) {
     out->clear();
+    out->reserve(payloadSizeHint_ + payloadSizeHint_ / 8 + 4096);
     CByteWriter w(out);
     header_.lastSaved = Now();
     header_.cpuType = cpuType_;
@@ -291,6 +292,7 @@ bool CLadderDoc::WritePayload(ByteVector* out) {
             w.I32LE(0);
         }
     }
+    payloadSizeHint_ = out->size();
     return ok;
 }
 
@@ -309,6 +311,7 @@ bool CLadderDoc::OnSaveDocument(const wxString& path) {
 }
 
 bool CLadderDoc::ReadPayload(const ByteVector& payload) {
+    payloadSizeHint_ = payload.size();
     CByteReader in(payload);
     if (!header_.Read(in)) return false;
     if (header_.cpuType < 0 || header_.cpuType >= kCpuTypeCount) return false;

@@ -104,6 +104,8 @@ private:
     bool compiled_ = false;
     bool debugMode_ = false;
     ProjectHeader header_;
+    // Size of the last payload saved or read: the next save reserves it at once.
+    size_t payloadSizeHint_ = 0;
     SystemBlock systemBlock_;
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;
