@@ -4,12 +4,19 @@
 #include "base/text.h"
 #include "model/host.h"
 
+#include <utility>
+
 CMultyTextFormat::CMultyTextFormat(int width) : width_(width) {
     height_ = Host().GetLineHeight() + 5;
 }
 
 void CMultyTextFormat::SetText(const wxString& text) {
     text_ = text;
+    Rewrap();
+}
+
+void CMultyTextFormat::SetText(wxString&& text) {
+    text_ = std::move(text);
     Rewrap();
 }
 

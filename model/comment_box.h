@@ -17,6 +17,7 @@ public:
 
     // Stores the text and wraps it again.
     void SetText(const wxString& text);
+    void SetText(wxString&& text);
     const wxString& GetText() const { return text_; }
     // The display lines joined with "\n" (no newline after the last).
     const wxString& GetWrappedText() const { return wrapped_; }
@@ -91,6 +92,8 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
             i = j;
         }
         line.clear();
+        line.reserve(n);
+        candidate.reserve(n);
         for (const auto& range : segments) {
             const size_t segStart = range.first, segLength = range.second;
             // The segment without its trailing white space (as wxString::Trim removes it).
@@ -125,6 +128,12 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
         }
         lines.push_back(line);
     };
+    // A text of one paragraph is wrapped in place.
+    const size_t length = text.length();
+    if (text.find('\n') == wxString::npos && (length == 0 || text[length - 1] != '\r')) {
+        wrapParagraph(text);
+        return lines;
+    }
     size_t start = 0;
     for (size_t i = 0; i <= text.length(); ++i) {
         if (i == text.length() || text[i] == '\n') {

@@ -489,6 +489,11 @@ void CRung::CollectOperands(std::vector<wxString>& list) const {
 
 void CRung::RefreshSymbolList(bool full) {
     usedOperands_.clear();
+    size_t operands = 0;
+    for (const CRow* r : rows_)
+        for (int i = 0; i < r->GetColumnCount(); ++i)
+            if (const CElement* e = r->GetElement(i)) operands += static_cast<size_t>(e->GetParamCount());
+    usedOperands_.reserve(operands);
     CollectOperands(usedOperands_);
     CLadderDoc* doc = Host().GetDocument();
     CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
