@@ -25,80 +25,54 @@ const ScanCase kScanCases[] = {
 
 class ScanThreadOnSim : public ::testing::TestWithParam<ScanCase> {
 protected:
-    ScanThreadOnSim() : plc(sim.sim), link(GetParam().variant), window(&link) {
-        started = sim.Start(SimTransport::Tcp);
-        link.linkSettings = sim.settings;
-        link.SetHost(&window);
-    }
-    ~ScanThreadOnSim() override {
-        thread.reset();
-        link.SetHost(nullptr);
-        link.Disconnect();
-    }
-    // The window's connect command.
-    void GoOnline() {
-        bool connected;
-        {
-            CLinkLock lock(link);
-            connected = link.Connect();
-        }
-        ASSERT_TRUE(connected) << (window.errors.empty() ? "" : Utf8(window.errors.back()));
-        ASSERT_TRUE(window.Pump([&] { return window.online.load(); }, 3000));
-    }
-    void DropLinkDuringPoll() {
-        sim.sim.InjectFault({SimFaultKind::DropConnection, kDeviceFunction, 1});
-    }
+    void DropLinkDuringPoll() { t.sim.sim.InjectFault({SimFaultKind::DropConnection, kDeviceFunction, 1}); }
 
-    CSimLink sim;
-    CSimPlc plc;
-    CRS232 link;
-    CFakeMainWindow window;
-    std::unique_ptr<CPlcMsgScanThread> thread;
-    bool started = false;
+    CWindowOnSim t{SimTransport::Tcp, GetParam().variant};
+    std::unique_ptr<CPlcMsgScanThread> thread;  // joined before the link goes
 };
 
 TEST_P(ScanThreadOnSim, LinkDropGivesOneFailureAndOneOfflineStateUntilOnlineAgain) {
     const ScanCase& c = GetParam();
-    ASSERT_TRUE(started);
-    GoOnline();
-    thread = StartScanThread(window, link);
+    ASSERT_TRUE(t.started);
+    ASSERT_TRUE(t.GoOnline());
+    thread = StartScanThread(t.window, t.link);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
     // The poll keeps the controller state fresh through the link's hook.
-    EXPECT_TRUE(window.plc.IsStatusValid());
+    EXPECT_TRUE(t.window.plc.IsStatusValid());
 
     for (int drop = 1; drop <= 2; ++drop) {
         DropLinkDuringPoll();
-        ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateOffline) == drop; }, 5000));
+        ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateOffline) == drop; }, 5000));
         // Another round while offline adds nothing.
-        window.PumpFor(6 * c.sleepMs);
-        EXPECT_EQ(drop, window.Count(c.failed, 0));
-        EXPECT_EQ(drop, window.Count(c.state, kScanStateOffline));
-        EXPECT_FALSE(link.IsLinked());
+        t.window.PumpFor(6 * c.sleepMs);
+        EXPECT_EQ(drop, t.window.Count(c.failed, 0));
+        EXPECT_EQ(drop, t.window.Count(c.state, kScanStateOffline));
+        EXPECT_FALSE(t.link.IsLinked());
 
-        const int alive = window.Count(c.state, kScanStateAlive);
-        GoOnline();
-        ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= alive + 2; }, 5000));
-        EXPECT_EQ(drop, window.Count(c.state, kScanStateOffline));
+        const int alive = t.window.Count(c.state, kScanStateAlive);
+        ASSERT_TRUE(t.GoOnline());
+        ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= alive + 2; }, 5000));
+        EXPECT_EQ(drop, t.window.Count(c.state, kScanStateOffline));
     }
 
     thread->Stop();
     EXPECT_FALSE(thread->IsRunning());
-    EXPECT_GE(window.exitTimeMs.load(), 0);
+    EXPECT_GE(t.window.exitTimeMs.load(), 0);
 }
 
 TEST_P(ScanThreadOnSim, OneFailedPollIsRetriedBeforeTheLinkIsDeclaredDead) {
     const ScanCase& c = GetParam();
-    ASSERT_TRUE(started);
-    link.linkSettings.responseTimeout = 100;
-    GoOnline();
+    ASSERT_TRUE(t.started);
+    t.link.linkSettings.responseTimeout = 100;
+    ASSERT_TRUE(t.GoOnline());
     // The first poll goes unanswered, its retry is answered.
-    sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, 1});
-    thread = StartScanThread(window, link);
+    t.sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, 1});
+    thread = StartScanThread(t.window, t.link);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(window.Pump([&] { return window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
-    EXPECT_EQ(0, window.Count(c.failed, 0));
-    EXPECT_TRUE(link.IsLinked());
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
+    EXPECT_EQ(0, t.window.Count(c.failed, 0));
+    EXPECT_TRUE(t.link.IsLinked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadOnSim, ::testing::ValuesIn(kScanCases),

@@ -17,70 +17,54 @@ constexpr int kMemoryRead = 65;
 
 class MonitorOnSim : public ::testing::Test {
 protected:
-    // On a pseudo-terminal: its response time-out counts in milliseconds.
-    MonitorOnSim() : plc(sim.sim), window(&link) {
-        started = sim.Start(SimTransport::Rtu);
-        link.linkSettings = sim.settings;
-        link.SetHost(&window);
-        window.memory = std::make_unique<CControlMemory>(window.cpuType);
-        window.memory->MarkUsedOperands({"VW100", "VD2000", "MB7"});
-    }
-    ~MonitorOnSim() override {
-        thread.reset();
-        link.SetHost(nullptr);
-        link.Disconnect();
-    }
-    void GoOnline() {
-        ASSERT_TRUE(link.Connect());
-        ASSERT_TRUE(window.Pump([&] { return window.online.load(); }, 3000));
+    MonitorOnSim() {
+        t.window.memory = std::make_unique<CControlMemory>(t.window.cpuType);
+        t.window.memory->MarkUsedOperands({"VW100", "VD2000", "MB7"});
     }
     // Fills the controller's data area with random bytes and answers them.
     std::vector<uint8_t> FillControllerMemory() {
-        std::vector<uint8_t> bytes(window.memory->GetSize());
+        std::vector<uint8_t> bytes(t.window.memory->GetSize());
         std::mt19937 random(7);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-        plc.SetAreaBytes(kAreaData, 0, bytes);
+        t.plc.SetAreaBytes(kAreaData, 0, bytes);
         return bytes;
     }
     void StopMonitoring() {
-        window.debugging = false;
-        ASSERT_TRUE(window.Pump([&] { return !thread->IsRunning(); }, 5000));
+        t.window.debugging = false;
+        ASSERT_TRUE(t.window.Pump([&] { return !thread->IsRunning(); }, 5000));
         thread.reset();
     }
 
-    CSimLink sim;
-    CSimPlc plc;
-    CRS232 link;
-    CFakeMainWindow window;
-    std::unique_ptr<CRs232DebugThread> thread;
-    bool started = false;
+    // On a pseudo-terminal: its response time-out counts in milliseconds.
+    CWindowOnSim t{SimTransport::Rtu};
+    std::unique_ptr<CRs232DebugThread> thread;  // joined before the link goes
 };
 
 TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(t.started);
     const std::vector<uint8_t> expected = FillControllerMemory();
-    GoOnline();
-    window.debugging = true;
-    window.onCommand = [&](const PostedCommand& c) {
-        if (c.command == kCmdMonitorCycle) window.debugging = false;
+    ASSERT_TRUE(t.GoOnline());
+    t.window.debugging = true;
+    t.window.onCommand = [&](const PostedCommand& c) {
+        if (c.command == kCmdMonitorCycle) t.window.debugging = false;
     };
-    thread = StartDebugThread(link, window);
+    thread = StartDebugThread(t.link, t.window);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(window.Pump([&] { return window.Count(kCmdMonitorCycle, 0) >= 1; }, 5000));
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(kCmdMonitorCycle, 0) >= 1; }, 5000));
     StopMonitoring();
 
-    const size_t reads = link.GetMonitorRequests().size();
+    const size_t reads = t.link.GetMonitorRequests().size();
     ASSERT_GT(reads, 1u);
     // One cycle event for each round completed: the first read of the next round has been sent.
-    const size_t sent = sim.sim.CountRequests(kMemoryRead);
-    EXPECT_EQ(static_cast<int>((sent - 1) / reads), window.Count(kCmdMonitorCycle, 0));
-    EXPECT_EQ(0, window.Count(kCmdLinkFailedIde, 0));
+    const size_t sent = t.sim.sim.CountRequests(kMemoryRead);
+    EXPECT_EQ(static_cast<int>((sent - 1) / reads), t.window.Count(kCmdMonitorCycle, 0));
+    EXPECT_EQ(0, t.window.Count(kCmdLinkFailedIde, 0));
 
-    const uint8_t* used = window.memory->GetUsageMap();
-    std::lock_guard<std::mutex> lock(window.memory->LiveLock());
-    const uint8_t* live = window.memory->GetLiveImage();
+    const uint8_t* used = t.window.memory->GetUsageMap();
+    std::lock_guard<std::mutex> lock(t.window.memory->LiveLock());
+    const uint8_t* live = t.window.memory->GetLiveImage();
     int mirrored = 0;
-    for (int i = 0; i < window.memory->GetSize(); ++i) {
+    for (int i = 0; i < t.window.memory->GetSize(); ++i) {
         if (!used[i]) continue;
         ASSERT_EQ(expected[i], live[i]) << "byte " << i;
         ++mirrored;
@@ -89,36 +73,36 @@ TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
 }
 
 TEST_F(MonitorOnSim, FailuresBeforeTheWindowGoesOfflineAreEachPostedAndCounted) {
-    ASSERT_TRUE(started);
-    link.linkSettings.responseTimeout = 100;
-    GoOnline();
-    window.handlesLinkFailure = false;  // the window has not got round to the first 6073 yet
+    ASSERT_TRUE(t.started);
+    t.link.linkSettings.responseTimeout = 100;
+    ASSERT_TRUE(t.GoOnline());
+    t.window.handlesLinkFailure = false;  // the window has not got round to the first 6073 yet
     // Three reads fail, each after its retry.
-    sim.sim.InjectFault({SimFaultKind::Silence, kMemoryRead, 9});
-    window.debugging = true;
-    thread = StartDebugThread(link, window);
+    t.sim.sim.InjectFault({SimFaultKind::Silence, kMemoryRead, 9});
+    t.window.debugging = true;
+    thread = StartDebugThread(t.link, t.window);
     ASSERT_TRUE(thread);
-    ASSERT_TRUE(window.Pump([&] { return window.Count(kCmdMonitorCycle, 0) >= 1; }, 10000));
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(kCmdMonitorCycle, 0) >= 1; }, 10000));
     StopMonitoring();
 
-    EXPECT_EQ(3, window.Count(kCmdLinkFailedIde, 0));
-    const auto lines = window.Lines();
+    EXPECT_EQ(3, t.window.Count(kCmdLinkFailedIde, 0));
+    const auto lines = t.window.Lines();
     ASSERT_EQ(3u, lines.size());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(wxString::Format(U8("通讯超时,共发送:%d  错误包:%d"), i + 1, i + 1), lines[i].text);
 }
 
 TEST_F(MonitorOnSim, AnEmptyReadListSendsNothing) {
-    ASSERT_TRUE(started);
-    window.memory = std::make_unique<CControlMemory>(window.cpuType);
-    GoOnline();
-    window.debugging = true;
-    thread = StartDebugThread(link, window);
+    ASSERT_TRUE(t.started);
+    t.window.memory = std::make_unique<CControlMemory>(t.window.cpuType);
+    ASSERT_TRUE(t.GoOnline());
+    t.window.debugging = true;
+    thread = StartDebugThread(t.link, t.window);
     ASSERT_TRUE(thread);
-    window.PumpFor(300);
+    t.window.PumpFor(300);
     StopMonitoring();
-    EXPECT_EQ(0u, sim.sim.CountRequests(kMemoryRead));
-    EXPECT_EQ(0, window.Count(kCmdMonitorCycle, 0));
+    EXPECT_EQ(0u, t.sim.sim.CountRequests(kMemoryRead));
+    EXPECT_EQ(0, t.window.Count(kCmdMonitorCycle, 0));
 }
 
 // The wait while the link is down, scripted on a virtual clock: flags as functions of the time,

@@ -151,3 +151,33 @@ private:
     std::vector<PostedCommand> handled_;
     std::vector<MessageLine> lines_;
 };
+
+// A main window and its link on a simulated controller.
+class CWindowOnSim {
+public:
+    explicit CWindowOnSim(SimTransport transport, LinkVariant variant = LinkVariant::Ide)
+        : plc(sim.sim), link(variant), window(&link) {
+        started = sim.Start(transport);
+        link.linkSettings = sim.settings;
+        link.SetHost(&window);
+    }
+    ~CWindowOnSim() {
+        link.SetHost(nullptr);
+        link.Disconnect();
+    }
+    // The window's connect command, under the link lock; true once the window is online.
+    bool GoOnline() {
+        bool connected;
+        {
+            CLinkLock lock(link);
+            connected = link.Connect();
+        }
+        return connected && window.Pump([&] { return window.online.load(); }, 3000);
+    }
+
+    CSimLink sim;
+    CSimPlc plc;
+    CRS232 link;
+    CFakeMainWindow window;
+    bool started = false;
+};
