@@ -17,13 +17,15 @@ ByteVector& GetSourceImage() {
     return image;
 }
 
+// An upload checks the first part of a frame (the controller's 16-byte source header) before it
+// knows the length, so the header test needs only its own four bytes.
 bool SourceFrameHasValidHeader(const ByteVector& frame) {
-    if (frame.size() < CLadderSrcMrg::kFrameOverhead) return false;
+    if (frame.size() < 4) return false;
     return GetU16BE(frame.data()) < 0x8000 && frame[2] == 0x55 && frame[3] == 0xAA;
 }
 
 bool SourceFrameVerify(const ByteVector& frame) {
-    if (!SourceFrameHasValidHeader(frame)) return false;
+    if (frame.size() < CLadderSrcMrg::kFrameOverhead || !SourceFrameHasValidHeader(frame)) return false;
     const size_t n = frame.size();
     if (frame[n - 2] != 0x55 || frame[n - 1] != 0xAA) return false;
     uint32_t sum = 0;

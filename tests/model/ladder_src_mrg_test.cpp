@@ -92,13 +92,17 @@ TEST(SourceImage, ChecksRefuseBadFrames) {
     ByteVector badStart = good;
     badStart[3] = 0xAB;
     ByteVector short17(good.begin(), good.begin() + 17);
+    ByteVector header16(good.begin(), good.begin() + 16);
+    ByteVector short3(good.begin(), good.begin() + 3);
     const Case cases[] = {
         {"good", good, true, true},
         {"wrong checksum", badSum, true, false},
         {"wrong end markers", badEnd, true, false},
         {"length 0x8000 or more", bigLength, false, false},
         {"wrong start marker", badStart, false, false},
-        {"17 bytes", short17, false, false},
+        {"17 bytes: header only", short17, true, false},
+        {"controller's 16-byte source header", header16, true, false},
+        {"3 bytes", short3, false, false},
         {"empty", ByteVector(), false, false},
     };
     for (const Case& c : cases) {
