@@ -5,7 +5,6 @@
 #include <wx/string.h>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class CMultyTextFormat {
@@ -72,14 +71,14 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
     std::vector<wxString> lines;
     wxString paragraph;
     // Reused buffers: the lines are measured often and the segments need no copies.
-    std::vector<std::pair<size_t, size_t>> segments;  // start, length
     wxString candidate, line;
     auto wrapParagraph = [&](const wxString& p) {
-        // Segments: a word with its trailing blanks, or one CJK character with its blanks.
-        segments.clear();
         const size_t n = p.length();
-        size_t i = 0;
-        while (i < n) {
+        line.clear();
+        line.reserve(n);
+        candidate.reserve(n);
+        // Segments: a word with its trailing blanks, or one CJK character with its blanks.
+        for (size_t i = 0; i < n;) {
             size_t j = i;
             if (IsWideChar(p[j])) {
                 ++j;
@@ -88,14 +87,8 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
             }
             while (j < n && IsBlankChar(p[j])) ++j;
             if (j == i) ++j;
-            segments.emplace_back(i, j - i);
+            const size_t segStart = i, segLength = j - i;
             i = j;
-        }
-        line.clear();
-        line.reserve(n);
-        candidate.reserve(n);
-        for (const auto& range : segments) {
-            const size_t segStart = range.first, segLength = range.second;
             // The segment without its trailing white space (as wxString::Trim removes it).
             size_t trimmedLength = segLength;
             while (trimmedLength > 0 && IsTrimmedSpace(p[segStart + trimmedLength - 1])) --trimmedLength;

@@ -20,6 +20,11 @@ bool IsPlainAscii(const wxString& text) {
 }  // namespace
 
 wxString AsciiBytesToText(const char* bytes, size_t length) {
+    wxStringCharType wide[512];
+    if (length <= sizeof wide / sizeof wide[0]) {
+        for (size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(bytes[i]);
+        return wxString(wide, length);
+    }
     wxString text;
     text.reserve(length);
     for (size_t i = 0; i < length; ++i) text.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(bytes[i])));

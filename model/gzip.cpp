@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace zlib {
 
@@ -99,6 +100,15 @@ bool CGZip::ReadAll(ByteVector* out) {
         return false;
     }
     ByteVector result;
+    // The trailer's size field (of the last member) sizes the buffer at once; it is only a hint,
+    // bounded by the output limit and by what deflate can expand the input to.
+    if (inputSize_ >= 18) {
+        const uint8_t* t = input_ + inputSize_ - 4;
+        const size_t stated = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
+                              static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
+        const size_t expandable = inputSize_ < SIZE_MAX / 1032 ? inputSize_ * 1032 : SIZE_MAX;
+        result.reserve(std::min({stated, maxOutput_, expandable}));
+    }
     const uint8_t* p = input_;
     size_t left = inputSize_;
     uint8_t buffer[kChunk];

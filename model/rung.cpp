@@ -219,6 +219,7 @@ bool CRow::Read(CByteReader& in) {
     if (count < 0 || count != GetColumnCount() ||
         static_cast<size_t>(count) > in.Remaining() / kElementHeadSize)
         return false;
+    cells_.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         CElement* cell = new CElement(ElementKind::EMPTY, this, network_->GetColumn(i), LinkFlag::BOTH);
         const bool ok = cell->Read(in);
