@@ -2,8 +2,9 @@
 // online power-flow pass and the network stream.
 #include "model/rung.h"
 
-#include "model/gbk_text.h"
+#include "base/byte_order.h"
 #include "model/comment_box.h"
+#include "model/gbk_text.h"
 #include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -59,8 +60,10 @@ bool CColInfo::Read(CByteReader& in) {
 }
 
 bool CColInfo::Write(CByteWriter& out) const {
-    out.I32LE(x_);
-    out.I32LE(width_);
+    uint8_t bytes[8];
+    PutU32LE(bytes, static_cast<uint32_t>(x_));
+    PutU32LE(bytes + 4, static_cast<uint32_t>(width_));
+    out.Bytes(bytes, sizeof bytes);
     return true;
 }
 
@@ -653,10 +656,12 @@ bool CRung::Read(CByteReader& in) {
 bool CRung::Write(CByteWriter& out) {
     storedColumns_ = GetColumnCount();
     storedRows_ = GetRowCount();
-    out.U16LE(kStreamVersion);
-    out.I32LE(storedColumns_);
-    out.I32LE(storedRows_);
-    out.I32LE(reserved_);
+    uint8_t head[14];
+    PutU16LE(head, kStreamVersion);
+    PutU32LE(head + 2, static_cast<uint32_t>(storedColumns_));
+    PutU32LE(head + 6, static_cast<uint32_t>(storedRows_));
+    PutU32LE(head + 10, static_cast<uint32_t>(reserved_));
+    out.Bytes(head, sizeof head);
     for (const CColInfo* c : columns_)
         if (!c->Write(out)) return false;
     for (const CRow* r : rows_)
