@@ -381,8 +381,6 @@ int ParseConstant(std::string& s, int paramType, int32_t* value, int* kindOut) {
     return ParseInteger(s, n, kind - OPK_CONST8, value);
 }
 
-wxString AsciiText(const char* s, size_t n) { return AsciiBytesToText(s, n); }
-
 wxString AsciiText(const char* s) { return AsciiBytesToText(s, std::strlen(s)); }
 
 bool SameAscii(const wxString& text, const std::string& s) {
@@ -443,7 +441,7 @@ int ParseOperand(wxString& text, int cpuType, int paramType, int32_t* value, int
     if (result != ParseResult::OK) return result;
     *value = parsedValue;
     // A stored operand is usually canonical already: keep the text then.
-    if (!SameAscii(text, s)) text = AsciiText(s.data(), s.size());
+    if (!SameAscii(text, s)) text = AsciiBytesToText(s.data(), s.size());
     return ParseResult::OK;
 }
 
@@ -467,12 +465,12 @@ bool GetDefaultOperandText(wxString* text, int paramType, int index, int* kind) 
     } else {
         std::string name = GetOperandKindNameAscii(k);
         name += bit ? "0.0" : "0";
-        *text = AsciiText(name.data(), name.size());
+        *text = AsciiBytesToText(name.data(), name.size());
     }
     return true;
 }
 
 wxString FormatRealText(double value) {
     const std::string s = RealTextAscii(value);
-    return AsciiText(s.data(), s.size());
+    return AsciiBytesToText(s.data(), s.size());
 }
