@@ -28,12 +28,16 @@ int CMultyTextFormat::GetHeight() const { return Host().ShowNetworkComment() ? h
 
 void CMultyTextFormat::Rewrap() {
     const IModelHost& host = Host();
-    const std::vector<wxString> lines =
+    std::vector<wxString> lines =
         WrapLines(text_, kWrapWidth, [&host](const wxString& s) { return host.GetTextWidth(s); });
     wrapped_.clear();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        wrapped_ += lines[i];
-        if (i + 1 < lines.size()) wrapped_ += "\n";
+    if (lines.size() == 1) {
+        wrapped_ = std::move(lines[0]);
+    } else {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            wrapped_ += lines[i];
+            if (i + 1 < lines.size()) wrapped_ += "\n";
+        }
     }
     lineCount_ = static_cast<int>(lines.size());
     height_ = lineCount_ * host.GetLineHeight() + 5;

@@ -624,6 +624,8 @@ bool CRung::Read(CByteReader& in) {
     storedColumns_ = columns;
     storedRows_ = rows;
     reserved_ = reserved;
+    columns_.reserve(static_cast<size_t>(columns));
+    rows_.reserve(static_cast<size_t>(rows));
     for (int i = 0; i < columns; ++i) {
         CColInfo* col = new CColInfo(ContactWidth(), columns_.empty() ? nullptr : columns_.back());
         columns_.push_back(col);
