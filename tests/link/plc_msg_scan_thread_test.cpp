@@ -117,3 +117,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadWait, ::testing::ValuesIn(kScanCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The serial read under way still runs to its time-out; the retries after it are not sent.
+TEST(ScanThreadShutdown, StoppingTheLinkFirstEndsAPollInFlightWithoutItsRetries) {
+    CWindowOnSim t(SimTransport::Rtu);
+    ASSERT_TRUE(t.started);
+    t.link.linkSettings.responseTimeout = 3000;
+    ASSERT_TRUE(t.GoOnline());
+    t.sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, -1});
+    auto thread = StartScanThread(t.window, t.link);
+    ASSERT_TRUE(thread);
+    // The first poll is out and unanswered.
+    for (int i = 0; i < 500 && t.sim.sim.CountRequests(kDeviceFunction) < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(t.sim.sim.CountRequests(kDeviceFunction), 4u);
+
+    const auto start = std::chrono::steady_clock::now();
+    thread->RequestStop();
+    t.link.Disconnect();
+    thread->Stop();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(thread->IsRunning());
+    EXPECT_LT(ms, 3000 + 1500);
+    EXPECT_EQ(4u, t.sim.sim.CountRequests(kDeviceFunction));
+}
+
+}  // namespace
