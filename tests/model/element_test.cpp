@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "element_test_host.h"
+#include "model/cpu_types.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -187,6 +189,33 @@ TEST_F(ElementTest, LongOperandTextIsStoredAs511Bytes) {
     CByteReader in(bytes);
     EXPECT_TRUE(back.Read(in));
     EXPECT_EQ(back.GetParam(0)->GetText().length(), 511u);
+}
+
+// A stored operand is built with its text at once; it must end in the state of a new operand
+// whose default text is replaced and validated again, also when the stored text is refused
+// (the kind a failed parse leaves depends on what was parsed before).
+TEST_F(ElementTest, StoredOperandMatchesANewOperandGivenTheSameText) {
+    const char* const texts[] = {"I0.1", " m2.7 ", "T5", "C300", "VW100", "vd8", "AC1", "*VD4",
+                                 "&VB0", "SM0.0", "HC0", "AIW2", "255", "-12", "16#FF", "2#101",
+                                 "1.5", "1e3", "'a'", "", "Q9999.0", "XYZ", "V", "I0.9", "+",
+                                 "1.2.3", "abc def"};
+    NewRung(1);
+    CElement* owner = Place(ElementKind::CONTACT_NO, 0);
+    for (int cpu = 0; cpu < kCpuTypeCount; ++cpu) {
+        host.cpuType = cpu;
+        for (int type = 0; type < kParamTypeCount; ++type)
+            for (const char* text : texts) {
+                CElementParam stepwise(type, owner);
+                stepwise.SetText(text);
+                stepwise.Validate();
+                CElementParam stored(type, owner, text);
+                const std::string where = std::to_string(cpu) + "/" + std::to_string(type) + " " + text;
+                EXPECT_EQ(stored.GetKind(), stepwise.GetKind()) << where;
+                EXPECT_EQ(stored.GetValue(), stepwise.GetValue()) << where;
+                EXPECT_EQ(stored.HasError(), stepwise.HasError()) << where;
+                EXPECT_EQ(stored.GetText(), stepwise.GetText()) << where;
+            }
+    }
 }
 
 TEST_F(ElementTest, ReaderRefusesBadRecords) {
