@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CMultyTextFormat {
@@ -119,7 +120,8 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
                 }
             }
         }
-        lines.push_back(line);
+        lines.push_back(std::move(line));
+        line.clear();  // defined state after the move
     };
     // A text of one paragraph is wrapped in place.
     const size_t length = text.length();

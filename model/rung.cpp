@@ -648,9 +648,9 @@ bool CRung::Read(CByteReader& in) {
     if (version >= 4) {
         uint32_t length = 0;
         if (!in.U32LE(&length) || length > in.Remaining()) return false;
-        std::string bytes(length, '\0');
-        if (length > 0 && !in.Bytes(&bytes[0], length)) return false;
-        comment_->SetText(GbkBytesToText(bytes));
+        const char* bytes = reinterpret_cast<const char*>(in.Current());
+        if (!in.Skip(length)) return false;
+        comment_->SetText(GbkBytesToText(bytes, length));
     }
     return true;
 }
