@@ -109,6 +109,7 @@ AutoLinkStep CAutoLinkSequence::OnStartStop(int comPort, bool autoAddress, int s
         scanning_ = false;
         status_ = Text(AutoLinkTextId::Stopped);
         hint_ = Text(AutoLinkTextId::PressStart);
+        restartPending_ = false;
         if (scanMode_ == kScanConnecting) {
             scanMode_ = kScanIdle;
             // The attempt under way may still install its trial; put the user's settings back

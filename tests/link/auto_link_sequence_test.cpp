@@ -198,6 +198,16 @@ TEST_F(AutoLinkTest, StopDropsTheAnswerUnderWayRestoresTheSettingsAndStartBegins
     ASSERT_TRUE(NextAnswer());
     EXPECT_EQ(AutoLinkStep::Attempt, sequence->OnAnswer(answers.back()));
     EXPECT_EQ(57600, sequence->Trial().baudRate);
+
+    // Stop, start and stop again before the answer: nothing more is tried.
+    sequence->OnStartStop(port.number, false, 3);
+    sequence->OnStartStop(port.number, false, 3);
+    EXPECT_EQ(AutoLinkStep::Stopped, sequence->OnStartStop(port.number, false, 3));
+    ASSERT_TRUE(NextAnswer());
+    EXPECT_EQ(AutoLinkStep::Nothing, sequence->OnAnswer(answers.back()));
+    EXPECT_FALSE(sequence->IsAttemptPending());
+    EXPECT_FALSE(window.Pump([&] { return answers.size() > 4; }, 400));
+    ExpectSameSettings(UserSettings(), LinkNow());
 }
 
 TEST_F(AutoLinkTest, ClosingDuringAnAttemptLeavesTheLinkFreeClosedAndAsTheUserHadIt) {
