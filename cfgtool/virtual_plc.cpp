@@ -1,8 +1,6 @@
 // The configuration tool's connected-device state.
 #include "cfgtool/virtual_plc.h"
 
-#include <cstring>
-
 #include "base/byte_order.h"
 #include "base/text.h"
 
@@ -24,7 +22,7 @@ void CvirtualPlc::SetLinked(bool linked) {
     std::lock_guard<std::mutex> lock(mutex_);
     linked_ = linked;
     if (linked) {
-        SetLocksLocked(info_[16]);
+        SetLocksLocked(deviceInfo_[16]);
     } else {
         downloadLocked_ = monitorLocked_ = true;
     }
@@ -87,7 +85,7 @@ int CvirtualPlc::GetScanTenths() const {
 
 wxString CvirtualPlc::GetModelName() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return linked_ ? ModelNameOf(info_[1]) : wxString("Unknow Device");
+    return linked_ ? ModelNameOf(deviceInfo_[1]) : wxString("Unknow Device");
 }
 
 wxString CvirtualPlc::GetStateText() const {
@@ -106,55 +104,31 @@ wxString CvirtualPlc::GetStateText() const {
 wxString CvirtualPlc::GetDeviceIdText() const {
     std::lock_guard<std::mutex> lock(mutex_);
     wxString text;
-    for (int i = 4; i < 16; ++i) text += wxString::Format("%02X", info_[i]);
+    for (int i = 4; i < 16; ++i) text += wxString::Format("%02X", deviceInfo_[i]);
     return text;
 }
 
-void CvirtualPlc::GetInfoBlock(uint8_t* out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::memcpy(out, info_, kBlockSize);
-}
-
-void CvirtualPlc::GetRunStatusBlock(uint8_t* out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::memcpy(out, runStatus_, kBlockSize);
-}
-
-void CvirtualPlc::GetAuxBlock(uint8_t* out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::memcpy(out, aux_, kBlockSize);
-}
+void CvirtualPlc::GetInfoBlock(uint8_t* out) const { CopyDeviceInfo(out); }
+void CvirtualPlc::GetRunStatusBlock(uint8_t* out) const { CopyRunStatus(out); }
+void CvirtualPlc::GetAuxBlock(uint8_t* out) const { CopyAuxInfo(out); }
 
 void CvirtualPlc::StoreRunStatus(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(runStatus_, block, kBlockSize);
-    }
+    PutRunStatus(block);
     SetStateValid(true);
 }
 
 void CvirtualPlc::StoreDeviceInfo(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(info_, block, kBlockSize);
-    }
+    PutDeviceInfo(block);
     SetLinked(true);
 }
 
 void CvirtualPlc::StoreAuxInfo(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(aux_, block, kBlockSize);
-    }
+    PutAuxInfo(block);
     SetInfoValid(true);
 }
 
 bool CvirtualPlc::StorePasswordAnswer(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (std::memcmp(block + 4, info_ + 4, 12) != 0) return false;
-        std::memcpy(info_, block, kBlockSize);
-    }
+    if (!PutPasswordAnswer(block)) return false;
     SetLinked(true);
     return true;
 }

@@ -4,18 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include <wx/string.h>
 
+#include "link/device_blocks.h"
 #include "link/device_state.h"
 
 // The programming environment has a class of the same name in the link library.
 namespace cfgtool {
 
-class CvirtualPlc : public IDeviceState {
+class CvirtualPlc : public IDeviceState, private CDeviceBlocks {
 public:
-    enum { kBlockSize = 24 };
+    enum { kBlockSize = kPlcBlockSize };
 
     CvirtualPlc() = default;
     virtual ~CvirtualPlc() = default;
@@ -60,10 +60,7 @@ public:
 private:
     void SetLocksLocked(uint8_t lockByte);
 
-    mutable std::mutex mutex_;
-    uint8_t info_[kBlockSize] = {};
-    uint8_t runStatus_[kBlockSize] = {};
-    uint8_t aux_[kBlockSize] = {};
+    // Under the blocks' mutex.
     bool linked_ = false;
     bool stateValid_ = false;
     bool infoValid_ = false;

@@ -103,46 +103,26 @@ bool CvirtualPlc::ScramblePassword(uint8_t* block) const {
     return true;
 }
 
-void CvirtualPlc::GetDeviceInfo(uint8_t* out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::memcpy(out, deviceInfo_, kPlcBlockSize);
-}
-
-void CvirtualPlc::GetRunStatus(uint8_t* out) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::memcpy(out, runStatus_, kPlcBlockSize);
-}
+void CvirtualPlc::GetDeviceInfo(uint8_t* out) const { CopyDeviceInfo(out); }
+void CvirtualPlc::GetRunStatus(uint8_t* out) const { CopyRunStatus(out); }
 
 void CvirtualPlc::StoreRunStatus(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(runStatus_, block, kPlcBlockSize);
-    }
+    PutRunStatus(block);
     SetStatusValid(true);
 }
 
 void CvirtualPlc::StoreDeviceInfo(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(deviceInfo_, block, kPlcBlockSize);
-    }
+    PutDeviceInfo(block);
     SetInfoValid(true);
 }
 
 void CvirtualPlc::StoreAuxInfo(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::memcpy(auxInfo_, block, kPlcBlockSize);
-    }
+    PutAuxInfo(block);
     SetAuxInfoValid(true);
 }
 
 bool CvirtualPlc::StorePasswordAnswer(const uint8_t* block) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (std::memcmp(block + kIdentityOffset, deviceInfo_ + kIdentityOffset, kIdentitySize) != 0) return false;
-        std::memcpy(deviceInfo_, block, kPlcBlockSize);
-    }
+    if (!PutPasswordAnswer(block)) return false;
     SetInfoValid(true);
     return true;
 }

@@ -4,15 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include <wx/string.h>
 
+#include "link/device_blocks.h"
 #include "link/device_state.h"
 
-constexpr int kPlcBlockSize = 24;
-
-class CvirtualPlc : public IDeviceState {
+class CvirtualPlc : public IDeviceState, private CDeviceBlocks {
 public:
     CvirtualPlc() = default;
     virtual ~CvirtualPlc() = default;
@@ -54,11 +52,7 @@ private:
     void SetLockFlagsLocked(uint8_t lockByte);
     int InfoByte(int index) const;
 
-    // Guards the blocks and flags: the worker stores while the GUI thread reads.
-    mutable std::mutex mutex_;
-    uint8_t deviceInfo_[kPlcBlockSize] = {};
-    uint8_t runStatus_[kPlcBlockSize] = {};
-    uint8_t auxInfo_[kPlcBlockSize] = {};
+    // Under the blocks' mutex.
     bool infoValid_ = false;
     bool statusValid_ = false;
     bool auxValid_ = false;
