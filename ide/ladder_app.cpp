@@ -70,10 +70,14 @@ CLadderApp::CLadderApp() {
     link_.reset(new CRS232(LinkVariant::Ide));
     frameLink_.reset(new CFrameLinkAdapter(*link_));
     SetFrameLink(frameLink_.get());
+    // The main window starts the link-state polling thread on the one link.
+    CRS232* link = link_.get();
+    SetScanThreadFactory([link](CMainFrame* frame) { return CreateFrameScanWorker(*frame, *link); });
 }
 
 CLadderApp::~CLadderApp() {
     delete wxHelpProvider::Set(nullptr);
+    SetScanThreadFactory(nullptr);
     SetFrameLink(nullptr);
     frameLink_.reset();
     link_.reset();
