@@ -13,16 +13,11 @@ wxString CvirtualPlc::ModelNameOf(int index) {
     return kNames[index];
 }
 
-void CvirtualPlc::SetLocksLocked(uint8_t lockByte) {
-    downloadLocked_ = (lockByte & 1) == 0;
-    monitorLocked_ = (lockByte & 2) == 0;
-}
-
 void CvirtualPlc::SetLinked(bool linked) {
     std::lock_guard<std::mutex> lock(mutex_);
     linked_ = linked;
     if (linked) {
-        SetLocksLocked(deviceInfo_[16]);
+        SetLockFlagsLocked(deviceInfo_[16]);
     } else {
         downloadLocked_ = monitorLocked_ = true;
     }
@@ -32,7 +27,7 @@ void CvirtualPlc::SetStateValid(bool valid) {
     std::lock_guard<std::mutex> lock(mutex_);
     stateValid_ = valid;
     if (valid) {
-        SetLocksLocked(runStatus_[7]);
+        SetLockFlagsLocked(runStatus_[7]);
     } else {
         downloadLocked_ = monitorLocked_ = true;
     }
@@ -56,26 +51,6 @@ bool CvirtualPlc::IsStateValid() const {
 bool CvirtualPlc::IsInfoValid() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return infoValid_;
-}
-
-bool CvirtualPlc::IsDownloadLocked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return downloadLocked_;
-}
-
-bool CvirtualPlc::IsMonitorLocked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return monitorLocked_;
-}
-
-bool CvirtualPlc::IsStopped() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return runStatus_[2] == 0;
-}
-
-bool CvirtualPlc::IsRunning() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return runStatus_[2] == 1;
 }
 
 int CvirtualPlc::GetScanTenths() const {

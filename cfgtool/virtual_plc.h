@@ -26,12 +26,12 @@ public:
     bool IsLinked() const;
     bool IsStateValid() const;
     bool IsInfoValid() const;
-    bool IsDownloadLocked() const;
-    bool IsMonitorLocked() const;
+    using CDeviceBlocks::IsDownloadLocked;
+    using CDeviceBlocks::IsMonitorLocked;
 
     // Run-status byte 2, whatever the validity flags say.
-    bool IsStopped() const;
-    bool IsRunning() const;
+    using CDeviceBlocks::IsStopped;
+    using CDeviceBlocks::IsRunning;
     // Scan time in tenths of a millisecond.
     int GetScanTenths() const;
     // Model of information byte 1 when linked, else "Unknow Device".
@@ -58,14 +58,10 @@ public:
     static wxString ModelNameOf(int index);
 
 private:
-    void SetLocksLocked(uint8_t lockByte);
-
     // Under the blocks' mutex.
     bool linked_ = false;
     bool stateValid_ = false;
     bool infoValid_ = false;
-    bool downloadLocked_ = true;
-    bool monitorLocked_ = true;
 };
 
 // The one instance of the program.

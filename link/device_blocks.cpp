@@ -41,3 +41,28 @@ bool CDeviceBlocks::PutPasswordAnswer(const uint8_t* block) {
     std::memcpy(deviceInfo_, block, kPlcBlockSize);
     return true;
 }
+
+void CDeviceBlocks::SetLockFlagsLocked(uint8_t lockByte) {
+    downloadLocked_ = (lockByte & 1) == 0;
+    monitorLocked_ = (lockByte & 2) == 0;
+}
+
+bool CDeviceBlocks::IsDownloadLocked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return downloadLocked_;
+}
+
+bool CDeviceBlocks::IsMonitorLocked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return monitorLocked_;
+}
+
+bool CDeviceBlocks::IsStopped() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runStatus_[2] == 0;
+}
+
+bool CDeviceBlocks::IsRunning() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return runStatus_[2] == 1;
+}

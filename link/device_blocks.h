@@ -23,10 +23,21 @@ public:
     // bytes; false and nothing stored otherwise.
     bool PutPasswordAnswer(const uint8_t* block);
 
+    bool IsDownloadLocked() const;
+    bool IsMonitorLocked() const;
+    // Run-status byte 2.
+    bool IsStopped() const;
+    bool IsRunning() const;
+
 protected:
+    // Bit 0 set: download permitted; bit 1 set: monitor permitted. Caller holds mutex_.
+    void SetLockFlagsLocked(uint8_t lockByte);
+
     // Also guards the owner's flags, so a flag and the block byte it follows change together.
     mutable std::mutex mutex_;
     uint8_t deviceInfo_[kPlcBlockSize] = {};
     uint8_t runStatus_[kPlcBlockSize] = {};
     uint8_t auxInfo_[kPlcBlockSize] = {};
+    bool downloadLocked_ = true;
+    bool monitorLocked_ = true;
 };

@@ -13,11 +13,6 @@ constexpr int kInfoLockByte = 16;
 constexpr int kStatusLockByte = 7;
 }  // namespace
 
-void CvirtualPlc::SetLockFlagsLocked(uint8_t lockByte) {
-    downloadLocked_ = (lockByte & 1) == 0;
-    monitorLocked_ = (lockByte & 2) == 0;
-}
-
 void CvirtualPlc::SetLockFlags(uint8_t lockByte) {
     std::lock_guard<std::mutex> lock(mutex_);
     SetLockFlagsLocked(lockByte);
@@ -40,16 +35,6 @@ void CvirtualPlc::SetAuxInfoValid(bool valid) {
     auxValid_ = valid;
 }
 
-bool CvirtualPlc::IsDownloadLocked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return downloadLocked_;
-}
-
-bool CvirtualPlc::IsMonitorLocked() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return monitorLocked_;
-}
-
 bool CvirtualPlc::IsInfoValid() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return infoValid_;
@@ -68,16 +53,6 @@ int CvirtualPlc::InfoByte(int index) const {
 int CvirtualPlc::GetModelId() const { return InfoByte(1); }
 int CvirtualPlc::GetKernelVersion() const { return InfoByte(2); }
 int CvirtualPlc::GetKernelKind() const { return InfoByte(3); }
-
-bool CvirtualPlc::IsStopped() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return runStatus_[2] == 0;
-}
-
-bool CvirtualPlc::IsRunning() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return runStatus_[2] == 1;
-}
 
 wxString CvirtualPlc::GetStateText() const {
     uint8_t status[kPlcBlockSize];

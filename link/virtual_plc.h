@@ -20,8 +20,8 @@ public:
     void SetAuxInfoValid(bool valid);
     // Bit 0 set: download permitted; bit 1 set: monitor permitted.
     void SetLockFlags(uint8_t lockByte);
-    bool IsDownloadLocked() const;
-    bool IsMonitorLocked() const;
+    using CDeviceBlocks::IsDownloadLocked;
+    using CDeviceBlocks::IsMonitorLocked;
     bool IsInfoValid() const;
     bool IsStatusValid() const;
 
@@ -30,8 +30,8 @@ public:
     int GetKernelVersion() const;
     int GetKernelKind() const;
     // Run state byte; callers refresh the run status first.
-    bool IsStopped() const;
-    bool IsRunning() const;
+    using CDeviceBlocks::IsStopped;
+    using CDeviceBlocks::IsRunning;
     // "<type>运行中:12.3ms" / "<type>停止状态:…"; empty without a valid run status.
     wxString GetStateText() const;
     // Builds the 9-byte password block in place: bytes 1..8 hold the password on entry; byte 0
@@ -49,13 +49,10 @@ public:
     bool StorePasswordAnswer(const uint8_t* block) override;
 
 private:
-    void SetLockFlagsLocked(uint8_t lockByte);
     int InfoByte(int index) const;
 
     // Under the blocks' mutex.
     bool infoValid_ = false;
     bool statusValid_ = false;
     bool auxValid_ = false;
-    bool downloadLocked_ = true;
-    bool monitorLocked_ = true;
 };
