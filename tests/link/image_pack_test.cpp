@@ -455,7 +455,7 @@ TEST(ImagePackPath, ChoosesFolderAndName) {
 
 TEST(ImagePackJobArgs, ChecksInputsAndOutput) {
     struct Case {
-        const char* spec;
+        const char* outputSpec;
         const char* list;
         const char* outFolder;
         const char* inFolder;
@@ -492,8 +492,8 @@ TEST(ImagePackJobArgs, ChecksInputsAndOutput) {
         MessageLog log;
         ImagePackJob job;
         job.typeName = "untouched";
-        const wxString path = MakeImagePack(c.spec, c.list, c.outFolder, c.inFolder, &job);
-        EXPECT_EQ(path, c.path) << c.list << " " << c.spec;
+        const wxString path = MakeImagePack(c.outputSpec, c.list, c.outFolder, c.inFolder, &job);
+        EXPECT_EQ(path, c.path) << c.list << " " << c.outputSpec;
         const std::vector<wxString> texts = log.Take();
         if (*c.message) {
             ASSERT_EQ(texts.size(), 1u) << c.list;
