@@ -61,6 +61,15 @@ std::string ToGbk(const wxString& text) {
 wxString FromGbk(const char* bytes, size_t length) {
     if (!bytes || length == 0)
         return wxString();
+    // ASCII without NUL reads the same in GBK; most stored texts are such and need no converter.
+    size_t ascii = 0;
+    while (ascii < length && bytes[ascii] != 0 && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii == length) {
+        wxString plain;
+        plain.reserve(length);
+        for (size_t i = 0; i < length; ++i) plain.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(bytes[i])));
+        return plain;
+    }
     wxString whole(bytes, GbkConv(), length);
     if (!whole.empty())
         return whole;

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsPlainAsciiByte(unsigned char c) { return c != 0 && c < 0x80; }
-
 bool IsPlainAscii(const wxString& text) {
     const wxStringCharType* chars = text.wx_str();
     for (size_t i = 0, n = text.length(); i < n; ++i)
@@ -31,11 +29,7 @@ wxString AsciiBytesToText(const char* bytes, size_t length) {
     return text;
 }
 
-wxString GbkBytesToText(const char* bytes, size_t length) {
-    for (size_t i = 0; i < length; ++i)
-        if (!IsPlainAsciiByte(static_cast<unsigned char>(bytes[i]))) return FromGbk(bytes, length);
-    return AsciiBytesToText(bytes, length);
-}
+wxString GbkBytesToText(const char* bytes, size_t length) { return FromGbk(bytes, length); }
 
 void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes) {
     if (!IsPlainAscii(text)) {

@@ -34,6 +34,13 @@ TEST(Text, UnencodableCharacterBecomesQuestionMarkOrFailsStrict) {
     EXPECT_EQ(lossy.back(), 'c');
 }
 
+TEST(Text, AsciiAndEmbeddedNulDecodeAsStored) {
+    const std::string nul("a\0b", 3);
+    EXPECT_EQ(FromGbk(nul).length(), 3u);
+    EXPECT_EQ(FromGbk(nul)[1], wxUniChar(0));
+    EXPECT_EQ(FromGbk(std::string("plain ASCII 123")), wxString("plain ASCII 123"));
+}
+
 TEST(Text, InvalidGbkBytesKeepTheRest) {
     std::string bytes = std::string("ab\xFF", 3) + "\xD6\xD0" + "z";
     wxString s = FromGbk(bytes);
