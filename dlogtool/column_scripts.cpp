@@ -6,7 +6,15 @@
 
 #include <fparser.hh>
 
+#include <cmath>
+
 const char kDlogScriptVariables[] = "x,y,z,u,v,w";
+
+const char* DlogNonFiniteText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return nullptr;
+}
 
 bool ParseDlogScript(FunctionParser* parser, const wxString& script, wxString* error) {
     int at = parser->Parse(std::string(script.utf8_str()), kDlogScriptVariables, false);
@@ -47,7 +55,11 @@ double CDlogColumnScripts::ColumnValue(size_t j, int type, uint32_t cell) {
 }
 
 wxString CDlogColumnScripts::ColumnText(size_t j, int type, uint32_t cell) {
-    if (HasScript(j) || type == kDlogFloat) return FormatDouble(ColumnValue(j, type, cell), "%g");
+    if (HasScript(j) || type == kDlogFloat) {
+        const double value = ColumnValue(j, type, cell);
+        if (const char* text = DlogNonFiniteText(value)) return text;
+        return FormatDouble(value, "%g");
+    }
     switch (type) {
         case kDlogInt8:
         case kDlogInt16:

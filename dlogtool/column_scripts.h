@@ -14,6 +14,11 @@ class FunctionParser;
 // Variables a script may use; x is the column's value.
 extern const char kDlogScriptVariables[];
 
+// What a value that is no finite number shows as, in the record list and in a workbook alike:
+// "NaN", "inf" or "-inf". A workbook cell holding NAN or INF as a number makes spreadsheet
+// readers refuse the whole file, so such values become text. Null for a finite value.
+const char* DlogNonFiniteText(double value);
+
 // Parses a script into a parser (degree mode off); false with the parser's wording of the
 // error in *error when it does not compile.
 bool ParseDlogScript(FunctionParser* parser, const wxString& script, wxString* error = nullptr);
@@ -36,8 +41,8 @@ public:
     // The number column j shows for a decoded cell of a data type. Not for concurrent use of
     // one object (a parser keeps its evaluation stack).
     double ColumnValue(size_t j, int type, uint32_t cell);
-    // The same as the record list shows it: a script's result and a float in "%g", an integer
-    // in decimal, signed for the int types.
+    // The same as the record list shows it: a script's result and a float in "%g" (or the text
+    // of DlogNonFiniteText), an integer in decimal, signed for the int types.
     wxString ColumnText(size_t j, int type, uint32_t cell);
     // The script of column j at x; the variables y … w are 0. x itself without a script.
     double Evaluate(size_t j, double x);

@@ -168,7 +168,10 @@ bool CExport::WriteRecordRow(uint32_t row, uint32_t index, uint8_t* rec) {
         uint32_t cell = 0;
         p += DecodeDlogValue(v.type, p, &cell);
         if (!v.enabled) continue;
-        if (!writer_.WriteNumber(row, col++, scripts_.ColumnValue(j, v.type, cell))) return false;
+        const double value = scripts_.ColumnValue(j, v.type, cell);
+        const char* text = DlogNonFiniteText(value);
+        if (!(text ? writer_.WriteText(row, col, text) : writer_.WriteNumber(row, col, value))) return false;
+        ++col;
     }
     return true;
 }
@@ -192,9 +195,11 @@ int CExport::WriteDataSheet(uint32_t k, uint32_t* counter, wxString* error) {
     const uint32_t chunk = static_cast<uint32_t>(buffer_.size() / recordSize);
     for (uint32_t i = 0; i < n;) {
         const uint32_t run = std::min(chunk, n - i);
-        if (!file_.ReadRecords(*counter, run, buffer_.data()))
+        uint32_t whole = 0;
+        if (!file_.ReadRecords(*counter, run, buffer_.data(), &whole))
             return Fail(kDlogExportReadFailed,
-                        wxString::Format("Cannot read record %u of %s; the export stopped.", *counter, file_.Path()),
+                        wxString::Format("Cannot read record %u of %s; the export stopped.", *counter + whole,
+                                         file_.Path()),
                         error);
         for (uint32_t r = 0; r < run; ++r, ++i, ++*counter)
             if (!WriteRecordRow(kDlogFirstDataRow + i, *counter, buffer_.data() + size_t(r) * recordSize))
@@ -205,8 +210,13 @@ int CExport::WriteDataSheet(uint32_t k, uint32_t* counter, wxString* error) {
 }
 
 int CExport::Run(wxString* error) {
-    if (!file_.IsLoaded() || !file_.IsOpen())
+    if (!file_.IsOpen() || file_.LastCheck() < 0)
         return Fail(kDlogExportNotLoaded, "No data-log file is loaded.", error);
+    if (!file_.IsLoaded())
+        return Fail(kDlogExportNotLoaded,
+                    wxString::Format("The data-log file %s was refused: %s", file_.Path(),
+                                     DlogCheckMeaning(file_.LastCheck())),
+                    error);
     // The value list must describe this file's records, or the walk would leave the record.
     if (columns_.size() != static_cast<size_t>(file_.ValueCount()) ||
         DlogStampSize(file_.Header().StampKind()) + valueBytes_ != file_.RecordSize())

@@ -5,6 +5,7 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -32,20 +33,26 @@ wxString DlogCheckMeaning(int code) {
         case kDlogCheckOk: return "header good, whole file is records";
         case kDlogCheckTooShort: return "fewer than 4 bytes could be read";
         case kDlogCheckNoMagic: return "magic missing";
-        case kDlogCheckVersionTooHigh: return "version above 16";
+        case kDlogCheckBadVersion: return "unknown file version (only 0, 1 and 2 are read)";
         case kDlogCheckTooManyDescriptors: return "more descriptors than the version allows";
         case kDlogCheckBadDescriptorSize: return "descriptor size is not 6";
         case kDlogCheckShortHeader: return "file shorter than the version's header";
         case kDlogCheckBadCheckByte: return "descriptor check byte wrong";
         case kDlogCheckPartialRecord: return "the data after the header is not a whole number of records";
-        case kDlogCheckUnknownVersion: return "unknown file version";
         case kDlogCheckBadStampKind: return "unknown time-stamp kind";
         case kDlogCheckBadDataType: return "unknown data type in a descriptor";
         case kDlogCheckEmptyRecord: return "records hold no time stamp and no values";
         case kDlogCheckTooManyValues: return "more than 16384 values per record";
         case kDlogCheckTooManyRecords: return "more records than the tool can count";
-        default: return wxString();
+        default: return "unknown check result";
     }
+}
+
+wxString DlogCheckReport(int code) {
+    if (code == kDlogCheckOk) return "sd file check ok.\n";
+    if (code == kDlogCheckPartialRecord)
+        return "sd file detection problem, data record is not complete, try to transform.\n";
+    return wxString::Format("sd file check error, code %d: %s\n", code, DlogCheckMeaning(code));
 }
 
 bool DlogVersionLayout(int version, int* descriptorLimit, size_t* headerSize) {
@@ -99,6 +106,7 @@ int DlogFileState::CheckDlogFileHeader() {
     valueCount_ = 0;
     int code = Check();
     loaded_ = IsDlogCheckUsable(code);
+    lastCheck_ = code;
     return code;
 }
 
@@ -112,10 +120,10 @@ int DlogFileState::Check() {
     if (std::memcmp(b, "Zorva.", 6) != 0) return kDlogCheckNoMagic;
     // The fixed fields are not all there: the file cannot hold any version's header.
     if (got < kDlogFixedHeaderSize) return kDlogCheckShortHeader;
-    if (header_.Version() > 16) return kDlogCheckVersionTooHigh;
+    // The format's test is "above 16"; 3 to 16 have no header layout either and get its code.
     int limit = 0;
     size_t headerSize = 0;
-    if (!DlogVersionLayout(header_.Version(), &limit, &headerSize)) return kDlogCheckUnknownVersion;
+    if (!DlogVersionLayout(header_.Version(), &limit, &headerSize)) return kDlogCheckBadVersion;
     if (header_.DescriptorCount() > limit) return kDlogCheckTooManyDescriptors;
     if (header_.DescriptorSize() != static_cast<int>(kDlogDescriptorSize)) return kDlogCheckBadDescriptorSize;
     if (ReadAt(fd_, b, headerSize, 0) < headerSize) return kDlogCheckShortHeader;
@@ -150,8 +158,13 @@ int DlogFileState::Check() {
     return data % recordSize ? kDlogCheckPartialRecord : kDlogCheckOk;
 }
 
-bool DlogFileState::ReadRecords(uint32_t first, uint32_t count, uint8_t* buf) const {
-    if (fd_ < 0 || recordSize_ == 0 || first > recordCount_ || count > recordCount_ - first) return false;
-    size_t size = static_cast<size_t>(count) * recordSize_;
-    return ReadAt(fd_, buf, size, RecordOffset(first)) == size;
+bool DlogFileState::ReadRecords(uint32_t first, uint32_t count, uint8_t* buf, uint32_t* whole) const {
+    if (whole) *whole = 0;
+    if (fd_ < 0 || recordSize_ == 0 || first > recordCount_) return false;
+    // A run beyond the records reads what there is, so the failure names the right record.
+    const uint32_t there = std::min(count, recordCount_ - first);
+    const size_t size = static_cast<size_t>(there) * recordSize_;
+    const size_t got = ReadAt(fd_, buf, size, RecordOffset(first));
+    if (whole) *whole = static_cast<uint32_t>(got / recordSize_);
+    return there == count && got == size;
 }

@@ -8,23 +8,25 @@
 #include <cstdint>
 
 // Result codes of CheckDlogFileHeader. 0 and 8 leave the file usable; the others refuse it.
+// 1 to 8 are the format's own; 9 to 13 refuse files that the format's checks let through but
+// that cannot be read safely.
 enum DlogCheck {
     kDlogCheckOk = 0,
     kDlogCheckTooShort = 1,        // fewer than 4 bytes could be read
     kDlogCheckNoMagic = 2,         // "Zorva." missing
-    kDlogCheckVersionTooHigh = 3,  // version above 16
+    kDlogCheckBadVersion = 3,      // a version without a header layout (3 and above)
     kDlogCheckTooManyDescriptors = 4,
     kDlogCheckBadDescriptorSize = 5,
     kDlogCheckShortHeader = 6,       // file shorter than the version's header
     kDlogCheckBadCheckByte = 7,      // XOR of the descriptors differs
     kDlogCheckPartialRecord = 8,     // data not a whole number of records; whole records usable
-    kDlogCheckUnknownVersion = 9,    // a version 3..16, for which there is no header layout
-    kDlogCheckBadStampKind = 10,     // time-stamp kind outside 0..2
-    kDlogCheckBadDataType = 11,      // a descriptor's data type outside 0..6
-    kDlogCheckEmptyRecord = 12,      // record size 0: no descriptor values and no time stamp
-    kDlogCheckTooManyValues = 13,    // more than kDlogMaxValues values per record
-    kDlogCheckTooManyRecords = 14,   // more records than a 32-bit count holds
+    kDlogCheckBadStampKind = 9,      // time-stamp kind outside 0..2
+    kDlogCheckBadDataType = 10,      // a descriptor's data type outside 0..6
+    kDlogCheckEmptyRecord = 11,      // record size 0: no descriptor values and no time stamp
+    kDlogCheckTooManyValues = 12,    // more than kDlogMaxValues values per record
+    kDlogCheckTooManyRecords = 13,   // more records than a 32-bit count holds
 };
+constexpr int kDlogCheckCodeCount = 14;
 
 // True for the codes that leave the file readable (0 and 8).
 inline bool IsDlogCheckUsable(int code) {
@@ -32,6 +34,9 @@ inline bool IsDlogCheckUsable(int code) {
 }
 // One line on what a check code means, for the check report.
 wxString DlogCheckMeaning(int code);
+// The check report's line for a code: "sd file check ok.", the warning of code 8, or
+// "sd file check error, code N: <meaning>" for every refusing code; each ends in "\n".
+wxString DlogCheckReport(int code);
 
 constexpr int kDlogMaxValues = 16384;
 constexpr size_t kDlogDescriptorSize = 6;
@@ -88,8 +93,9 @@ public:
     int CheckDlogFileHeader();
 
     // Reads count records from record first into buf (count × RecordSize() bytes); false when
-    // the run goes beyond the records or fewer bytes arrive.
-    bool ReadRecords(uint32_t first, uint32_t count, uint8_t* buf) const;
+    // the run goes beyond the records or fewer bytes arrive. *whole (may be null) is the number
+    // of records read whole, so the first record that could not be read is first + *whole.
+    bool ReadRecords(uint32_t first, uint32_t count, uint8_t* buf, uint32_t* whole = nullptr) const;
     // Byte offset of record k.
     uint64_t RecordOffset(uint32_t k) const { return headerSize_ + uint64_t(k) * recordSize_; }
 
@@ -105,6 +111,8 @@ public:
     uint32_t PageOffset() const { return pageOffset_; }
     void SetPageOffset(uint32_t offset) { pageOffset_ = offset; }
     bool IsLoaded() const { return loaded_; }
+    // Code of the last header check; -1 before any.
+    int LastCheck() const { return lastCheck_; }
     void SetLoaded(bool loaded) { loaded_ = loaded; }
 
 private:
@@ -121,4 +129,5 @@ private:
     int valueCount_ = 0;
     uint32_t pageOffset_ = 0;
     bool loaded_ = false;
+    int lastCheck_ = -1;
 };

@@ -32,6 +32,8 @@ std::unique_ptr<wxFileConfig> OpenFormatConfig(const wxString& path) {
                                               path.empty() ? kNewFileStyle : kFormatFileStyle,
                                               wxConvAuto(wxFONTENCODING_CP936));
     cfg->DisableAutoSave();
+    // Aliases and scripts are the user's texts: "$HOME" stays "$HOME", in reading and saving.
+    cfg->SetExpandEnvVars(false);
     return cfg;
 }
 

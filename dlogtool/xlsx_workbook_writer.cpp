@@ -2,6 +2,8 @@
 // beside the target and renamed over it once complete.
 #include "dlogtool/xlsx_workbook_writer.h"
 
+#include "dlogtool/column_scripts.h"
+
 #include <xlsxwriter.h>
 
 #include <wx/filename.h>
@@ -75,6 +77,8 @@ bool CXlsxWorkbookWriter::WriteText(uint32_t row, uint32_t col, const std::strin
 bool CXlsxWorkbookWriter::WriteNumber(uint32_t row, uint32_t col, double value) {
     if (!sheet_) return Fail("no sheet to write to", LXW_NO_ERROR);
     if (row >= kXlsxMaxRows || col >= kXlsxMaxColumns) return Fail("cell outside the sheet", LXW_NO_ERROR);
+    // The library would store NAN or INF, which readers refuse: such a value goes as text.
+    if (const char* text = DlogNonFiniteText(value)) return WriteText(row, col, text);
     lxw_error e = worksheet_write_number(sheet_, row, static_cast<lxw_col_t>(col), value, nullptr);
     return e == LXW_NO_ERROR || Fail("cannot write a number cell", e);
 }

@@ -10,6 +10,10 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct WidthEntry {
@@ -41,6 +45,8 @@ const char kShowNickname[] = "/LadderShow/Show_Nickname";
 const char kShowSymbol[] = "/LadderShow/Show_Symbol";
 
 constexpr long kColourMask = 0xFFFFFF;
+// Edit.dat holds a few dozen short lines; a larger file is not read (defaults apply).
+constexpr size_t kMaxEditSettingsBytes = 1u << 20;
 
 bool ValidIndex(int index, int count) { return index >= 0 && index < count; }
 
@@ -95,10 +101,31 @@ wxString GetEditSettingsPath(const wxString& settingsFolder) {
 
 std::unique_ptr<wxFileConfig> OpenEditSettingsFile(const wxString& path) {
     wxLogNull quiet;  // an unreadable file reads as defaults, without a message
+    const long style = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH | wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
+    wxString source = path;
+    wxString cleaned;
+    std::vector<uint8_t> bytes;
+    if (wxFileName::FileExists(path)) {
+        if (!ReadWholeFile(path, &bytes, kMaxEditSettingsBytes)) {
+            source.clear();  // too large or unreadable: the defaults
+        } else if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+            // A NUL character stays in its line, and saving cuts a line at its NUL together
+            // with the line end, so the next key would join the group header and be lost.
+            // Settings texts hold no NUL: the file is read without them.
+            wxString text(reinterpret_cast<const char*>(bytes.data()), wxConvAuto(), bytes.size());
+            text.Replace(wxString(wxUniChar(0)), wxString());
+            std::string utf8 = "\xEF\xBB\xBF" + std::string(text.utf8_str());
+            cleaned = wxFileName::CreateTempFileName("rs-edit");
+            source = !cleaned.empty() && WriteFileAtomic(cleaned, utf8, nullptr) ? cleaned : wxString();
+        }
+    }
     std::unique_ptr<wxFileConfig> config(new wxFileConfig(
-        wxEmptyString, wxEmptyString, path, wxEmptyString,
-        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH | wxCONFIG_USE_NO_ESCAPE_CHARACTERS,
-        wxConvAuto()));
+        wxEmptyString, wxEmptyString, source, wxEmptyString,
+        source.empty() ? static_cast<long>(wxCONFIG_USE_NO_ESCAPE_CHARACTERS) : style, wxConvAuto()));
+    if (!cleaned.empty()) wxRemoveFile(cleaned);
+    config->SetStyle(style);
+    // Paths and texts are kept as written: "$HOME" in a recent file stays "$HOME".
+    config->SetExpandEnvVars(false);
     config->DisableAutoSave();
     return config;
 }

@@ -47,7 +47,7 @@ TEST(ColumnScripts, ParseReportsTheParsersWording) {
 
 TEST(ColumnScripts, ColumnTextAsTheRecordListShowsIt) {
     CDlogColumnScripts s;
-    s.Compile({"x/10", ""});
+    s.Compile({"x/10", "", "x^1000-x^1000", "x^1000", "-(x^1000)"});
     struct Case {
         size_t column;
         int type;
@@ -59,6 +59,10 @@ TEST(ColumnScripts, ColumnTextAsTheRecordListShowsIt) {
         {1, kDlogInt16, 0xFFFFFFFF, "-1"},    {1, kDlogUint32, 0xFFFFFFFF, "4294967295"},
         {1, kDlogInt32, 0x80000000, "-2147483648"}, {1, kDlogFloat, 0x3FC00000, "1.5"},
         {0, kDlogInt8, 0xFFFFFFF6, "-1"},     {5, kDlogUint8, 200, "200"},
+        // Values that are no finite number read the same as in a workbook.
+        {1, kDlogFloat, 0x7FC00000, "NaN"},   {1, kDlogFloat, 0x7F800000, "inf"},
+        {1, kDlogFloat, 0xFF800000, "-inf"},  {2, kDlogUint16, 4, "NaN"},
+        {3, kDlogUint16, 4, "inf"},           {4, kDlogUint16, 4, "-inf"},
     };
     for (const Case& c : cases) EXPECT_EQ(s.ColumnText(c.column, c.type, c.cell), c.text) << c.text;
 }

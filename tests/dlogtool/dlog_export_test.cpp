@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -202,6 +203,23 @@ TEST_F(DlogExport, DisabledValueHasNoColumnAndScriptsComputeTheRest) {
     }
 }
 
+TEST_F(DlogExport, EnvironmentVariablesInAFormatStayAsWritten) {
+    ASSERT_NE(std::getenv("HOME"), nullptr);
+    Load(1, "[colinfo]\ncols=2\n[col0]\nalias=$HOME\nparas=x\n[col1]\nalias=${HOME}/t\n");
+    EXPECT_EQ(formats_.Columns()[0].alias, "$HOME");
+    RecordingWriter w;
+    ASSERT_EQ(Export(&w), kDlogExportOk);
+    EXPECT_EQ(w.sheets[0].Text(13, 4), "$HOME");
+    EXPECT_EQ(w.sheets[1].Text(3, 2), "$HOME");
+    EXPECT_EQ(w.sheets[1].Text(3, 3), "${HOME}/t");
+
+    ASSERT_TRUE(formats_.SaveExportFormat("T"));
+    const std::vector<uint8_t> saved = rstest::ReadBytes(home_.path() + "/TavikConfig/sdexcelCfg/T.txls");
+    const std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("alias=$HOME\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("alias=${HOME}/t\n"), std::string::npos) << text;
+}
+
 TEST_F(DlogExport, ProgressRunsToTheEndAndCancelStops) {
     Load(20);
     RecordingWriter w;
@@ -248,7 +266,8 @@ TEST_F(DlogExport, FailuresAbortWithAMessageAndDropTheWorkbook) {
     RecordingWriter w;
     wxString error;
     EXPECT_EQ(Export(&w, nullptr, &error), kDlogExportReadFailed);
-    EXPECT_NE(error.Find("Cannot read record"), wxNOT_FOUND) << error;
+    // The message names the first record that is missing, not the start of the read.
+    EXPECT_NE(error.Find("Cannot read record 25 "), wxNOT_FOUND) << error;
     EXPECT_EQ(w.closed, 0);
     EXPECT_EQ(w.discarded, 1);
 }
@@ -265,6 +284,13 @@ TEST_F(DlogExport, RefusesWithoutALoadedFileOrWithAForeignValueList) {
     ASSERT_TRUE(unchecked.Open(W(path_)));
     EXPECT_EQ(WriteWorkbook(unchecked, values_, formats_, w, nullptr, &error), kDlogExportNotLoaded);
     EXPECT_TRUE(w.sheets.empty());
+    // A refused file: the export says why.
+    std::vector<uint8_t> bytes = rstest::ReadBytes(path_);
+    bytes[10] = 5;  // a version without a layout
+    ASSERT_TRUE(rstest::WriteBytes(path_, bytes));
+    ASSERT_EQ(unchecked.CheckDlogFileHeader(), kDlogCheckBadVersion);
+    EXPECT_EQ(WriteWorkbook(unchecked, values_, formats_, w, nullptr, &error), kDlogExportNotLoaded);
+    EXPECT_NE(error.Find("unknown file version"), wxNOT_FOUND) << error;
 }
 
 TEST_F(DlogExport, MoreEnabledValuesThanASheetHasColumnsAreRefused) {
@@ -368,6 +394,43 @@ TEST_F(DlogExport, RealWorkbookReadsBackWithTheSameCells) {
         EXPECT_EQ(got[s].cells.size(), compared);
     }
     EXPECT_EQ(got[2].Text(0, 0), "total records:30002, this sheet records:2, record:30000-30001");
+}
+
+TEST_F(DlogExport, NonFiniteValuesFromTheFileAndFromScriptsReadBackAsText) {
+    // Floats NaN, inf, -inf and 1.5 in the file; three uint_16 columns whose scripts give NaN,
+    // inf and -inf, and a fourth that stays a number.
+    DlogBuilder b;
+    b.stampKind = kDlogStampNone;
+    b.Add(kDlogMemMB, kDlogFloat, 0, 4).Add(kDlogMemVB, kDlogUint16, 10, 4);
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<uint8_t> f = b.Header();
+    Append(&f, b.Record({}, {std::nan(""), inf, -inf, 1.5, 4, 4, 4, 4}));
+    path_ = dir_.File("nan.dat");
+    ASSERT_TRUE(rstest::WriteBytes(path_, f));
+    ASSERT_TRUE(file_.Open(W(path_)));
+    ASSERT_EQ(file_.CheckDlogFileHeader(), kDlogCheckOk);
+    values_ = BuildDlogValueList(file_.Header());
+    std::filesystem::create_directories(program_.path() + "/sdexcelCfg");
+    const std::string format = "[colinfo]\ncols=7\n[col4]\nparas=x^1000-x^1000\n[col5]\nparas=x^1000\n[col6]\nparas=-(x^1000)\n";
+    ASSERT_TRUE(rstest::WriteBytes(program_.path() + "/sdexcelCfg/N.txls", std::vector<uint8_t>(format.begin(), format.end())));
+    ASSERT_EQ(formats_.LoadExportFormat("N"), 0);
+    formats_.BuildFormatRows(values_);
+
+    std::string target = dir_.File("nan.xlsx");
+    wxString error;
+    ASSERT_EQ(BuildWorkbook(W(target), file_, values_, formats_, nullptr, &error), kDlogExportOk) << error;
+    std::vector<RecordedSheet> got;
+    std::string why;
+    ASSERT_TRUE(DumpXlsx(target, &got, &why)) << "the workbook does not read back: " << why;
+    ASSERT_EQ(got.size(), 2u);
+    const RecordedSheet& s = got[1];
+    const char* texts[] = {"NaN", "inf", "-inf", nullptr, "NaN", "inf", "-inf"};
+    for (uint32_t k = 0; k < 7; ++k)
+        if (texts[k] != nullptr) {
+            EXPECT_EQ(s.Text(4, 2 + k), texts[k]) << "column " << k;
+        }
+    EXPECT_EQ(s.Number(4, 5), 1.5);
+    EXPECT_EQ(s.Number(4, 9), 4);
 }
 
 TEST_F(DlogExport, UnwritableTargetReportsAndLeavesNothing) {

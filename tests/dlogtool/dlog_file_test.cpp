@@ -59,9 +59,11 @@ TEST(DlogFile, HeaderCheckGivesEveryCode) {
         {"magic prefix only passes", [] { DlogBuilder b = ThreeWords(); b.magic = "Zorva.XYZW"; return WithRecords(b, 2); },
          kDlogCheckOk, 2},
         {"version 17", [] { DlogBuilder b = ThreeWords(); b.version = 17; return WithRecords(b, 1); },
-         kDlogCheckVersionTooHigh, 0},
+         kDlogCheckBadVersion, 0},
         {"version 3 has no layout", [] { DlogBuilder b = ThreeWords(); b.version = 3; return WithRecords(b, 1); },
-         kDlogCheckUnknownVersion, 0},
+         kDlogCheckBadVersion, 0},
+        {"version 16 has no layout", [] { DlogBuilder b = ThreeWords(); b.version = 16; return WithRecords(b, 1); },
+         kDlogCheckBadVersion, 0},
         {"17 descriptors in version 2, before the size test",
          [] {
              DlogBuilder b;
@@ -140,6 +142,20 @@ TEST(DlogFile, HeaderCheckGivesEveryCode) {
     }
 }
 
+TEST(DlogFile, EveryCodeHasAReportLine) {
+    EXPECT_EQ(DlogCheckReport(kDlogCheckOk), "sd file check ok.\n");
+    EXPECT_EQ(DlogCheckReport(kDlogCheckPartialRecord),
+              "sd file detection problem, data record is not complete, try to transform.\n");
+    EXPECT_EQ(DlogCheckReport(kDlogCheckBadVersion),
+              "sd file check error, code 3: unknown file version (only 0, 1 and 2 are read)\n");
+    for (int code = 1; code < kDlogCheckCodeCount; ++code) {
+        if (IsDlogCheckUsable(code)) continue;
+        const wxString line = DlogCheckReport(code);
+        EXPECT_TRUE(line.StartsWith(wxString::Format("sd file check error, code %d: ", code))) << line;
+        EXPECT_FALSE(line.Contains("unknown check result")) << line;
+    }
+}
+
 TEST(DlogFile, UsableHeaderGivesGeometryAndFields) {
     rstest::TempDir dir;
     DlogBuilder b;
@@ -184,13 +200,16 @@ TEST(DlogFile, RecordsReadByIndexAndRunsBeyondTheEndFail) {
     ASSERT_TRUE(state.ReadRecords(3, 2, buf.data()));
     EXPECT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + 12), b.Record(Stamp(20, 1, 2, 3, 4, 3), {3, 2, 3}));
     EXPECT_EQ(std::vector<uint8_t>(buf.begin() + 12, buf.end()), b.Record(Stamp(20, 1, 2, 3, 4, 4), {4, 2, 3}));
-    EXPECT_FALSE(state.ReadRecords(4, 2, buf.data()));  // the partial record is not a record
+    uint32_t whole = 9;
+    EXPECT_FALSE(state.ReadRecords(4, 2, buf.data(), &whole));  // the partial record is not a record
+    EXPECT_EQ(whole, 1u);
     EXPECT_FALSE(state.ReadRecords(6, 0, buf.data()));
     EXPECT_TRUE(state.ReadRecords(5, 0, buf.data()));
 
     // A file cut after the check gives a short read, not stale bytes.
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(b.HeaderSize() + 30)), 0);
-    EXPECT_FALSE(state.ReadRecords(2, 1, buf.data()));
+    EXPECT_FALSE(state.ReadRecords(1, 2, buf.data(), &whole));
+    EXPECT_EQ(whole, 1u);  // record 2 is the first that could not be read
     EXPECT_TRUE(state.ReadRecords(1, 1, buf.data()));
 }
 

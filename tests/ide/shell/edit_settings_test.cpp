@@ -7,6 +7,9 @@
 #include <wx/fileconf.h>
 #include <wx/textfile.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -111,6 +114,34 @@ TEST(EditSettings, SavedFileReadsBackAndKeepsOtherKeys) {
     EXPECT_EQ(back.colours[12], 0x123456u);
     EXPECT_FALSE(back.showSymbol);
     EXPECT_EQ(again->Read("/FileHistory/file0", ""), "/tmp/a b/c.rgx");
+}
+
+TEST(EditSettings, NulInAGroupLineLosesNoKeyWhenSavedBack) {
+    rstest::TempDir dir;
+    const wxString path = GetEditSettingsPath(dir.path());
+    std::filesystem::create_directories(dir.File("cfg_Edit"));
+    const std::string text("[Elem\0Width]\nCONTACT_WIDTH=77\n[LadderShow]\nShow_Symbol=0\n", 57);
+    std::ofstream(path.ToStdString(), std::ios::binary) << text;
+    auto config = OpenEditSettingsFile(path);
+    EXPECT_EQ(config->ReadLong("/ElemWidth/CONTACT_WIDTH", 0), 77);
+    wxString error;
+    ASSERT_TRUE(SaveEditSettingsFile(*config, path, &error)) << error;
+    const std::vector<uint8_t> saved = rstest::ReadBytes(path.ToStdString());
+    EXPECT_EQ(std::find(saved.begin(), saved.end(), 0), saved.end());
+    EditSettings back;
+    ReadEditSettings(*OpenEditSettingsFile(path), &back);
+    EXPECT_EQ(back.widths[0], 77);
+    EXPECT_FALSE(back.showSymbol);
+}
+
+TEST(EditSettings, EnvironmentVariablesStayAsWritten) {
+    ASSERT_NE(std::getenv("HOME"), nullptr);
+    rstest::TempDir dir;
+    auto config = ConfigFrom(dir, "[FileHistory]\nfile0=$HOME/a.rgx\n");
+    EXPECT_EQ(config->Read("/FileHistory/file0", ""), "$HOME/a.rgx");
+    const wxString path = dir.File("Edit.dat");
+    ASSERT_TRUE(SaveEditSettingsFile(*config, path, nullptr));
+    EXPECT_EQ(OpenEditSettingsFile(path)->Read("/FileHistory/file0", ""), "$HOME/a.rgx");
 }
 
 TEST(EditSettings, SaveIntoAnUnwritablePlaceFailsAndSaysWhy) {
