@@ -435,6 +435,20 @@ void CRung::RemoveBlankRows() {
     bool removed = false;
     for (size_t i = 0; i < rows_.size();) {
         if (rows_[i]->IsBlank()) {
+            // The rows around a removed row become neighbours. A vertical link between them is
+            // drawn only where the removed row's cell carries the wire on through (both flags);
+            // elsewhere their facing flags end in the removed row, and left alone they would
+            // pair up into a link that the picture does not show.
+            CRow* above = i > 0 ? rows_[i - 1] : nullptr;
+            CRow* below = i + 1 < rows_.size() ? rows_[i + 1] : nullptr;
+            const CElementList& cells = rows_[i]->Elements();
+            for (size_t c = 1; c < cells.size(); ++c) {
+                if ((cells[c]->GetLinkFlags() & LinkFlag::BOTH) == LinkFlag::BOTH) continue;
+                if (CElement* a = above ? above->GetElement(static_cast<int>(c)) : nullptr)
+                    a->ClearLinkFlags(LinkFlag::DOWN);
+                if (CElement* b = below ? below->GetElement(static_cast<int>(c)) : nullptr)
+                    b->ClearLinkFlags(LinkFlag::UP);
+            }
             columnArrays_.clear();
             delete rows_[i];
             rows_.erase(rows_.begin() + i);

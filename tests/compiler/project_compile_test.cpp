@@ -84,6 +84,43 @@ TEST_F(ProjectCompile, EmptyNetworksLeaveOneNetworkAndNoLines) {
     EXPECT_TRUE(Lines(*main->GetLadder()).empty());
 }
 
+TEST_F(ProjectCompile, BlankRowRemovalMakesNoLinkThatIsNotDrawn) {
+    // I0.0's output has a stub down into the blank row, and the coil's wire a stub up into it.
+    // Where the blank row's cell ends both stubs the contact is left open; where its cell
+    // carries the wire on through, the contact drives the coil.
+    struct Case {
+        const char* name;
+        int blankCellFlags;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"stubs end in the blank row", 0, false},
+        {"only the upper stub reaches into the row", LinkFlag::UP, false},
+        {"only the lower stub reaches into the row", LinkFlag::DOWN, false},
+        {"the wire runs on through the row", LinkFlag::BOTH, true},
+    };
+    CladderInfo* main = Block(kBlockMain, 0);
+    SetNetworks(main, {{"I0.0 . .", ". ^- (Q0.0)"}});
+    ASSERT_TRUE(CompileCurrentBlock(*main));
+    const std::vector<std::string> drawnLink = Lines(*main->GetLadder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNetworks(main, {{"I0.0 . .", ". . .", ". - (Q0.0)"}});
+        CRung* rung = main->GetLadder()->GetRung(0);
+        rung->GetElementAt(0, 1)->AddLinkFlags(LinkFlag::DOWN);
+        rung->GetElementAt(1, 1)->SetLinkFlags(c.blankCellFlags);
+        rung->GetElementAt(2, 1)->AddLinkFlags(LinkFlag::UP);
+        EXPECT_EQ(c.ok, CompileCurrentBlock(*main));
+        EXPECT_EQ(2, rung->GetRowCount());
+        if (c.ok) {
+            EXPECT_EQ(drawnLink, Lines(*main->GetLadder()));
+        } else {
+            EXPECT_EQ(kErrOpenCircuit, main->GetLadder()->CompileResult().errorCode);
+            EXPECT_EQ(rung->GetElementAt(0, 1), main->GetLadder()->CompileResult().errorElement);
+        }
+    }
+}
+
 TEST_F(ProjectCompile, BlockEndChecks) {
     struct Case {
         const char* name;
