@@ -10,6 +10,7 @@
 #include "cfgtool/retentive_table.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <cstring>
@@ -117,16 +118,16 @@ bool ConfigDoc::Open(const wxString& path) {
     }
     const char* nameBytes = reinterpret_cast<const char*>(header + kNameField);
     const wxString name = FromGbk(nameBytes, std::strlen(nameBytes));
-    if (!name.empty() && !IsListedMachine(name)) {
-        Error(wxString::Format(Tr("The machine type \"%s\" of this file is not in the machine-type database."), name),
-              path);
-        return false;
-    }
+    // An unlisted or unsafe name is never used as a path: its description reads as all defaults,
+    // and the name stays in the document so that saving writes it back.
     if (LoadMachineDescription(name) == kMachineRefused) return false;
+    if (!name.empty() && !IsListedMachine(name))
+        wxLogWarning(Tr("The machine type \"%s\" of %s is unknown here; its settings use the defaults."), name, path);
     BuildCategories();
 
     machineType_ = name;
     valid_ = name.empty() ? 0 : 1;
+    nameFromFile_ = valid_ != 0;
     if (valid_) std::memcpy(header_, header, kCfgHeaderSize);
 
     ConfigImage& image = GetConfigImage();
@@ -155,14 +156,17 @@ bool ConfigDoc::SaveAs() {
 }
 
 bool ConfigDoc::BuildCfgFile(std::vector<uint8_t>* out) {
-    std::string name;
-    if (!ToGbkLimited(machineType_, kCfgMachineNameField - 1, &name)) return false;
     PutU32LE(header_, kCfgFileType);
     PutU32LE(header_ + 4, kCfgVersion);
     // The field's last 10 bytes keep what the header holds, as older versions wrote them.
     std::memcpy(header_ + kMagicField, kMagic, sizeof kMagic);
-    std::memset(header_ + kNameField, 0, kCfgMachineNameField);
-    std::memcpy(header_ + kNameField, name.data(), name.size());
+    // An opened file's name goes back exactly as it was read, whether this tool knows it or not.
+    if (!nameFromFile_) {
+        std::string name;
+        if (!ToGbkLimited(machineType_, kCfgMachineNameField - 1, &name)) return false;
+        std::memset(header_ + kNameField, 0, kCfgMachineNameField);
+        std::memcpy(header_ + kNameField, name.data(), name.size());
+    }
     out->assign(header_, header_ + kCfgHeaderSize);
     const ConfigImage& image = GetConfigImage();
     out->insert(out->end(), image.Data(), image.Data() + ConfigImage::kSize);

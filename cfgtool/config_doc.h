@@ -38,7 +38,8 @@ public:
     virtual bool SaveAs();
     // Default image with its retentive tables; title "NewProject%d". False when not valid.
     virtual bool New();
-    // Reads a *.cfg file; messages on failure, and then the image is unchanged.
+    // Reads a *.cfg file; messages on failure, and then the image is unchanged. A machine type this
+    // tool does not list opens with the default description and a warning in the log.
     virtual bool Open(const wxString& path);
     // Title "UploadProject%d"; the transfer layer fills the image. False when not valid.
     virtual bool NewFromUpload();
@@ -82,6 +83,7 @@ private:
     bool modified_ = false;
     std::vector<std::unique_ptr<DocCat_page>> categories_;
     uint8_t header_[kCfgHeaderSize] = {};
+    bool nameFromFile_ = false;  // header_ holds the name field of the opened file
 };
 
 // The document the main window has open, or null; the transfer layer reaches it through this.

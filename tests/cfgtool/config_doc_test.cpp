@@ -6,6 +6,7 @@
 #include "cfgtool/document_page.h"
 #include "cfgtool/retentive_table.h"
 
+#include "base/app_folders.h"
 #include "base/byte_order.h"
 
 #include <gtest/gtest.h>
@@ -220,8 +221,6 @@ TEST_F(Document, RefusesBadFilesWithoutTouchingTheImage) {
     truncatedV2.resize(88 + 7862);
     Bytes noNul = CfgFile(4, "Tavik52", pattern);
     std::memset(noNul.data() + 48, 'A', 40);
-    Bytes unknown = CfgFile(4, "Unknown", pattern);
-    Bytes pathName = CfgFile(4, "../Tavik52", pattern);
     const Case cases[] = {
         {"bad magic", badMagic, {typeMessage}},
         {"version 5", version5, {"App support file version 4, this file version is 5", typeMessage}},
@@ -231,8 +230,6 @@ TEST_F(Document, RefusesBadFilesWithoutTouchingTheImage) {
         {"truncated", truncated, {"This file is shorter than its format needs; it is damaged and was not opened."}},
         {"truncated v2", truncatedV2, {"This file is shorter than its format needs; it is damaged and was not opened."}},
         {"name without NUL", noNul, {typeMessage}},
-        {"unknown machine", unknown, {"The machine type \"Unknown\" of this file is not in the machine-type database."}},
-        {"name as a path", pathName, {"The machine type \"../Tavik52\" of this file is not in the machine-type database."}},
     };
     for (const Case& c : cases) {
         cfgtest::MachineSandbox::Write(dir.File("bad.cfg"), std::string(c.file.begin(), c.file.end()));
@@ -253,6 +250,54 @@ TEST_F(Document, RefusesBadFilesWithoutTouchingTheImage) {
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, "Could not open this file for reading.");
     EXPECT_EQ(prompt.shown[0].caption, dir.File("missing.cfg"));
+}
+
+// A machine type this tool does not list (a newer model, an older list) or that is not a plain file
+// name opens with the default description; its name is never a path and goes back as it came.
+TEST_F(Document, OpensAnUnknownMachineTypeWithTheDefaultDescription) {
+    // Descriptions where the unsafe names would lead if they were used as paths; listing them
+    // does not make them paths either.
+    box.WriteList("Tavik52|../x|sub/y|..\\z");
+    const std::string probe = "[NAME]\nname=probe\n[MACHINE]\nMCU_EN=1\n[MCU]\nmcuEn=1\n";
+    cfgtest::MachineSandbox::Write(GetMachineDescriptionPath("Other9"), probe);  // present, yet unlisted
+    cfgtest::MachineSandbox::Write(GetMachineDescriptionPath("../x"), probe);
+    ASSERT_TRUE(wxFileName::Mkdir(JoinPath(JoinPath(GetMachineFolder(), "dat"), "sub"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    cfgtest::MachineSandbox::Write(GetMachineDescriptionPath("sub/y"), probe);
+    cfgtest::MachineSandbox::Write(JoinPath(GetMachineFolder(), "x.dat"), probe);
+    const ConfigImage pattern = Pattern();
+    for (const char* name : {"Other9", "../x", "sub/y", "..\\z", "/etc/passwd"}) {
+        rstest::FakePrompt prompt;
+        rstest::ScopedPrompt scoped(&prompt);
+        cfgtest::CaptureLog log;
+        LoadMachineDescription("Tavik52");  // a full description that must be replaced
+        GetConfigImage().Clear();
+        const Bytes file = CfgFile(4, name, pattern);
+        const std::string path = Write("other.cfg", file);
+        ConfigDoc doc("");
+        ASSERT_TRUE(doc.Open(path)) << name;
+        EXPECT_TRUE(prompt.shown.empty()) << name;
+        EXPECT_TRUE(doc.IsValid()) << name;
+        EXPECT_EQ(doc.GetMachineType(), name);
+        EXPECT_TRUE(doc.Image() == pattern) << name;
+        const MachineInfo& m = GetMachineInfo();
+        EXPECT_TRUE(m.name.empty()) << name;
+        EXPECT_EQ(m.MCU_EN, 0) << name;
+        EXPECT_EQ(m.uartCount, 0) << name;
+        EXPECT_TRUE(doc.Categories().empty()) << name;
+        ASSERT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_NE(log.lines[0].Find("unknown here"), wxNOT_FOUND) << name;
+        EXPECT_NE(log.lines[0].Find(wxString::FromUTF8(name)), wxNOT_FOUND) << name;
+
+        doc.SetModified(true);
+        ASSERT_TRUE(doc.SaveTo(dir.File("back.cfg"))) << name;
+        EXPECT_EQ(rstest::ReadBytes(dir.File("back.cfg")), file) << name;
+    }
+    // The version 2 layout still takes the missing region from the default image.
+    GetConfigImage().Clear();
+    ConfigDoc v2("");
+    ASSERT_TRUE(v2.Open(Write("other2.cfg", CfgFile(2, "Other9", pattern))));
+    EXPECT_EQ(v2.Image().Data()[8000], MakeDefaultConfigImage().Data()[8000]);
+    EXPECT_EQ(v2.Image().Data()[9000], pattern.Data()[9000]);
 }
 
 TEST_F(Document, OpenKeepsAnEmptyMachineNameInvalid) {
