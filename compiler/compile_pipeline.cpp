@@ -12,6 +12,7 @@
 #include "compiler/compile_host.h"
 #include "compiler/ld_object.h"
 #include "compiler/net_analysis.h"
+#include "model/block_edit.h"
 #include "model/element.h"
 #include "model/host.h"
 #include "model/ladder.h"
@@ -43,10 +44,13 @@ void Compact(CLadder& ladder) {
         rung->RemoveBlankRows();
         if (rung->GetRowCount() == 0) empty.push_back(rung);
     }
-    for (CRung* rung : empty) {
-        ladder.DeleteRung(rung);
+    if (empty.empty()) return;
+    CBlockEdit edit(ladder.GetBlock(), BlockChangeKind::kRepair, CBlockEdit::kWithoutUndo);
+    for (CRung* rung : empty) ladder.DeleteRung(rung);
+    if (ladder.GetBlock() != nullptr)
+        edit.Commit();
+    else
         ladder.SetModified(true);
-    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/compile_error.h"
+#include "model/block_edit.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -414,12 +415,22 @@ void CRungNetToLDObject::RenumberNet(int from, int to) {
 bool CRungNetToLDObject::AssignNets() {
     LoadGrid();
     bool ok = false;
+    bool repaired = false;
     // Every repeated pass removes at least one cell or link, so the count is bounded.
     for (int pass = 0; pass <= kGridSize * kGridSize * 3; ++pass) {
         changed_ = false;
         ok = AssignNetsPass();
         if (!changed_) break;
-        if (network_->GetBlock() != nullptr) network_->GetBlock()->SetModified(true);
+        repaired = true;
+    }
+    // The repair is an edit of the block like any other; the compile has discarded the history.
+    CLadder* ladder = network_->GetBlock();
+    if (repaired && ladder != nullptr && ladder->GetBlock() != nullptr) {
+        CBlockEdit edit(ladder->GetBlock(), BlockChangeKind::kRepair, CBlockEdit::kWithoutUndo);
+        edit.SaveRung(network_, nullptr);
+        edit.Commit();
+    } else if (repaired && ladder != nullptr) {
+        ladder->SetModified(true);
     }
     return ok;
 }

@@ -15,9 +15,16 @@ CLadder::~CLadder() { Clear(); }
 
 void CLadder::Clear() {
     compile_.Clear();
-    for (CRung* r : rungs_) delete r;
+    for (CRung* r : rungs_) {
+        Forget(r);
+        delete r;
+    }
     rungs_.clear();
     blockSymbols_.clear();
+}
+
+void CLadder::Forget(const CRung* rung) {
+    if (block_ != nullptr) block_->ForgetRung(rung);
 }
 
 CRung* CLadder::GetRung(int index) const {
@@ -101,6 +108,7 @@ void CLadder::DeleteRung(CRung* rung) {
     const int i = IndexOfRung(rung);
     if (i >= 0) {
         rungs_.erase(rungs_.begin() + i);
+        Forget(rung);
         delete rung;
     }
     LayoutRungs();
@@ -110,6 +118,7 @@ bool CLadder::DeleteRungByNumber(int number) {
     CRung* r = FindRungByNumber(number);
     if (r == nullptr) return false;
     rungs_.erase(rungs_.begin() + IndexOfRung(r));
+    Forget(r);
     delete r;
     return true;
 }
@@ -118,7 +127,10 @@ void CLadder::DeleteRungs(int firstNumber, int n) {
     const int first = firstNumber - 1;
     if (first < 0 || first >= GetRungCount() || n <= 0) return;
     const int last = std::min(GetRungCount(), first + n);
-    for (int i = first; i < last; ++i) delete rungs_[i];
+    for (int i = first; i < last; ++i) {
+        Forget(rungs_[i]);
+        delete rungs_[i];
+    }
     rungs_.erase(rungs_.begin() + first, rungs_.begin() + last);
 }
 
@@ -128,6 +140,7 @@ bool CLadder::ReplaceRung(int number, std::unique_ptr<CRung> rung) {
     const int i = IndexOfRung(old);
     rung->SetNumber(old->GetNumber());
     rungs_[i] = rung.release();
+    Forget(old);
     delete old;
     return true;
 }

@@ -95,6 +95,8 @@ public:
 
 private:
     CElement* GetElementBeside(CElement* element, bool above) const;
+    // The block's editor references to a network that is about to be deleted go first.
+    void Forget(const CRung* rung);
 
     CRungList rungs_;  // owned
     int kind_;

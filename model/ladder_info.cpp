@@ -53,6 +53,8 @@ void CladderInfo::CreateLadder() {
 void CladderInfo::SetLadder(std::unique_ptr<CLadder> ladder) {
     if (ladder_) ladder_->Clear();
     current_ = nullptr;
+    previous_ = nullptr;
+    anchor_ = nullptr;
     selection_.clear();
     ladder_ = std::move(ladder);
     if (ladder_) ladder_->SetKind(kind_);
@@ -191,8 +193,48 @@ void CladderInfo::CaptureRungImage(UndoStep* step, CRung* rung) const {
     step->SetRungImage(rung->GetNumber(), ladder_ ? ladder_->RungImage(rung) : ByteVector());
 }
 
+void CladderInfo::ForgetRung(const CRung* rung) {
+    if (rung == nullptr) return;
+    if (anchor_ == rung) anchor_ = nullptr;
+    if (current_ != nullptr && current_->GetRung() == rung) current_ = nullptr;
+    if (previous_ != nullptr && previous_->GetRung() == rung) previous_ = nullptr;
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), rung), selection_.end());
+}
+
+void CladderInfo::ForgetLostElements() {
+    if (!ladder_) {
+        current_ = previous_ = nullptr;
+        return;
+    }
+    if (current_ != nullptr && !ladder_->ContainsElement(current_)) current_ = nullptr;
+    if (previous_ != nullptr && !ladder_->ContainsElement(previous_)) previous_ = nullptr;
+}
+
+void CladderInfo::AddListener(IBlockListener* listener) {
+    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void CladderInfo::RemoveListener(IBlockListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void CladderInfo::NotifyChanged(const BlockChange& change) {
+    // A listener may remove itself while it is told.
+    const std::vector<IBlockListener*> listeners = listeners_;
+    for (IBlockListener* l : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->OnBlockChanged(this, change);
+}
+
 bool CladderInfo::SaveUndoSnapshot() {
-    if (selection_.empty() || !ladder_) return false;
+    std::unique_ptr<UndoSnapshot> snapshot = BuildSelectionSnapshot();
+    if (!snapshot) return false;
+    PushUndo(std::move(snapshot));
+    return true;
+}
+
+std::unique_ptr<UndoSnapshot> CladderInfo::BuildSelectionSnapshot() {
+    if (selection_.empty() || !ladder_) return nullptr;
     auto snapshot = std::make_unique<UndoSnapshot>();
     if (static_cast<int>(selection_.size()) == ladder_->GetRungCount()) {
         auto remove = std::make_unique<UndoStep>(UndoStep::kDeleteRung);
@@ -205,8 +247,7 @@ bool CladderInfo::SaveUndoSnapshot() {
         CaptureRungImage(step.get(), r);
         snapshot->AddStep(std::move(step));
     }
-    PushUndo(std::move(snapshot));
-    return true;
+    return snapshot;
 }
 
 void CladderInfo::ApplyStep(const UndoStep& step, const UndoSnapshot& snapshot) {
@@ -250,16 +291,25 @@ bool CladderInfo::Undo() {
     if (undo_.empty()) return false;
     std::unique_ptr<UndoSnapshot> snapshot = std::move(undo_.front());
     undo_.pop_front();
-    // Networks that steps delete may be selected or current: the editor reselects afterwards.
+    // Networks that steps delete may be selected, current or the anchor: the editor reselects
+    // afterwards, and no selection walk may start from a network that is gone.
+    for (CRung* r : selection_) r->SetSelected(false);
     selection_.clear();
+    if (current_ != nullptr) current_->SetSelected(false);
     current_ = nullptr;
+    previous_ = nullptr;
+    anchor_ = nullptr;
     UndoStepPtrArray& steps = snapshot->Steps();
     while (!steps.empty()) {
         std::unique_ptr<UndoStep> step = std::move(steps.front());
         steps.pop_front();
         ApplyStep(*step, *snapshot);
     }
-    if (ladder_) ladder_->LayoutRungs();
+    if (ladder_) {
+        ladder_->RenumberRungs();
+        ladder_->LayoutRungs();
+    }
     SetModified(true);
+    NotifyChanged({BlockChangeKind::kUndo, 0, 0});
     return true;
 }

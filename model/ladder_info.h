@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/byte_stream.h"
+#include "model/block_edit.h"
 #include "model/ladder.h"
 #include "model/undo.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CladderManager;
 
@@ -86,7 +88,17 @@ public:
     // Editor selection.
     CElement* GetCurrentElement() const { return current_; }
     void SetCurrentElement(CElement* element) { current_ = element; }
+    // The element current before the last change of the current element.
+    CElement* GetPreviousElement() const { return previous_; }
+    void SetPreviousElement(CElement* element) { previous_ = element; }
+    // The network from which Shift selection extends; cleared when that network goes.
+    CRung* GetSelectionAnchor() const { return anchor_; }
+    void SetSelectionAnchor(CRung* rung) { anchor_ = rung; }
     CRungList& Selection() { return selection_; }
+    // The network list is about to delete the network: every editor reference to it goes.
+    void ForgetRung(const CRung* rung);
+    // Drops the current and previous element when no network holds them any more.
+    void ForgetLostElements();
     bool CanCopy() const { return current_ != nullptr || !selection_.empty(); }
     bool CanCut() const { return CanCopy(); }
     bool CanPaste() const;
@@ -101,8 +113,18 @@ public:
     bool Undo();
     void ClearUndo() { undo_.clear(); }
     bool SaveUndoSnapshot();
+    // The snapshot SaveUndoSnapshot pushes; null when nothing is selected or without networks.
+    std::unique_ptr<UndoSnapshot> BuildSelectionSnapshot();
     void CaptureRungImage(UndoStep* step, CRung* rung) const;
     int GetUndoDepth() const { return static_cast<int>(undo_.size()); }
+    // The most recent snapshot, or null.
+    const UndoSnapshot* PeekUndo() const { return undo_.empty() ? nullptr : undo_.front().get(); }
+
+    // Views that follow the block's changes; a listener removes itself before it goes.
+    void AddListener(IBlockListener* listener);
+    void RemoveListener(IBlockListener* listener);
+    // Tells every listener once (the edit path and undo call it).
+    void NotifyChanged(const BlockChange& change);
 
 private:
     void ApplyStep(const UndoStep& step, const UndoSnapshot& snapshot);
@@ -119,6 +141,9 @@ private:
     IBlockPage* ladderPages_[2] = {nullptr, nullptr};
     IBlockPage* mnemonicPages_[2] = {nullptr, nullptr};
     CElement* current_ = nullptr;
+    CElement* previous_ = nullptr;
+    CRung* anchor_ = nullptr;
     CRungList selection_;
+    std::vector<IBlockListener*> listeners_;
     UndoStack undo_;
 };

@@ -1,0 +1,176 @@
+// The edit path of a block: undo recording, the modified mark and the change notice of every
+// edit, and the structural edits built on it.
+#include "model/block_edit.h"
+
+#include "model/element.h"
+#include "model/ladder_info.h"
+#include "model/rung.h"
+
+#include <algorithm>
+
+CBlockEdit::CBlockEdit(CladderInfo* block, BlockChangeKind kind, UndoMode undo) : block_(block), undo_(undo) {
+    change_.kind = kind;
+}
+
+UndoSnapshot& CBlockEdit::Snapshot() {
+    if (!snapshot_) snapshot_ = std::make_unique<UndoSnapshot>();
+    return *snapshot_;
+}
+
+void CBlockEdit::SaveRung(CRung* rung, const CElement* cursor) {
+    if (block_ == nullptr || rung == nullptr) return;
+    if (std::find(saved_.begin(), saved_.end(), rung) != saved_.end()) return;
+    saved_.push_back(rung);
+    if (change_.firstRung == 0 || rung->GetNumber() < change_.firstRung) change_.firstRung = rung->GetNumber();
+    ++change_.rungCount;
+    if (undo_ != kRecordUndo) return;
+    auto step = std::make_unique<UndoStep>(UndoStep::kReplaceRung);
+    block_->CaptureRungImage(step.get(), rung);
+    step->SetTargetNumber(rung->GetNumber());
+    if (cursor != nullptr && cursor->GetRung() == rung)
+        step->SetPosition(cursor->GetRowIndex(), cursor->GetColumnIndex());
+    // A network that does not write has no image to restore: the edit goes on without undo.
+    if (step->GetImageLength() > 0) Snapshot().AddStep(std::move(step));
+}
+
+void CBlockEdit::SaveInsertion(int first, int count, const CElement* cursor) {
+    if (block_ == nullptr || count <= 0) return;
+    change_.firstRung = first;
+    change_.rungCount = count;
+    if (undo_ != kRecordUndo) return;
+    auto step = std::make_unique<UndoStep>(UndoStep::kRemoveRungs);
+    step->SetNumber(count);
+    step->SetTargetNumber(first);
+    UndoSnapshot& s = Snapshot();
+    s.AddStep(std::move(step));
+    if (cursor != nullptr && cursor->GetRung() != nullptr)
+        s.SetPosition(cursor->GetRung()->GetNumber(), cursor->GetRowIndex(), cursor->GetColumnIndex());
+}
+
+bool CBlockEdit::SaveSelection() {
+    if (block_ == nullptr) return false;
+    std::unique_ptr<UndoSnapshot> selection = block_->BuildSelectionSnapshot();
+    if (!selection) return false;
+    change_.rungCount = static_cast<int>(block_->Selection().size());
+    change_.firstRung = block_->Selection().front()->GetNumber();
+    if (undo_ != kRecordUndo) return true;
+    for (auto& step : selection->Steps()) Snapshot().AddStep(std::move(step));
+    return true;
+}
+
+void CBlockEdit::SavePasted(int number) {
+    if (block_ == nullptr) return;
+    if (change_.firstRung == 0 || number < change_.firstRung) change_.firstRung = number;
+    ++change_.rungCount;
+    if (undo_ != kRecordUndo) return;
+    auto step = std::make_unique<UndoStep>(UndoStep::kDeleteRung);
+    step->SetNumber(number);
+    Snapshot().InsertStep(std::move(step));
+}
+
+bool CBlockEdit::Commit() {
+    if (block_ == nullptr) return false;
+    if (undo_ == kRecordUndo && HasUndoSteps()) block_->PushUndo(std::move(snapshot_));
+    snapshot_.reset();
+    // Rows and columns an edit removed may have held the remembered elements.
+    block_->ForgetLostElements();
+    block_->SetModified(true);
+    block_->NotifyChanged(change_);
+    block_ = nullptr;  // one commit per edit
+    return true;
+}
+
+// ---- structural edits -------------------------------------------------------------------------
+
+namespace {
+
+bool InBlock(CladderInfo& block, const CElement* cursor) {
+    return cursor != nullptr && cursor->GetRung() != nullptr && block.GetLadder() != nullptr &&
+           block.GetLadder()->IndexOfRung(cursor->GetRung()) >= 0;
+}
+
+}  // namespace
+
+bool EditRung(CladderInfo& block, CRung* rung, const CElement* cursor, const std::function<bool()>& change) {
+    if (rung == nullptr || block.GetLadder() == nullptr || block.GetLadder()->IndexOfRung(rung) < 0) return false;
+    CBlockEdit edit(&block, BlockChangeKind::kRung);
+    edit.SaveRung(rung, cursor);
+    if (!change()) return false;
+    return edit.Commit();
+}
+
+int EditInsertRows(CladderInfo& block, CElement* cursor, bool after, int count) {
+    if (!InBlock(block, cursor)) return 0;
+    CRung* rung = cursor->GetRung();
+    const int n = std::min(count, kMaxRungRows - rung->GetRowCount());
+    if (n <= 0) return 0;
+    EditRung(block, rung, cursor, [&] {
+        rung->InsertRows(cursor, after, n);
+        return true;
+    });
+    return n;
+}
+
+int EditInsertColumns(CladderInfo& block, CElement* cursor, bool after, int count) {
+    if (!InBlock(block, cursor)) return 0;
+    CRung* rung = cursor->GetRung();
+    const int n = std::min(count, kMaxRungColumns - rung->GetColumnCount());
+    if (n <= 0) return 0;
+    EditRung(block, rung, cursor, [&] {
+        rung->InsertColumns(cursor, after, n);
+        if (block.GetLadder() != nullptr) block.GetLadder()->LayoutRungs();
+        return true;
+    });
+    return n;
+}
+
+bool EditInsertRungs(CladderInfo& block, CElement*& cursor, bool after, int count) {
+    if (!InBlock(block, cursor) || count <= 0) return false;
+    CLadder* ladder = block.GetLadder();
+    ladder->RenumberRungs();
+    CBlockEdit edit(&block, BlockChangeKind::kInsertRungs);
+    edit.SaveInsertion(cursor->GetRung()->GetNumber() + (after ? 1 : 0), count, cursor);
+    ladder->InsertRungs(cursor, after ? 1 : 0, count);
+    ladder->RenumberRungs();
+    return edit.Commit();
+}
+
+CElement* EditDeleteSelectedRungs(CladderInfo& block) {
+    CLadder* ladder = block.GetLadder();
+    if (ladder == nullptr || block.Selection().empty()) return nullptr;
+    ladder->RenumberRungs();
+    CBlockEdit edit(&block, BlockChangeKind::kDeleteRungs);
+    if (!edit.SaveSelection()) return nullptr;  // sorts the selection by number
+    block.SetCurrentElement(nullptr);
+    const bool all = static_cast<int>(block.Selection().size()) >= ladder->GetRungCount();
+    const int firstPosition = ladder->IndexOfRung(block.Selection().front());
+    // The list shrinks as networks go (each deletion forgets it in the block).
+    const CRungList doomed = block.Selection();
+    for (CRung* r : doomed) ladder->DeleteRung(r);
+    block.Selection().clear();
+    // The block symbols stay: only the networks go.
+    if (all) ladder->AppendRungs(1);
+    ladder->RenumberRungs();
+    ladder->LayoutRungs();
+    CRung* target = ladder->GetRung(std::min(std::max(firstPosition, 0), ladder->GetRungCount() - 1));
+    edit.Commit();
+    return target != nullptr ? target->GetElementAt(0, 0) : nullptr;
+}
+
+bool EditPasteRungs(CladderInfo& block, CElement* cursor, std::vector<std::unique_ptr<CRung>> rungs) {
+    rungs.erase(std::remove(rungs.begin(), rungs.end(), nullptr), rungs.end());
+    if (!InBlock(block, cursor) || rungs.empty()) return false;
+    CLadder* ladder = block.GetLadder();
+    ladder->RenumberRungs();
+    CBlockEdit edit(&block, BlockChangeKind::kPasteRungs);
+    int number = cursor->GetRung()->GetNumber();
+    for (auto& r : rungs) {
+        r->SetBlock(ladder);
+        ladder->InsertRungAt(std::move(r), number);
+        edit.SavePasted(number);
+        ++number;
+    }
+    ladder->RenumberRungs();
+    ladder->LayoutRungs();
+    return edit.Commit();
+}
