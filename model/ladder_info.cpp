@@ -55,6 +55,7 @@ void CladderInfo::SetLadder(std::unique_ptr<CLadder> ladder) {
     current_ = nullptr;
     previous_ = nullptr;
     anchor_ = nullptr;
+    anchorLost_ = false;
     selection_.clear();
     ladder_ = std::move(ladder);
     if (ladder_) ladder_->SetKind(kind_);
@@ -195,7 +196,10 @@ void CladderInfo::CaptureRungImage(UndoStep* step, CRung* rung) const {
 
 void CladderInfo::ForgetRung(const CRung* rung) {
     if (rung == nullptr) return;
-    if (anchor_ == rung) anchor_ = nullptr;
+    if (anchor_ == rung) {
+        anchor_ = nullptr;
+        anchorLost_ = true;
+    }
     if (current_ != nullptr && current_->GetRung() == rung) current_ = nullptr;
     if (previous_ != nullptr && previous_->GetRung() == rung) previous_ = nullptr;
     selection_.erase(std::remove(selection_.begin(), selection_.end(), rung), selection_.end());
@@ -298,6 +302,7 @@ bool CladderInfo::Undo() {
     if (current_ != nullptr) current_->SetSelected(false);
     current_ = nullptr;
     previous_ = nullptr;
+    if (anchor_ != nullptr) anchorLost_ = true;
     anchor_ = nullptr;
     UndoStepPtrArray& steps = snapshot->Steps();
     while (!steps.empty()) {

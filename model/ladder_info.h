@@ -91,9 +91,14 @@ public:
     // The element current before the last change of the current element.
     CElement* GetPreviousElement() const { return previous_; }
     void SetPreviousElement(CElement* element) { previous_ = element; }
-    // The network from which Shift selection extends; cleared when that network goes.
+    // The network from which Shift selection extends. When that network goes the anchor is
+    // cleared and counts as lost until it is set again: no selection walk starts from it.
     CRung* GetSelectionAnchor() const { return anchor_; }
-    void SetSelectionAnchor(CRung* rung) { anchor_ = rung; }
+    void SetSelectionAnchor(CRung* rung) {
+        anchor_ = rung;
+        anchorLost_ = false;
+    }
+    bool IsSelectionAnchorLost() const { return anchorLost_; }
     CRungList& Selection() { return selection_; }
     // The network list is about to delete the network: every editor reference to it goes.
     void ForgetRung(const CRung* rung);
@@ -143,6 +148,7 @@ private:
     CElement* current_ = nullptr;
     CElement* previous_ = nullptr;
     CRung* anchor_ = nullptr;
+    bool anchorLost_ = false;
     CRungList selection_;
     std::vector<IBlockListener*> listeners_;
     UndoStack undo_;

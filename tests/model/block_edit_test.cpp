@@ -246,6 +246,7 @@ TEST(BlockEdit, DeletingOrUndoingDropsReferencesToNetworksThatGo) {
     f.block->Selection() = {f.ladder()->GetRung(1)};
     CElement* next = EditDeleteSelectedRungs(*f.block);
     EXPECT_EQ(nullptr, f.block->GetSelectionAnchor());
+    EXPECT_TRUE(f.block->IsSelectionAnchorLost());
     EXPECT_EQ(nullptr, f.block->GetPreviousElement());
     EXPECT_EQ(f.Cell(1, 0, 0), next);  // the network that moved up into the first deleted place
 
@@ -253,6 +254,7 @@ TEST(BlockEdit, DeletingOrUndoingDropsReferencesToNetworksThatGo) {
     f.block->SetCurrentElement(f.Cell(2, 0, 0));
     ASSERT_TRUE(f.block->Undo());
     EXPECT_EQ(nullptr, f.block->GetSelectionAnchor());
+    EXPECT_TRUE(f.block->IsSelectionAnchorLost());
     EXPECT_EQ(nullptr, f.block->GetCurrentElement());
 
     // A removed row takes the remembered previous element with it.
