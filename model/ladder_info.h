@@ -59,6 +59,8 @@ public:
     void SetNumber(int number) { number_ = number; }
     const wxString& GetUserName() const { return userName_; }
     void SetUserName(const wxString& name) { userName_ = name; }
+    // The text stored after the name in the block record (the project tree marks such blocks).
+    const wxString& GetTitleText() const { return reservedText1_; }
     uint32_t GetSavedTime() const { return savedTime_; }
     CladderManager* GetManager() const { return manager_; }
 
