@@ -1,6 +1,6 @@
 // Head and stream of image-pack files. The reader bounds every length and offset by the file,
 // checks every CRC the version carries and wants the payload to inflate to exactly its stored
-// length; any failed check changes nothing.
+// length (at most 64 MiB), inflating no further than that; any failed check changes nothing.
 #include "link/image_pack_file.h"
 
 #include "base/atomic_file.h"
@@ -19,7 +19,11 @@ constexpr size_t kMagicOffset = 12;
 // Deflate cannot expand data more than about 1032:1; a head announcing more is damaged.
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = 1024;
-constexpr size_t kMaxFileSize = 256u << 20;
+// A pack holds at most eight controller or RTU memory images, each far below a megabyte to a
+// few megabytes; a payload above this is no image pack.
+constexpr size_t kMaxPayload = 64u << 20;
+// The stored stream of the largest payload, with room for deflate's worst case, and the head.
+constexpr size_t kMaxFileSize = kMaxPayload + (kMaxPayload >> 8) + kImagePackHeadSize + 4096;
 
 wxString HeaderTextAt(const ByteVector& file, size_t offset, size_t size) {
     const char* text = reinterpret_cast<const char*>(file.data() + offset);
@@ -92,14 +96,12 @@ ImagePackReadResult ParseImagePackFile(const ByteVector& file, ImagePackContent*
         return ImagePackReadResult::BadPayloadCrc;
 
     const uint32_t unpacked = GetU32LE(head + 24);
-    if (unpacked > packed * kMaxInflateRatio + kInflateSlack)
+    if (unpacked > kMaxPayload || unpacked > uint64_t(packed) * kMaxInflateRatio + kInflateSlack)
         return ImagePackReadResult::BadStream;
-    // One spare byte shows a stream longer than stored instead of cutting it.
-    ByteVector payload(static_cast<size_t>(unpacked) + 1);
-    size_t produced = payload.size();
-    if (UncompressBuffer(payload.data(), &produced, head + place, packed) != Z_OK || produced != unpacked)
+    // The buffer grows with what the stream yields, and inflating stops past the stored length.
+    ByteVector payload;
+    if (InflateBounded(head + place, packed, unpacked, &payload) != Z_OK || payload.size() != unpacked)
         return ImagePackReadResult::BadStream;
-    payload.resize(unpacked);
     if (GetU32LE(head + 20) != ImagePackCrc32(payload.data(), payload.size()))
         return ImagePackReadResult::BadDataCrc;
 

@@ -1,5 +1,6 @@
 // Reader of the kernel package. Every count, size and offset is checked against the package's
-// own size before use, and a kernel must inflate to exactly the size its entry announces.
+// own size before use, and a kernel must inflate to exactly the size its entry announces (at
+// most 16 MiB); the stream is not inflated beyond it.
 #include "link/kernel_package.h"
 
 #include "base/app_folders.h"
@@ -17,6 +18,9 @@ constexpr int64_t kMaxInflateRatio = 1032;
 constexpr int64_t kInflateSlack = 64;
 // Largest package the reader takes in memory.
 constexpr size_t kMaxPackageSize = 64u << 20;
+// A controller kernel is firmware of a few hundred kilobytes; an entry announcing more than
+// this is damaged.
+constexpr int64_t kMaxKernelSize = 16 << 20;
 
 bool ReadEntry(CByteReader* in, KernelPackageEntry* entry) {
     KernelPackageEntry e;
@@ -87,16 +91,15 @@ bool ReadKernelPackageBytes(const ByteVector& package, KernelQuery* query, ByteV
     const int64_t unpacked = chosen.unpackedSize;
     if (offset < 0 || packed <= 0 || offset + packed > static_cast<int64_t>(package.size()))
         return false;
-    if (unpacked <= 0 || unpacked > packed * kMaxInflateRatio + kInflateSlack)
+    if (unpacked <= 0 || unpacked > kMaxKernelSize || unpacked > packed * kMaxInflateRatio + kInflateSlack)
         return false;
 
-    // One spare byte lets a stream longer than announced show itself instead of being cut.
-    ByteVector kernel(static_cast<size_t>(unpacked) + 1);
-    size_t produced = kernel.size();
-    if (UncompressBuffer(kernel.data(), &produced, package.data() + offset, static_cast<size_t>(packed)) != Z_OK ||
-        produced != static_cast<size_t>(unpacked))
+    // Inflated no further than announced; the buffer grows with what the stream yields.
+    ByteVector kernel;
+    if (InflateBounded(package.data() + offset, static_cast<size_t>(packed), static_cast<size_t>(unpacked),
+                       &kernel) != Z_OK ||
+        kernel.size() != static_cast<size_t>(unpacked))
         return false;
-    kernel.resize(static_cast<size_t>(unpacked));
     image->swap(kernel);
     query->size = chosen.unpackedSize;
     query->kernelVersion = chosen.kernelVersion;

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -90,4 +91,51 @@ int UncompressBuffer(uint8_t* dest, size_t* destLength, const uint8_t* source, s
     if (rc != Z_OK)
         return rc;
     return extraPass ? Z_BUF_ERROR : Z_OK;
+}
+
+int InflateBounded(const uint8_t* source, size_t sourceLength, size_t limit, ByteVector* out) {
+    out->clear();
+    z_stream stream;
+    size_t unused = 0;
+    if (!StartStream(&stream, &unused, source, sourceLength) || limit >= SIZE_MAX / 2)
+        return Z_STREAM_ERROR;
+    int rc = inflateInit(&stream);
+    if (rc != Z_OK)
+        return rc;
+    // One byte beyond the limit shows a longer stream without inflating the rest of it.
+    const size_t cap = limit + 1;
+    ByteVector result;
+    size_t produced = 0;
+    for (;;) {
+        if (produced == result.size()) {
+            // Grows with the output: a small first step, then doubling up to the cap.
+            size_t next = std::min(cap, std::max<size_t>(64 * 1024, result.size() * 2));
+            result.resize(next);
+        }
+        const size_t room = std::min<size_t>(result.size() - produced, UINT_MAX);
+        stream.next_out = result.data() + produced;
+        stream.avail_out = static_cast<uInt>(room);
+        rc = inflate(&stream, Z_NO_FLUSH);
+        produced += room - stream.avail_out;
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc == Z_BUF_ERROR && stream.avail_in == 0)
+            rc = Z_DATA_ERROR;  // the input ended before the stream did
+        if (rc == Z_NEED_DICT)
+            rc = Z_DATA_ERROR;
+        if (rc != Z_OK) {
+            inflateEnd(&stream);
+            return rc;
+        }
+        if (produced > limit) {
+            inflateEnd(&stream);
+            return Z_BUF_ERROR;
+        }
+    }
+    inflateEnd(&stream);
+    if (produced > limit)
+        return Z_BUF_ERROR;
+    result.resize(produced);
+    out->swap(result);
+    return Z_OK;
 }

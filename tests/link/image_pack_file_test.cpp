@@ -172,6 +172,27 @@ TEST(ImagePackFile, NamesWhatIsWrong) {
     }
 }
 
+TEST(ImagePackFile, HostileLengthsAreRefusedWithoutInflatingThem) {
+    // A stream large enough that deflate could in principle yield the 4 GiB its head announces.
+    const ByteVector noise = RandomBytes((4u << 20) + (200u << 10), 8);
+    // A small stream of 8 MiB of zeros under a head that announces 1000 bytes.
+    const ByteVector zeros(8u << 20, 0);
+    struct Case {
+        const char* what;
+        ByteVector file;
+    };
+    const Case cases[] = {
+        {"announces 4 GiB", OldFile(4, noise, "{}", 0xFFFFFFF0u)},
+        {"announces more than a pack holds", OldFile(4, noise, "{}", (64u << 20) + 1)},
+        {"inflates far beyond what it announces", OldFile(4, zeros, "{}", 1000)},
+    };
+    for (const Case& c : cases) {
+        ImagePackContent content;
+        EXPECT_EQ(ParseImagePackFile(c.file, &content), ImagePackReadResult::BadStream) << c.what;
+        EXPECT_TRUE(content.payload.empty()) << c.what;
+    }
+}
+
 TEST(ImagePackFile, ReadsFromDisk) {
     rstest::TempDir dir;
     ImagePackContent content;

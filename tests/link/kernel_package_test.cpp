@@ -142,6 +142,9 @@ TEST(KernelPackage, RefusesDamagedPackages) {
         {"huge offset and size", Build({{7, 5, 1, k, kAuto, big, big}})},
         {"damaged stream", corrupt},
         {"cut stream", cut},
+        // 8 MiB of zeros in a small stream: refused without inflating beyond what is announced.
+        {"inflates far beyond its size", Build({{7, 5, 1, ByteVector(8u << 20, 0), 4096}})},
+        {"larger than a kernel can be", Build({{7, 5, 1, ByteVector(17u << 20, 0)}})},
     };
     for (const Case& c : cases) {
         KernelQuery q = Query(7, 2, 1);

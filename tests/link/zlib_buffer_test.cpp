@@ -95,3 +95,31 @@ TEST(ZlibBuffer, DamagedStreamsAreDataErrors) {
         EXPECT_EQ(length, out.size()) << c.what;
     }
 }
+
+TEST(ZlibBuffer, BoundedInflateStopsPastItsLimit) {
+    const std::vector<uint8_t> data = Sample(200000, false);
+    const std::vector<uint8_t> packed = Deflated(data);
+    std::vector<uint8_t> cut(packed.begin(), packed.end() - 5);
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* stream;
+        size_t limit;
+        int result;
+    };
+    const Case cases[] = {
+        {"exactly the limit", &packed, data.size(), Z_OK},
+        {"below the limit", &packed, data.size() + 1000, Z_OK},
+        {"one byte more than the limit", &packed, data.size() - 1, Z_BUF_ERROR},
+        {"far more than the limit", &packed, 10, Z_BUF_ERROR},
+        {"cut short", &cut, data.size(), Z_DATA_ERROR},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out{1, 2, 3};
+        EXPECT_EQ(InflateBounded(c.stream->data(), c.stream->size(), c.limit, &out), c.result) << c.what;
+        if (c.result == Z_OK) {
+            EXPECT_EQ(out, data) << c.what;
+        } else {
+            EXPECT_TRUE(out.empty()) << c.what;
+        }
+    }
+}
