@@ -202,7 +202,10 @@ bool ConfigDoc::SaveTo(const wxString& path) {
 bool ConfigDoc::Close() {
     if (modified_) {
         wxString text = wxString::Format("The file has modify. save file?\n%s", FileNamePart(title_));
-        if (UserPrompt().AskYesNo(text, "Confirm") && !Save()) return false;
+        // Cancel, or a save that failed or was cancelled, keeps the document and its changes.
+        const IUserPrompt::Answer answer = UserPrompt().AskYesNoCancel(text, "Confirm");
+        if (answer == IUserPrompt::kCancel) return false;
+        if (answer == IUserPrompt::kYes && !Save()) return false;
     }
     DetachPages();
     return true;

@@ -47,8 +47,9 @@ public:
     virtual void DetachPages();
     // Writes the file through a temporary file; a failure is reported and keeps the document modified.
     virtual bool SaveTo(const wxString& path);
-    // Asks to save a modified document and detaches the pages; false when the save asked for
-    // failed, and then the document stays open. The caller deletes the document on true.
+    // Asks Yes, No or Cancel for a modified document and detaches the pages; false on Cancel or
+    // when the save asked for failed, and then the document stays open. The caller deletes the
+    // document on true.
     virtual bool Close();
 
     DocCat_page* FindCategory(uint32_t id) const;

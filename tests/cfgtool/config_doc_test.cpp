@@ -383,9 +383,13 @@ TEST_F(Document, CloseAsksToSaveAndStaysOpenWhenTheSaveFails) {
     box.prompt.answers = {rstest::FakePrompt::kYes};  // yes, and then cancel Save As
     EXPECT_FALSE(doc->Close());
     ASSERT_GE(box.prompt.shown.size(), 1u);
-    EXPECT_EQ(box.prompt.shown[0].kind, "yesno");
+    EXPECT_EQ(box.prompt.shown[0].kind, "yesnocancel");
     EXPECT_EQ(box.prompt.shown[0].text, "The file has modify. save file?\n" + doc->GetTitle());
     EXPECT_EQ(box.prompt.shown[0].caption, "Confirm");
+
+    box.prompt.answers = {rstest::FakePrompt::kCancel};
+    EXPECT_FALSE(doc->Close());
+    EXPECT_TRUE(doc->IsModified());
 
     box.prompt.answers = {rstest::FakePrompt::kNo};
     EXPECT_TRUE(doc->Close());

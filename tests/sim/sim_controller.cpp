@@ -131,6 +131,10 @@ bool CSimController::TakeFault(uint8_t function, SimFault* out) {
     std::lock_guard<std::mutex> lock(logMutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->function >= 0 && it->function != function) continue;
+        if (it->after > 0) {
+            --it->after;
+            return false;
+        }
         *out = *it;
         if (it->count > 0 && --it->count == 0) faults_.erase(it);
         return true;

@@ -33,6 +33,7 @@ struct SimFault {
     int count = 1;      // how many requests it hits, -1 all
     int value = 0;
     int delayMs = 0;
+    int after = 0;      // matching requests served normally before the fault starts
 };
 
 // One logged request.

@@ -1,0 +1,314 @@
+// The configuration tool's main-window commands.
+#include "cfgtool/config_tool_controller.h"
+
+#include "base/byte_stream.h"
+#include "base/text.h"
+#include "base/user_prompt.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/device_commands.h"
+#include "cfgtool/iap_download.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/param_transfer.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+
+class BusyScope {
+public:
+    explicit BusyScope(IConfigToolView& view) : view_(view) { view_.BeginBusy(); }
+    ~BusyScope() { view_.EndBusy(); }
+
+private:
+    IConfigToolView& view_;
+};
+
+// Runs a transfer that fills the working image; true when the image changed.
+bool ImageChangedBy(const std::function<void()>& transfer) {
+    const ConfigImage before = GetConfigImage();
+    transfer();
+    return !(GetConfigImage() == before);
+}
+
+}  // namespace
+
+ConfigToolController::ConfigToolController(IConfigToolView& view, CRS232* link, const wxString& baseTitle)
+    : view_(view), link_(link), baseTitle_(baseTitle) {}
+
+ConfigToolController::~ConfigToolController() { DropDocument(); }
+
+ToolCommandState ConfigToolController::GetCommandState() const {
+    ToolCommandState s;
+    s.docOpen = doc_ != nullptr;
+    s.modified = doc_ && doc_->IsModified();
+    s.online = IsLinkOnline();
+    s.linkOpen = link_ && link_->IsLinked();
+    s.downAllEn = GetMachineInfo().downAllEn;
+    return s;
+}
+
+void ConfigToolController::SetDocTitle(const wxString& text) {
+    view_.SetTitleText(wxString::Format("%s - [%s]", baseTitle_, text));
+}
+
+void ConfigToolController::MarkDocumentModified() {
+    if (!doc_) return;
+    doc_->SetModified(true);
+    SetDocTitle(doc_->GetTitle() + "*");
+}
+
+void ConfigToolController::DropDocument() {
+    SetCurrentConfigDoc(nullptr);
+    doc_.reset();
+}
+
+// ---- File commands ---------------------------------------------------------------------------
+
+void ConfigToolController::FileNew() {
+    if (view_.HasPages() || doc_) return;
+    const wxString name = view_.ChooseMachineType();
+    if (name.empty()) return;
+    doc_ = std::make_unique<ConfigDoc>(name);
+    SetCurrentConfigDoc(doc_.get());
+    if (!doc_->New()) {
+        DropDocument();
+        return;
+    }
+    doc_->UpdateCategories();
+    view_.SetLogText(DumpMachineList() + DumpMachineInfo());
+    view_.ShowPageBook();
+    view_.SetStatusDoc(doc_->GetMachineType());
+    MarkDocumentModified();
+}
+
+void ConfigToolController::FileOpen() {
+    if (view_.HasPages() || doc_) return;
+    const wxString path = UserPrompt().ChooseFileToOpen(Tr("Open"), wxString(), "*.cfg");
+    if (path.empty()) return;
+    doc_ = std::make_unique<ConfigDoc>(wxString());
+    SetCurrentConfigDoc(doc_.get());
+    if (!doc_->Open(path)) {  // the document reports why
+        DropDocument();
+        return;
+    }
+    doc_->UpdateCategories();
+    view_.ShowPageBook();
+    SetDocTitle(doc_->GetTitle());
+    view_.SetStatusDoc(doc_->GetMachineType());
+}
+
+void ConfigToolController::FileOpenUpload() {
+    if (view_.HasPages() || doc_) return;
+    const wxString name = GetDeviceTypeName();
+    if (name.empty()) return;
+    doc_ = std::make_unique<ConfigDoc>(name);
+    if (!doc_->IsValid()) {
+        wxLogWarning(Tr("The device type \"%s\" is not in the machine-type database."), name);
+        DropDocument();
+        return;
+    }
+    SetCurrentConfigDoc(doc_.get());
+    // Whatever the device does not send stays as a new document has it, never an earlier one's.
+    GetConfigImage() = MakeDefaultConfigImage();
+    if (ReadAllDeviceParams()) {  // true on failure
+        DropDocument();
+        return;
+    }
+    doc_->UpdateCategories();
+    if (!doc_->NewFromUpload()) {
+        DropDocument();
+        return;
+    }
+    view_.ShowPageBook();
+    view_.SetStatusDoc(name);
+    MarkDocumentModified();
+}
+
+void ConfigToolController::FileSave() {
+    if (doc_ && doc_->Save()) SetDocTitle(doc_->GetTitle());
+}
+
+void ConfigToolController::FileSaveAs() {
+    if (doc_ && doc_->SaveAs()) SetDocTitle(doc_->GetTitle());
+}
+
+bool ConfigToolController::CloseDocument() {
+    if (!doc_) return true;
+    if (!doc_->Close()) return false;  // cancelled, or the save asked for failed
+    view_.ClearPageBook();
+    DropDocument();
+    return true;
+}
+
+void ConfigToolController::FileClose() {
+    if (!CloseDocument()) return;
+    view_.SetLogText(DumpMachineList());
+    view_.SetTitleText(baseTitle_);
+    view_.SetStatusDoc(wxString());
+}
+
+bool ConfigToolController::CloseDocumentForExit() { return CloseDocument(); }
+
+// ---- Device commands -------------------------------------------------------------------------
+
+bool ConfigToolController::CheckDeviceTypeName() {
+    const wxString device = GetDeviceTypeName();
+    if (device.empty() || !doc_) return false;
+    if (doc_->GetMachineType() == device) return true;
+    wxLogWarning("RtuTypeName is not Match! document type:%s  <=> rtu type:%s", doc_->GetMachineType(), device);
+    return false;
+}
+
+void ConfigToolController::WriteAll() {
+    if (CheckDeviceTypeName()) WriteAllDeviceParams();
+}
+
+void ConfigToolController::ReadAll() {
+    if (!CheckDeviceTypeName()) return;
+    const bool changed = ImageChangedBy([] { ReadAllDeviceParams(); });
+    if (!doc_) return;
+    doc_->UpdateCategories();
+    doc_->ReloadPages();
+    if (changed) MarkDocumentModified();
+}
+
+void ConfigToolController::DownloadItem() {
+    uint32_t value = 0;
+    if (view_.GetCurrentPageValue(&value)) DownloadDeviceParamItem(value);
+}
+
+void ConfigToolController::UploadItem() {
+    uint32_t value = 0;
+    if (!view_.GetCurrentPageValue(&value)) return;
+    const bool changed = ImageChangedBy([value] { UploadDeviceParamItem(value); });
+    view_.ReloadCurrentPage();
+    if (changed) MarkDocumentModified();
+}
+
+void ConfigToolController::SwitchRunMode(int mode, const char* message, const char* caption) {
+    BusyScope busy(view_);
+    if (UserPrompt().AskOkCancel(Tr(message), Tr(caption))) SwitchDeviceRunMode(mode);
+}
+
+void ConfigToolController::Run() { SwitchRunMode(1, "Place controller to Run Mode!", "RUN"); }
+void ConfigToolController::Stop() { SwitchRunMode(0, "Place controller to Stop Mode!", "Stop"); }
+
+void ConfigToolController::PowerOnReset() {
+    if (!UserPrompt().AskOkCancel(Tr("Reset controller!"), Tr("Reset controller"))) return;
+    // Offline after this command returns, as the polling thread would take it.
+    if (ResetDevice()) view_.PostCommand(6096, 0);
+}
+
+void ConfigToolController::RunningInfo() {
+    BusyScope busy(view_);
+    wxString texts[2];
+    for (int which = 0; which < 2; ++which) {
+        char buffer[kVersionTextSize];
+        if (!ReadVersionText(which, buffer)) continue;
+        const wxString text = FromGbk(buffer, strnlen(buffer, sizeof buffer));
+        if (ParseVersionText(text)) texts[which] = FormatVersionText();
+    }
+    UserPrompt().ShowMessage(texts[0] + texts[1], Tr("rom and app version"));
+}
+
+void ConfigToolController::FirmwareDownload() {
+    // The file is chosen before the link lock is taken: the polling thread is not held up while
+    // the user browses.
+    const wxString path = UserPrompt().ChooseFileToOpen(Tr("Open"), wxString(), "rom files (*.rom)|*.rom");
+    if (path.empty()) return;
+    ByteVector image;
+    if (!LoadFirmwareImage(path, &image)) {
+        wxLogError(Tr("The file %s is not a firmware image; nothing was sent."), path);
+        return;
+    }
+    if (!link_) return;
+    CLinkLock lock(*link_);
+    if (!link_->Connect()) return;
+    if (StartIapDownload(image))
+        wxLogMessage(Tr("Creat iap download thread %s %s!"), path, "ok");
+    else
+        wxLogWarning(Tr("Creat iap download thread %s %s!"), path, "fault");
+}
+
+// ---- Link commands and events ----------------------------------------------------------------
+
+wxString ConfigToolController::LinkDescription(bool connected) const {
+    return link_ ? link_->GetLinkDescription(connected) : wxString();
+}
+
+void ConfigToolController::CommSettings() {
+    if (link_ && link_->IsLinked()) return;
+    view_.ShowCommSettings();
+    const wxString description = LinkDescription(false);
+    view_.SetLinkToolTip(description);
+    wxLogWarning("%s", description);
+}
+
+void ConfigToolController::Online() {
+    if (!link_) return;
+    BusyScope busy(view_);
+    {
+        CLinkLock lock(*link_);
+        if (!link_->Connect()) return;  // the link reports why
+        ModbusRequest request;
+        if (link_->BuildDeviceRequest(request, kReqRunStatus)) link_->SendRequest(request, 0);
+    }
+    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    view_.SetStatusState(plc.GetStateText());
+    view_.SetStatusCpu(plc.GetModelName());
+    view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
+}
+
+void ConfigToolController::GoOffline() {
+    cfgtool::GetVirtualPlc().SetOffline();
+    SetLinkOnline(false);
+    if (link_) {
+        CLinkLock lock(*link_);
+        link_->Stop();
+    }
+    view_.SetStatusState(Tr("offline"));
+}
+
+void ConfigToolController::Offline() {
+    BusyScope busy(view_);
+    GoOffline();
+    view_.SetStatusCpu(wxString());
+    view_.SetStatusDeviceId(wxString());
+}
+
+void ConfigToolController::OnLinkState(int value) {
+    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    if (value == -1) {
+        plc.SetStateValid(false);
+        view_.SetStatusState(Tr("offline"));
+    } else if (value == 1) {
+        view_.SetStatusState(plc.GetStateText());
+    }
+}
+
+void ConfigToolController::OnDeviceLinked(int value) {
+    if (!link_) return;
+    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    if (value == kLinkEventConnected) {
+        SetLinkOnline(true);
+        view_.SetStatusOnline(true);
+        view_.SetLinkToolTip(LinkDescription(true));
+        view_.SetStatusState(plc.GetStateText());
+        view_.SetStatusCpu(plc.GetModelName());
+        view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
+    } else if (value == kLinkEventDown) {
+        SetLinkOnline(false);
+        view_.SetStatusOnline(false);
+        view_.SetLinkToolTip(LinkDescription(false));
+    }
+}

@@ -1,0 +1,116 @@
+// Every command of the configuration tool's main window, without a window: the file commands
+// over the configuration document, the device commands over the transfer layer, the link
+// commands over the one link object, and the link events. The frame's handlers only call it; it
+// reaches the frame through IConfigToolView and the user through the prompt interface.
+#pragma once
+
+#include "cfgtool/tool_command_rules.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <memory>
+
+class ConfigDoc;
+class CRS232;
+
+// What the commands need of the main window.
+class IConfigToolView {
+public:
+    virtual ~IConfigToolView() = default;
+
+    // True when the page book has any entry.
+    virtual bool HasPages() const = 0;
+    // Builds the page book for the current document and lays the window out around it.
+    virtual void ShowPageBook() = 0;
+    // Destroys every page and lays the window out without them.
+    virtual void ClearPageBook() = 0;
+    virtual void SetTitleText(const wxString& title) = 0;
+    // Replaces the text of the log area's text box.
+    virtual void SetLogText(const wxString& text) = 0;
+
+    // The new-configuration dialog: the chosen machine type, empty when cancelled.
+    virtual wxString ChooseMachineType() = 0;
+    // The communication settings dialog, modal.
+    virtual void ShowCommSettings() = 0;
+
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+    // Queues a menu command to the window (handled after the current one).
+    virtual void PostCommand(int id, int value) = 0;
+
+    // The selected page's value (its parameter id); false when no page is selected.
+    virtual bool GetCurrentPageValue(uint32_t* value) const = 0;
+    // Reloads the selected page from the configuration image.
+    virtual void ReloadCurrentPage() = 0;
+
+    // Status bar.
+    virtual void SetStatusDoc(const wxString& text) = 0;
+    virtual void SetStatusCpu(const wxString& text) = 0;
+    virtual void SetStatusDeviceId(const wxString& text) = 0;
+    virtual void SetStatusState(const wxString& text) = 0;
+    virtual void SetStatusOnline(bool online) = 0;
+    virtual void SetLinkToolTip(const wxString& text) = 0;
+};
+
+class ConfigToolController {
+public:
+    ConfigToolController(IConfigToolView& view, CRS232* link, const wxString& baseTitle);
+    ~ConfigToolController();
+    ConfigToolController(const ConfigToolController&) = delete;
+    ConfigToolController& operator=(const ConfigToolController&) = delete;
+
+    ConfigDoc* Document() const { return doc_.get(); }
+    const wxString& BaseTitle() const { return baseTitle_; }
+    ToolCommandState GetCommandState() const;
+
+    // "%s - [%s]" with the base title and the text.
+    void SetDocTitle(const wxString& text);
+    // A page's apply: the document is modified and the title shows "*".
+    void MarkDocumentModified();
+
+    // File commands.
+    void FileNew();
+    void FileOpen();
+    void FileOpenUpload();
+    void FileSave();
+    void FileSaveAs();
+    void FileClose();
+    // Closing the window: asks Yes, No or Cancel for a modified document; false (window stays
+    // open) on Cancel or when the save asked for failed.
+    bool CloseDocumentForExit();
+
+    // Device commands.
+    bool CheckDeviceTypeName();
+    void WriteAll();
+    void ReadAll();
+    void Run();
+    void Stop();
+    void PowerOnReset();
+    void RunningInfo();
+    void FirmwareDownload();
+    void DownloadItem();
+    void UploadItem();
+
+    // Link commands and events.
+    void CommSettings();
+    void Online();
+    void Offline();
+    void GoOffline();
+    void OnLinkState(int value);
+    void OnDeviceLinked(int value);
+    // The link description, connected or not, for the link button's tool tip.
+    wxString LinkDescription(bool connected) const;
+
+private:
+    // Asks about a modified document and closes it; false when it stays open.
+    bool CloseDocument();
+    void DropDocument();
+    void SwitchRunMode(int mode, const char* message, const char* caption);
+    bool ReadIntoImage(bool (*transfer)());
+
+    IConfigToolView& view_;
+    CRS232* link_;
+    wxString baseTitle_;
+    std::unique_ptr<ConfigDoc> doc_;
+};

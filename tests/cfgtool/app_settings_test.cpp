@@ -1,0 +1,102 @@
+// The settings file Tavik.lng, the language choice and the message catalog.
+#include "cfg_test_support.h"
+#include "cfgtool/app_settings.h"
+#include "cfgtool/tool_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/translation.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadText(const wxString& path) {
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(AppSettings, LanguageTextChoosesTheRow) {
+    const struct {
+        const char* text;
+        int row;
+    } cases[] = {
+        {"English", kLanguageEnglish},
+        {"eNGLISH", kLanguageEnglish},
+        {"简体中文(Chinese Simplified)", kLanguageChinese},
+        {"简体中文(chinese simplified)", kLanguageChinese},
+        {"System Default", kLanguageSystem},
+        {"", kLanguageSystem},
+        {"Deutsch", kLanguageSystem},
+        {"English ", kLanguageSystem},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChooseLanguageRow(wxString::FromUTF8(c.text)), c.row) << c.text;
+    EXPECT_EQ(LanguageOfRow(kLanguageEnglish), wxLANGUAGE_ENGLISH_US);
+    EXPECT_EQ(LanguageOfRow(kLanguageChinese), wxLANGUAGE_CHINESE_SIMPLIFIED);
+    EXPECT_EQ(LanguageOfRow(kLanguageSystem), wxLANGUAGE_DEFAULT);
+    EXPECT_EQ(LanguageText(3), "");
+}
+
+class AppSettingsFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CloseToolSettings();
+        InstallToolTranslations(kLanguageEnglish);
+    }
+    rstest::ScopedSettingsHome home;
+};
+
+TEST_F(AppSettingsFile, FirstRunRecordsThePollingSwitchButNoLanguage) {
+    const AppSettings s = LoadAppSettings();
+    EXPECT_EQ(s.languageRow, kLanguageSystem);
+    EXPECT_EQ(s.scanThreadDisable, 0);
+    EXPECT_EQ(ReadStoredLanguage(), "System Default");  // what the options dialog shows
+    CloseToolSettings();
+    const std::string text = ReadText(GetToolSettingsPath());
+    EXPECT_NE(text.find("PlcMsgScanThreadDisable=0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Language"), std::string::npos) << text;
+}
+
+TEST_F(AppSettingsFile, StoredSettingsAreReadBack) {
+    const struct {
+        const char* language;
+        const char* disable;
+        int row;
+        int scanDisable;
+    } cases[] = {{"ENGLISH", "1", kLanguageEnglish, 1}, {"Klingon", "2", kLanguageSystem, 2}, {"", "-1", kLanguageSystem, -1}};
+    for (const auto& c : cases) {
+        EnsureToolFolders();
+        cfgtest::MachineSandbox::Write(GetToolSettingsPath(), std::string("[Tavik52]\nLanguage=") + c.language +
+                                                                 "\nPlcMsgScanThreadDisable=" + c.disable + "\n");
+        const AppSettings s = LoadAppSettings();
+        EXPECT_EQ(s.languageRow, c.row) << c.language;
+        EXPECT_EQ(s.scanThreadDisable, c.scanDisable);
+        EXPECT_EQ(GetScanThreadDisable(), c.scanDisable);
+        CloseToolSettings();
+    }
+}
+
+TEST_F(AppSettingsFile, OptionsStoreTheLanguageForTheNextStart) {
+    LoadAppSettings();
+    StoreLanguage(LanguageText(kLanguageChinese));
+    EXPECT_EQ(ReadStoredLanguage(), LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    EXPECT_EQ(LoadAppSettings().languageRow, kLanguageChinese);
+}
+
+// The shipped catalog works without a Chinese system locale: the test runs in the C locale.
+TEST_F(AppSettingsFile, ChineseCatalogTranslatesWithoutASystemLocale) {
+    EnsureToolFolders();
+    OpenToolSettings();
+    ASSERT_TRUE(InstallToolTranslations(kLanguageChinese));
+    EXPECT_EQ(wxGetTranslation("&File"), wxString::FromUTF8("文件(&F)"));
+    EXPECT_EQ(wxGetTranslation("offline"), wxString::FromUTF8("离线"));
+    ASSERT_TRUE(InstallToolTranslations(kLanguageEnglish));
+    EXPECT_EQ(wxGetTranslation("&File"), "&File");
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The main window's commands against the simulated RTU on loopback, through a recording view
+// and the fake prompt: file commands, device-type check, transfers, link commands and reset.
+#include "rtu_fixture.h"
+
+#include "cfgtool/config_image.h"
+#include "cfgtool/config_tool_controller.h"
+#include "cfgtool/device_param.h"
+#include "cfgtool/param_transfer.h"
+#include "cfgtool/tool_command_ids.h"
+
+#include "base/byte_order.h"
+
+#include <random>
+
+namespace {
+
+using cfgtest::RtuTest;
+
+class RecordingView : public IConfigToolView {
+public:
+    bool HasPages() const override { return pages; }
+    void ShowPageBook() override {
+        pages = true;
+        ++builds;
+    }
+    void ClearPageBook() override { pages = false; }
+    void SetTitleText(const wxString& t) override { title = t; }
+    void SetLogText(const wxString& t) override { logText = t; }
+    wxString ChooseMachineType() override { return machine; }
+    void ShowCommSettings() override { ++commDialogs; }
+    void BeginBusy() override { ++busy; }
+    void EndBusy() override { --busy; }
+    void PostCommand(int id, int value) override { posted.emplace_back(id, value); }
+    bool GetCurrentPageValue(uint32_t* value) const override {
+        *value = pageValue;
+        return pages;
+    }
+    void ReloadCurrentPage() override { ++reloads; }
+    void SetStatusDoc(const wxString& t) override { statusDoc = t; }
+    void SetStatusCpu(const wxString& t) override { statusCpu = t; }
+    void SetStatusDeviceId(const wxString& t) override { statusId = t; }
+    void SetStatusState(const wxString& t) override { statusState = t; }
+    void SetStatusOnline(bool on) override { statusOnline = on; }
+    void SetLinkToolTip(const wxString& t) override { toolTip = t; }
+
+    bool pages = false;
+    int builds = 0;
+    wxString title, logText, machine, statusDoc, statusCpu, statusId, statusState, toolTip;
+    bool statusOnline = false;
+    int commDialogs = 0, busy = 0, reloads = 0;
+    uint32_t pageValue = 0x10200;
+    std::vector<std::pair<int, int>> posted;
+};
+
+class Commands : public RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+        SetLinkOnline(false);
+        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+    }
+    void TearDown() override {
+        controller.reset();
+        RtuTest::TearDown();
+    }
+    void NewDocument(const char* machine = "Tavik52") {
+        view.machine = machine;
+        controller->FileNew();
+        ASSERT_NE(controller->Document(), nullptr);
+    }
+    // Write operations (7) of function 72 the device received.
+    int Writes() {
+        int n = 0;
+        for (const auto& pdu : Received(72))
+            if (pdu.size() > 5 && pdu[5] == kParamOpWrite) ++n;
+        return n;
+    }
+    static void Scramble(ConfigImage& image) {
+        std::mt19937 rng(11);
+        for (size_t i = 0; i < 8; ++i) image.At(ConfigImage::kInputFilter)[i] = static_cast<uint8_t>(rng());
+        for (size_t i = 0; i < 18; ++i) image.At(ConfigImage::kOutputFreeze)[i] = static_cast<uint8_t>(rng());
+    }
+    // What the window's event loop does with the commands the controller posts.
+    void DeliverPosted() {
+        auto posted = std::move(view.posted);
+        view.posted.clear();
+        for (const auto& p : posted)
+            if (p.first == kToolOffline) controller->Offline();
+    }
+
+    rstest::TempDir dir;
+    RecordingView view;
+    std::unique_ptr<ConfigToolController> controller =
+        std::make_unique<ConfigToolController>(view, &link, "wxMSW Tavik52 Config Tools");
+};
+
+TEST_F(Commands, NewMarksTheDocumentAndSaveClearsTheMark) {
+    view.machine = "";
+    controller->FileNew();  // cancelled in the dialog
+    EXPECT_EQ(controller->Document(), nullptr);
+    EXPECT_EQ(view.builds, 0);
+
+    NewDocument();
+    const ConfigDoc& doc = *controller->Document();
+    EXPECT_EQ(GetCurrentConfigDoc(), &doc);
+    EXPECT_EQ(view.title, "wxMSW Tavik52 Config Tools - [" + doc.GetTitle() + "*]");
+    EXPECT_EQ(view.statusDoc, "Tavik52");
+    EXPECT_TRUE(view.logText.Contains("ConfigType info") && view.logText.Contains("this is machine info"));
+    EXPECT_TRUE(controller->GetCommandState().modified);
+    EXPECT_TRUE(IsToolCommandEnabled(kToolSave, controller->GetCommandState()));
+
+    controller->FileNew();  // refused while the book has pages
+    EXPECT_EQ(view.builds, 1);
+
+    box.prompt.paths = {wxString(dir.File("saved"))};
+    controller->FileSave();
+    EXPECT_EQ(view.title, "wxMSW Tavik52 Config Tools - [" + dir.File("saved.cfg") + "]");
+    EXPECT_FALSE(controller->GetCommandState().modified);
+}
+
+TEST_F(Commands, CloseOffersCancelAndAFailedSaveKeepsTheDocument) {
+    NewDocument();
+    box.prompt.answers = {rstest::FakePrompt::kCancel};
+    EXPECT_FALSE(controller->CloseDocumentForExit());
+    EXPECT_NE(controller->Document(), nullptr);
+    box.prompt.answers = {rstest::FakePrompt::kYes};  // and then the save dialog is cancelled
+    controller->FileClose();
+    EXPECT_NE(controller->Document(), nullptr);
+    EXPECT_TRUE(view.pages);
+    box.prompt.answers = {rstest::FakePrompt::kNo};
+    controller->FileClose();
+    EXPECT_EQ(controller->Document(), nullptr);
+    EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
+    EXPECT_FALSE(view.pages);
+    EXPECT_EQ(view.title, "wxMSW Tavik52 Config Tools");
+    EXPECT_EQ(view.statusDoc, "");
+    for (const auto& s : box.prompt.shown)
+        if (s.kind != "save") EXPECT_EQ(s.kind, "yesnocancel");
+}
+
+TEST_F(Commands, OpenOfAFileThatIsNoConfigurationLeavesNoDocument) {
+    cfgtest::MachineSandbox::Write(dir.File("notes.cfg"), "just some text, not a configuration file at all\n");
+    box.prompt.paths = {wxString(dir.File("notes.cfg"))};
+    controller->FileOpen();
+    EXPECT_EQ(controller->Document(), nullptr);
+    EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
+    EXPECT_EQ(view.builds, 0);
+    ASSERT_FALSE(box.prompt.shown.empty());
+    EXPECT_EQ(box.prompt.shown.back().text, "Could not open this file, this file type is not match!");
+    EXPECT_TRUE(IsToolCommandEnabled(kToolOpen, controller->GetCommandState()));
+}
+
+TEST_F(Commands, TypeMismatchRefusesTheTransfersWithTheExactWarning) {
+    NewDocument();
+    rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52Lite", 0; });
+    sim.ClearLog();
+    log.lines.clear();
+    const ConfigImage before = GetConfigImage();
+    controller->WriteAll();
+    controller->ReadAll();
+    EXPECT_EQ(Writes(), 0);
+    EXPECT_EQ(Received(72).size(), 2u);  // the two type-name reads
+    EXPECT_TRUE(GetConfigImage() == before);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "RtuTypeName is not Match! document type:Tavik52  <=> rtu type:Tavik52Lite");
+}
+
+TEST_F(Commands, WriteAllThenReadAllLeaveTheSameImageAndMarkAChange) {
+    NewDocument();
+    Scramble(GetConfigImage());
+    const ConfigImage written = GetConfigImage();
+    controller->FileSaveAs();  // cancelled: no path
+    controller->WriteAll();
+    EXPECT_GT(Writes(), 5);
+    EXPECT_TRUE(host.failures.empty());
+
+    // Saved, then the image read back unchanged: nothing to save.
+    box.prompt.paths = {wxString(dir.File("a.cfg"))};
+    controller->FileSaveAs();
+    ASSERT_FALSE(controller->GetCommandState().modified);
+    controller->ReadAll();
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_FALSE(controller->GetCommandState().modified);
+
+    // Changed on the device side of the story: the read marks the document.
+    GetConfigImage().At(ConfigImage::kInputFilter)[0] ^= 0xFF;
+    controller->FileSave();
+    controller->ReadAll();
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_TRUE(controller->GetCommandState().modified);
+    EXPECT_TRUE(view.title.EndsWith("*]"));
+
+    // One page's upload does the same and reloads the page.
+    controller->FileSave();
+    GetConfigImage().At(ConfigImage::kInputFilter)[1] ^= 0xFF;
+    controller->FileSave();
+    controller->UploadItem();
+    EXPECT_EQ(view.reloads, 1);
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_TRUE(controller->GetCommandState().modified);
+}
+
+TEST_F(Commands, OpenUploadStartsFromTheDefaultImage) {
+    NewDocument();
+    const ConfigImage fresh = GetConfigImage();
+    controller->WriteAll();
+    box.prompt.answers = {rstest::FakePrompt::kNo};
+    controller->FileClose();
+    ASSERT_EQ(controller->Document(), nullptr);
+    // Left-overs of the closed document in every byte.
+    for (size_t i = 0; i < ConfigImage::kSize; ++i) GetConfigImage().Data()[i] ^= 0xA5;
+
+    controller->FileOpenUpload();
+    ASSERT_NE(controller->Document(), nullptr);
+    EXPECT_TRUE(controller->Document()->GetTitle().StartsWith("UploadProject"));
+    EXPECT_TRUE(GetConfigImage() == fresh);
+    EXPECT_TRUE(controller->GetCommandState().modified);
+    EXPECT_EQ(view.statusDoc, "Tavik52");
+}
+
+TEST_F(Commands, OpenUploadWithTheDeviceDroppingMidTransferLeavesNoDocument) {
+    NewDocument();
+    controller->WriteAll();  // the device holds every block
+    box.prompt.answers = {rstest::FakePrompt::kNo};
+    controller->FileClose();
+    const int builds = view.builds;
+    sim.ClearLog();
+    SimFault drop;
+    drop.kind = SimFaultKind::DropConnection;
+    drop.function = 72;
+    drop.count = -1;
+    drop.after = 6;  // the type name and a few blocks go through
+    sim.InjectFault(drop);
+    controller->FileOpenUpload();
+    EXPECT_EQ(controller->Document(), nullptr);
+    EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
+    EXPECT_EQ(view.builds, builds);
+    EXPECT_FALSE(host.failures.empty());
+    EXPECT_GT(Received(72).size(), 6u);
+}
+
+TEST_F(Commands, UnlistedDeviceTypeOpensNoUpload) {
+    rtu.With([](SimRtuState& s) { return s.typeName = "../Tavik52", 0; });
+    sim.ClearLog();
+    controller->FileOpenUpload();
+    EXPECT_EQ(controller->Document(), nullptr);
+    EXPECT_EQ(Received(72).size(), 1u);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_TRUE(log.lines.back().Contains("not in the machine-type database"));
+}
+
+TEST_F(Commands, OnlineThenResetEndsOffline) {
+    NewDocument();
+    controller->Online();
+    ASSERT_TRUE(link.IsLinked());
+    ASSERT_FALSE(host.events.empty());
+    EXPECT_EQ(host.events.back(), std::make_pair(6137, 0));
+    controller->OnDeviceLinked(0);  // the link's event, as the window's queue delivers it
+    EXPECT_TRUE(IsLinkOnline());
+    EXPECT_TRUE(view.statusOnline);
+    EXPECT_EQ(view.statusCpu, "QX5-28");
+    EXPECT_EQ(view.statusId, "ID: 000102030405060708090A0B");
+    EXPECT_TRUE(view.statusState.Contains("12.3ms"));
+    EXPECT_FALSE(IsToolCommandEnabled(kToolOnline, controller->GetCommandState()));
+    EXPECT_TRUE(IsToolCommandEnabled(kToolReset, controller->GetCommandState()));
+
+    box.prompt.answers = {rstest::FakePrompt::kCancel};
+    controller->PowerOnReset();
+    EXPECT_TRUE(view.posted.empty());
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 0);
+
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    controller->PowerOnReset();
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    ASSERT_EQ(view.posted.size(), 1u);
+    EXPECT_EQ(view.posted[0], std::make_pair(int(kToolOffline), 0));
+    DeliverPosted();
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    EXPECT_EQ(view.busy, 0);
+    EXPECT_TRUE(IsToolCommandEnabled(kToolOnline, controller->GetCommandState()));
+}
+
+TEST_F(Commands, RunStopAndRunningInformation) {
+    NewDocument();
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    controller->Stop();
+    EXPECT_FALSE(rtu.With([](SimRtuState& s) { return s.running; }));
+    controller->Run();
+    EXPECT_TRUE(rtu.With([](SimRtuState& s) { return s.running; }));
+    const size_t before = box.prompt.shown.size();
+    controller->RunningInfo();
+    ASSERT_EQ(box.prompt.shown.size(), before + 1);
+    const auto& info = box.prompt.shown.back();
+    EXPECT_EQ(info.caption, "rom and app version");
+    EXPECT_TRUE(info.text.Contains("\"rom\": \"1.0.3\"") && info.text.Contains("\"build\": 17")) << info.text;
+    EXPECT_EQ(view.busy, 0);
+}
+
+TEST_F(Commands, LinkEventsAndSettingsFollowTheSpecifiedTexts) {
+    controller->CommSettings();
+    EXPECT_EQ(view.commDialogs, 1);
+    EXPECT_EQ(view.toolTip, link.GetLinkDescription(false));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), link.GetLinkDescription(false));
+    controller->OnLinkState(-1);
+    EXPECT_EQ(view.statusState, "offline");
+    view.statusState = "x";
+    controller->OnLinkState(7);
+    EXPECT_EQ(view.statusState, "x");
+    controller->OnDeviceLinked(0);
+    EXPECT_TRUE(IsLinkOnline());
+    controller->OnDeviceLinked(1);
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(view.statusOnline);
+}
+
+TEST_F(Commands, FirmwareFileIsChosenBeforeTheLinkIsTouched) {
+    NewDocument();
+    box.prompt.paths = {};  // cancelled
+    sim.ClearLog();
+    controller->FirmwareDownload();
+    EXPECT_FALSE(link.IsLinked());
+    cfgtest::MachineSandbox::Write(dir.File("bad.rom"), "not an image pack");
+    box.prompt.paths = {wxString(dir.File("bad.rom"))};
+    controller->FirmwareDownload();
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_TRUE(sim.RequestLog().empty());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_TRUE(log.lines.back().Contains("not a firmware image"));
+}
+
+}  // namespace
