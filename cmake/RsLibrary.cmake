@@ -1,9 +1,14 @@
-# rs_library(name [GUI] [DEPS ...] [SOURCES ...]): one static library per subsystem folder, made of
-# every .cpp file of the folder (not its subfolders) plus any SOURCES given. Headless libraries
+# rs_library(name [GUI] [FOLDER sub] [DEPS ...] [SOURCES ...]): one static library per subsystem
+# folder, made of every .cpp file of the folder (or of its subfolder FOLDER; never deeper) plus any
+# SOURCES given. Headless libraries
 # link wxBase only; GUI ones the wxWidgets GUI libraries.
 function(rs_library name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS" ${ARGN})
-  file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "GUI" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_FOLDER)
+    set(dir ${dir}/${A_FOLDER})
+  endif()
+  file(GLOB globbed CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT globbed AND NOT A_SOURCES)
     return()  # the folder has no code yet
   endif()

@@ -1,7 +1,7 @@
 // Recent-projects list: settings keys, loading, saving and the submenu items.
 #include "ide/file_history.h"
 
-#include "ide/core/command_ids.h"
+#include "gui/core/command_ids.h"
 
 #include <wx/confbase.h>
 #include <wx/menu.h>

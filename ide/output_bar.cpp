@@ -2,7 +2,7 @@
 #include "ide/output_bar.h"
 
 #include "base/text.h"
-#include "ide/core/command_ids.h"
+#include "gui/core/command_ids.h"
 
 #include <wx/clipbrd.h>
 #include <wx/listbox.h>

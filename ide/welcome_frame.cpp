@@ -2,7 +2,7 @@
 #include "ide/welcome_frame.h"
 
 #include "base/app_folders.h"
-#include "ide/core/builtin_texts.h"
+#include "gui/core/builtin_texts.h"
 #include "ide/ladder_app.h"
 #include "ide/main_frame.h"
 #include "platform/gui/html_view.h"

@@ -2,7 +2,7 @@
 // program folder (help/htmlDoc/QuickStart.html), or the built-in start page when it is missing.
 #pragma once
 
-#include "ide/widgets/child_frame.h"
+#include "gui/widgets/child_frame.h"
 
 class CHtmlView;
 

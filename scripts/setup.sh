@@ -7,7 +7,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   zlib1g-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest
-  gettext fonts-wqy-microhei
+  libgtk-3-dev gettext fonts-wqy-microhei
   xvfb xauth xdotool libmodbus-dev socat python3 python3-openpyxl locales
 )
 

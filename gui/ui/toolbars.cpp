@@ -1,0 +1,85 @@
+// Tool bars of the main window and of the memory table window.
+#include "gui/ui/toolbars.h"
+
+#include "base/text.h"
+#include "gui/core/command_ids.h"
+#include "gui/core/menu_tables.h"
+#include "gui/ui/menus.h"
+
+#include <wx/toolbar.h>
+
+wxToolBar* NewToolBar(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool vertical) {
+    const long style = wxTB_FLAT | wxTB_NODIVIDER | (vertical ? wxTB_VERTICAL : wxTB_HORIZONTAL);
+    return new wxToolBar(parent, wxID_ANY, pos, size, style, "toolbar");
+}
+
+void AddTools(wxToolBar* toolBar, const ToolTable& table) {
+    for (size_t i = 0; i < table.count; ++i) {
+        const ToolRow& row = table.rows[i];
+        if (row.kind == ToolRowKind::Separator) {
+            toolBar->AddSeparator();
+            continue;
+        }
+        const wxItemKind kind = row.kind == ToolRowKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
+        toolBar->AddTool(row.id, U8(row.label), ResolveBitmap(row.bitmap), wxNullBitmap, kind,
+                         U8(row.shortHelp), row.longHelp ? U8(row.longHelp) : wxString());
+    }
+}
+
+void MainToolBarLayout(wxToolBar* toolBar) {
+    AddTools(toolBar, kMainToolBar);
+    toolBar->Realize();
+}
+
+void ElementToolBarLayout(wxToolBar* toolBar) {
+    toolBar->SetMargins(2, 2);
+    AddTools(toolBar, kElementToolBar);
+    toolBar->Realize();
+}
+
+wxToolBar* CreateMainToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    MainToolBarLayout(toolBar);
+    return toolBar;
+}
+
+wxToolBar* CreateElementToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    ElementToolBarLayout(toolBar);
+    return toolBar;
+}
+
+void SetDisplayToolStates(wxToolBar* displayToolBar, bool showBlockTitle, bool showCommentTable) {
+    displayToolBar->ToggleTool(CMD_TOGGLE_BLOCK_TITLE, showBlockTitle);
+    displayToolBar->ToggleTool(CMD_TOGGLE_COMMENT_TABLE, showCommentTable);
+}
+
+wxToolBar* CreateControllerToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    AddTools(toolBar, kControllerToolBar);
+    toolBar->Realize();
+    return toolBar;
+}
+
+wxToolBar* CreateDisplayToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    AddTools(toolBar, kDisplayToolBar);
+    toolBar->ToggleTool(CMD_TOGGLE_BLOCK_TITLE, true);
+    toolBar->Realize();
+    return toolBar;
+}
+
+wxToolBar* CreateDebugTableToolBar(wxWindow* parent) {
+    wxToolBar* toolBar = NewToolBar(parent, wxPoint(4, 4), wxSize(20, 20));
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    AddTools(toolBar, kDebugTableToolBar);
+    toolBar->Realize();
+    // The 20 x 20 size only places it; like a native tool bar it takes the height its tools
+    // need, so a sizer of the table window does not clip it.
+    toolBar->SetInitialSize(wxDefaultSize);
+    return toolBar;
+}

@@ -1,0 +1,29 @@
+// Document windows' common base: the recent-projects submenu leaves the list with the window.
+#include "gui/widgets/child_frame.h"
+
+#include "gui/core/command_ids.h"
+
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+
+namespace {
+wxFileHistory* g_recentProjects = nullptr;
+}
+
+void SetRecentProjectsHistory(wxFileHistory* history) { g_recentProjects = history; }
+wxFileHistory* GetRecentProjectsHistory() { return g_recentProjects; }
+
+void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history) {
+    if (!bar || !history || bar->GetMenuCount() == 0)
+        return;
+    wxMenu* first = bar->GetMenu(0);
+    wxMenuItem* item = first ? first->FindItem(CMD_RECENT_FILES_MENU) : nullptr;
+    if (item && item->GetSubMenu())
+        history->RemoveMenu(item->GetSubMenu());
+}
+
+CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                         const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, name) {}
+
+CChildFrame::~CChildFrame() { DetachRecentProjectsMenu(GetMenuBar(), g_recentProjects); }

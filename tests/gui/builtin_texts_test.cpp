@@ -1,0 +1,70 @@
+// Version values, the about description and the built-in start page.
+#include "base/text.h"
+#include "gui/core/builtin_texts.h"
+#include "gui/core/tool_launch.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/regex.h>
+#include <wx/tokenzr.h>
+
+TEST(BuiltinTexts, VersionKeepsItsTrailingBlank) {
+    EXPECT_EQ(GetProductVersion(), "Ver1.04 ");
+    EXPECT_EQ(GetAboutAppName(), "Rungsmith Studio");
+    EXPECT_EQ(GetAboutIconName(), "AWXICO_APP");
+}
+
+TEST(BuiltinTexts, BuildStampsHaveTheCompilerForms) {
+    EXPECT_TRUE(wxRegEx("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$").Matches(GetBuildDate()))
+        << GetBuildDate();
+    EXPECT_TRUE(wxRegEx("^[0-9]{2}:[0-9]{2}:[0-9]{2}$").Matches(GetBuildTime())) << GetBuildTime();
+    EXPECT_EQ(FormatDateStamp(2017, 9, 4), "Sep  4 2017");
+    EXPECT_EQ(FormatDateStamp(2017, 12, 25), "Dec 25 2017");
+    EXPECT_TRUE(FormatDateStamp(2017, 13, 1).empty());
+}
+
+TEST(BuiltinTexts, DescriptionHasItsFourLines) {
+    const wxString text = FormatAboutDescription("Credit", "Sep  4 2017", "21:54:22",
+                                                 GetSupportedDeviceVersion(),
+                                                 GetAboutClosingSentence());
+    const wxArrayString lines = wxSplit(text, '\n', 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Credit Sep  4 2017 21:54:22");
+    EXPECT_EQ(lines[1], U8("适用于Tavik V19c及低版本。"));
+    EXPECT_TRUE(lines[2].empty());
+    EXPECT_EQ(lines[3], U8("本软件界面简洁，使用方便。"));
+}
+
+TEST(BuiltinTexts, StartPageHoldsItsPartsInOrder) {
+    const wxString html = GetStartPageHtml();
+    const char* const parts[] = {
+        "<html>", "<body>", "<h3 align=\"center\">Rungsmith Studio Ver1.0.4 Beta</h3>",
+        "Edited Data:2017年09月03<br><br>", "<b>简介</b>", "<p>Rungsmith Studio Ver1.0.4  ",
+        "</body>", "</html>",
+    };
+    size_t from = 0;
+    for (const char* part : parts) {
+        const size_t at = html.find(U8(part), from);
+        ASSERT_NE(at, wxString::npos) << part;
+        from = at + 1;
+    }
+    EXPECT_EQ(html.find("<img"), wxString::npos);
+    EXPECT_EQ(html.find("<a "), wxString::npos);
+}
+
+TEST(ToolLaunch, ConfigToolIsLookedUpBesideTheProgram) {
+    rstest::TempDir dir;
+    EXPECT_EQ(GetConfigToolPath(dir.path()), wxString(dir.File("Tavik52Config")));
+    EXPECT_FALSE(LaunchConfigTool(dir.path()));  // not there: nothing is started
+}
+
+TEST(ToolLaunch, DiagnosticsChangeNoFolder) {
+    const wxString before = wxGetCwd();
+    const std::vector<wxString> lines = CollectDiagnosticsLines();
+    EXPECT_EQ(wxGetCwd(), before);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].empty());
+    EXPECT_EQ(lines[2], before);
+}

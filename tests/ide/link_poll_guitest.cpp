@@ -1,0 +1,97 @@
+// The main window's link-state polling thread on a real (closed) link: started with the window,
+// reporting the offline state to it, stopped and joined by its close.
+#include "ide/main_frame.h"
+
+#include "gui/core/command_ids.h"
+#include "ide/frame_link.h"
+#include "link/plc_msg_scan_thread.h"
+#include "link/rs232.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void Pump() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxYield();
+}
+
+// Forwards to the frame's real polling thread and notes whether it still runs after the join.
+class WatchedWorker : public IFrameWorker {
+public:
+    WatchedWorker(std::unique_ptr<IFrameWorker> inner, std::vector<std::string>* log)
+        : inner_(std::move(inner)), log_(log) {}
+    void RequestStop() override {
+        log_->push_back("stop");
+        inner_->RequestStop();
+    }
+    void Join() override {
+        inner_->Join();
+        log_->push_back(Real().IsRunning() ? "join, still running" : "joined");
+    }
+    CFrameScanWorker& Real() { return static_cast<CFrameScanWorker&>(*inner_); }
+
+private:
+    std::unique_ptr<IFrameWorker> inner_;
+    std::vector<std::string>* log_;
+};
+
+TEST(FramePolling, StartsWithTheWindowReportsOfflineAndIsJoinedByTheClose) {
+    CRS232 link(LinkVariant::Ide);
+    CFrameLinkAdapter adapter(link);
+    SetFrameLink(&adapter);
+    std::vector<std::string> log;
+    bool runningAtStart = false;
+    SetScanThreadFactory([&](CMainFrame* frame) -> std::unique_ptr<IFrameWorker> {
+        std::unique_ptr<IFrameWorker> real = CreateFrameScanWorker(*frame, link);
+        if (!real) return nullptr;
+        auto watched = std::make_unique<WatchedWorker>(std::move(real), &log);
+        runningAtStart = watched->Real().IsRunning();
+        log.push_back("start");
+        return watched;
+    });
+
+    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio");
+    wxWeakRef<wxWindow> alive(frame);
+    EXPECT_TRUE(frame->HasScanThread());
+    EXPECT_TRUE(runningAtStart);
+    EXPECT_FALSE(frame->IsOnline());
+
+    std::vector<int> states;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        states.push_back(event.GetInt());
+        event.Skip();
+    }, NOTICE_RUN_STATE);
+    frame->Show();
+    // The offline window hears once that it is offline, then the thread just keeps polling.
+    for (int i = 0; i < 200 && states.empty(); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 30; ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(states, std::vector<int>{kScanStateOffline});
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+
+    frame->Close();
+    for (int i = 0; i < 5; ++i) Pump();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "stop", "joined"}));
+
+    SetScanThreadFactory(nullptr);
+    SetFrameLink(nullptr);
+    SetUserPrompt(nullptr);
+    SetModelHost(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Pictures of windows for the test artefacts. The window draws itself into an off-screen cairo
+// surface, so a picture shows only the window under test, whatever else is on the display.
+#include "support/screen_shot.h"
+
+#include "support/test_support.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+namespace {
+
+void Settle(wxWindow* window) {
+    for (int i = 0; i < 15; ++i) {
+        window->Refresh();
+        window->Update();
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+}  // namespace
+
+bool SaveWindowShot(wxWindow* window, const std::string& name) {
+    if (!window)
+        return false;
+    Settle(window);
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (!widget)
+        return false;
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (width <= 1 || height <= 1)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return image.SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
+}
