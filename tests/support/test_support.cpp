@@ -16,7 +16,7 @@ std::string FixturePath(const std::string& name) {
 
 std::string ArtifactPath(const std::string& name) {
     const char* dir = std::getenv("RS_TEST_OUT");
-    std::string base = dir ? dir : std::string("test-artifacts");
+    std::string base = dir ? dir : std::string(RS_TEST_OUT_DEFAULT);
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
     return base + "/" + name;
