@@ -60,6 +60,19 @@ InstPropLayout InstPropForm::Layout(const InstPropMetrics& m) const {
     return out;
 }
 
+bool InstPropForm::FieldsAlongBottom() const {
+    switch (GetInstructionSizeClass(kind_)) {
+        case 1:
+        case 2:
+        case SizeClass::CONTACT_1:
+        case SizeClass::COIL_1:
+        case SizeClass::BOX_1:
+        case SizeClass::COMPARE:
+        case SizeClass::BOX_2: return false;
+        default: return element_ != nullptr;
+    }
+}
+
 std::vector<InstPropField> InstPropForm::BottomRow(int elementWidth, int count, int clientHeight) {
     std::vector<InstPropField> out;
     if (count <= 0) return out;

@@ -44,6 +44,8 @@ public:
     static constexpr int kDialogHeight = 100;
 
     InstPropLayout Layout(const InstPropMetrics& m) const;
+    // True when the fields lie along the dialog's bottom edge (boxes with three or more operands).
+    bool FieldsAlongBottom() const;
     // The fields of a box with three or more operands: side by side along the bottom, each
     // (elementWidth - 20) / count apart.
     static std::vector<InstPropField> BottomRow(int elementWidth, int count, int clientHeight);
