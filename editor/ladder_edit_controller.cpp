@@ -2,6 +2,7 @@
 #include "editor/ladder_edit_controller.h"
 
 #include "editor/ladder_clip_codec.h"
+#include "editor/ladder_geometry.h"
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"
@@ -73,15 +74,6 @@ bool KeepsOperands(int from, int to) {
 
 bool IsOutputKind(int kind) { return kind >= ElementKind::FIRST_COIL || IsSubroutineCallKind(kind); }
 
-CElement* ResolveBoxCell(CElement* element) {
-    if (element == nullptr || !IsContinuationCellKind(element->GetKind())) return element;
-    for (CElement* up = element->GetVerticalNeighbour(true); up != nullptr; up = up->GetVerticalNeighbour(true)) {
-        if (IsContinuationCellKind(up->GetKind())) continue;
-        return up->IsMultiRow() ? up : nullptr;
-    }
-    return nullptr;
-}
-
 int ContactCommandKind(int index) {
     static const int kKinds[] = {20, 21, 29, 30, 34, 31, 24, 25};
     return index >= 0 && index < 8 ? kKinds[index] : 0;
@@ -90,7 +82,9 @@ int ContactCommandKind(int index) {
 }  // namespace LadderEditRules
 
 using LadderEditRules::IsOutputKind;
-using LadderEditRules::ResolveBoxCell;
+namespace {
+CElement* ResolveBoxCell(CElement* element) { return LadderGeometry::ResolveBoxCell(element); }
+}  // namespace
 
 LadderEditController::LadderEditController(ILadderEditView& view, ILadderEditDialogs& dialogs,
                                            IInstructionPicker& picker, ILadderClipboard& clipboard)

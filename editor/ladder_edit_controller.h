@@ -168,9 +168,6 @@ namespace LadderEditRules {
 bool KeepsOperands(int from, int to);
 // An element that belongs in the output column (coils, boxes, subroutine calls).
 bool IsOutputKind(int kind);
-// The multi-row box covering a continuation cell, the cell itself otherwise; null when a
-// continuation cell has no box above it.
-CElement* ResolveBoxCell(CElement* element);
 // The kind the contact command ids 6025..6032 place, in order.
 int ContactCommandKind(int index);
 }  // namespace LadderEditRules
