@@ -70,6 +70,7 @@ int CModBusAscii::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
     lowNibble_ = false;
     txState_ = kTxStart;
     DisarmResponseTimer();
+    SettleLine();
     EnableRxTx(false, true);
     return kFrameOk;
 }

@@ -94,11 +94,54 @@ void CModBusBase::PostEvent(int event) {
     waitCv_.notify_all();
 }
 
+namespace {
+
+// Failures after which bytes of the reply may still be arriving: none came in time, or what came
+// was no proper answer. An exception or a refused value was a whole reply.
+bool MayLeaveBytesBehind(int code) {
+    return code == kLinkNoChecker || code == kLinkBadReply || (code >= kLinkShortReply && code <= kLinkWrongFunction);
+}
+
+// Quiet time that ends a late reply: ten characters, at least 10 ms (a loaded machine hands bytes
+// over in bursts), at most 100 ms.
+int GuardMs(int baudRate) {
+    int ms = baudRate > 0 ? (10 * 11 * 1000 + baudRate - 1) / baudRate : 100;
+    return ms < 10 ? 10 : ms > 100 ? 100 : ms;
+}
+
+}  // namespace
+
 void CModBusBase::Finish(int code) {
     lastCode_.store(code, std::memory_order_relaxed);
     if (code != 0) error_.store(true, std::memory_order_relaxed);
+    if (MayLeaveBytesBehind(code)) settle_ = true;
     EnableRxTx(false, false);
     ClearBusy();
+}
+
+void CModBusBase::RecordResult(int code) {
+    lastCode_.store(code, std::memory_order_relaxed);
+    error_.store(code != 0, std::memory_order_relaxed);
+}
+
+void CModBusBase::Interrupt() {
+    interrupted_.store(true, std::memory_order_release);
+    port_.Interrupt();
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    waitCv_.notify_all();
+}
+
+void CModBusBase::ClearInterrupt() {
+    interrupted_.store(false, std::memory_order_release);
+    port_.ClearInterrupt();
+}
+
+void CModBusBase::SettleLine() {
+    if (!settle_) return;
+    settle_ = false;
+    // Bounded: a line that never goes quiet fails the next reply instead.
+    const int bound = responseTimeout_.load() > 100 ? responseTimeout_.load() : 100;
+    port_.DrainUntilQuiet(GuardMs(baudRate_), bound);
 }
 
 void CModBusBase::ClearBusy() {
@@ -158,11 +201,13 @@ bool CModBusBase::OpenSerial(int port, int baudRate, int parity, int dataBits) {
     if (path.empty()) return false;
     if (!port_.Open(path, baudRate, parity, dataBits)) return false;
     rxOn_ = txOn_ = false;
+    settle_ = false;
+    baudRate_ = baudRate;
     return true;
 }
 
 void CModBusBase::WaitForEvent(int ms) {
-    if (pendingEvent_.load(std::memory_order_acquire) != kEvNone) return;
+    if (pendingEvent_.load(std::memory_order_acquire) != kEvNone || Interrupted()) return;
     const int64_t start = NowUs();
     if (start - lastActivityUs_.load(std::memory_order_relaxed) < kSpinAfterActivityUs) {
         while (NowUs() - start < kWorkerSpinUs) {
@@ -171,8 +216,9 @@ void CModBusBase::WaitForEvent(int ms) {
         }
     }
     std::unique_lock<std::mutex> lock(waitMutex_);
-    waitCv_.wait_for(lock, std::chrono::milliseconds(ms),
-                     [this] { return pendingEvent_.load(std::memory_order_acquire) != kEvNone; });
+    waitCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] {
+        return pendingEvent_.load(std::memory_order_acquire) != kEvNone || Interrupted();
+    });
 }
 
 void CModBusBase::WaitWhileBusy(int ms, bool spinFirst) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "link/link_result.h"
 #include "platform/serial_port.h"
 
 // Events of the engine's step function.
@@ -66,6 +67,14 @@ public:
     // Ends the transaction: stores the code, sets the error flag when it is not 0, switches
     // receiver and transmitter off and clears busy.
     void Finish(int code);
+    // Stores the code of a transaction run on the caller's thread (no busy flag, no receiver).
+    void RecordResult(int code);
+
+    // Ends every wait of the transport at once (worker idle, port, socket or device), now and
+    // until ClearInterrupt: the link is being closed.
+    virtual void Interrupt();
+    virtual void ClearInterrupt();
+    bool Interrupted() const { return interrupted_.load(std::memory_order_acquire); }
     int ClearError();
     void EnableRxTx(bool receiver, bool transmitter);
     void PutByte(uint8_t b);
@@ -96,6 +105,9 @@ protected:
     void StopCharTimer() { charArmed_ = false; }
     // Runs the pump and the two timers (serial transports).
     bool PumpAndTimers(int* event);
+    // Serial: after a transaction that got no proper reply, the rest of a late or damaged reply
+    // may still be on its way; before the next request the line must have gone quiet.
+    void SettleLine();
     // Serial pump halves: the queued frame goes out in one write (false when the port failed);
     // outside a transaction nothing is awaited and the pump only waits for the next event (true
     // when it waited).
@@ -114,6 +126,8 @@ protected:
     bool rxOn_ = false;
     bool txOn_ = false;
     bool justSent_ = false;  // the frame went out in this pump round: no purge before the reply
+    bool settle_ = false;    // the last transaction ended without a proper reply
+    int baudRate_ = 0;
     uint8_t io_[kIoBufferSize] = {};
     size_t readIndex_ = 0;
     size_t writeCount_ = 0;
@@ -122,6 +136,7 @@ protected:
     std::atomic<bool> busy_{false};
 
 private:
+    std::atomic<bool> interrupted_{false};
     std::mutex waitMutex_;
     std::condition_variable waitCv_;
     std::atomic<int64_t> lastActivityUs_{0};

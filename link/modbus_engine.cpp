@@ -56,6 +56,7 @@ int CModBus::Open(const LinkSettings& settings) {
 }
 
 void CModBus::OpenedWith(CModBusBase* t, int linkKind) {
+    t->ClearInterrupt();
     t->SetBusy();
     t->ClearError();
     t->DropPendingEvent();
@@ -128,9 +129,11 @@ bool CModBus::StartWorker() {
 
 void CModBus::Stop() {
     online_.store(false);
-    if (Active()) {
+    if (CModBusBase* t = Active()) {
         SetRunState(kRunStopRequested);
-        for (int i = 0; i < 100 && Active(); ++i) Clock().SleepMs(20);
+        // A request under way (a read waiting on a silent device) ends now, not at its time-out.
+        t->Interrupt();
+        for (int i = 0; i < kStopWaitMs && Active(); ++i) Clock().SleepMs(1);
     }
     JoinWorker();
     // A worker that ended by itself (a dropped link) just as the stop was asked has left the
@@ -139,9 +142,12 @@ void CModBus::Stop() {
 }
 
 void CModBus::JoinWorker() {
-    // Every transport wait is bounded, so a worker told to stop always ends.
+    // Every transport wait is bounded and interruptible, so a worker told to stop always ends.
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
-        if (GetRunState() == kRunRunning) SetRunState(kRunStopRequested);
+        if (GetRunState() == kRunRunning) {
+            SetRunState(kRunStopRequested);
+            if (CModBusBase* t = Active()) t->Interrupt();
+        }
         worker_.join();
     }
 }
@@ -187,11 +193,16 @@ void CModBus::WorkerMain() {
     }
     online_.store(false);
     SetRunState(kRunNone);
-    CModBusBase* t = Active();
-    Disable();
-    Close();
-    if (t) t->CloseHandle();
-    active_.store(nullptr, std::memory_order_release);
+    {
+        CModBusBase* t = Active();
+        // An exchange under way on a caller's thread ends at once and lets go of the transport.
+        if (t) t->Interrupt();
+        std::lock_guard<std::mutex> lock(transportMutex_);
+        Disable();
+        Close();
+        if (t) t->CloseHandle();
+        active_.store(nullptr, std::memory_order_release);
+    }
     OnWorkerExit();
 }
 
@@ -246,6 +257,51 @@ void CModBus::Transmit(uint8_t address, uint8_t* pdu, uint16_t length) {
     t->PostEvent(kEvTransmit);
 }
 
+int CModBus::AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final) {
+    if (!PostRequest(request)) {
+        *final = true;
+        return kLinkShortReply;
+    }
+    // 2000 polls of 2 ms: bounded by their count and, on a machine slow to wake us, by the time
+    // they stand for.
+    const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs;
+    for (int budget = 0; budget < kPollBudget && t->IsBusy() && online_.load(); ++budget) {
+        t->WaitWhileBusy(kPollMs, budget == 0);
+        if (Clock().NowMs() >= deadline) break;
+    }
+    if (t->IsBusy()) {
+        // Poll limit reached (not retried), or the link went down meanwhile.
+        *final = true;
+        return online_.load() ? kLinkTimeout : kLinkNoTransport;
+    }
+    if (!t->HasError()) return kLinkOk;
+    const int code = t->ClearError();
+    return code != kLinkOk ? code : kLinkShortReply;
+}
+
+int CModBus::AttemptOnCaller(ModbusRequest& request, bool* final) {
+    uint16_t length = 0;
+    if (!BuildFrame(txPdu_, request, &length)) {
+        *final = true;
+        return kLinkShortReply;
+    }
+    lastReply_ = nullptr;
+    lastReplyLength_ = 0;
+    requestAddress_ = request.address;
+    currentFunction_ = length > 0 ? txPdu_[0] : 0;
+    int code;
+    {
+        std::lock_guard<std::mutex> lock(transportMutex_);
+        if (Active() != &tcp_ || !online_.load()) return kLinkNoTransport;
+        code = tcp_.Transact(request.address, txPdu_, length);
+    }
+    // The hooks run outside the transport lock: one that closes the link must not wait on us.
+    if (code == kLinkOk && request.address != 0) code = EvaluateReply(&tcp_, request);
+    if (code != kLinkOk && !online_.load()) code = kLinkNoTransport;
+    tcp_.RecordResult(code);
+    return code;
+}
+
 bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     request.result = kLinkOk;
     bool ok = false;
@@ -258,34 +314,20 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
         // Closing at this moment: nothing was sent, so it cannot be a success.
         request.result = kLinkNoTransport;
     }
+    const bool onCaller = t == &tcp_;
     // Building a frame rewrites the expected length (a raw request adds its function byte), so
     // every attempt starts from the caller's value, not from the previous attempt's.
     const int32_t callerExpected = request.expectedLength;
     while (request.result == kLinkOk && online_.load()) {
         request.expectedLength = callerExpected;
-        if (!PostRequest(request)) {
-            request.result = kLinkShortReply;
-            break;
-        }
-        // 2000 polls of 2 ms: bounded by their count and, on a machine slow to wake us, by the
-        // time they stand for.
-        const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs;
-        for (int budget = 0; budget < kPollBudget && t->IsBusy() && online_.load(); ++budget) {
-            t->WaitWhileBusy(kPollMs, budget == 0);
-            if (Clock().NowMs() >= deadline) break;
-        }
-        if (t->IsBusy()) {
-            // Poll limit reached or the link went down meanwhile.
-            request.result = online_.load() ? kLinkTimeout : kLinkNoTransport;
-            break;
-        }
-        if (!t->HasError()) {
+        bool final = false;
+        const int code = onCaller ? AttemptOnCaller(request, &final) : AttemptOnWorker(t, request, &final);
+        if (code == kLinkOk) {
             ok = true;
             break;
         }
-        request.result = static_cast<uint8_t>(t->ClearError());
-        if (request.result == kLinkOk) request.result = kLinkShortReply;
-        if (!online_.load() || retries <= 0) break;
+        request.result = static_cast<uint8_t>(code);
+        if (final || !online_.load() || retries <= 0) break;
         --retries;
         request.result = kLinkOk;
     }
@@ -295,59 +337,27 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     return ok;
 }
 
-void CModBus::HandleFrameReceived(CModBusBase* t) {
+int CModBus::EvaluateReply(CModBusBase* t, const ModbusRequest& request) {
     uint8_t address = 0;
     const uint8_t* pdu = nullptr;
     uint16_t length = 0;
-    int rc = t->ParseFrame(&address, &pdu, &length);
-    if (rc == kFrameFailed) {
-        t->Finish(kLinkShortReply);
-        return;
-    }
-    if (rc != kFrameOk) {
-        t->Finish(kLinkBadChecksum);
-        return;
-    }
+    const int rc = t->ParseFrame(&address, &pdu, &length);
+    if (rc == kFrameFailed) return kLinkShortReply;
+    if (rc != kFrameOk) return kLinkBadChecksum;
     lastReply_ = pdu;
     lastReplyLength_ = length;
-    replyPdu_ = pdu;
-    replyAddress_ = address;
-    replyLength_ = length;
-    if (address != requestAddress_) {
-        t->Finish(kLinkWrongSlave);
-        return;
-    }
-    if (length == 0) {
-        t->Finish(kLinkShortReply);
-        return;
-    }
-    if ((pdu[0] & 0x7F) != currentFunction_) {
-        t->Finish(kLinkWrongFunction);
-        return;
-    }
+    if (address != requestAddress_) return kLinkWrongSlave;
+    if (length == 0) return kLinkShortReply;
+    if ((pdu[0] & 0x7F) != currentFunction_) return kLinkWrongFunction;
     if (pdu[0] & 0x80) {
-        // An exception reply is never a success: without its code byte it is too short, and a
-        // code of 0 counts as a refused reply.
-        if (length < 2) {
-            t->Finish(kLinkShortReply);
-        } else {
-            t->Finish(pdu[1] != 0 ? static_cast<int>(pdu[1]) : static_cast<int>(kLinkBadReply));
-        }
-        return;
+        // An exception reply is never a success: without its code byte it is too short.
+        return length < 2 ? kLinkShortReply : ExceptionResult(pdu[1]);
     }
-    t->PostEvent(kEvExecute);
-}
-
-void CModBus::HandleExecute(CModBusBase* t) {
-    currentFunction_ = replyPdu_[0];
     for (const ReplyCheckRow& row : checkers_) {
         if (row.functionCode == 0) break;
-        if (row.functionCode == currentFunction_) {
-            t->Finish(row.check(*this, current_, replyPdu_, replyLength_));
-            return;
-        }
+        if (row.functionCode == pdu[0]) return row.check(*this, request, pdu, length);
     }
-    t->Finish(kLinkNoChecker);
+    return kLinkNoChecker;
 }
 
 int CModBus::Poll() {
@@ -358,8 +368,7 @@ int CModBus::Poll() {
     if (!t->GetEvent(&event)) return 0;
     switch (event) {
     case kEvReady: t->ClearBusy(); break;
-    case kEvFrameReceived: HandleFrameReceived(t); break;
-    case kEvExecute: HandleExecute(t); break;
+    case kEvFrameReceived: t->Finish(EvaluateReply(t, current_)); break;
     case kEvFrameSent:
         if (requestAddress_ != 0) {
             t->EnableRxTx(true, false);

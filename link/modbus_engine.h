@@ -1,6 +1,8 @@
 // The Modbus master engine: turns a request record into a frame, has the active transport send
-// it on the engine's worker thread, checks the reply and hands its data to overridable hooks,
-// and reports one small result code. The link object derives from it.
+// it, checks the reply and hands its data to overridable hooks, and reports one small result
+// code. Serial and USB exchanges run on the engine's worker thread; a Modbus TCP exchange runs on
+// the caller's thread (which holds the link lock and would only wait otherwise), while the worker
+// watches the connection. Hooks therefore run on either thread. The link object derives from it.
 #pragma once
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/link_result.h"
 #include "link/link_settings.h"
 #include "link/modbus_ascii.h"
 #include "link/modbus_reply_check.h"
@@ -15,26 +18,6 @@
 #include "link/modbus_rtu.h"
 #include "link/modbus_tcp.h"
 #include "link/modbus_usb.h"
-
-// Link result codes; an exception reply gives the controller's exception code instead.
-enum LinkResult : int {
-    kLinkOk = 0,
-    kLinkNoChecker = 1,
-    kLinkBadAddress = 2,       // open: bad address or kind; reply: a hook refused the data
-    kLinkBadReply = 3,         // reply: wrong length or echo; open: port or connection failed
-    kLinkHookRefused = 4,
-    kLinkUsbNotOpened = 5,
-    kLinkHookRefused10 = 6,
-    kLinkWrongState = 7,
-    kLinkAlreadyOpen = 8,
-    kLinkNoWorker = 9,
-    kLinkNoTransport = 12,
-    kLinkShortReply = 13,      // too short, or the request could not be sent
-    kLinkBadChecksum = 14,
-    kLinkTimeout = 15,
-    kLinkWrongSlave = 16,
-    kLinkWrongFunction = 17,
-};
 
 // Run state of the worker (under the run-state lock).
 enum RunState : int { kRunNone = 0, kRunRunning = 1, kRunStopRequested = 2 };
@@ -55,8 +38,8 @@ public:
     int OpenTcp(const wxString& ip, int port, int connectTimeout, int responseTimeout);
     int OpenUsb(const wxString& path, int responseTimeout, int usbTimeout);
     bool StartWorker();
-    // Goes offline and waits (up to 100 × 20 ms) for the worker to close the transport, then
-    // joins it.
+    // Goes offline, ends any wait of the transport at once (a request under way fails) and joins
+    // the worker once it has closed the transport.
     virtual void Stop();
 
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
@@ -83,7 +66,8 @@ public:
     int GetEngineState() const { return engineState_.load(); }
     int GetLinkKind() const { return linkKind_; }
 
-    // Hooks, called on the worker thread when a reply passed its check.
+    // Hooks, called when a reply passed its check: on the worker thread (serial, USB) or on the
+    // requesting thread (TCP), never while the engine holds a lock of its own.
     virtual void OnWorkerExit() {}
     virtual int OnInputRegisters(const uint8_t* data, int start, int count) { return 1; }
     virtual int OnHoldingRegisters(const uint8_t* data, int start, int count, int mode) { return 1; }
@@ -102,6 +86,8 @@ public:
     // The one authoritative copy of the link settings.
     LinkSettings linkSettings;
 
+    // Stop's wait for the worker to close the transport, 1 ms at a time.
+    static constexpr int kStopWaitMs = 2000;
     // Bound of Open's wait for the worker to come up.
     static constexpr int kReadyWaitMs = 3000;
     // Caller polls: 2000 × 2 ms.
@@ -117,8 +103,11 @@ private:
     CModBusBase* Active() const { return active_.load(std::memory_order_acquire); }
     // Common tail of the open operations once the transport is ready.
     void OpenedWith(CModBusBase* transport, int linkKind);
-    void HandleFrameReceived(CModBusBase* t);
-    void HandleExecute(CModBusBase* t);
+    // The finishing code of the reply the transport received for request.
+    int EvaluateReply(CModBusBase* t, const ModbusRequest& request);
+    // One attempt: 0 or the failure code; *final when no retry may follow.
+    int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
+    int AttemptOnCaller(ModbusRequest& request, bool* final);
     void JoinWorker();
 
     std::atomic<bool> online_{false};
@@ -130,11 +119,10 @@ private:
     CModbusTCP tcp_;
     CModbusUSB usb_;
     std::atomic<CModBusBase*> active_{nullptr};
-    // The reply being handled.
-    const uint8_t* replyPdu_ = nullptr;
-    uint8_t replyAddress_ = 0;
+    // Held by a TCP exchange on the caller's thread and by the worker while it closes the
+    // transport, so that the socket is never closed under an exchange.
+    std::mutex transportMutex_;
     uint8_t currentFunction_ = 0;
-    uint16_t replyLength_ = 0;
     // The worker's own copy of the request in hand: a caller that gave up may already be gone.
     ModbusRequest current_;
     std::thread worker_;

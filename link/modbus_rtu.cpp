@@ -69,6 +69,7 @@ int CModbusRTU::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
     txPos_ = 0;
     txState_ = kTxSending;
     DisarmResponseTimer();
+    SettleLine();
     EnableRxTx(false, true);
     return kFrameOk;
 }

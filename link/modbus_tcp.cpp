@@ -1,8 +1,23 @@
 // Modbus TCP transport.
 #include "link/modbus_tcp.h"
 
+#include <cstring>
+
 #include "base/byte_order.h"
 #include "base/clock.h"
+
+namespace {
+
+int IoCode(TcpIo io) {
+    switch (io) {
+    case TcpIo::kDone: return kLinkOk;
+    case TcpIo::kTimeout: return kLinkTimeout;
+    case TcpIo::kInterrupted: return kLinkNoTransport;
+    default: return kLinkShortReply;
+    }
+}
+
+}  // namespace
 
 CModbusTCP::~CModbusTCP() { socket_.Close(); }
 
@@ -23,6 +38,16 @@ void CModbusTCP::Stop() { socket_.Close(); }
 
 void CModbusTCP::CloseHandle() { socket_.Close(); }
 
+void CModbusTCP::Interrupt() {
+    CModBusBase::Interrupt();
+    socket_.Interrupt();
+}
+
+void CModbusTCP::ClearInterrupt() {
+    CModBusBase::ClearInterrupt();
+    socket_.ClearInterrupt();
+}
+
 int CModbusTCP::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) {
     if (received_ < kHeadSize + 1) return received_ == 0 ? kFrameFailed : kFrameBadCheck;
     *address = frame_[6];
@@ -31,41 +56,65 @@ int CModbusTCP::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* leng
     return kFrameOk;
 }
 
-bool CModbusTCP::Exchange(uint8_t address, uint8_t* frame, size_t frameSize) {
-    if (!socket_.IsConnected()) return false;
+int CModbusTCP::Exchange(uint8_t address, const uint8_t* frame, size_t frameSize) {
+    if (!socket_.IsOpen()) return kLinkShortReply;
     socket_.DiscardInput();
-    const int waitMs = exchangeSeconds_ * 1000;
-    if (socket_.SendAll(frame, frameSize, waitMs) != frameSize) return false;
+    // One deadline for the whole exchange: a reply trickled byte by byte cannot stretch it.
+    const int64_t deadline = CTcpSocket::NowMs() + ExchangeMs();
+    size_t sent = 0;
+    TcpIo io = socket_.SendUntil(frame, frameSize, deadline, &sent);
+    if (io != TcpIo::kDone) return IoCode(io);
     if (address == 0) {
         Clock().SleepMs(30);
-        return true;
+        return kLinkOk;
     }
-    if (socket_.ReceiveAll(frame_, kHeadSize, waitMs) != kHeadSize) return false;
-    received_ = kHeadSize;
-    // Another transaction, another protocol, or a length that does not fit a PDU: the reply
-    // cannot be ours, and nothing past the buffer is read.
-    if (GetU16BE(frame_) != transactionId_ || GetU16BE(frame_ + 2) != 0) return false;
-    uint16_t length = GetU16BE(frame_ + 4);
-    if (length < 2 || length > 254) return false;
-    size_t rest = static_cast<size_t>(length) - 1;
-    size_t got = socket_.ReceiveAll(frame_ + kHeadSize, rest, waitMs);
-    received_ = kHeadSize + got;
-    return got == rest;
+    size_t have = 0;
+    for (;;) {
+        if (have >= kHeadSize) {
+            const uint16_t tid = GetU16BE(frame_);
+            const uint16_t length = GetU16BE(frame_ + 4);
+            // Another protocol, or a length that does not fit a PDU: the reply cannot be ours,
+            // and nothing past the buffer is read.
+            if (GetU16BE(frame_ + 2) != 0 || length < 2 || length > kMaxPdu + 1) return kLinkShortReply;
+            const uint16_t behind = static_cast<uint16_t>(transactionId_ - tid);
+            const bool stale = behind >= 1 && behind <= kStaleWindow;
+            if (tid != transactionId_ && !stale) return kLinkShortReply;
+            const size_t total = kHeadSize - 1 + length;
+            if (have >= total) {
+                if (!stale) {
+                    // Bytes behind our reply are no answer to anything asked; the next exchange
+                    // discards what is left.
+                    received_ = total;
+                    return kLinkOk;
+                }
+                // The answer to an earlier request that came after its time-out.
+                std::memmove(frame_, frame_ + total, have - total);
+                have -= total;
+                continue;
+            }
+        }
+        size_t got = 0;
+        io = socket_.ReceiveSomeUntil(frame_ + have, sizeof frame_ - have, deadline, &got);
+        if (io != TcpIo::kDone) return IoCode(io);
+        have += got;
+    }
 }
 
-int CModbusTCP::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
+int CModbusTCP::Transact(uint8_t address, uint8_t* pdu, uint16_t length) {
     uint8_t* head = pdu - kHeadSize;
     PutU16BE(head, transactionId_);
     PutU16BE(head + 2, 0);
     PutU16BE(head + 4, static_cast<uint16_t>(length + 1));
     head[6] = address;
     received_ = 0;
-    bool ok = Exchange(address, head, kHeadSize + length);
+    const int code = Exchange(address, head, kHeadSize + length);
     ++transactionId_;
-    if (!ok) {
-        received_ = 0;
-        return kFrameFailed;
-    }
+    if (code != kLinkOk) received_ = 0;
+    return code;
+}
+
+int CModbusTCP::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
+    if (Transact(address, pdu, length) != kLinkOk) return kFrameFailed;
     PostEvent(address != 0 ? kEvFrameReceived : kEvFrameSent);
     return kFrameOk;
 }
@@ -80,6 +129,6 @@ bool CModbusTCP::GetEvent(int* event) {
         *event = kEvLinkFailed;
         return true;
     }
-    WaitForEvent(1);
+    WaitForEvent(kWatchMs);
     return false;
 }

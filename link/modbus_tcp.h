@@ -1,5 +1,5 @@
-// Modbus TCP: MBAP head in front of the PDU; each request and its reply are exchanged
-// synchronously on the worker thread.
+// Modbus TCP: MBAP head in front of the PDU. A transaction is one synchronous exchange run on the
+// caller's thread (the worker only watches the connection), with one deadline for all its reads.
 #pragma once
 
 #include <string>
@@ -11,25 +11,38 @@ class CModbusTCP : public CModBusBase {
 public:
     static constexpr size_t kHeadSize = 7;
     static constexpr size_t kMaxPdu = 253;
+    // Replies of this many transactions back that come after their time-out are skipped.
+    static constexpr uint16_t kStaleWindow = 16;
+    // How often the worker looks at the connection while no request is under way.
+    static constexpr int kWatchMs = 20;
 
     ~CModbusTCP() override;
     // Connects within connectMs; 0, or 3 when the connection fails.
     int Connect(const std::string& host, int port, int connectMs, int responseMs);
     void Stop() override;
     int ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) override;
+    // Sends address + PDU and waits for the reply: 0, or the link code of the failure (13 not
+    // sent, closed or no MBAP reply of ours; 15 no whole reply before the deadline; 12 the link
+    // was interrupted). The PDU has kHeadSize bytes of head room.
+    int Transact(uint8_t address, uint8_t* pdu, uint16_t length);
     int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) override;
     bool GetEvent(int* event) override;
     void CloseHandle() override;
+    void Interrupt() override;
+    void ClearInterrupt() override;
 
     uint16_t TransactionId() const { return transactionId_; }
+    // The whole wait of one exchange, fixed at connect.
+    int ExchangeMs() const { return exchangeSeconds_ * 1000; }
 
 private:
-    bool Exchange(uint8_t address, uint8_t* frame, size_t frameSize);
+    int Exchange(uint8_t address, const uint8_t* frame, size_t frameSize);
 
     CTcpSocket socket_;
     int connectTimeout_ = 0;
     int exchangeSeconds_ = 1;
     uint16_t transactionId_ = 0;
-    uint8_t frame_[kHeadSize + kMaxPdu + 1] = {};
+    // Room for two whole frames: a late reply and ours may come in one read.
+    uint8_t frame_[2 * (kHeadSize + kMaxPdu + 1)] = {};
     size_t received_ = 0;
 };

@@ -6,6 +6,7 @@ CModbusUSB::~CModbusUSB() { CloseUsbDevice(handle_); }
 int CModbusUSB::Connect(const std::string& path, int readMs) {
     CloseUsbDevice(handle_);
     readTimeout_ = readMs > 0 ? readMs : 3000;
+    wake_.Clear();
     received_ = 0;
     handle_ = OpenUsbDevice(wxString::FromUTF8(path), true);
     return handle_.IsValid() ? 0 : 5;
@@ -14,6 +15,16 @@ int CModbusUSB::Connect(const std::string& path, int readMs) {
 void CModbusUSB::Stop() { CloseUsbDevice(handle_); }
 
 void CModbusUSB::CloseHandle() { CloseUsbDevice(handle_); }
+
+void CModbusUSB::Interrupt() {
+    CModBusBase::Interrupt();
+    wake_.Signal();
+}
+
+void CModbusUSB::ClearInterrupt() {
+    CModBusBase::ClearInterrupt();
+    wake_.Clear();
+}
 
 int CModbusUSB::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) {
     if (received_ < kHeadSize + 1) return received_ == 0 ? kFrameFailed : kFrameBadCheck;
@@ -33,7 +44,7 @@ int CModbusUSB::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
     size_t written = 0;
     if (!WriteUsbFrame(handle_, head, kHeadSize + length, &written)) return kFrameFailed;
     size_t got = 0;
-    if (!ReadUsbFrame(handle_, frame_, sizeof frame_, &got, readTimeout_)) return kFrameFailed;
+    if (!ReadUsbFrame(handle_, frame_, sizeof frame_, &got, readTimeout_, wake_.Fd())) return kFrameFailed;
     received_ = got;
     PostEvent(address != 0 ? kEvFrameReceived : kEvFrameSent);
     return kFrameOk;

@@ -6,6 +6,7 @@
 
 #include "link/modbus_base.h"
 #include "link/port_access.h"
+#include "platform/wake_event.h"
 
 class CModbusUSB : public CModBusBase {
 public:
@@ -20,9 +21,12 @@ public:
     int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) override;
     bool GetEvent(int* event) override;
     void CloseHandle() override;
+    void Interrupt() override;
+    void ClearInterrupt() override;
 
 private:
     UsbHandle handle_;
+    CWakeEvent wake_;
     int readTimeout_ = 3000;
     uint8_t frame_[kFrameSize] = {};
     size_t received_ = 0;

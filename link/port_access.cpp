@@ -112,11 +112,12 @@ bool WriteUsbFrame(UsbHandle& handle, uint8_t* frame, size_t length, size_t* wri
     return handle.backend->Write(handle.fd, frame, length, written) && *written == length;
 }
 
-bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs) {
+bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs,
+                  int wakeFd) {
     *received = 0;
     if (!handle.IsValid() || size < kUsbPacketSize) return false;
     size_t first = 0;
-    bool ok = handle.backend->Read(handle.fd, buffer, kUsbPacketSize, &first, timeoutMs);
+    bool ok = handle.backend->Read(handle.fd, buffer, kUsbPacketSize, &first, timeoutMs, wakeFd);
     if (ok && first == kUsbPacketSize) {
         // A full packet: the head tells the frame's total; the caller's buffer bounds it.
         size_t total = GetU16LE(buffer + 1);
@@ -124,7 +125,7 @@ bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* recei
         if (total > kUsbPacketSize) {
             size_t rest = 0;
             ok = handle.backend->Read(handle.fd, buffer + kUsbPacketSize, total - kUsbPacketSize,
-                                      &rest, timeoutMs);
+                                      &rest, timeoutMs, wakeFd);
             first += rest;
         }
     }

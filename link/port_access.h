@@ -53,8 +53,10 @@ UsbHandle OpenUsbDevice(const wxString& path, bool synchronous = true);
 // Sets the frame head (marker 0x55, total length little-endian, unit 1) and writes the frame.
 bool WriteUsbFrame(UsbHandle& handle, uint8_t* frame, size_t length, size_t* written);
 // Reads one reply frame into buffer: a 64-byte packet and, when it is full, the rest its head
-// announces (bounded by size). After a failed read the driver's reset request is sent.
-bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs);
+// announces (bounded by size). After a failed read the driver's reset request is sent. A
+// readable wakeFd (-1: none) ends the read at once, as a failed one.
+bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs,
+                  int wakeFd = -1);
 void CloseUsbDevice(UsbHandle& handle);
 
 // The driver's control request after a failed read.

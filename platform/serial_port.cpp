@@ -18,21 +18,25 @@ int64_t NowMicros() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits until fd is ready or the deadline passes; 1 ready, 0 time-out, -1 failure or hang-up.
-int WaitReady(int fd, short events, int64_t deadlineUs) {
+constexpr int kWoken = 2;
+
+// Waits until fd is ready, the deadline passes or the wake descriptor fires; 1 ready, 0 time-out,
+// kWoken, -1 failure or hang-up.
+int WaitReady(int fd, short events, int64_t deadlineUs, int wakeFd) {
     for (;;) {
         int64_t left = deadlineUs < 0 ? -1 : deadlineUs - NowMicros();
         if (deadlineUs >= 0 && left <= 0) left = 0;
-        struct pollfd p {fd, events, 0};
+        struct pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
         int ms = left < 0 ? -1 : static_cast<int>((left + 999) / 1000);
-        int r = poll(&p, 1, ms);
+        int r = poll(p, wakeFd >= 0 ? 2 : 1, ms);
         if (r < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
         if (r == 0) return 0;
-        if (p.revents & events) return 1;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
+        if (wakeFd >= 0 && (p[1].revents & POLLIN)) return kWoken;
+        if (p[0].revents & events) return 1;
+        if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
         if (deadlineUs >= 0 && NowMicros() >= deadlineUs) return 0;
     }
 }
@@ -62,6 +66,7 @@ bool CSerialPort::Open(const std::string& path, int baudRate, int parity, int da
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &lines);
     tcflush(fd, TCIOFLUSH);
+    wake_.Clear();
     fd_ = fd;
     timeouts_ = SerialTimeouts{};
     return true;
@@ -134,12 +139,12 @@ bool CSerialPort::Read(uint8_t* buffer, size_t size, size_t* received, int endBy
             int64_t intervalDeadline = NowMicros() + static_cast<int64_t>(t.readInterval) * 1000;
             if (deadline < 0 || intervalDeadline < deadline) deadline = intervalDeadline;
         }
-        int r = WaitReady(fd_, POLLIN, deadline);
+        int r = WaitReady(fd_, POLLIN, deadline, wake_.Fd());
         if (r < 0) {
             *received = got;
             return got > 0;
         }
-        if (r == 0) break;
+        if (r == 0 || r == kWoken) break;
     }
     *received = got;
     return true;
@@ -163,10 +168,27 @@ bool CSerialPort::Write(const uint8_t* data, size_t size, size_t* written) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;
-        if (WaitReady(fd_, POLLOUT, deadline) <= 0) break;
+        if (WaitReady(fd_, POLLOUT, deadline, wake_.Fd()) != 1) break;
     }
     *written = done;
     return done == size;
+}
+
+bool CSerialPort::DrainUntilQuiet(int quietMs, int maxMs) {
+    if (fd_ < 0) return false;
+    const int64_t end = NowMicros() + static_cast<int64_t>(maxMs) * 1000;
+    uint8_t scrap[256];
+    for (;;) {
+        const int64_t now = NowMicros();
+        if (now >= end) return true;
+        int64_t quietEnd = now + static_cast<int64_t>(quietMs) * 1000;
+        int r = WaitReady(fd_, POLLIN, quietEnd < end ? quietEnd : end, wake_.Fd());
+        if (r == 0 || r == kWoken) return true;
+        if (r < 0) return false;
+        ssize_t n = ::read(fd_, scrap, sizeof scrap);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        if (n == 0 && HungUp(fd_)) return false;
+    }
 }
 
 bool CSerialPort::ClearError() {

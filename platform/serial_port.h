@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/wake_event.h"
+
 // Time-outs in milliseconds. kSerialNoInterval switches the interval limit off; a total of 0
 // (per byte and constant) means no total limit. With no interval and no total a read returns at
 // once with what is waiting.
@@ -46,12 +48,21 @@ public:
     bool Write(const uint8_t* data, size_t size, size_t* written);
     // True while the port can still be used after a failed read or write.
     bool ClearError();
+    // Reads and throws away input until none has come for quietMs, at most maxMs in all; false
+    // when the port failed.
+    bool DrainUntilQuiet(int quietMs, int maxMs);
+
+    // Ends a read, write or drain in progress on another thread at once (a read keeps what it
+    // got), and every later one, until ClearInterrupt or the next Open.
+    void Interrupt() { wake_.Signal(); }
+    void ClearInterrupt() { wake_.Clear(); }
 
     int Handle() const { return fd_; }
 
 private:
     int fd_ = -1;
     SerialTimeouts timeouts_;
+    CWakeEvent wake_;
 };
 
 // Applies line settings through termios2 so that rates such as 14400 and 28800 work; false when

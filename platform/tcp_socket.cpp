@@ -15,25 +15,25 @@
 
 namespace {
 
-int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t NowMs() { return CTcpSocket::NowMs(); }
 
 int LeftMs(int64_t deadline) {
     int64_t left = deadline - NowMs();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// 1 ready, 0 time-out, -1 failure.
-int WaitFor(int fd, short events, int timeoutMs) {
+constexpr int kWoken = 2;
+
+// 1 ready, 0 time-out, kWoken when the wake descriptor fired, -1 failure.
+int WaitFor(int fd, short events, int timeoutMs, int wakeFd = -1) {
     for (;;) {
-        struct pollfd p {fd, events, 0};
-        int r = poll(&p, 1, timeoutMs);
+        struct pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+        int r = poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) return 0;
-        if (p.revents & events) return 1;
+        if (wakeFd >= 0 && (p[1].revents & POLLIN)) return kWoken;
+        if (p[0].revents & events) return 1;
         return -1;
     }
 }
@@ -48,8 +48,14 @@ void Tune(int fd) {
 
 CTcpSocket::~CTcpSocket() { Close(); }
 
+int64_t CTcpSocket::NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
     Close();
+    wake_.Clear();
     if (port <= 0 || port > 65535 || host.empty()) return false;
     struct addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
@@ -63,7 +69,7 @@ bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
         int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) continue;
         int r = connect(fd, a->ai_addr, a->ai_addrlen);
-        if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, LeftMs(deadline)) == 1) {
+        if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, LeftMs(deadline), wake_.Fd()) == 1) {
             int err = 0;
             socklen_t len = sizeof err;
             r = getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;
@@ -105,7 +111,7 @@ size_t CTcpSocket::SendAll(const uint8_t* data, size_t size, int timeoutMs) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;
-        if (WaitFor(fd_, POLLOUT, LeftMs(deadline)) != 1) break;
+        if (WaitFor(fd_, POLLOUT, LeftMs(deadline), wake_.Fd()) != 1) break;
     }
     return done;
 }
@@ -123,7 +129,7 @@ size_t CTcpSocket::ReceiveAll(uint8_t* buffer, size_t size, int timeoutMs) {
         if (n == 0) break;
         if (errno == EINTR) continue;
         if (errno != EAGAIN) break;
-        if (WaitFor(fd_, POLLIN, LeftMs(deadline)) != 1) break;
+        if (WaitFor(fd_, POLLIN, LeftMs(deadline), wake_.Fd()) != 1) break;
     }
     return done;
 }
@@ -136,8 +142,8 @@ int CTcpSocket::ReceiveSome(uint8_t* buffer, size_t size, int timeoutMs) {
         if (n == 0) return -1;
         if (errno == EINTR) continue;
         if (errno != EAGAIN) return -1;
-        int r = WaitFor(fd_, POLLIN, timeoutMs);
-        if (r == 0) return 0;
+        int r = WaitFor(fd_, POLLIN, timeoutMs, wake_.Fd());
+        if (r == 0 || r == kWoken) return 0;
         if (r < 0) return -1;
         timeoutMs = 0;
     }
@@ -147,6 +153,46 @@ void CTcpSocket::DiscardInput() {
     if (fd_ < 0) return;
     uint8_t scrap[256];
     while (recv(fd_, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+    }
+}
+
+TcpIo CTcpSocket::SendUntil(const uint8_t* data, size_t size, int64_t deadlineMs, size_t* sent) {
+    *sent = 0;
+    if (fd_ < 0) return TcpIo::kFailed;
+    while (*sent < size) {
+        ssize_t n = send(fd_, data + *sent, size - *sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            *sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return errno == EPIPE || errno == ECONNRESET ? TcpIo::kClosed : TcpIo::kFailed;
+        int r = WaitFor(fd_, POLLOUT, LeftMs(deadlineMs), wake_.Fd());
+        if (r == 0) return TcpIo::kTimeout;
+        if (r == kWoken) return TcpIo::kInterrupted;
+        if (r < 0) return TcpIo::kClosed;
+    }
+    return TcpIo::kDone;
+}
+
+TcpIo CTcpSocket::ReceiveSomeUntil(uint8_t* buffer, size_t size, int64_t deadlineMs, size_t* received) {
+    *received = 0;
+    if (fd_ < 0) return TcpIo::kFailed;
+    // Waiting first: right after a request the reply is never there yet, so a read first would
+    // only cost a call.
+    for (;;) {
+        int r = WaitFor(fd_, POLLIN, LeftMs(deadlineMs), wake_.Fd());
+        if (r == 0) return TcpIo::kTimeout;
+        if (r == kWoken) return TcpIo::kInterrupted;
+        if (r < 0) return TcpIo::kClosed;
+        ssize_t n = recv(fd_, buffer, size, 0);
+        if (n > 0) {
+            *received = static_cast<size_t>(n);
+            return TcpIo::kDone;
+        }
+        if (n == 0) return TcpIo::kClosed;
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return errno == ECONNRESET ? TcpIo::kClosed : TcpIo::kFailed;
     }
 }
 

@@ -6,8 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/wake_event.h"
+
+// How a bounded socket operation ended.
+enum class TcpIo { kDone, kTimeout, kClosed, kFailed, kInterrupted };
+
 class CTcpSocket {
 public:
+    // Monotonic milliseconds, the clock of the deadlines below.
+    static int64_t NowMs();
+
     CTcpSocket() = default;
     explicit CTcpSocket(int fd) : fd_(fd) {}
     ~CTcpSocket();
@@ -30,10 +38,19 @@ public:
     int ReceiveSome(uint8_t* buffer, size_t size, int timeoutMs);
     // Throws away input that is waiting.
     void DiscardInput();
+
+    // Deadline forms (NowMs clock), for an exchange whose reads share one deadline. SendUntil
+    // writes all bytes; ReceiveSomeUntil waits for input and reads what is there (at most size).
+    TcpIo SendUntil(const uint8_t* data, size_t size, int64_t deadlineMs, size_t* sent);
+    TcpIo ReceiveSomeUntil(uint8_t* buffer, size_t size, int64_t deadlineMs, size_t* received);
+    // Ends every wait of this socket at once, now and later, until ClearInterrupt or Connect.
+    void Interrupt() { wake_.Signal(); }
+    void ClearInterrupt() { wake_.Clear(); }
     int Handle() const { return fd_; }
 
 private:
     int fd_ = -1;
+    CWakeEvent wake_;
 };
 
 // A listening socket on 127.0.0.1.

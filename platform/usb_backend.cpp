@@ -38,18 +38,19 @@ bool IsPlainName(const std::string& name) {
 
 // Reads packets from a descriptor that delivers one packet per read (driver node or packet
 // socket) until size bytes, a short packet, or the time-out.
-int ReadPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs, bool socket) {
+int ReadPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs, bool socket, int wakeFd) {
     size_t got = 0;
     const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
     while (got < size) {
         int left = static_cast<int>(deadline - NowMs());
         if (left < 0) left = 0;
-        struct pollfd p {fd, POLLIN, 0};
-        int r = poll(&p, 1, left);
+        struct pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        int r = poll(p, wakeFd >= 0 ? 2 : 1, left);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) break;
-        if (!(p.revents & POLLIN)) return -1;  // hang-up with nothing left to read
+        if (wakeFd >= 0 && (p[1].revents & POLLIN)) break;  // the link is closing
+        if (!(p[0].revents & POLLIN)) return -1;  // hang-up with nothing left to read
         size_t want = size - got < kUsbPacketSize ? size - got : kUsbPacketSize;
         ssize_t n = socket ? recv(fd, buffer + got, want, 0) : read(fd, buffer + got, want);
         if (n < 0 && errno == EINTR) continue;
@@ -89,8 +90,8 @@ bool SendUsbPackets(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-int ReceiveUsbPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs) {
-    return ReadPackets(fd, buffer, size, timeoutMs, true);
+int ReceiveUsbPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs, int wakeFd) {
+    return ReadPackets(fd, buffer, size, timeoutMs, true, wakeFd);
 }
 
 // --- Linux driver nodes ---
@@ -131,8 +132,9 @@ bool CLinuxUsbBackend::Write(int handle, const uint8_t* data, size_t size, size_
     return true;
 }
 
-bool CLinuxUsbBackend::Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs) {
-    int n = ReadPackets(handle, buffer, size, timeoutMs, false);
+bool CLinuxUsbBackend::Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs,
+                            int wakeFd) {
+    int n = ReadPackets(handle, buffer, size, timeoutMs, false, wakeFd);
     *received = n > 0 ? static_cast<size_t>(n) : 0;
     return n > 0;
 }
@@ -186,8 +188,8 @@ bool CSocketPairUsbBackend::Write(int handle, const uint8_t* data, size_t size, 
 }
 
 bool CSocketPairUsbBackend::Read(int handle, uint8_t* buffer, size_t size, size_t* received,
-                                 int timeoutMs) {
-    int n = ReadPackets(handle, buffer, size, timeoutMs, true);
+                                 int timeoutMs, int wakeFd) {
+    int n = ReadPackets(handle, buffer, size, timeoutMs, true, wakeFd);
     *received = n > 0 ? static_cast<size_t>(n) : 0;
     return n > 0;
 }

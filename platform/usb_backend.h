@@ -24,8 +24,9 @@ public:
     virtual int Open(const std::string& path) = 0;
     virtual bool Write(int handle, const uint8_t* data, size_t size, size_t* written) = 0;
     // A bulk read: collects packets until size bytes, a short packet, or timeoutMs; false on
-    // failure or when nothing came.
-    virtual bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs) = 0;
+    // failure or when nothing came. A readable wakeFd (-1: none) ends the wait at once.
+    virtual bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs,
+                      int wakeFd) = 0;
     // The driver's control request issued after a failed read.
     virtual bool Control(int handle, uint32_t code) = 0;
     virtual void Close(int handle) = 0;
@@ -43,7 +44,7 @@ public:
     std::vector<std::string> ListDevices() override;
     int Open(const std::string& path) override;
     bool Write(int handle, const uint8_t* data, size_t size, size_t* written) override;
-    bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs) override;
+    bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs, int wakeFd) override;
     bool Control(int handle, uint32_t code) override;
     void Close(int handle) override;
 
@@ -61,7 +62,7 @@ public:
     std::vector<std::string> ListDevices() override;
     int Open(const std::string& path) override;
     bool Write(int handle, const uint8_t* data, size_t size, size_t* written) override;
-    bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs) override;
+    bool Read(int handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs, int wakeFd) override;
     bool Control(int handle, uint32_t code) override;
     void Close(int handle) override;
     // Control requests seen, in order.
@@ -83,5 +84,5 @@ std::string MakeUsbDevicePath(const std::string& bus, const std::string& instanc
 // Sends a frame as USB packets of at most 64 bytes on a packet descriptor; false on failure.
 bool SendUsbPackets(int fd, const uint8_t* data, size_t size);
 // Receives packets into a frame until a short packet or size bytes (bounded by timeoutMs);
-// answers the byte count, -1 on failure or closed peer, 0 on time-out.
-int ReceiveUsbPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs);
+// answers the byte count, -1 on failure or closed peer, 0 on time-out or a readable wakeFd.
+int ReceiveUsbPackets(int fd, uint8_t* buffer, size_t size, int timeoutMs, int wakeFd = -1);

@@ -219,7 +219,8 @@ TEST_P(AgainstLibModbus, WritesBitsAndRegisters) {
 TEST_P(AgainstLibModbus, OutOfRangeAddressComesBackAsException) {
     ModbusRequest r = Req(kKindReadHoldingRegisters, 199, 5);
     EXPECT_FALSE(bus.SendRequest(r, 0));
-    EXPECT_EQ(r.result, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+    EXPECT_EQ(r.result, kLinkExceptionBase + MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+    EXPECT_EQ(DeviceExceptionCode(r.result), MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpAndRtu, AgainstLibModbus, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),

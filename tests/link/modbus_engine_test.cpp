@@ -21,9 +21,10 @@ protected:
     }
     void TearDown() override { bus.Stop(); }
 
-    // Serial links notice silence by their response timer; TCP and USB by a failed read.
+    // Serial links notice silence by their response timer, TCP by its exchange deadline; USB by
+    // a failed read.
     bool Serial() const { return GetParam() == SimTransport::Rtu || GetParam() == SimTransport::Ascii; }
-    int SilenceCode() const { return Serial() ? kLinkTimeout : kLinkShortReply; }
+    int SilenceCode() const { return GetParam() == SimTransport::Usb ? kLinkShortReply : kLinkTimeout; }
 
     CSimLink link;
     CRecordingBus bus;
@@ -81,11 +82,19 @@ TEST_P(EngineOnTransport, MemoryAreasAndDeviceRequests) {
     EXPECT_EQ(bus.Received(), std::vector<uint8_t>{static_cast<uint8_t>((0 ^ 0x5A) & ~0x08)});
 }
 
-TEST_P(EngineOnTransport, ExceptionReplyGivesTheControllersCode) {
+TEST_P(EngineOnTransport, ExceptionReplyGivesTheControllersCodeApartFromLinkCodes) {
     link.sim.InjectFault({SimFaultKind::Exception, 3, 1, 2});
     ModbusRequest r = ReadHolding(1, 0, 2);
     EXPECT_FALSE(bus.SendRequest(r, 0));
-    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(r.result, kLinkExceptionBase + 2);
+    EXPECT_NE(r.result, kLinkBadAddress);
+    EXPECT_EQ(DeviceExceptionCode(r.result), 2);
+    // A busy device is not a refused hook.
+    link.sim.InjectFault({SimFaultKind::Exception, 3, 1, 6});
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_TRUE(IsDeviceException(r.result));
+    EXPECT_EQ(DeviceExceptionCode(r.result), 6);
+    EXPECT_FALSE(IsDeviceException(kLinkHookRefused10));
     // An exception code of 0 is a failure too, never a success.
     link.sim.InjectFault({SimFaultKind::Exception, 3, 1, 0});
     EXPECT_FALSE(bus.SendRequest(r, 0));
@@ -312,7 +321,7 @@ TEST(ModbusEngine, UnansweredFunctionWithoutCheckerFails) {
     r.start = 2;
     r.quantity = 1;
     EXPECT_FALSE(bus.SendRequest(r, 0));
-    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.result, kLinkExceptionBase + 1);
 }
 
 TEST(ModbusEngine, RetriedRawRequestExpectsTheSameReplyLength) {

@@ -87,7 +87,7 @@ TEST_P(LinkObject, PasswordUnlocksAndALockedControllerRefusesWrites) {
     ModbusRequest write;
     ASSERT_TRUE(t.link.BuildWriteValueRequest(write, 10, 0x1234, 2));
     EXPECT_FALSE(t.link.SendRequest(write, 0));
-    EXPECT_EQ(kSimLockedException, write.result);
+    EXPECT_EQ(kLinkExceptionBase + kSimLockedException, write.result);
     ModbusRequest erase;
     ASSERT_TRUE(t.link.BuildDeviceRequest(erase, kReqEraseArea, 4));
     EXPECT_FALSE(t.link.SendRequest(erase, 0));
@@ -331,7 +331,7 @@ TEST(LinkObjectHooks, RepliesMustFitTheirBuffersAndComeInOrder) {
     t.host.memory = std::make_unique<CControlMemory>(3);
     ASSERT_TRUE(t.link.Connect());
 
-    // A reply carrying more bytes than asked for writes nothing.
+    // A reply carrying more bytes than asked for is refused before any hook sees it.
     t.sim.sim.SetHandler(65, [](CSimController&, const SimBytes& p, SimBytes& r) {
         r = {65, p[1], p[2]};
         r.insert(r.end(), p[2] + 1u, 0xEE);
@@ -339,7 +339,7 @@ TEST(LinkObjectHooks, RepliesMustFitTheirBuffersAndComeInOrder) {
     });
     ModbusRequest read = MemoryRead(kAreaData, 0, 4);
     EXPECT_FALSE(t.link.SendRequest(read, 0));
-    EXPECT_EQ(kLinkBadAddress, read.result);
+    EXPECT_EQ(kLinkBadReply, read.result);
     EXPECT_EQ(0, t.host.memory->GetLiveImage()[0]);
 
     CSimPlc fresh(t.sim.sim);  // the PLC's own handlers again

@@ -28,13 +28,13 @@ TEST(UsbBackend, SocketPairDeviceOpensOnceAndCarriesPackets) {
     ASSERT_TRUE(SendUsbPackets(far, frame.data(), frame.size()));
     uint8_t buf[200];
     size_t got = 0;
-    ASSERT_TRUE(backend.Read(h, buf, 64, &got, 500));
+    ASSERT_TRUE(backend.Read(h, buf, 64, &got, 500, -1));
     EXPECT_EQ(got, 64u);
-    ASSERT_TRUE(backend.Read(h, buf + 64, 100, &got, 500));
+    ASSERT_TRUE(backend.Read(h, buf + 64, 100, &got, 500, -1));
     EXPECT_EQ(got, 36u);  // a short packet ends the transfer
     EXPECT_EQ(buf[99], 99);
 
-    EXPECT_FALSE(backend.Read(h, buf, 64, &got, 30));  // nothing comes
+    EXPECT_FALSE(backend.Read(h, buf, 64, &got, 30, -1));  // nothing comes
     backend.Close(h);
     EXPECT_GE(backend.Open(path), 0);
     close(far);
