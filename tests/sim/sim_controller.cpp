@@ -109,22 +109,37 @@ void CSimController::ClearFaults() {
     faults_.clear();
 }
 
+void CSimController::SetLogCapacity(size_t capacity) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logCapacity_ = capacity > 0 ? capacity : 1;
+    while (log_.size() > logCapacity_) log_.pop_front();
+}
+
 std::vector<SimRequest> CSimController::RequestLog() {
     std::lock_guard<std::mutex> lock(logMutex_);
-    return log_;
+    return std::vector<SimRequest>(log_.begin(), log_.end());
+}
+
+std::vector<SimRequest> CSimController::RequestsSince(uint64_t* next) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    std::vector<SimRequest> out;
+    for (const SimRequest& r : log_)
+        if (r.seq >= *next) out.push_back(r);
+    *next = logged_;
+    return out;
 }
 
 void CSimController::ClearLog() {
     std::lock_guard<std::mutex> lock(logMutex_);
     log_.clear();
+    logged_ = 0;
+    perFunction_.fill(0);
 }
 
 size_t CSimController::CountRequests(int function) {
     std::lock_guard<std::mutex> lock(logMutex_);
-    size_t n = 0;
-    for (const auto& r : log_)
-        if (function < 0 || (!r.pdu.empty() && r.pdu[0] == function)) ++n;
-    return n;
+    if (function < 0) return static_cast<size_t>(logged_);
+    return function < 256 ? static_cast<size_t>(perFunction_[static_cast<size_t>(function)]) : 0;
 }
 
 bool CSimController::TakeFault(uint8_t function, SimFault* out) {
@@ -147,7 +162,9 @@ SimOutcome CSimController::Process(char transport, uint8_t unit, const uint8_t* 
     if (length == 0) return out;
     {
         std::lock_guard<std::mutex> lock(logMutex_);
-        log_.push_back({NowMs(), transport, unit, SimBytes(pdu, pdu + length)});
+        if (log_.size() >= logCapacity_) log_.pop_front();
+        log_.push_back({logged_++, NowMs(), transport, unit, SimBytes(pdu, pdu + length)});
+        ++perFunction_[pdu[0]];
     }
     const uint8_t me = address_.load();
     // USB is point to point: the device answers whatever unit the frame carries.

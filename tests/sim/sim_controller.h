@@ -3,6 +3,7 @@
 // that later work extends; every request is logged, and faults can be injected per function.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -36,8 +37,9 @@ struct SimFault {
     int after = 0;      // matching requests served normally before the fault starts
 };
 
-// One logged request.
+// One logged request; seq counts every request since the log was cleared.
 struct SimRequest {
+    uint64_t seq = 0;
     int64_t timeMs = 0;
     char transport = '?';  // 'R' RTU, 'A' ASCII, 'T' TCP, 'U' USB
     uint8_t unit = 0;
@@ -92,9 +94,15 @@ public:
     void InjectFault(const SimFault& fault);
     void ClearFaults();
 
+    // The log keeps the last requests only (a ring): a device served for days must not grow.
+    static constexpr size_t kDefaultLogCapacity = 16384;
+    void SetLogCapacity(size_t capacity);
+    // The requests kept, oldest first.
     std::vector<SimRequest> RequestLog();
+    // The requests kept whose seq is *next or later; *next moves past them.
+    std::vector<SimRequest> RequestsSince(uint64_t* next);
     void ClearLog();
-    // Requests logged with this function code (-1 all).
+    // Requests with this function code (-1 all) since the log was cleared, kept or not.
     size_t CountRequests(int function = -1);
 
     // The memory under the device's lock; handlers run under it already and use Memory().
@@ -119,7 +127,10 @@ private:
     std::map<uint8_t, SimHandler> handlers_;
     std::map<uint8_t, SimHandler> deviceHandlers_;
     std::mutex logMutex_;
-    std::vector<SimRequest> log_;
+    std::deque<SimRequest> log_;
+    size_t logCapacity_ = kDefaultLogCapacity;
+    uint64_t logged_ = 0;
+    std::array<uint64_t, 256> perFunction_{};
     std::deque<SimFault> faults_;
 };
 

@@ -73,19 +73,24 @@ int ServeUntilInterrupted(CSimController& sim, const SimServeOptions& options, c
         server = std::move(serial);
     }
     fflush(stdout);
-    size_t seen = 0;
+    // Only what is printed is kept: a device served by hand for days stays small.
+    sim.SetLogCapacity(1024);
+    uint64_t next = 0;
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        auto log = sim.RequestLog();
-        for (; seen < log.size(); ++seen) {
-            const int function = log[seen].pdu.empty() ? 0 : log[seen].pdu[0];
+        const uint64_t expected = next;
+        const auto fresh = sim.RequestsSince(&next);
+        if (next >= expected && fresh.size() < next - expected)
+            printf("(%llu requests not shown)\n", static_cast<unsigned long long>(next - expected - fresh.size()));
+        for (const SimRequest& r : fresh) {
+            const int function = r.pdu.empty() ? 0 : r.pdu[0];
             if (text.logUnit) {
-                printf("request unit %d function %d, %zu bytes\n", log[seen].unit, function, log[seen].pdu.size());
+                printf("request unit %d function %d, %zu bytes\n", r.unit, function, r.pdu.size());
             } else {
-                printf("request function %d, %zu bytes\n", function, log[seen].pdu.size());
+                printf("request function %d, %zu bytes\n", function, r.pdu.size());
             }
         }
-        fflush(stdout);
+        if (!fresh.empty()) fflush(stdout);
     }
     server->Stop();
     return 0;

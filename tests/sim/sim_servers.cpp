@@ -100,7 +100,9 @@ void CSimSerialServer::Serve() {
     const int64_t silenceUs = std::max<int64_t>(3000, CharMicros() * 7 / 2);
     uint8_t chunk[1024];
     while (!Stopping() && !gone_) {
-        int r = WaitReadable(fd, 1);
+        // Idle, nothing needs the clock; inside a frame its silence is measured to the
+        // millisecond.
+        int r = WaitReadable(fd, buffer.empty() ? 20 : 1);
         if (r < 0) {
             Pause(2);
             continue;
@@ -270,12 +272,31 @@ bool CSimTcpServer::Start(int port) {
 
 void CSimTcpServer::Serve() {
     while (!Stopping()) {
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            if (it->done.load()) {
+                it->thread.join();
+                it = connections_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         int fd = listener_.Accept(20);
         if (fd < 0) continue;
-        CTcpSocket socket(fd);
-        while (!Stopping() && ServeConnection(socket)) {
+        if (connections_.size() >= kMaxConnections) {
+            close(fd);  // a device has room for so many clients
+            continue;
         }
+        connections_.emplace_back();
+        Connection& c = connections_.back();
+        c.thread = std::thread([this, fd, &c] {
+            CTcpSocket socket(fd);
+            while (!Stopping() && ServeConnection(socket)) {
+            }
+            c.done.store(true);
+        });
     }
+    for (Connection& c : connections_) c.thread.join();
+    connections_.clear();
 }
 
 bool CSimTcpServer::ServeConnection(CTcpSocket& socket) {
@@ -285,9 +306,12 @@ bool CSimTcpServer::ServeConnection(CTcpSocket& socket) {
     uint8_t head[7];
     if (socket.ReceiveAll(head, 7, 1000) != 7) return false;
     uint16_t length = GetU16BE(head + 4);
-    if (GetU16BE(head + 2) != 0 || length < 2 || length > 254) return false;
+    // A length that frames nothing leaves no way to find the next frame.
+    if (length < 2 || length > 254) return false;
     uint8_t pdu[254];
     if (socket.ReceiveAll(pdu, length - 1u, 1000) != length - 1u) return false;
+    // Another protocol on this port: the frame is not Modbus and is not answered.
+    if (GetU16BE(head + 2) != 0) return true;
     SimOutcome out = sim_.Process('T', head[6], pdu, length - 1u);
     if (out.closeLink) return false;
     if (!out.respond) return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,8 +61,12 @@ private:
     bool gone_ = false;
 };
 
+// Serves several connections at once, each on its own thread, as a device with more than one
+// client (a programming tool and a panel) does.
 class CSimTcpServer : public CSimServer {
 public:
+    static constexpr size_t kMaxConnections = 8;
+
     explicit CSimTcpServer(CSimController& sim) : CSimServer(sim) {}
     ~CSimTcpServer() override;
     // Listens on 127.0.0.1 (port 0: any free port) and starts serving; false on failure.
@@ -69,10 +74,16 @@ public:
     int Port() const { return listener_.Port(); }
 
 private:
+    struct Connection {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
     void Serve() override;
+    // One request; false when the connection is to be closed.
     bool ServeConnection(CTcpSocket& socket);
 
     CTcpListener listener_;
+    std::list<Connection> connections_;
 };
 
 class CSimUsbServer : public CSimServer {

@@ -1,0 +1,404 @@
+// Faults a device or a man in the middle can put on the line: damaged replies on every framing
+// (each fails, and the next request goes through), a stop while a silent device is awaited, a
+// late serial reply, and the one deadline of a Modbus TCP exchange.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "base/byte_order.h"
+#include "link/modbus_checksum.h"
+#include "platform/pseudo_terminal.h"
+#include "tests/link/sim_link.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+int64_t MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Reads from fd until n bytes, the end byte (when >= 0) or the time-out.
+Bytes ReadBytes(int fd, size_t n, int timeoutMs, int endByte = -1) {
+    Bytes out;
+    uint8_t buf[600];
+    while (out.size() < n) {
+        struct pollfd p {fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) break;
+        size_t want = endByte >= 0 ? 1 : std::min(sizeof buf, n - out.size());
+        ssize_t got = read(fd, buf, want);
+        if (got <= 0) break;
+        out.insert(out.end(), buf, buf + got);
+        if (endByte >= 0 && out.back() == endByte) break;
+    }
+    return out;
+}
+
+// Writes bytes, one at a time gapMs apart when gapMs > 0.
+void WriteBytes(int fd, const Bytes& b, int gapMs = 0) {
+    if (gapMs <= 0) {
+        if (!b.empty()) EXPECT_EQ(write(fd, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+        return;
+    }
+    for (uint8_t x : b) {
+        EXPECT_EQ(write(fd, &x, 1), 1);
+        SleepMs(gapMs);
+    }
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ModbusRequest ReadCoils(int start, int count) {
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindReadCoils;
+    r.start = start;
+    r.quantity = count;
+    return r;
+}
+
+// The framing a raw peer speaks: how a request is read and a reply PDU is framed.
+enum class Framing { Rtu, Ascii, Tcp };
+
+const char* FramingName(Framing f) { return f == Framing::Rtu ? "Rtu" : f == Framing::Ascii ? "Ascii" : "Tcp"; }
+
+Bytes RtuFrame(uint8_t address, const Bytes& pdu) {
+    Bytes b = Concat({address}, pdu);
+    uint16_t crc = ModbusCrc16(b.data(), b.size());
+    b.push_back(static_cast<uint8_t>(crc));
+    b.push_back(static_cast<uint8_t>(crc >> 8));
+    return b;
+}
+
+Bytes AsciiFrame(uint8_t address, const Bytes& pdu) {
+    Bytes body = Concat({address}, pdu);
+    body.push_back(ModbusLrc(body.data(), body.size()));
+    static const char kHex[] = "0123456789ABCDEF";
+    Bytes b = {':'};
+    for (uint8_t x : body) {
+        b.push_back(static_cast<uint8_t>(kHex[x >> 4]));
+        b.push_back(static_cast<uint8_t>(kHex[x & 15]));
+    }
+    b.push_back('\r');
+    b.push_back('\n');
+    return b;
+}
+
+Bytes TcpFrame(uint16_t tid, uint8_t unit, const Bytes& pdu) {
+    Bytes b(7);
+    PutU16BE(b.data(), tid);
+    PutU16BE(b.data() + 2, 0);
+    PutU16BE(b.data() + 4, static_cast<uint16_t>(pdu.size() + 1));
+    b[6] = unit;
+    return Concat(b, pdu);
+}
+
+// An engine on a link whose far end the test plays.
+class RawPeerLink {
+public:
+    bool Open(Framing framing, int responseTimeout) {
+        framing_ = framing;
+        LinkSettings s;
+        s.responseTimeout = static_cast<uint16_t>(responseTimeout);
+        s.connectTimeout = 1000;
+        s.frameDelay = 0;
+        if (framing == Framing::Tcp) {
+            if (!listener_.Listen()) return false;
+            s.linkKind = kLinkTcp;
+            s.ipAddress = "127.0.0.1";
+            s.tcpPort = static_cast<uint16_t>(listener_.Port());
+            std::thread accept([&] { fd_ = listener_.Accept(2000); });
+            const int rc = bus.Open(s);
+            accept.join();
+            return rc == kLinkOk && fd_ >= 0;
+        }
+        if (!pty_.Create()) return false;
+        com_ = RegisterSerialPort(pty_.SlavePath());
+        s.linkKind = framing == Framing::Rtu ? kLinkRtu : kLinkAscii;
+        s.comPort = static_cast<uint8_t>(com_);
+        s.baudRate = 115200;
+        fd_ = pty_.MasterHandle();
+        return com_ != 0 && bus.Open(s) == kLinkOk;
+    }
+    ~RawPeerLink() {
+        bus.Stop();
+        if (com_) UnregisterSerialPort(com_);
+        if (framing_ == Framing::Tcp && fd_ >= 0) close(fd_);
+    }
+
+    // The request as the peer receives it (8 bytes RTU, one line ASCII, 12 bytes TCP for the
+    // requests used here).
+    Bytes ReadRequest() {
+        switch (framing_) {
+        case Framing::Rtu: return ReadBytes(fd_, 8, 2000);
+        case Framing::Ascii: return ReadBytes(fd_, 64, 2000, '\n');
+        default: return ReadBytes(fd_, 12, 2000);
+        }
+    }
+    // The reply PDU framed as an answer to request, from address.
+    Bytes Frame(const Bytes& request, const Bytes& pdu, uint8_t address = 1) const {
+        switch (framing_) {
+        case Framing::Rtu: return RtuFrame(address, pdu);
+        case Framing::Ascii: return AsciiFrame(address, pdu);
+        default: return TcpFrame(request.size() >= 2 ? GetU16BE(request.data()) : 0, address, pdu);
+        }
+    }
+    void Send(const Bytes& b, int gapMs = 0) { WriteBytes(fd_, b, gapMs); }
+
+    CRecordingBus bus;
+
+private:
+    Framing framing_ = Framing::Rtu;
+    CTcpListener listener_;
+    CPseudoTerminal pty_;
+    int com_ = 0;
+    int fd_ = -1;
+};
+
+// Coil values of the good reply to a read of 24 coils.
+const Bytes kCoils = {0xA5, 0x5A, 0x3C};
+const Bytes kGoodPdu = {1, 3, 0xA5, 0x5A, 0x3C};
+
+struct DamagedReply {
+    const char* name;
+    // The damaged bytes the peer sends for a request.
+    std::function<Bytes(RawPeerLink&, const Bytes& request)> make;
+    int gapMs;
+    int expected;  // -1: any failure
+};
+
+class DamagedReplies : public ::testing::TestWithParam<Framing> {};
+
+TEST_P(DamagedReplies, EachFailsAndTheNextRequestGoesThrough) {
+    const Framing framing = GetParam();
+    const bool serial = framing != Framing::Tcp;
+    // A frame longer than the reply asked for: RTU reads the expected bytes (a checksum error),
+    // ASCII does not read past them (no end of frame in time), TCP takes it whole (refused).
+    const int longer = framing == Framing::Rtu ? kLinkBadChecksum : framing == Framing::Ascii ? kLinkTimeout : kLinkBadReply;
+    // A request for 24 coils is as long as its reply: an echo has the reply's length.
+    std::vector<DamagedReply> cases = {
+        {"echo of the request", [](RawPeerLink&, const Bytes& q) { return q; }, 0, kLinkBadReply},
+        {"byte count one more", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, {1, 4, 1, 2, 3, 4}); }, 0,
+         longer},
+        {"byte count two less", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, {1, 1, 1}); }, 0,
+         kLinkBadReply},
+        {"byte count off, length right", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, {1, 2, 1, 2, 3}); },
+         0, kLinkBadReply},
+        {"long", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, {1, 3, 1, 2, 3, 4}); }, 0, longer},
+        {"wrong unit", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, kGoodPdu, 2); }, 0, kLinkWrongSlave},
+        {"echo followed by the real reply",
+         [](RawPeerLink& p, const Bytes& q) { return Concat(q, p.Frame(q, kGoodPdu)); }, 0, kLinkBadReply},
+        {"short",
+         [](RawPeerLink& p, const Bytes& q) {
+             Bytes b = p.Frame(q, kGoodPdu);
+             b.resize(b.size() - 3);
+             return b;
+         },
+         0, framing == Framing::Rtu ? kLinkBadChecksum : kLinkTimeout},
+        // Gaps longer than a serial frame may pause (and, over TCP, longer in all than the whole
+        // wait of the exchange).
+        {"split into single bytes with gaps", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, kGoodPdu); },
+         framing == Framing::Rtu ? 45 : framing == Framing::Ascii ? 25 : 100, -1},
+    };
+    if (serial) {
+        cases.push_back({"bad check", [framing](RawPeerLink& p, const Bytes& q) {
+                             Bytes b = p.Frame(q, kGoodPdu);
+                             // RTU: the CRC's high byte; ASCII: the LRC's low digit.
+                             b[b.size() - (framing == Framing::Rtu ? 1 : 3)] ^= 0x01;
+                             return b;
+                         },
+                         0, kLinkBadChecksum});
+    } else {
+        cases.push_back({"wrong transaction id", [](RawPeerLink&, const Bytes& q) {
+                             return TcpFrame(static_cast<uint16_t>(GetU16BE(q.data()) + 5), 1, kGoodPdu);
+                         },
+                         0, kLinkShortReply});
+        cases.push_back({"another protocol", [](RawPeerLink&, const Bytes& q) {
+                             Bytes b = TcpFrame(GetU16BE(q.data()), 1, kGoodPdu);
+                             b[3] = 1;
+                             return b;
+                         },
+                         0, kLinkShortReply});
+    }
+
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(framing, 200));
+    for (const DamagedReply& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModbusRequest r = ReadCoils(0, 24);
+        std::thread damaged([&] {
+            Bytes q = peer.ReadRequest();
+            peer.Send(c.make(peer, q), c.gapMs);
+        });
+        EXPECT_FALSE(peer.bus.SendRequest(r, 0));
+        if (c.expected >= 0) {
+            EXPECT_EQ(r.result, c.expected);
+        } else {
+            EXPECT_NE(r.result, kLinkOk);
+        }
+        damaged.join();  // the whole damaged reply is on the line before the next request
+
+        ModbusRequest next = ReadCoils(0, 24);
+        std::thread good([&] {
+            Bytes q = peer.ReadRequest();
+            peer.Send(peer.Frame(q, kGoodPdu));
+        });
+        EXPECT_TRUE(peer.bus.SendRequest(next, 0)) << int(next.result);
+        good.join();
+        EXPECT_EQ(peer.bus.Received(), kCoils);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFraming, DamagedReplies,
+                         ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp),
+                         [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
+
+// The late answer to a request that timed out reaches the line while the next request starts;
+// it must never be taken as that request's reply.
+class LateSerialReply : public ::testing::TestWithParam<Framing> {};
+
+TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(GetParam(), 100));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> timedOut{false}, lateStarted{false};
+        std::thread device([&] {
+            Bytes first = peer.ReadRequest();
+            for (int i = 0; i < 2000 && !timedOut.load(); ++i) SleepMs(1);
+            // The late reply to the first request: its head now, the rest a moment later.
+            Bytes late = peer.Frame(first, {3, 2, 0xDE, 0xAD});
+            peer.Send(Bytes(late.begin(), late.begin() + 2));
+            lateStarted.store(true);
+            SleepMs(3);
+            peer.Send(Bytes(late.begin() + 2, late.end()));
+            Bytes second = peer.ReadRequest();
+            peer.Send(peer.Frame(second, {3, 2, 0xBE, 0xEF}));
+        });
+        ModbusRequest first = ReadHolding(1, 0, 1);
+        EXPECT_FALSE(peer.bus.SendRequest(first, 0));
+        EXPECT_EQ(first.result, kLinkTimeout);
+        timedOut.store(true);
+        for (int i = 0; i < 2000 && !lateStarted.load(); ++i) SleepMs(1);
+        ModbusRequest second = ReadHolding(1, 1, 1);
+        EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
+        EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+        device.join();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, LateSerialReply, ::testing::Values(Framing::Rtu, Framing::Ascii),
+                         [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
+
+// A stop while a request waits on a silent device ends the wait at once on every transport.
+class StopDuringRequest : public ::testing::TestWithParam<SimTransport> {};
+
+TEST_P(StopDuringRequest, ReturnsPromptlyAndTheRequestFails) {
+    CSimLink link;
+    ASSERT_TRUE(link.Start(GetParam()));
+    link.settings.responseTimeout = 3000;
+    link.settings.usbTimeout = 3000;
+    link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
+    CRecordingBus bus;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    std::atomic<bool> done{false};
+    bool ok = true;
+    std::thread caller([&] {
+        ok = bus.SendRequest(r, 2);
+        done.store(true);
+    });
+    for (int i = 0; i < 2000 && link.sim.CountRequests(3) == 0; ++i) SleepMs(1);
+    SleepMs(200);
+    EXPECT_FALSE(done.load());
+    const auto t0 = std::chrono::steady_clock::now();
+    bus.Stop();
+    const int64_t stopMs = MsSince(t0);
+    caller.join();
+    const int64_t requestMs = MsSince(t0);
+    // Generous bounds: the waits this replaces last seconds.
+    EXPECT_LT(stopMs, 1000);
+    EXPECT_LT(requestMs, 1000);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(r.result, kLinkOk);
+    EXPECT_FALSE(bus.IsOnline());
+    EXPECT_EQ(bus.workerExits.load(), 1);
+    // Opened again, the link works.
+    link.sim.ClearFaults();
+    link.settings.responseTimeout = 300;
+    ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+    ModbusRequest again = ReadHolding(1, 0, 1);
+    EXPECT_TRUE(bus.SendRequest(again, 0)) << int(again.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTransports, StopDuringRequest,
+                         ::testing::Values(SimTransport::Rtu, SimTransport::Ascii, SimTransport::Tcp,
+                                           SimTransport::Usb),
+                         [](const ::testing::TestParamInfo<SimTransport>& info) {
+                             return std::string(TransportName(info.param));
+                         });
+
+// Modbus TCP waits response time-out / 1000 + 1 seconds for the whole exchange.
+TEST(TcpExchangeDeadline, SilenceAndATrickledReplyEndWithTheTimeOutCode) {
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(Framing::Tcp, 100));  // one second in all
+    struct Case {
+        const char* name;
+        int gapMs;  // -1: no reply at all
+    } cases[] = {{"silent", -1}, {"trickled", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModbusRequest r = ReadCoils(0, 24);
+        std::thread device([&] {
+            Bytes q = peer.ReadRequest();
+            if (c.gapMs >= 0) peer.Send(peer.Frame(q, kGoodPdu), c.gapMs);
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(peer.bus.SendRequest(r, 0));
+        const int64_t ms = MsSince(t0);
+        EXPECT_EQ(r.result, kLinkTimeout);
+        EXPECT_GE(ms, 950);
+        EXPECT_LT(ms, 1600);
+        device.join();
+    }
+    // Bytes of the trickled reply left behind do not spoil the next exchange.
+    ModbusRequest next = ReadCoils(0, 24);
+    std::thread good([&] {
+        Bytes q = peer.ReadRequest();
+        peer.Send(peer.Frame(q, kGoodPdu));
+    });
+    EXPECT_TRUE(peer.bus.SendRequest(next, 0)) << int(next.result);
+    good.join();
+}
+
+// An answer that came after its request's time-out is skipped; the reply to this request counts.
+TEST(TcpExchangeDeadline, AnEarlierRequestsLateReplyIsSkipped) {
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(Framing::Tcp, 100));
+    ModbusRequest first = ReadCoils(0, 24);
+    Bytes firstRequest;
+    std::thread silent([&] { firstRequest = peer.ReadRequest(); });
+    EXPECT_FALSE(peer.bus.SendRequest(first, 0));
+    EXPECT_EQ(first.result, kLinkTimeout);
+    silent.join();
+    ModbusRequest second = ReadCoils(0, 24);
+    std::thread device([&] {
+        Bytes q = peer.ReadRequest();
+        peer.Send(Concat(peer.Frame(firstRequest, {1, 3, 0xDE, 0xAD, 0x00}), peer.Frame(q, kGoodPdu)));
+    });
+    EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
+    device.join();
+    EXPECT_EQ(peer.bus.Received(), kCoils);
+}
+
+}  // namespace
