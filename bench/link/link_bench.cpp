@@ -1,12 +1,16 @@
 // Throughput of the Modbus engine against the simulated controller:
-//  1. Modbus TCP on loopback: 5,000 writes of 120 registers with our engine and with a libmodbus
-//     client; reference: ours at least 0.9 × libmodbus.
+//  1. Modbus TCP on loopback: writes of 120 registers with our engine and with a libmodbus client
+//     in interleaved blocks, with the product's default link settings (1 ms between requests,
+//     which the libmodbus client then waits too) and with no delay; the ratio is the median of
+//     the blocks' ratios. Reference: ours at least 1.0 × libmodbus.
 //  2. Modbus RTU on a pseudo-terminal paced at 115,200 baud: a 64 KiB transfer in 248-byte
 //     memory writes; reference: at most 1.15 × the time the frames, replies and silences take on
 //     the wire.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <modbus/modbus.h>
+#include <thread>
 #include <vector>
 
 #include "link/modbus_engine.h"
@@ -19,24 +23,31 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-constexpr int kWrites = 5000;
+constexpr int kBlocks = 9;
+constexpr int kWritesPerBlock = 600;
 constexpr int kRegisters = 120;
 
-// Both clients write in alternating blocks, so that a change of load on the machine weighs on
-// both alike.
-bool TcpRates(double* ours, double* theirs) {
-    constexpr int kBlocks = 10;
+struct TcpFigures {
+    double ours = 0;    // requests per second over all blocks
+    double theirs = 0;
+    double ratio = 0;   // median of the blocks' ratios
+};
+
+// Both clients stay connected and write in alternating blocks, so that a change of load on the
+// machine weighs on both alike.
+bool TcpRates(int frameDelay, TcpFigures* out) {
     CSimController sim(1);
+    sim.SetLogCapacity(64);
     CSimTcpServer server(sim);
     if (!server.Start()) return false;
 
     CModBus bus;
-    LinkSettings s;
+    LinkSettings s;  // the product's defaults but for the address of the simulator
     s.linkKind = kLinkTcp;
     s.ipAddress = "127.0.0.1";
     s.tcpPort = static_cast<uint16_t>(server.Port());
-    s.responseTimeout = 1000;
-    s.frameDelay = 0;  // libmodbus waits nothing between requests either
+    s.frameDelay = static_cast<uint16_t>(frameDelay);
+    if (bus.Open(s) != kLinkOk) return false;
     ModbusRequest r;
     r.address = 1;
     r.kind = kKindWriteRegisters;
@@ -44,43 +55,45 @@ bool TcpRates(double* ours, double* theirs) {
     for (int i = 0; i < 2 * kRegisters; ++i) r.data[i] = static_cast<uint8_t>(i);
 
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", server.Port());
-    if (!ctx) return false;
-    // The simulator serves one connection at a time: libmodbus connects for its blocks only.
+    if (!ctx || modbus_connect(ctx) != 0) return false;
+    modbus_set_slave(ctx, 1);
     std::vector<uint16_t> values(kRegisters);
     for (int i = 0; i < kRegisters; ++i) values[i] = static_cast<uint16_t>(i * 257);
     double oursSeconds = 0, theirSeconds = 0;
+    std::vector<double> ratios;
     bool ok = true;
     for (int block = 0; block < kBlocks && ok; ++block) {
-        if (bus.Open(s) != kLinkOk) {
-            ok = false;
-            break;
-        }
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kWrites / kBlocks && ok; ++i) {
+        for (int i = 0; i < kWritesPerBlock && ok; ++i) {
             r.start = (i * 7) % 1000;
             if (!bus.SendRequest(r, 0)) {
                 fprintf(stderr, "our write failed: %d\n", r.result);
                 ok = false;
             }
         }
-        oursSeconds += Seconds(t0);
-        bus.Stop();
-        if (!ok || modbus_connect(ctx) != 0) break;
-        modbus_set_slave(ctx, 1);
+        const double ourBlock = Seconds(t0);
         t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kWrites / kBlocks && ok; ++i) {
+        for (int i = 0; i < kWritesPerBlock && ok; ++i) {
             if (modbus_write_registers(ctx, (i * 7) % 1000, kRegisters, values.data()) != kRegisters) {
                 fprintf(stderr, "libmodbus write failed\n");
                 ok = false;
             }
+            if (frameDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frameDelay));
         }
-        theirSeconds += Seconds(t0);
-        modbus_close(ctx);
+        const double theirBlock = Seconds(t0);
+        oursSeconds += ourBlock;
+        theirSeconds += theirBlock;
+        ratios.push_back(theirBlock / ourBlock);
     }
+    modbus_close(ctx);
     modbus_free(ctx);
-    *ours = kWrites / oursSeconds;
-    *theirs = kWrites / theirSeconds;
-    return ok;
+    bus.Stop();
+    if (!ok) return false;
+    std::sort(ratios.begin(), ratios.end());
+    out->ours = kBlocks * kWritesPerBlock / oursSeconds;
+    out->theirs = kBlocks * kWritesPerBlock / theirSeconds;
+    out->ratio = ratios[ratios.size() / 2];
+    return true;
 }
 
 bool SerialTransfer(int frameDelay, double* seconds, double* wireSeconds) {
@@ -129,15 +142,19 @@ bool SerialTransfer(int frameDelay, double* seconds, double* wireSeconds) {
 }  // namespace
 
 int main() {
-    double ours = 0, theirs = 0;
-    if (!TcpRates(&ours, &theirs)) {
-        fprintf(stderr, "TCP benchmark failed\n");
-        return 1;
+    printf("Modbus TCP on loopback, writes of %d registers, %d interleaved blocks of %d (reference: at least "
+           "1.00):\n",
+           kRegisters, kBlocks, kWritesPerBlock);
+    for (int frameDelay : {1, 0}) {
+        TcpFigures f;
+        if (!TcpRates(frameDelay, &f)) {
+            fprintf(stderr, "TCP benchmark failed\n");
+            return 1;
+        }
+        printf("  %s: engine %8.0f requests/s, libmodbus %8.0f requests/s, ratio %.2f\n",
+               frameDelay > 0 ? "default settings (1 ms between requests)" : "no delay between requests",
+               f.ours, f.theirs, f.ratio);
     }
-    printf("Modbus TCP, %d writes of %d registers on loopback:\n", kWrites, kRegisters);
-    printf("  engine    %8.0f requests/s\n", ours);
-    printf("  libmodbus %8.0f requests/s\n", theirs);
-    printf("  ratio     %8.2f   (reference: at least 0.90)\n", ours / theirs);
 
     printf("Modbus RTU at 115200 baud, 64 KiB in 248-byte memory writes (reference: at most 1.15):\n");
     for (int frameDelay : {1, 0}) {
