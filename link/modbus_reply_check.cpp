@@ -73,13 +73,10 @@ int CheckMaskWrite(CModBus&, const ModbusRequest& r, const uint8_t* pdu, uint16_
     return len == 7 && EchoesStart(r, pdu) ? kAccepted : kRefused;
 }
 
-// FIFO: byte count (16-bit) of what follows it, then the FIFO count (16-bit, at most 31) and two
-// bytes per entry.
+// FIFO: its byte count (16-bit) covers the rest of the reply exactly. What follows is the
+// device's own (the controller's event records are longer than two-byte entries).
 int CheckFifo(CModBus&, const ModbusRequest&, const uint8_t* pdu, uint16_t len) {
-    if (len < 5) return kRefused;
-    const int bytes = GetU16BE(pdu + 1);
-    const int entries = GetU16BE(pdu + 3);
-    return bytes == len - 3 && entries <= 31 && bytes == 2 + 2 * entries ? kAccepted : kRefused;
+    return len >= 4 && GetU16BE(pdu + 1) == len - 3 ? kAccepted : kRefused;
 }
 
 int CheckMemoryRead(CModBus& bus, const ModbusRequest& r, const uint8_t* pdu, uint16_t len) {

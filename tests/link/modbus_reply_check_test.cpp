@@ -83,7 +83,7 @@ TEST(ModbusReplyCheck, AcceptsAndRefusesByLengthAndEcho) {
         {"fifo two entries", Req(0, 0), {24, 0, 6, 0, 2, 1, 2, 3, 4}, 0},
         {"fifo short", Req(0, 0), {24, 0, 2}, 3},
         {"fifo byte count off", Req(0, 0), {24, 0, 4, 0, 0}, 3},
-        {"fifo entries off", Req(0, 0), {24, 0, 6, 0, 1, 1, 2, 3, 4}, 3},
+        {"fifo count past the reply", Req(0, 0), {24, 0, 8, 0, 2, 1, 2, 3, 4}, 3},
         {"memory read", Req(2, 0, 0x10, 2), {65, 2, 2, 7, 8}, 0},
         {"memory read other area", Req(2, 0, 0x10, 2), {65, 4, 2, 7, 8}, 3},
         {"memory read other count", Req(2, 0, 0x10, 2), {65, 2, 3, 7, 8}, 3},
