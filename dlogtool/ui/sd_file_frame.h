@@ -1,0 +1,120 @@
+// The data-log tool's window: opens an SD data-log file, shows its header check and channel
+// descriptors, pages through its records, picks the export format and starts the format table,
+// the formula test dialog and the workbook export. The state it shows is the program's one
+// CDlogTool; the window only mirrors it.
+#pragma once
+
+#include "dlogtool/excel_thread.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BugsGridFrame;
+class wxButton;
+class wxListCtrl;
+class wxProgressDialog;
+class wxSpinButton;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxTextCtrl;
+struct DlogRecordPage;
+
+class sdfilefram : public wxFrame, private IDlogExportSink {
+public:
+    // Menu and control ids.
+    enum {
+        ID_OPEN = 5000,
+        ID_EXPORT = 5003,
+        ID_EXIT = 5006,
+        ID_FORMAT_TABLE = 5012,
+        ID_PARSER_TEST = 5013,
+        ID_ABOUT = 5014,
+        ID_USER_MANUAL = 5020,
+        ID_FORMAT_FIRST = 7000,
+        ID_FORMAT_LAST = 7100,
+        ID_DESCRIPTORS = 10100,
+        ID_REPORT,
+        ID_TOTAL,
+        ID_OFFSET,
+        ID_READ,
+        ID_STEP,
+        ID_PAGE_SPIN,
+        ID_MESSAGE,
+        ID_RECORDS,
+    };
+
+    // slot (may be null) is the opener's pointer to the one viewer: set here, cleared when the
+    // viewer goes.
+    sdfilefram(wxWindow* parent, long style, sdfilefram** slot = nullptr);
+    ~sdfilefram() override;
+
+    // Shows up to count records from offset in the record list, or the no-record message.
+    void ShowPage(uint32_t offset, uint32_t count);
+    // The step control's value.
+    int GetStep() const;
+    // True while the export worker runs.
+    bool IsExporting() const { return worker_ != nullptr; }
+
+    // The format table window went (it calls this from its destructor).
+    void OnFormatTableGone() { table_ = nullptr; }
+    // The format table was closed after an edit: show the records again from record 0.
+    void OnFormatTableClosed();
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    void FillDescriptorList();
+    void FillRecordList(const DlogRecordPage& page);
+    void ShowNoRecord(uint32_t offset);
+    void ClearFileControls();
+    void UpdateFileControls();
+    // The offset field as a number; false when it holds none.
+    bool ReadOffsetField(uint32_t* offset) const;
+
+    void OnOpen(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnSelectFormat(wxCommandEvent& event);
+    void OnFormatTable(wxCommandEvent& event);
+    void OnParserTest(wxCommandEvent& event);
+    void OnUserManual(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnRead(wxCommandEvent& event);
+    void OnNextPage(wxSpinEvent& event);
+    void OnPrevPage(wxSpinEvent& event);
+    void OnUpdateLoaded(wxUpdateUIEvent& event);
+    void OnUpdateFormatTable(wxUpdateUIEvent& event);
+    void OnExportTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // Export: the worker reports on its own thread; these queue the values to this window.
+    void OnExportStage(const wxString& text) override;
+    void OnExportDone(int result, const wxString& error) override;
+    void OnExportFinished(int result, const wxString& error);
+    void CloseExportProgress();
+    // Stops a running export and waits for its worker (the window is going).
+    void StopExport();
+
+    wxListCtrl* descriptors_ = nullptr;
+    wxTextCtrl* report_ = nullptr;
+    wxTextCtrl* total_ = nullptr;
+    wxTextCtrl* offset_ = nullptr;
+    wxButton* read_ = nullptr;
+    wxSpinCtrl* step_ = nullptr;
+    wxSpinButton* pageSpin_ = nullptr;
+    wxTextCtrl* message_ = nullptr;
+    wxListCtrl* records_ = nullptr;
+    wxTimer timer_;
+    sdfilefram** slot_ = nullptr;
+
+    std::vector<wxString> formatNames_;
+    BugsGridFrame* table_ = nullptr;
+    wxProgressDialog* progress_ = nullptr;
+    std::unique_ptr<ExcelThread> worker_;
+
+    wxDECLARE_EVENT_TABLE();
+};

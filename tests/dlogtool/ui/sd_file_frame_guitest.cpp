@@ -1,0 +1,529 @@
+// The data-log tool's windows driven as a user drives them: open a generated file, page through
+// it, pick a format, edit it in the format table, try a formula and export a workbook.
+#include "dlogtool/ui/sd_file_frame.h"
+
+#include "base/app_folders.h"
+#include "dlog_file_builder.h"
+#include "dlogtool/dlog_tool.h"
+#include "dlogtool/ui/data_log_tool.h"
+#include "dlogtool/ui/format_save_dlg.h"
+#include "dlogtool/ui/format_table_frame.h"
+#include "dlogtool/ui/parser_test_dlg.h"
+#include "platform/shell_open.h"
+#include "support/fake_prompt.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "xlsx_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+// After the dialogs whose expectations it specialises.
+#include <wx/testing.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using dlogtest::Append;
+using dlogtest::DlogBuilder;
+using dlogtest::RecordedSheet;
+using dlogtest::Stamp;
+
+wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+template <typename T>
+T* Find(wxWindow* top, int id) {
+    T* w = dynamic_cast<T*>(top->FindWindow(id));
+    EXPECT_NE(w, nullptr) << "no control " << id;
+    return w;
+}
+
+// Values: VW100, VW102 (uint_16), AIW4 (int_16), MD8 (float).
+DlogBuilder Builder() {
+    DlogBuilder b;
+    b.stampKind = kDlogStampDateTime;
+    b.Add(kDlogMemVB, kDlogUint16, 100, 2).Add(kDlogMemAIW, kDlogInt16, 4, 1).Add(kDlogMemMB, kDlogFloat, 8, 1);
+    return b;
+}
+
+class DataLogWindows : public ::testing::Test {
+protected:
+    // The tool keeps its format folders for the program's run, so the program folder and the
+    // settings home are the suite's; each test starts with the one format Boiler.
+    static void SetUpTestSuite() {
+        program_ = new rstest::TempDir;
+        home_ = new rstest::ScopedSettingsHome;
+        SetProgramFolderOverride(W(program_->path()));
+    }
+    static void TearDownTestSuite() {
+        SetProgramFolderOverride(wxString());
+        delete home_;
+        delete program_;
+    }
+
+    void SetUp() override {
+        // The program runs its windows inside its main loop; a window that finds no loop makes a
+        // temporary one of its own (the progress dialog does), which yielding must not outlive.
+        activeLoop_.reset(new wxEventLoopActivator(&loop_));
+        std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
+        std::filesystem::remove_all(UserFormats());
+        std::filesystem::create_directories(program_->path() + "/sdexcelCfg");
+        PutFormat("Boiler", "[colinfo]\ncols=4\n[col0]\nen=1\nalias=Temp\nparas=x/10\n[col1]\nen=1\nalias=Level\n"
+                            "[col2]\nen=1\nalias=Pressure\n[col3]\nen=1\nalias=Flow\n");
+        TheDlogTool().Formats().SetCurrentName(wxString());
+        viewer_ = ShowDataLogTool(nullptr);
+        Settle();
+    }
+    void TearDown() override {
+        if (GetDataLogTool()) {
+            GetDataLogTool()->Close(true);
+            for (int i = 0; i < 50 && GetDataLogTool(); ++i) Settle();
+        }
+        activeLoop_.reset();
+    }
+
+    static std::string UserFormats() { return home_->path() + "/TavikConfig/sdexcelCfg/"; }
+    void PutFormat(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(rstest::WriteBytes(program_->path() + "/sdexcelCfg/" + name + ".txls",
+                                       std::vector<uint8_t>(text.begin(), text.end())));
+    }
+    // A file of n records: record i holds i, 253, −i and i + 0.5.
+    std::string WriteLog(uint32_t n, size_t extra = 0) {
+        DlogBuilder b = Builder();
+        std::vector<uint8_t> f = b.Header();
+        for (uint32_t i = 0; i < n; ++i)
+            Append(&f, b.Record(Stamp(24, 3, 4, 5, 6, int(i % 60)), {double(i), 253, -double(i), i + 0.5}));
+        f.insert(f.end(), extra, 0x5A);
+        const std::string path = dir_.File("dlog 24.dat");
+        EXPECT_TRUE(rstest::WriteBytes(path, f));
+        return path;
+    }
+
+    void Menu(wxFrame* frame, int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->ProcessWindowEvent(e);
+        Settle();
+    }
+    void Click(wxWindow* top, int id) {
+        wxButton* b = Find<wxButton>(top, id);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->IsEnabled());
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+        Settle();
+    }
+    void Spin(bool up) {
+        wxSpinButton* s = Find<wxSpinButton>(viewer_, sdfilefram::ID_PAGE_SPIN);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->IsEnabled());
+        wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, sdfilefram::ID_PAGE_SPIN);
+        e.SetEventObject(s);
+        s->ProcessWindowEvent(e);
+        Settle();
+    }
+    void Open(const std::string& path) {
+        prompt_.paths.push_back(W(path));
+        Menu(viewer_, sdfilefram::ID_OPEN);
+    }
+    // Runs the export command to path and waits (bounded) for the worker to end.
+    void Export(const std::string& path) {
+        prompt_.paths.push_back(W(path));
+        Menu(viewer_, sdfilefram::ID_EXPORT);
+        WaitExport();
+    }
+    void WaitExport() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (viewer_->IsExporting() && std::chrono::steady_clock::now() < until) {
+            Settle();
+            wxMilliSleep(5);
+        }
+        ASSERT_FALSE(viewer_->IsExporting());
+    }
+    wxString Text(int id) { return Find<wxTextCtrl>(viewer_, id)->GetValue(); }
+    wxListCtrl* Records() { return Find<wxListCtrl>(viewer_, sdfilefram::ID_RECORDS); }
+    wxString Cell(long row, int col) { return Records()->GetItemText(row, col); }
+    bool MenuEnabled(int id) {
+        viewer_->UpdateWindowUI();
+        return viewer_->GetMenuBar()->IsEnabled(id);
+    }
+    size_t Errors() const {
+        size_t n = 0;
+        for (const auto& s : prompt_.shown) n += s.kind == "error";
+        return n;
+    }
+    size_t FilesIn(const std::string& dir) const {
+        return size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
+    }
+
+    wxGUIEventLoop loop_;
+    std::unique_ptr<wxEventLoopActivator> activeLoop_;
+    static rstest::TempDir* program_;
+    static rstest::ScopedSettingsHome* home_;
+    rstest::TempDir dir_;
+    rstest::FakePrompt prompt_;
+    rstest::ScopedPrompt scoped_{&prompt_};
+    sdfilefram* viewer_ = nullptr;
+};
+
+rstest::TempDir* DataLogWindows::program_ = nullptr;
+rstest::ScopedSettingsHome* DataLogWindows::home_ = nullptr;
+
+TEST_F(DataLogWindows, OpenPageAndExportAWorkbookWithAFormat) {
+    ASSERT_NE(viewer_, nullptr);
+    EXPECT_EQ(ShowDataLogTool(nullptr), viewer_) << "one viewer at a time";
+    EXPECT_FALSE(Find<wxButton>(viewer_, sdfilefram::ID_READ)->IsEnabled());
+    EXPECT_FALSE(MenuEnabled(sdfilefram::ID_EXPORT));
+    EXPECT_TRUE(MenuEnabled(sdfilefram::ID_PARSER_TEST));
+    // The format menu lists None and Boiler and picks Boiler.
+    EXPECT_TRUE(viewer_->GetMenuBar()->IsChecked(sdfilefram::ID_FORMAT_FIRST + 1));
+    EXPECT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST + 1), "Boiler");
+
+    const std::string log = WriteLog(45);
+    Open(log);
+    EXPECT_NE(Text(sdfilefram::ID_REPORT).Find("sd file check ok."), wxNOT_FOUND);
+    EXPECT_NE(Text(sdfilefram::ID_REPORT).Find("total records: 45"), wxNOT_FOUND);
+    EXPECT_EQ(Text(sdfilefram::ID_TOTAL), "45");
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
+    EXPECT_EQ(Find<wxListCtrl>(viewer_, sdfilefram::ID_DESCRIPTORS)->GetItemCount(), 3);
+    EXPECT_TRUE(MenuEnabled(sdfilefram::ID_EXPORT));
+    EXPECT_TRUE(MenuEnabled(sdfilefram::ID_FORMAT_TABLE));
+    ASSERT_EQ(Records()->GetItemCount(), 1 + 20);
+    EXPECT_EQ(Cell(0, 2), "Temp");
+    EXPECT_EQ(Cell(4, 0), "3");
+    EXPECT_EQ(Cell(4, 2), "0.3");  // x/10
+    EXPECT_EQ(Cell(4, 4), "-3");
+
+    Spin(true);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "20");
+    Spin(true);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "40");
+    EXPECT_EQ(Records()->GetItemCount(), 1 + 5);
+    Spin(true);  // 60 is beyond the end
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "40");
+    EXPECT_EQ(Cell(5, 0), "44");
+
+    Find<wxTextCtrl>(viewer_, sdfilefram::ID_OFFSET)->SetValue("100");
+    Click(viewer_, sdfilefram::ID_READ);
+    EXPECT_EQ(Text(sdfilefram::ID_MESSAGE), "pos 100 is no Record, the resone is unknow.");
+    EXPECT_EQ(Records()->GetItemCount(), 1 + 5) << "the list keeps what it showed";
+
+    Find<wxTextCtrl>(viewer_, sdfilefram::ID_OFFSET)->SetValue("15");
+    Spin(false);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
+    EXPECT_EQ(Cell(1, 0), "0");
+    Spin(false);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
+    EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer.png"));
+
+    const std::string out = dir_.File("dlog 24.xlsx");
+    Export(out);
+    EXPECT_EQ(Errors(), 0u);
+    EXPECT_TRUE(viewer_->IsEnabled());
+    std::vector<RecordedSheet> book;
+    std::string why;
+    ASSERT_TRUE(dlogtest::DumpXlsx(out, &book, &why)) << why;
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(book[0].name, "info");
+    EXPECT_EQ(book[0].Text(2, 2), log);
+    EXPECT_EQ(book[0].Number(6, 2), 45);
+    EXPECT_EQ(book[1].Text(3, 2), "Temp");
+    EXPECT_EQ(book[1].Number(4 + 7, 0), 7);
+    EXPECT_DOUBLE_EQ(book[1].Number(4 + 7, 2), 0.7);
+    EXPECT_EQ(book[1].Number(4 + 44, 4), -44);
+    EXPECT_EQ(book[1].Number(4 + 44, 5), 44.5);
+}
+
+TEST_F(DataLogWindows, PartialRecordFileIsShownAndPaged) {
+    Open(WriteLog(45, 5));
+    EXPECT_NE(Text(sdfilefram::ID_REPORT).Find("sd file detection problem, data record is not complete, try to transform."),
+              wxNOT_FOUND);
+    Spin(true);
+    Spin(true);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "40");
+    EXPECT_EQ(Records()->GetItemCount(), 1 + 5);
+}
+
+TEST_F(DataLogWindows, RefusedFileDisablesReadAndExport) {
+    Open(WriteLog(45));
+    const std::string bad = dir_.File("bad.dat");
+    ASSERT_TRUE(rstest::WriteBytes(bad, {'Z', 'o', 'r', 'v', 'a', '?'}));
+    Open(bad);
+    EXPECT_NE(Text(sdfilefram::ID_REPORT).Find("sd file check error, code 2"), wxNOT_FOUND);
+    EXPECT_FALSE(Find<wxButton>(viewer_, sdfilefram::ID_READ)->IsEnabled());
+    EXPECT_FALSE(Find<wxSpinButton>(viewer_, sdfilefram::ID_PAGE_SPIN)->IsEnabled());
+    EXPECT_FALSE(MenuEnabled(sdfilefram::ID_EXPORT));
+    EXPECT_FALSE(MenuEnabled(sdfilefram::ID_FORMAT_TABLE));
+    EXPECT_EQ(Find<wxListCtrl>(viewer_, sdfilefram::ID_DESCRIPTORS)->GetItemCount(), 0);
+}
+
+TEST_F(DataLogWindows, ExportToAFolderThatCannotBeWrittenReportsAndLeavesNoFile) {
+    Open(WriteLog(45));
+    rstest::TempDir locked;
+    ASSERT_EQ(chmod(locked.path().c_str(), 0555), 0);
+    // The superuser writes anywhere: the process file system refuses it a file all the same.
+    const std::string folder = access(locked.path().c_str(), W_OK) == 0 ? "/proc" : locked.path();
+    Export(folder + "/out.xlsx");
+    chmod(locked.path().c_str(), 0755);
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_NE(prompt_.shown.back().text.Find("out.xlsx"), wxNOT_FOUND) << prompt_.shown.back().text;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out.xlsx"));
+    EXPECT_EQ(FilesIn(locked.path()), 0u);
+    EXPECT_TRUE(viewer_->IsEnabled());
+}
+
+TEST_F(DataLogWindows, ShortReadDuringExportReportsAndDropsThePartialWorkbook) {
+    const std::string log = WriteLog(45);
+    Open(log);
+    // The file loses its last records after the check.
+    std::filesystem::resize_file(log, std::filesystem::file_size(log) - 100);
+    Export(dir_.File("out.xlsx"));
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_NE(prompt_.shown.back().text.Find("record"), wxNOT_FOUND) << prompt_.shown.back().text;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out.xlsx")));
+    EXPECT_EQ(FilesIn(dir_.path()), 1u);
+}
+
+TEST_F(DataLogWindows, WorkerThatCannotStartClosesTheProgressAndSaysSo) {
+    Open(WriteLog(45));
+    ExcelThread::FailNextStartForTests();
+    prompt_.paths.push_back(W(dir_.File("out.xlsx")));
+    Menu(viewer_, sdfilefram::ID_EXPORT);
+    EXPECT_FALSE(viewer_->IsExporting());
+    EXPECT_TRUE(viewer_->IsEnabled());
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_EQ(prompt_.shown.back().text, "Can't create ExcelThread!");
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out.xlsx")));
+}
+
+TEST_F(DataLogWindows, ClosingDuringAnExportIsRefusedUntilItEnds) {
+    Open(WriteLog(45));
+    prompt_.paths.push_back(W(dir_.File("out.xlsx")));
+    wxCommandEvent command(wxEVT_MENU, sdfilefram::ID_EXPORT);
+    viewer_->ProcessWindowEvent(command);
+    // The worker's end reaches the window only through its event queue, so it still exports here.
+    ASSERT_TRUE(viewer_->IsExporting());
+    EXPECT_FALSE(viewer_->IsEnabled());
+    EXPECT_TRUE(IsDataLogExportRunning());
+    EXPECT_FALSE(viewer_->Close(false));
+    EXPECT_EQ(GetDataLogTool(), viewer_);
+    WaitExport();
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("out.xlsx")));
+    EXPECT_FALSE(IsDataLogExportRunning());
+}
+
+// Drives the formula test dialog while it is shown.
+class DriveParserTest : public wxExpectModalBase<parsertestdlg> {
+protected:
+    int OnInvoked(parsertestdlg* dlg) const override {
+        dlg->Show();
+        Settle();
+        wxTextCtrl* output = Find<wxTextCtrl>(dlg, parsertestdlg::ID_OUTPUT);
+        Press(dlg, parsertestdlg::ID_RUN);
+        EXPECT_EQ(output->GetValue(), "1");
+        Find<wxTextCtrl>(dlg, parsertestdlg::ID_VALUE_X)->SetValue("3");
+        Press(dlg, parsertestdlg::ID_RUN);
+        Press(dlg, parsertestdlg::ID_RUN);
+        EXPECT_EQ(output->GetValue(), "18");
+        EXPECT_TRUE(SaveWindowShot(dlg, "dlogtool_parser_test.png"));
+        // A uint_8 of 300 counts as 255.
+        Find<wxTextCtrl>(dlg, parsertestdlg::ID_VALUE_X)->SetValue("300");
+        Find<wxChoice>(dlg, parsertestdlg::ID_TYPE_X)->SetSelection(kDlogUint8);
+        Find<wxTextCtrl>(dlg, parsertestdlg::ID_FUNCTION)->SetValue("x");
+        Press(dlg, parsertestdlg::ID_RUN);
+        EXPECT_EQ(output->GetValue(), "255");
+        Find<wxTextCtrl>(dlg, parsertestdlg::ID_FUNCTION)->SetValue("");
+        Press(dlg, parsertestdlg::ID_RUN);
+        EXPECT_EQ(output->GetValue(), "Function is Empty!");
+        Press(dlg, parsertestdlg::ID_CLEAR);
+        EXPECT_EQ(output->GetValue(), "");
+        dlg->Hide();
+        return wxID_CANCEL;
+    }
+
+private:
+    static void Press(wxWindow* dlg, int id) {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(dlg->FindWindow(id));
+        dlg->FindWindow(id)->ProcessWindowEvent(e);
+    }
+};
+
+TEST_F(DataLogWindows, FormulaTestDialogRunsWithoutALoadedFile) {
+    wxTEST_DIALOG(Menu(viewer_, sdfilefram::ID_PARSER_TEST), DriveParserTest());
+}
+
+// Answers a text-entry box.
+class AnswerEntry : public wxExpectModalBase<wxTextEntryDialog> {
+public:
+    AnswerEntry(const wxString& value, int id) : value_(value), id_(id) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dlg) const override {
+        dlg->SetValue(value_);
+        return id_;
+    }
+
+private:
+    wxString value_;
+    int id_;
+};
+
+// Answers the save dialog: renames through the entry box, then presses OK.
+class DriveSaveDialog : public wxExpectModalBase<sdformatsavedlg> {
+protected:
+    int OnInvoked(sdformatsavedlg* dlg) const override {
+        dlg->Show();
+        Settle();
+        EXPECT_TRUE(SaveWindowShot(dlg, "dlogtool_format_save.png"));
+        PressOn(dlg, sdformatsavedlg::ID_RENAME);
+        PressOn(dlg, wxID_OK);
+        return dlg->GetReturnCode();
+    }
+
+private:
+    static void PressOn(wxWindow* dlg, int id) {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(dlg->FindWindow(id));
+        dlg->FindWindow(id)->ProcessWindowEvent(e);
+    }
+};
+
+TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
+    Open(WriteLog(45));
+    Find<wxTextCtrl>(viewer_, sdfilefram::ID_OFFSET)->SetValue("20");
+    Click(viewer_, sdfilefram::ID_READ);
+    ASSERT_EQ(Cell(1, 0), "20");
+    Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
+    wxGrid* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("grid"));
+    ASSERT_NE(grid, nullptr);
+    BugsGridFrame* table = dynamic_cast<BugsGridFrame*>(wxGetTopLevelParent(grid));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), "Boiler Device");
+    EXPECT_FALSE(viewer_->IsEnabled()) << "the table is modal for the application";
+    EXPECT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(grid->GetColLabelValue(3), "Enabale");
+    EXPECT_EQ(grid->GetCellValue(1, 1), "VW102");
+    EXPECT_TRUE(grid->IsReadOnly(0, 0));
+    EXPECT_FALSE(grid->IsReadOnly(0, 4));
+    EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table.png"));
+
+    // Untick "Enabale" of the second value as the check box editor does, and rename the first.
+    grid->SetGridCursor(1, 3);
+    ASSERT_TRUE(grid->CanEnableCellControl());
+    grid->EnableCellEditControl();
+    wxGridCellEditor* editor = grid->GetCellEditor(1, 3);
+    editor->StartingClick();
+    editor->DecRef();
+    grid->DisableCellEditControl();
+    EXPECT_EQ(grid->GetCellValue(1, 3), "0");
+    grid->SetCellValue(0, 4, "Temperature");
+
+    // "Save Advanced..." under a new name from the entry box.
+    wxTEST_DIALOG(Menu(table, BugsGridFrame::ID_SAVE_ADVANCED), DriveSaveDialog(),
+                  AnswerEntry("Mill", wxID_OK));
+    const std::string userFormats = UserFormats();
+    EXPECT_TRUE(std::filesystem::exists(userFormats + "Mill.txls"));
+    EXPECT_FALSE(std::filesystem::exists(userFormats + "Boiler.txls"));
+
+    Menu(table, BugsGridFrame::ID_EXIT);
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("grid"), nullptr);
+    EXPECT_EQ(GetDataLogTool(), viewer_) << "E&xit closes the table only";
+    EXPECT_TRUE(viewer_->IsEnabled());
+    EXPECT_TRUE(std::filesystem::exists(userFormats + "Boiler.txls"));
+    // The viewer shows record 0 again, without the disabled value and with the new alias.
+    EXPECT_EQ(Cell(1, 0), "0");
+    EXPECT_EQ(Records()->GetColumnCount(), 2 + 3);
+    EXPECT_EQ(Cell(0, 2), "Temperature");
+    EXPECT_EQ(Cell(0, 3), "Pressure");
+}
+
+TEST_F(DataLogWindows, FormatTableClosedWithoutEditsWritesNothing) {
+    Open(WriteLog(5));
+    Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
+    wxWindow* grid = wxWindow::FindWindowByName("grid");
+    ASSERT_NE(grid, nullptr);
+    wxGetTopLevelParent(grid)->Close();
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("grid"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(UserFormats()));
+    EXPECT_TRUE(viewer_->IsEnabled());
+}
+
+TEST_F(DataLogWindows, SaveDialogRefusesAnEmptyName) {
+    Open(WriteLog(5));
+    Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
+    wxWindow* table = wxGetTopLevelParent(wxWindow::FindWindowByName("grid"));
+    ASSERT_NE(table, nullptr);
+    // Cancelling the entry box answers an empty name: OK refuses it and the dialog stays.
+    class RenameThenOk : public wxExpectModalBase<sdformatsavedlg> {
+    protected:
+        int OnInvoked(sdformatsavedlg* dlg) const override {
+            dlg->Show();
+            for (int id : {int(sdformatsavedlg::ID_RENAME), int(wxID_OK)}) {
+                wxCommandEvent e(wxEVT_BUTTON, id);
+                e.SetEventObject(dlg->FindWindow(id));
+                dlg->FindWindow(id)->ProcessWindowEvent(e);
+            }
+            EXPECT_TRUE(dlg->IsShown());
+            EXPECT_EQ(dlg->GetDeviceName(), "");
+            dlg->Hide();
+            return wxID_CANCEL;
+        }
+    };
+    wxTEST_DIALOG(Menu(dynamic_cast<wxFrame*>(table), BugsGridFrame::ID_SAVE_ADVANCED), RenameThenOk(),
+                  AnswerEntry(wxString(), wxID_CANCEL));
+    EXPECT_EQ(Errors(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(UserFormats() + ".txls"));
+    table->Close();
+    Settle();
+}
+
+wxString g_opened;
+bool RecordOpen(const wxString& path) {
+    g_opened = path;
+    return true;
+}
+
+TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
+    ShellOpenFunction previous = SetShellOpenFunction(RecordOpen);
+    g_opened.clear();
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    ASSERT_EQ(Errors(), 1u) << "no manual in the test's program folder yet";
+    EXPECT_NE(prompt_.shown.back().text.Find("Tavik52ExportExcel_manual.pdf"), wxNOT_FOUND);
+    EXPECT_TRUE(g_opened.empty());
+
+    std::filesystem::create_directories(program_->path() + "/help");
+    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
+    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    EXPECT_EQ(g_opened, W(manual));
+    EXPECT_EQ(Errors(), 1u);
+    SetShellOpenFunction(previous);
+}
+
+}  // namespace
