@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -108,15 +109,52 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
                 line.assign(p, segStart, segLength);
                 continue;
             }
-            // A word wider than a line is broken between characters.
-            for (size_t k = segStart; k < segStart + segLength; ++k) {
-                wxString next = line + p[k];
-                next.Trim(true);
-                if (!line.empty() && measure(next) > maxWidth) {
+            // A word wider than a line is broken between characters: each line takes the longest
+            // run of the word that still fits (a character always goes on an empty line). The run
+            // is found by doubling and halving its length, so a long word costs a few
+            // measurements per line rather than a string and a measurement per character.
+            const size_t end = segStart + segLength;
+            size_t k = segStart;
+            auto fits = [&](size_t m) {
+                candidate = line;
+                candidate.append(p, k, m);
+                size_t keep = candidate.length();
+                while (keep > 0 && IsTrimmedSpace(candidate[keep - 1])) --keep;
+                candidate.Truncate(keep);
+                return measure(candidate) <= maxWidth;
+            };
+            while (k < end) {
+                const size_t left = end - k;
+                size_t good = 0, bad = 0;  // bad 0: no length found too long yet
+                for (size_t step = 1;; step *= 2) {
+                    const size_t m = std::min(good + step, left);
+                    if (!fits(m)) {
+                        bad = m;
+                        break;
+                    }
+                    good = m;
+                    if (m == left) break;
+                }
+                while (bad > good + 1) {
+                    const size_t mid = good + (bad - good) / 2;
+                    if (fits(mid))
+                        good = mid;
+                    else
+                        bad = mid;
+                }
+                if (good == 0) {
+                    if (!line.empty()) {
+                        lines.push_back(line);
+                        line.clear();
+                        continue;
+                    }
+                    good = 1;
+                }
+                line.append(p, k, good);
+                k += good;
+                if (k < end) {
                     lines.push_back(line);
-                    line = p[k];
-                } else {
-                    line += p[k];
+                    line.clear();
                 }
             }
         }

@@ -2,6 +2,8 @@
 // list stream of the project file.
 #include "model/ladder.h"
 
+#include "model/symbol_table.h"
+
 #include "model/comment_box.h"
 #include "model/element.h"
 #include "model/ladder_info.h"
@@ -222,15 +224,27 @@ void CLadder::FindElements(CCrossRefList& results, const wxString& text) {
     for (CRung* r : rungs_) r->FindOperandUses(results, text, context);
 }
 
-bool CLadder::Read(CByteReader& in, int /*subVersion*/) {
+bool CLadder::Read(CByteReader& in, int /*subVersion*/, ProjectReadBudget* budget) {
     Clear();
+    ProjectReadBudget own;
+    if (budget == nullptr) budget = &own;
     uint32_t n;
-    if (!in.U32LE(&n)) return false;
+    if (!in.U32LE(&n) || n > budget->networks) return false;
+    budget->networks -= n;
     bool ok = true;
     for (uint32_t i = 0; i < n && ok; ++i) {
         // A count the stream cannot hold ends at the first network that fails to read.
         auto r = std::make_unique<CRung>(this);
         ok = r->Read(in);
+        uint32_t cells = 0;
+        for (int k = 0; k < r->GetRowCount(); ++k) cells += static_cast<uint32_t>(r->GetRow(k)->GetElementCount());
+        const uint32_t comment = static_cast<uint32_t>(r->GetComment()->GetText().length());
+        if (cells > budget->cells || comment > budget->commentChars) {
+            ok = false;
+        } else {
+            budget->cells -= cells;
+            budget->commentChars -= comment;
+        }
         rungs_.push_back(r.release());
     }
     if (!ok) return false;
@@ -238,6 +252,7 @@ bool CLadder::Read(CByteReader& in, int /*subVersion*/) {
     uint32_t m;
     if (!in.U32LE(&m)) return false;
     const uint32_t records = m / 2 + m % 2;
+    if (records > static_cast<uint32_t>(kMaxProjectSymbols)) return false;
     for (uint32_t i = 0; i < records; ++i) {
         auto s = std::make_unique<CSymbol>();
         if (!s->Read(in)) return false;

@@ -28,6 +28,21 @@ struct LadderCompileResult {
     void Clear() { *this = LadderCompileResult(); }
 };
 
+// What a project may hold in all its blocks; the project reader refuses more. A controller's
+// program memory holds a few ten thousand instructions, so a real program has a few thousand
+// networks and well under this many cells; every network and cell is an object of its own.
+constexpr uint32_t kMaxProjectNetworks = 65536;
+constexpr uint32_t kMaxProjectCells = 262144;
+// Network comments are wrapped into lines as they are read; all of them together stay below this.
+constexpr uint32_t kMaxProjectCommentChars = 1u << 20;
+
+// What a reader may still create while it reads one project.
+struct ProjectReadBudget {
+    uint32_t networks = kMaxProjectNetworks;
+    uint32_t cells = kMaxProjectCells;
+    uint32_t commentChars = kMaxProjectCommentChars;
+};
+
 class CLadder {
 public:
     explicit CLadder(CladderInfo* block);
@@ -78,8 +93,10 @@ public:
     // Numbers the networks 1..n and collects the uses of an operand text.
     void FindElements(CCrossRefList& results, const wxString& text);
 
-    // The network list stream: count, networks, block symbol count and symbols.
-    bool Read(CByteReader& in, int subVersion);
+    // The network list stream: count, networks, block symbol count and symbols. More networks or
+    // cells than the budget leaves (a fresh one without budget), or more than kMaxProjectSymbols
+    // symbol records, are refused as a failed read.
+    bool Read(CByteReader& in, int subVersion, ProjectReadBudget* budget = nullptr);
     bool Write(CByteWriter& out) const;
 
     // A network of this block read from an image; null when the image does not read.

@@ -67,7 +67,7 @@ wxString CladderInfo::GetName() const {
 
 wxString CladderInfo::GetBlockId() const { return GetBlockIdentifier(kind_, number_); }
 
-bool CladderInfo::Read(CByteReader& in, int subVersion) {
+bool CladderInfo::Read(CByteReader& in, int subVersion, ProjectReadBudget* budget) {
     int32_t head, reserved, saved;
     wxString name, text1, text2;
     if (!in.I32LE(&head) || !in.I32LE(&reserved) || !in.I32LE(&saved)) return false;
@@ -79,7 +79,7 @@ bool CladderInfo::Read(CByteReader& in, int subVersion) {
     reservedText1_ = text1;
     reservedText2_ = text2;
     auto ladder = std::make_unique<CLadder>(this);
-    if (!ladder->Read(in, subVersion)) {
+    if (!ladder->Read(in, subVersion, budget)) {
         ladder->Clear();
         SetLadder(nullptr);
         return false;

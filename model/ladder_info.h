@@ -65,7 +65,7 @@ public:
     CladderManager* GetManager() const { return manager_; }
 
     // One block record; the number is the low 8 bits of the first word. Write stamps the time.
-    bool Read(CByteReader& in, int subVersion);
+    bool Read(CByteReader& in, int subVersion, ProjectReadBudget* budget = nullptr);
     bool Write(CByteWriter& out);
 
     void SetModified(bool flag);

@@ -88,13 +88,13 @@ bool CladderManager::NewContents() {
     return true;
 }
 
-bool CladderManager::ReadList(CByteReader& in, int kind, int subVersion) {
+bool CladderManager::ReadList(CByteReader& in, int kind, int subVersion, ProjectReadBudget* budget) {
     CladderInfoList* list = ListOf(kind);
     int32_t count;
-    if (!in.I32LE(&count) || count < 0) return false;
+    if (!in.I32LE(&count) || count < 0 || count > GetBlockCapacity(kind)) return false;
     for (int32_t i = 0; i < count; ++i) {
         auto block = std::make_unique<CladderInfo>(kind, this);
-        if (!block->Read(in, subVersion)) return false;
+        if (!block->Read(in, subVersion, budget)) return false;
         // A number outside the kind's range or met twice would break vector tables and lookups.
         if (block->GetNumber() >= GetBlockCapacity(kind) || HasNumber(*list, block->GetNumber())) return false;
         list->push_back(std::move(block));
@@ -116,8 +116,10 @@ bool CladderManager::Read(CByteReader& in, int subVersion) {
         main->SetLadder(std::move(ladder));
         return true;
     }
-    return ReadList(in, kBlockSubroutine, subVersion) && ReadList(in, kBlockInterrupt, subVersion) &&
-           ReadList(in, kBlockMain, subVersion);
+    // The blocks share one budget of networks and cells.
+    ProjectReadBudget budget;
+    return ReadList(in, kBlockSubroutine, subVersion, &budget) &&
+           ReadList(in, kBlockInterrupt, subVersion, &budget) && ReadList(in, kBlockMain, subVersion, &budget);
 }
 
 bool CladderManager::Write(CByteWriter& out) const {

@@ -32,7 +32,8 @@ public:
     bool NewContents();
 
     // Sub-version 0: one network list (the main block); otherwise three block lists. A failed
-    // read keeps what was read so far; numbers outside a kind's range or repeated in a list fail.
+    // read keeps what was read so far; numbers outside a kind's range or repeated in a list, more
+    // blocks than a kind holds and more networks or cells in all than a project may hold (ProjectReadBudget) fail.
     bool Read(CByteReader& in, int subVersion);
     bool Write(CByteWriter& out) const;
 
@@ -62,7 +63,7 @@ public:
 private:
     CladderInfoList* ListOf(int kind);
     const CladderInfoList* ListOf(int kind) const;
-    bool ReadList(CByteReader& in, int kind, int subVersion);
+    bool ReadList(CByteReader& in, int kind, int subVersion, ProjectReadBudget* budget);
 
     CLadderDoc* doc_;
     CladderInfoList main_;

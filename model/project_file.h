@@ -8,7 +8,10 @@
 
 constexpr int32_t kProjectContainerVersion = 5;
 constexpr size_t kProjectMagicSize = 14;
-constexpr size_t kMaxProjectPayload = 64u << 20;  // larger payloads are refused as invalid
+// Larger payloads are refused as invalid, before they are inflated further. A project at every
+// limit of the readers (networks, cells, comments, symbols) stays below it; real ones are far
+// smaller (the controller stores a project of at most 32 KB as its source image).
+constexpr size_t kMaxProjectPayload = 16u << 20;
 
 enum ProjectFileStatus {
     kProjectOk = 0,

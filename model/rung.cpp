@@ -661,7 +661,7 @@ bool CRung::Read(CByteReader& in) {
     }
     if (version >= 4) {
         uint32_t length = 0;
-        if (!in.U32LE(&length) || length > in.Remaining()) return false;
+        if (!in.U32LE(&length) || length > in.Remaining() || length > kMaxRungCommentBytes) return false;
         const char* bytes = reinterpret_cast<const char*>(in.Current());
         if (!in.Skip(length)) return false;
         comment_->SetText(GbkBytesToText(bytes, length));
@@ -683,6 +683,6 @@ bool CRung::Write(CByteWriter& out) {
     for (const CRow* r : rows_)
         if (!r->Write(out)) return false;
     if (!header_->Write(out)) return false;
-    WriteGbkString32(out, comment_->GetText());
+    WriteGbkString32(out, comment_->GetText(), kMaxRungCommentBytes);
     return true;
 }

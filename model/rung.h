@@ -48,6 +48,9 @@ constexpr int kRowBaseHeight = 50;
 constexpr int kFirstColumnX = 60;  // the network-number column occupies 0..59
 constexpr int kMaxRungRows = 32;
 constexpr int kMaxRungColumns = 32;
+// A network comment is a few lines above the rows; the stream reader refuses a longer one and
+// the writer keeps the first this many bytes, so every saved project opens again.
+constexpr uint32_t kMaxRungCommentBytes = 64 * 1024;
 
 class CRow {
 public:

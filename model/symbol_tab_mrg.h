@@ -5,6 +5,10 @@
 
 #include "model/symbol_table.h"
 
+#include <wx/hashmap.h>
+
+#include <unordered_map>
+
 class CLadderDoc;
 
 class CSymbolTabMrg {
@@ -28,7 +32,9 @@ public:
     bool DeleteTable(CSymbolTable* table);
     int IndexOf(const CSymbolTable* table) const;
     // First symbol of the user tables (in number order) whose address equals text; null for "".
+    // Looked up in an index by address, which any change to the tables' rows drops.
     CSymbol* FindSymbol(const wxString& text) const;
+    void InvalidateSymbolIndex() const { indexValid_ = false; }
     // One entry per program block: address the display name, symbol the identifier.
     void RebuildSystemTable();
     void RefreshPages(int code);
@@ -37,7 +43,8 @@ public:
     void SetModified(bool flag);
 
     // The symbol section: a reserved byte, the user table count and the user tables. Reading
-    // renumbers the user tables 1..N in stored order; false at the first short or malformed part.
+    // renumbers the user tables 1..N in stored order; false at the first short or malformed part,
+    // and for more than kMaxSymbolTables tables or kMaxProjectSymbols symbols in all.
     bool Read(CByteReader& in);
     bool Write(CByteWriter& out) const;
 
@@ -48,9 +55,12 @@ public:
 
 private:
     void Insert(std::unique_ptr<CSymbolTable> table);
+    void BuildIndex() const;
 
     CLadderDoc* doc_;
     std::vector<std::unique_ptr<CSymbolTable>> tables_;
+    mutable std::unordered_map<wxString, CSymbol*, wxStringHash, wxStringEqual> index_;
+    mutable bool indexValid_ = false;
 };
 
 // Reads the system symbol file (one table record) into a new user table named "系统符号". Null

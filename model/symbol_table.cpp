@@ -23,14 +23,25 @@ CSymbolTable::CSymbolTable(CSymbolTabMrg* manager, int number, bool system)
 }
 
 void CSymbolTable::AppendEmptySymbols(int n) {
+    if (manager_ != nullptr) manager_->InvalidateSymbolIndex();
     for (int i = 0; i < n; ++i) symbols_.push_back(std::make_unique<CSymbol>());
+}
+
+void CSymbolTable::DeleteSymbols() {
+    if (manager_ != nullptr) manager_->InvalidateSymbolIndex();
+    symbols_.clear();
+}
+
+CSymbolList& CSymbolTable::Symbols() {
+    if (manager_ != nullptr) manager_->InvalidateSymbolIndex();
+    return symbols_;
 }
 
 bool CSymbolTable::Read(CByteReader& in) {
     DeleteSymbols();
     wxString name;
     int32_t count;
-    if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0) return false;
+    if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0 || count > kMaxProjectSymbols) return false;
     name_ = name;
     for (int32_t i = 0; i < count; ++i) {
         auto s = std::make_unique<CSymbol>();
@@ -101,10 +112,12 @@ void CSymbolTabMrg::Insert(std::unique_ptr<CSymbolTable> table) {
         return t->GetNumber() > table->GetNumber();
     });
     tables_.insert(at, std::move(table));
+    InvalidateSymbolIndex();
 }
 
 void CSymbolTabMrg::Reset() {
     tables_.clear();
+    InvalidateSymbolIndex();
     Insert(std::make_unique<CSymbolTable>(this, 0, true));
     Insert(std::make_unique<CSymbolTable>(this, 1, false));
 }
@@ -112,6 +125,7 @@ void CSymbolTabMrg::Reset() {
 void CSymbolTabMrg::Clear() {
     CloseAllPages();
     tables_.clear();
+    InvalidateSymbolIndex();
 }
 
 void CSymbolTabMrg::CloseAllPages() {
@@ -149,6 +163,7 @@ bool CSymbolTabMrg::DeleteTable(CSymbolTable* table) {
     table->DetachPage();
     table->ClosePage();
     tables_.erase(tables_.begin() + i);
+    InvalidateSymbolIndex();
     return true;
 }
 
@@ -168,11 +183,28 @@ CSymbolTable* CSymbolTabMrg::GetSystemTable() const {
     return nullptr;
 }
 
-CSymbol* CSymbolTabMrg::FindSymbol(const wxString& text) const {
-    if (text.empty()) return nullptr;
+void CSymbolTabMrg::BuildIndex() const {
+    index_.clear();
     for (const auto& t : tables_) {
         if (t->IsSystemTable()) continue;
-        if (CSymbol* s = t->FindByAddress(text)) return s;
+        // The first symbol of an address, in table and row order, is the one that counts.
+        for (const auto& s : static_cast<const CSymbolTable&>(*t).Symbols())
+            if (!s->GetAddress().empty()) index_.emplace(s->GetAddress(), s.get());
+    }
+    indexValid_ = true;
+}
+
+CSymbol* CSymbolTabMrg::FindSymbol(const wxString& text) const {
+    if (text.empty()) return nullptr;
+    // One pass over all symbols per change instead of one per operand looked up.
+    if (!indexValid_) BuildIndex();
+    auto it = index_.find(text);
+    if (it != index_.end() && it->second->GetAddress() == text) return it->second;
+    // An address changed in place since the index was built: build it again.
+    if (it != index_.end()) {
+        BuildIndex();
+        it = index_.find(text);
+        return it != index_.end() ? it->second : nullptr;
     }
     return nullptr;
 }
@@ -213,13 +245,17 @@ void CSymbolTabMrg::SetModified(bool flag) {
 
 bool CSymbolTabMrg::Read(CByteReader& in) {
     tables_.clear();
+    InvalidateSymbolIndex();
     Insert(std::make_unique<CSymbolTable>(this, 0, true));
     uint8_t reserved;
     int32_t count;
-    if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0) return false;
+    if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0 || count > kMaxSymbolTables) return false;
+    int64_t symbols = 0;
     for (int32_t i = 1; i <= count; ++i) {
         auto t = std::make_unique<CSymbolTable>(this, i, false);
         if (!t->Read(in)) return false;
+        symbols += static_cast<int64_t>(static_cast<const CSymbolTable&>(*t).Symbols().size());
+        if (symbols > kMaxProjectSymbols) return false;
         Insert(std::move(t));
     }
     return true;

@@ -24,6 +24,11 @@ public:
 
 using CSymbolList = std::vector<std::unique_ptr<CSymbol>>;
 
+// Limits of the symbol section a reader takes: a controller has well under a hundred thousand
+// operand addresses, so more symbols or tables than these are no project of ours.
+constexpr int32_t kMaxProjectSymbols = 131072;
+constexpr int32_t kMaxSymbolTables = 1024;
+
 class CSymbolTable {
 public:
     static constexpr int kNewTableRows = 5;
@@ -35,11 +40,12 @@ public:
     CSymbolTable& operator=(const CSymbolTable&) = delete;
 
     // Deletes the rows, then reads name, count and symbols; false at the first short or malformed
-    // field (a failing symbol is discarded, those before it stay).
+    // field (a failing symbol is discarded, those before it stay) and for a count above
+    // kMaxProjectSymbols.
     bool Read(CByteReader& in);
     bool Write(CByteWriter& out) const;
 
-    void DeleteSymbols() { symbols_.clear(); }
+    void DeleteSymbols();
     // First symbol whose address equals text exactly, or null.
     CSymbol* FindByAddress(const wxString& text) const;
     void CommitUsage();
@@ -61,7 +67,8 @@ public:
     void NotifyModified(bool flag);
 
     CSymbolTabMrg* GetManager() const { return manager_; }
-    CSymbolList& Symbols() { return symbols_; }
+    // The rows for changing: the manager's lookup index is rebuilt after it.
+    CSymbolList& Symbols();
     const CSymbolList& Symbols() const { return symbols_; }
     void AppendEmptySymbols(int n);
 

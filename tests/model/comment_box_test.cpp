@@ -55,6 +55,41 @@ TEST(CommentBox, NoLineIsWiderThanTheBox) {
     }
 }
 
+// Breaking a word wider than a line one character at a time, as a reference.
+std::vector<wxString> BreakByCharacter(const wxString& word, int maxWidth, int (*measure)(const wxString&)) {
+    std::vector<wxString> lines;
+    wxString line;
+    for (size_t k = 0; k < word.length(); ++k) {
+        if (!line.empty() && measure(line + word[k]) > maxWidth) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += word[k];
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+TEST(CommentBox, LongWordsBreakWhereTheyFillALineWithFewMeasurements) {
+    // Characters of three widths, so lines end at different places.
+    static int calls = 0;
+    auto measure = [](const wxString& s) {
+        ++calls;
+        int w = 0;
+        for (wxUniChar c : s) w += c == 'i' ? 3 : c == 'm' ? 12 : 8;
+        return w;
+    };
+    wxString word;
+    for (int i = 0; i < 20000; ++i) word += "imxmiixm"[i % 8 + (i / 8) % 3 > 7 ? 0 : i % 8];
+    calls = 0;
+    const std::vector<wxString> lines = CMultyTextFormat::WrapLines(word, 616, measure);
+    const int wrapCalls = calls;
+    EXPECT_EQ(lines, BreakByCharacter(word, 616, measure));
+    EXPECT_GT(lines.size(), 200u);
+    // A few measurements per line, not one per character.
+    EXPECT_LT(static_cast<size_t>(wrapCalls), lines.size() * 20);
+}
+
 TEST(CommentBox, HeightFollowsLinesAndTheSwitch) {
     FakeLadderHost host;
     CScopedModelHost scope(&host);

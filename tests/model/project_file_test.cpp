@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 using rstest::DocFixture;
 using rstest::Tag;
@@ -485,5 +487,178 @@ TEST(ProjectFile, RandomDamageIsRefusedCleanly) {
         ASSERT_TRUE(rstest::WriteBytes(path, damaged));
         const bool ok = f.doc.OnOpenDocument(wxString::FromUTF8(path));
         EXPECT_EQ(ok ? 0u : 1u, f.prompt.shown.size()) << "round " << round;
+    }
+}
+
+namespace {
+
+// Streams of a hand-made payload: a network list of header version 3 (one main block), the
+// system block and the symbol tables, so a test can make any part as large as it likes.
+void PutRungHead(CByteWriter& w, uint16_t version, int32_t columns, int32_t rows) {
+    w.U16LE(version);
+    w.I32LE(columns);
+    w.I32LE(rows);
+    if (version >= 2) w.I32LE(0);
+}
+
+void PutHeaderElement(CByteWriter& w) {
+    w.U16BE(17);
+    w.U8(0);
+    w.U16BE(0);
+}
+
+// A network of one contact with the operand.
+void PutContactRung(CByteWriter& w, const std::string& operand) {
+    PutRungHead(w, 3, 1, 1);
+    w.I32LE(60);
+    w.I32LE(80);
+    w.I32LE(1);
+    w.U16BE(20);
+    w.U8(3);
+    w.U16BE(0);
+    w.String32(operand);
+    PutHeaderElement(w);
+}
+
+// n networks of 32 rows and 32 columns of empty cells.
+void PutFullRungs(CByteWriter& w, int n) {
+    w.U32LE(static_cast<uint32_t>(n));
+    for (int i = 0; i < n; ++i) {
+        PutRungHead(w, 2, 32, 32);
+        for (int c = 0; c < 32; ++c) {
+            w.I32LE(60 + 80 * c);
+            w.I32LE(80);
+        }
+        for (int r = 0; r < 32; ++r) {
+            w.I32LE(32);
+            for (int c = 0; c < 32; ++c) {
+                w.U16BE(0);
+                w.U8(0);
+                w.U16BE(0);
+            }
+        }
+    }
+}
+
+struct HostilePayload {
+    std::function<void(CByteWriter&)> networks;  // writes the network count and the networks
+    std::function<void(CByteWriter&)> symbols;   // writes the symbol section
+};
+
+ByteVector BuildHostile(const HostilePayload& h) {
+    ByteVector out = HeaderBytes(3, 2, 0);
+    CByteWriter w(&out);
+    h.networks(w);
+    w.U32LE(0);  // block symbols
+    const ByteVector system = SystemBlockSection(2);
+    w.Bytes(system);
+    if (h.symbols) {
+        h.symbols(w);
+    } else {
+        w.U8(0);
+        w.I32LE(0);
+    }
+    return Container(out);
+}
+
+}  // namespace
+
+// While it lives, the process's address space may grow by at most extra bytes: an allocation
+// beyond fails, and the test with it.
+class ScopedAddressSpaceLimit {
+public:
+    explicit ScopedAddressSpaceLimit(size_t extra) {
+        getrlimit(RLIMIT_AS, &old_);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        rlimit r = old_;
+        r.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extra;
+        if (old_.rlim_cur == RLIM_INFINITY || r.rlim_cur < old_.rlim_cur) setrlimit(RLIMIT_AS, &r);
+    }
+    ~ScopedAddressSpaceLimit() { setrlimit(RLIMIT_AS, &old_); }
+
+private:
+    rlimit old_;
+};
+
+TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
+    struct Case {
+        const char* name;
+        HostilePayload payload;
+        bool opens;
+    };
+    auto comment = [](uint32_t bytes) {
+        return [bytes](CByteWriter& w) {
+            w.U32LE(1);
+            PutRungHead(w, 4, 0, 0);
+            PutHeaderElement(w);
+            w.String32(std::string(bytes, 'a'));
+        };
+    };
+    auto emptyNetworks = [](uint32_t n) {
+        return [n](CByteWriter& w) {
+            w.U32LE(n);
+            for (uint32_t i = 0; i < n; ++i) PutRungHead(w, 2, 0, 0);
+        };
+    };
+    auto thousandNetworks = [](CByteWriter& w) {
+        w.U32LE(1000);
+        for (int i = 0; i < 1000; ++i) PutContactRung(w, "M" + std::to_string(i / 8) + "." + std::to_string(i % 8));
+    };
+    auto symbols = [](int32_t n) {
+        return [n](CByteWriter& w) {
+            w.U8(0);
+            w.I32LE(1);
+            w.String32("many");
+            w.I32LE(n);
+            for (int32_t i = 0; i < n; ++i) {
+                w.String32("V" + std::to_string(i));
+                w.U32LE(0);
+                w.U32LE(0);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"a 20 MB network comment", {comment(20u << 20), nullptr}, false},
+        {"a comment above 64 KiB", {comment(kMaxRungCommentBytes + 1), nullptr}, false},
+        {"a comment of 64 KiB", {comment(kMaxRungCommentBytes), nullptr}, true},
+        {"comments above 1 Mi characters in all",
+         {[](CByteWriter& w) {
+              w.U32LE(17);
+              for (int i = 0; i < 17; ++i) {
+                  PutRungHead(w, 4, 0, 0);
+                  PutHeaderElement(w);
+                  w.String32(std::string(kMaxRungCommentBytes, 'b'));
+              }
+          },
+          nullptr},
+         false},
+        {"a million symbols", {thousandNetworks, symbols(1000000)}, false},
+        {"the most symbols a project holds, and a thousand networks", {thousandNetworks, symbols(kMaxProjectSymbols)}, true},
+        {"a million empty networks", {emptyNetworks(1000000), nullptr}, false},
+        {"the most networks a project holds", {emptyNetworks(kMaxProjectNetworks), nullptr}, true},
+        {"networks of 32 x 32 cells, more than a project holds", {[](CByteWriter& w) { PutFullRungs(w, 2000); }, nullptr}, false},
+        {"networks of 32 x 32 cells, the most a project holds", {[](CByteWriter& w) { PutFullRungs(w, 256); }, nullptr}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture f;
+        const ByteVector file = BuildHostile(c.payload);
+        const wxString path = f.dir.File("hostile.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), file));
+        f.doc.SetModified(false);
+        bool ok;
+        {
+            ScopedAddressSpaceLimit limit(size_t(256) << 20);
+            ok = f.doc.OnOpenDocument(path);
+        }
+        EXPECT_EQ(c.opens, ok);
+        if (!ok) {
+            ASSERT_EQ(1u, f.prompt.shown.size());
+            EXPECT_EQ(wxString(kInvalid), f.prompt.shown[0].text);
+        }
     }
 }
