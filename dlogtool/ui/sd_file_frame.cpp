@@ -7,6 +7,7 @@
 #include "dlogtool/ui/format_table_frame.h"
 #include "dlogtool/ui/parser_test_dlg.h"
 #include "gui/about/about_dialog.h"
+#include "gui/core/builtin_texts.h"
 #include "gui/ui/bitmap_resources.h"
 #include "platform/shell_open.h"
 
@@ -304,7 +305,7 @@ void sdfilefram::OnAbout(wxCommandEvent&) {
     info.SetVersion("Version 0.2");
     info.SetDescription(Tr("This tool shows different sd file info"));
     info.SetCopyright(Tr("Reads SD-card data-log files of the Tavik52 RTU and exports them to workbooks."));
-    info.SetWebSite("http://www.tavik52.com");
+    info.SetWebSite(GetWebAddress(), GetWebAddress());
     CAboutDialog dlg(info);
     dlg.ShowModal();
 }

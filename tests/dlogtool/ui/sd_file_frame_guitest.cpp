@@ -6,6 +6,7 @@
 #include "dlog_file_builder.h"
 #include "dlogtool/dlog_tool.h"
 #include "dlogtool/ui/data_log_tool.h"
+#include "gui/about/about_dialog.h"
 #include "dlogtool/ui/format_save_dlg.h"
 #include "dlogtool/ui/format_table_frame.h"
 #include "dlogtool/ui/parser_test_dlg.h"
@@ -501,6 +502,29 @@ TEST_F(DataLogWindows, SaveDialogRefusesAnEmptyName) {
     EXPECT_FALSE(std::filesystem::exists(UserFormats() + ".txls"));
     table->Close();
     Settle();
+}
+
+// Looks at the about box while it is shown.
+class LookAtAbout : public wxExpectModalBase<CAboutDialog> {
+protected:
+    int OnInvoked(CAboutDialog* dlg) const override {
+        dlg->Show();
+        Settle();
+        EXPECT_TRUE(SaveWindowShot(dlg, "dlogtool_about.png"));
+        dlg->Hide();
+        return wxID_OK;
+    }
+};
+
+TEST_F(DataLogWindows, AboutBoxAndExit) {
+    wxTEST_DIALOG(Menu(viewer_, sdfilefram::ID_ABOUT), LookAtAbout());
+    Menu(viewer_, sdfilefram::ID_EXIT);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_EQ(GetDataLogTool(), nullptr);
+    EXPECT_FALSE(TheDlogTool().IsLoaded());
+    // Opened again, it is a new viewer.
+    viewer_ = ShowDataLogTool(nullptr);
+    EXPECT_NE(GetDataLogTool(), nullptr);
 }
 
 wxString g_opened;
