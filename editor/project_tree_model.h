@@ -1,0 +1,107 @@
+// The project tree of the workspace without its window: the nodes of an open project with their
+// kinds, texts and pictures, the popup items of each node kind, the enable rule of the tree's
+// commands, and the insertion and deletion of program blocks behind those commands.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+class CLadderDoc;
+class CladderInfo;
+
+// Node kinds.
+namespace BrowKind {
+constexpr int kProject = 0;
+constexpr int kProgramBlocks = 1;
+constexpr int kSymbolTables = 2;
+constexpr int kStatusCharts = 3;
+constexpr int kDataBlocks = 4;
+constexpr int kSystemBlock = 5;
+constexpr int kCrossReference = 6;
+constexpr int kCommunications = 7;
+constexpr int kCycleBlock = 8;
+constexpr int kInterruptBlock = 9;
+constexpr int kSubroutineBlock = 10;
+constexpr int kSystemSymbols = 11;
+constexpr int kUserSymbols = 12;
+constexpr int kStatusChart = 13;
+constexpr int kMemoryTable = 14;
+constexpr int kCount = 15;
+}  // namespace BrowKind
+
+// The status charts and memory tables of the online monitor and the cross reference, as the
+// project tree lists and opens them. The monitor implements it; without one the tree shows no
+// charts or tables and their commands do nothing.
+class IReferenceTables {
+public:
+    virtual ~IReferenceTables() = default;
+    struct Entry {
+        void* object = nullptr;
+        wxString caption;
+    };
+    virtual std::vector<Entry> StatusCharts() const { return {}; }
+    virtual std::vector<Entry> MemoryTables() const { return {}; }
+    // A new chart under the lowest unused number (its position in the list), null when none.
+    virtual void* NewStatusChart(int* position) { return nullptr; }
+    virtual void DeleteStatusChart(void* chart) {}
+    virtual void ShowStatusCharts(void* selected) {}
+    // Asks for area, range and format; null when the user cancels.
+    virtual void* NewMemoryTable() { return nullptr; }
+    virtual void DeleteMemoryTable(void* table) {}
+    virtual void ShowMemoryTables(void* selected) {}
+    // The table keeps the id of its tree node.
+    virtual void SetMemoryTableNode(void* table, void* nodeId) {}
+    virtual wxString CaptionOf(void* object) const { return wxString(); }
+    virtual void ShowCrossReference() {}
+};
+
+struct ProjectTreeNode {
+    int kind = BrowKind::kProject;
+    void* object = nullptr;
+    wxString name;   // used in the "Delete " item
+    wxString text;   // shown in the tree
+    int image = -1;
+    int selectedImage = -1;
+    std::vector<ProjectTreeNode> children;
+};
+
+struct PopupItem {
+    enum Type { Item, Separator, Submenu } type = Item;
+    int id = 0;
+    wxString text;
+    std::vector<PopupItem> items;  // of a submenu
+};
+
+enum class EnableState { Unchanged, Enabled, Disabled };
+
+class ProjectTreeModel {
+public:
+    // Built-in icon numbers of the tree's pictures 0 to 13.
+    static const std::vector<int>& IconNumbers();
+
+    // The project path up to its last "." and "(CPU <type name>)".
+    static wxString RootText(const wxString& path, int cpuType);
+    // The node text of a block: its name and "(" identifier ")".
+    static wxString BlockText(const CladderInfo& block);
+    // Picture of a block node: 2, or 3 when the block carries a user title.
+    static int BlockImage(const CladderInfo& block);
+
+    // The whole tree of a project; false (empty root) without one.
+    static bool Build(CLadderDoc* doc, const IReferenceTables* tables, ProjectTreeNode* root);
+
+    // Popup contents by node kind (bits of the item table) and the items built from them.
+    static int PopupBits(int kind);
+    static std::vector<PopupItem> PopupItems(int kind, const wxString& name);
+
+    // The tree's enable rule for 6079..6096 (node kind -1 when the node has no data).
+    static EnableState EnableRule(int id, bool hasCurrentItem, int kind, bool monitoring);
+
+    // Inserting a block for 6084 (cycle), 6085 (subroutine), 6086 (interrupt): the new block with
+    // one network, the project marked modified; null (nothing changed) when the kind's list is
+    // full.
+    static CladderInfo* InsertBlock(CLadderDoc* doc, int commandId);
+    // Deletes a block; false (nothing changed) for the main block "OB0" or a block not in the
+    // project. The ladder work window is told the program changed.
+    static bool DeleteBlock(CLadderDoc* doc, CladderInfo* block);
+};

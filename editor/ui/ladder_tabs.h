@@ -1,0 +1,140 @@
+// The ladder view: the work window "ld" in the main window's document area, its notebook with one
+// tab per open program block (tabs at the bottom), and the tab that shows its block in the editor
+// canvas or, while the project is monitored, in the monitor canvas. The work window routes the
+// edit commands to the selected tab and closes tabs the program model asks it to close; a tab
+// click selects the same block in the instruction-list view when that is open.
+#pragma once
+
+#include "gui/widgets/child_frame.h"
+#include "model/ladder_info.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/panel.h>
+
+#include <functional>
+
+class CLadderCanvas;
+class CMySplitterWindow;
+class wxDialog;
+
+// The online monitor's canvas as a ladder tab uses it; the monitor registers the factory.
+class ILadderMonitorView {
+public:
+    virtual ~ILadderMonitorView() = default;
+    virtual wxWindow* GetWindow() = 0;
+    virtual void UpdateScrollbars(bool refresh) = 0;
+    virtual CElement* GetCursorElement() = 0;
+    virtual void SetCursorElement(CElement* element, bool refresh) = 0;
+    // Takes over the scroll position (scroll units) and cursor element of the editor canvas.
+    virtual void ShowElementAt(int x, int y, CElement* element) = 0;
+    virtual void Notify(int code) = 0;
+};
+// Makes a monitor canvas as a child of the splitter; the splitter's window owns it.
+using LadderMonitorViewFactory = std::function<ILadderMonitorView*(wxWindow* splitter, const wxSize& size)>;
+void SetLadderMonitorViewFactory(LadderMonitorViewFactory factory);
+
+// The flat tab art of every work window's notebook.
+class wxAuiMyWorkTabArt : public wxAuiSimpleTabArt {
+public:
+    wxAuiTabArt* Clone() override { return new wxAuiMyWorkTabArt(*this); }
+};
+
+// The notebook style and tab height of the work windows.
+long WorkNotebookStyle();
+constexpr int kWorkTabHeight = 17;
+
+class CLadderTabFrame : public wxPanel, public IBlockPage {
+public:
+    CLadderTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~CLadderTabFrame() override;
+
+    CladderInfo* GetBlock() const { return block_; }
+    CLadder* GetLadder() const { return block_ ? block_->GetLadder() : nullptr; }
+    CLadderCanvas* GetEditorCanvas() const { return canvas_; }
+    ILadderMonitorView* GetMonitorCanvas() const { return monitor_; }
+    void UpdateLayout();
+
+    // IBlockPage.
+    void SetBlock(CladderInfo* block) override { block_ = block; }
+    void SwitchView(int code) override;
+    void SelectElement(CElement* element) override;
+    void RequestClose() override;
+
+private:
+    void OnEditCommand(wxCommandEvent& event);
+    void OnClipboardCommand(wxCommandEvent& event);
+    void OnUpdateClipboard(wxUpdateUIEvent& event);
+    void OnConsume(wxCommandEvent& event) {}
+    void OnClose(wxCloseEvent& event) {}
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void ToMonitor();
+    void ToEditor();
+
+    CMySplitterWindow* splitter_ = nullptr;
+    CLadderCanvas* canvas_ = nullptr;
+    ILadderMonitorView* monitor_ = nullptr;
+    CladderInfo* block_ = nullptr;
+
+    friend class CLadderWorkTabFram;
+    wxDECLARE_EVENT_TABLE();
+};
+
+class LadderwxAuiNotebook : public wxAuiNotebook {
+public:
+    LadderwxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+private:
+    void OnPageChanging(wxAuiNotebookEvent& event);
+    void OnTabRightDown(wxAuiNotebookEvent& event);
+    // Selects the clicked page here and its block in the instruction-list view; false when the
+    // event came from the notebook's own selection.
+    bool FollowClick(wxAuiNotebookEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+class CLadderWorkTabFram : public CChildFrame {
+public:
+    CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                       long style = wxDEFAULT_FRAME_STYLE);
+    ~CLadderWorkTabFram() override;
+
+    void CreateNotebook();
+    LadderwxAuiNotebook* GetNotebook() const { return notebook_; }
+    CLadderTabFrame* ShowBlock(CladderInfo* block, bool activate);
+    CLadderTabFrame* GetCurrentTab() const;
+    // 14: the program was modified; 15: the project's views are closing; others repaint.
+    void OnBlockNotify(int code);
+
+    // The find dialog; the dialog clears the slot when it goes. Opening it is the find side's.
+    wxDialog* GetFindDialog() const { return findDialog_; }
+    wxDialog** FindDialogSlot() { return &findDialog_; }
+    // Repeats the dialog's last search (notification 14) and closes it (15); set by the find side.
+    static void SetFindDialogHooks(std::function<void(wxDialog*)> refresh, std::function<void(wxDialog*)> close,
+                                   std::function<void(CLadderWorkTabFram*, int page)> open);
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnNotebookEvent(wxAuiNotebookEvent& event) {}
+    void OnClosePage(wxCommandEvent& event);
+    void OnForwardToTab(wxCommandEvent& event);
+    void OnClipboardCommand(wxCommandEvent& event);
+    void OnUpdateClipboard(wxUpdateUIEvent& event);
+    void OnFind(wxCommandEvent& event);
+    void OnConsume(wxCommandEvent& event) {}
+    void OnConsumeUpdate(wxUpdateUIEvent& event) {}
+
+    LadderwxAuiNotebook* notebook_ = nullptr;
+    wxDialog* findDialog_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The work window "ld" of the main window, created and shown when missing; null without a host.
+CLadderWorkTabFram* GetLadderWorkWindow(bool create);
+// Opens the block in the ladder view (the model's ShowInLadderView).
+void ShowBlockInLadderView(CladderInfo* block, bool activate);
+// The block of the ladder view's selected tab, or null.
+CladderInfo* GetLadderViewBlock();

@@ -1,0 +1,390 @@
+// The workspace pane and its project tree.
+#include "editor/ui/workspace.h"
+
+#include "base/text.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/mnemonic_view.h"
+#include "editor/ui/view_host.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/builtin_images.h"
+#include "model/host.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+#include "model/symbol_tab_mrg.h"
+
+#include <wx/artprov.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace {
+
+InstructionTreeFactory& TreeFactory() {
+    static InstructionTreeFactory factory;
+    return factory;
+}
+
+void AppendItems(wxMenu* menu, const std::vector<PopupItem>& items) {
+    for (const PopupItem& item : items) {
+        switch (item.type) {
+        case PopupItem::Separator: menu->AppendSeparator(); break;
+        case PopupItem::Item: menu->Append(item.id, item.text); break;
+        case PopupItem::Submenu: {
+            auto* sub = new wxMenu;
+            AppendItems(sub, item.items);
+            menu->AppendSubMenu(sub, item.text);
+            break;
+        }
+        }
+    }
+}
+
+bool ActiveChildIs(const wxString& name) {
+    wxWindow* active = ViewHost().GetActiveChildFrame();
+    return active != nullptr && active == ViewHost().FindChildFrame(name);
+}
+
+void ActivateChild(const wxString& name) {
+    if (wxWindow* child = ViewHost().FindChildFrame(name)) ViewHost().ActivateChildFrame(child);
+}
+
+}  // namespace
+
+void SetInstructionTreeFactory(InstructionTreeFactory factory) { TreeFactory() = std::move(factory); }
+
+// ---- TreeCtrlBrow --------------------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(TreeCtrlBrow, wxTreeCtrl)
+    EVT_TREE_ITEM_ACTIVATED(wxID_ANY, TreeCtrlBrow::OnItemActivated)
+    EVT_TREE_ITEM_MENU(wxID_ANY, TreeCtrlBrow::OnItemMenu)
+    EVT_TREE_ITEM_RIGHT_CLICK(wxID_ANY, TreeCtrlBrow::OnItemRightClick)
+    EVT_CONTEXT_MENU(TreeCtrlBrow::OnContextMenu)
+    EVT_SIZE(TreeCtrlBrow::OnSize)
+    EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_END_LABEL_EDIT(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_DELETE_ITEM(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_SET_INFO(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_ITEM_EXPANDED(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_ITEM_EXPANDING(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_ITEM_COLLAPSED(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_ITEM_COLLAPSING(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_SEL_CHANGED(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_SEL_CHANGING(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
+    EVT_TREE_KEY_DOWN(wxID_ANY, TreeCtrlBrow::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+TreeCtrlBrow::TreeCtrlBrow(CWorkSpace* owner, wxWindow* parent)
+    : wxTreeCtrl(parent, wxID_ANY, wxPoint(0, 0), wxSize(200, 600),
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxNO_BORDER, wxDefaultValidator,
+                 "treeCtrl"),
+      owner_(owner) {
+    auto* images = new wxImageList(16, 16, true);
+    for (int number : ProjectTreeModel::IconNumbers()) {
+        wxIcon icon = GetBuiltinIcon(number);
+        if (icon.IsOk() && (icon.GetWidth() != 16 || icon.GetHeight() != 16)) {
+            wxBitmap bitmap;
+            bitmap.CopyFromIcon(icon);
+            images->Add(wxBitmap(bitmap.ConvertToImage().Rescale(16, 16)));
+        } else if (icon.IsOk()) {
+            images->Add(icon);
+        } else {
+            images->Add(wxBitmap(16, 16));
+        }
+    }
+    AssignImageList(images);
+}
+
+BrowItemData* TreeCtrlBrow::GetItemData(const wxTreeItemId& item) const {
+    return item.IsOk() ? dynamic_cast<BrowItemData*>(wxTreeCtrl::GetItemData(item)) : nullptr;
+}
+
+wxTreeItemId TreeCtrlBrow::AddNode(const wxTreeItemId& parent, const ProjectTreeNode& node) {
+    wxTreeItemId id;
+    auto* data = new BrowItemData(node.kind, node.object, node.name);
+    if (!parent.IsOk())
+        id = AddRoot(node.text, node.image, node.selectedImage, data);
+    else
+        id = AppendItem(parent, node.text, node.image, node.selectedImage, data);
+    for (const ProjectTreeNode& child : node.children) {
+        const wxTreeItemId c = AddNode(id, child);
+        if (child.kind == BrowKind::kMemoryTable && owner_->GetReferenceTables() != nullptr)
+            owner_->GetReferenceTables()->SetMemoryTableNode(child.object, c.GetID());
+    }
+    switch (node.kind) {
+    case BrowKind::kProgramBlocks: programBlocks_ = id; break;
+    case BrowKind::kSymbolTables: symbolTables_ = id; break;
+    case BrowKind::kStatusCharts: statusCharts_ = id; break;
+    case BrowKind::kDataBlocks: dataBlocks_ = id; break;
+    default: break;
+    }
+    return id;
+}
+
+wxTreeItemId TreeCtrlBrow::InsertNode(const wxTreeItemId& parent, int position, int kind, void* object,
+                                      const wxString& text, int image) {
+    auto* data = new BrowItemData(kind, object, text);
+    if (position < 0 || static_cast<size_t>(position) >= GetChildrenCount(parent, false))
+        return AppendItem(parent, text, image, image, data);
+    return InsertItem(parent, static_cast<size_t>(position), text, image, image, data);
+}
+
+bool TreeCtrlBrow::Fill() {
+    DeleteAllItems();
+    current_ = wxTreeItemId();
+    programBlocks_ = dataBlocks_ = symbolTables_ = statusCharts_ = wxTreeItemId();
+    ProjectTreeNode root;
+    if (!ProjectTreeModel::Build(Host().GetDocument(), owner_->GetReferenceTables(), &root)) return false;
+    const wxTreeItemId id = AddNode(wxTreeItemId(), root);
+    Expand(id);
+    return true;
+}
+
+void TreeCtrlBrow::OnItemActivated(wxTreeEvent& event) {
+    dragItem_ = wxTreeItemId();
+    Activate(event.GetItem());
+}
+
+void TreeCtrlBrow::Activate(const wxTreeItemId& item) {
+    BrowItemData* data = GetItemData(item);
+    if (data == nullptr) return;
+    wxBusyCursor busy;
+    CLadderDoc* doc = Host().GetDocument();
+    switch (data->GetKind()) {
+    case BrowKind::kSystemBlock:
+        ViewHost().PostToFrame(wxCommandEvent(wxEVT_MENU, CMD_SYSTEM_BLOCK));
+        break;
+    case BrowKind::kCrossReference:
+        if (owner_->GetReferenceTables() != nullptr) owner_->GetReferenceTables()->ShowCrossReference();
+        ActivateChild("cross");
+        break;
+    case BrowKind::kCommunications:
+        ViewHost().PostToFrame(wxCommandEvent(wxEVT_MENU, CMD_COMM_SETTINGS));
+        break;
+    case BrowKind::kCycleBlock:
+    case BrowKind::kInterruptBlock:
+    case BrowKind::kSubroutineBlock: {
+        auto* block = static_cast<CladderInfo*>(data->GetObject());
+        CladderManager* manager = doc ? doc->GetLadderManager() : nullptr;
+        if (block == nullptr || manager == nullptr) break;
+        manager->ShowAllInLadderView(block);
+        if (block->GetMnemonicPage(0) != nullptr) block->ShowInMnemonicView(true);
+        if (!ActiveChildIs("mon")) ActivateChild("ld");
+        break;
+    }
+    case BrowKind::kSystemSymbols:
+    case BrowKind::kUserSymbols:
+        if (doc != nullptr && doc->GetSymbolTabMrg() != nullptr)
+            doc->GetSymbolTabMrg()->ShowTable(static_cast<CSymbolTable*>(data->GetObject()));
+        ActivateChild("symbol");
+        break;
+    case BrowKind::kStatusChart:
+        if (owner_->GetReferenceTables() != nullptr) owner_->GetReferenceTables()->ShowStatusCharts(data->GetObject());
+        ActivateChild("status");
+        break;
+    case BrowKind::kMemoryTable:
+        if (owner_->GetReferenceTables() != nullptr) owner_->GetReferenceTables()->ShowMemoryTables(data->GetObject());
+        ActivateChild("memory");
+        break;
+    default:
+        break;
+    }
+}
+
+void TreeCtrlBrow::OnItemMenu(wxTreeEvent& event) {
+    dragItem_ = wxTreeItemId();
+    const wxTreeItemId item = event.GetItem();
+    BrowItemData* data = GetItemData(item);
+    if (data == nullptr) return;
+    current_ = item;
+    wxMenu* menu = owner_->CreateProjectMenu(data);
+    PopupMenu(menu, event.GetPoint());
+    delete menu;
+}
+
+void TreeCtrlBrow::OnItemRightClick(wxTreeEvent& event) {
+    dragItem_ = wxTreeItemId();
+    if (event.GetItem() != GetSelection()) SelectItem(event.GetItem());
+    event.Skip();
+}
+
+void TreeCtrlBrow::OnContextMenu(wxContextMenuEvent& event) {
+    // Outside any node: the main window's File menu.
+    wxMenu* file = ViewHost().GetFileMenu();
+    if (file == nullptr) return;
+    wxPoint p = event.GetPosition();
+    p = p == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(p);
+    PopupMenu(file, p);
+}
+
+void TreeCtrlBrow::OnSize(wxSizeEvent& event) {
+    Refresh(true);
+    event.Skip();
+}
+
+void TreeCtrlBrow::OnForgetDrag(wxTreeEvent& event) {
+    dragItem_ = wxTreeItemId();
+    event.Skip();
+}
+
+void TreeCtrlBrow::OnKeyDown(wxTreeEvent& event) {
+    dragItem_ = wxTreeItemId();
+    event.Skip();
+}
+
+void TreeCtrlBrow::OnUpdateCommand(wxUpdateUIEvent& event) {
+    BrowItemData* data = GetItemData(current_);
+    const EnableState s = ProjectTreeModel::EnableRule(event.GetId(), current_.IsOk(), data ? data->GetKind() : -1,
+                                                       ViewHost().IsMonitoring());
+    if (s != EnableState::Unchanged) event.Enable(s == EnableState::Enabled);
+}
+
+void TreeCtrlBrow::OnCommand(wxCommandEvent& event) {
+    if (!current_.IsOk()) return;
+    switch (event.GetId()) {
+    case CMD_TREE_OPEN: Activate(current_); break;
+    case CMD_TREE_ADD_CYCLE_BLOCK:
+    case CMD_TREE_ADD_SUBROUTINE:
+    case CMD_TREE_ADD_INTERRUPT: InsertBlock(event.GetId()); break;
+    case CMD_TREE_DELETE: DeleteCurrent(); break;
+    case CMD_TREE_ADD_SYMBOL_TABLE: AddSymbolTable(false); break;
+    case CMD_TREE_IMPORT_SYSTEM_SYMBOLS: AddSymbolTable(true); break;
+    case CMD_TREE_ADD_STATUS_CHART: {
+        IReferenceTables* tables = owner_->GetReferenceTables();
+        int position = -1;
+        void* chart = tables ? tables->NewStatusChart(&position) : nullptr;
+        if (chart == nullptr) break;
+        InsertNode(statusCharts_, position, BrowKind::kStatusChart, chart, tables->CaptionOf(chart), 8);
+        tables->ShowStatusCharts(chart);
+        ActivateChild("status");
+        break;
+    }
+    case CMD_TREE_ADD_MEMORY_TABLE: {
+        IReferenceTables* tables = owner_->GetReferenceTables();
+        void* table = tables ? tables->NewMemoryTable() : nullptr;
+        if (table == nullptr) break;
+        const wxTreeItemId id = InsertNode(dataBlocks_, -1, BrowKind::kMemoryTable, table, tables->CaptionOf(table), 10);
+        tables->SetMemoryTableNode(table, id.GetID());
+        tables->ShowMemoryTables(table);
+        ActivateChild("memory");
+        break;
+    }
+    default:
+        break;  // cut, copy, paste, rename, export and properties of a node do nothing
+    }
+}
+
+void TreeCtrlBrow::InsertBlock(int id) {
+    CLadderDoc* doc = Host().GetDocument();
+    CladderInfo* block = ProjectTreeModel::InsertBlock(doc, id);
+    if (block == nullptr) return;
+    if (id == CMD_TREE_ADD_SUBROUTINE) owner_->RefreshSubroutines();
+    owner_->FillProjectTree();
+    if (programBlocks_.IsOk()) Expand(programBlocks_);
+    if (ViewHost().FindChildFrame("mon") != nullptr) {
+        doc->GetLadderManager()->ShowAllInMnemonicView(block);
+        if (ActiveChildIs("mon")) return;
+    } else {
+        doc->GetLadderManager()->ShowAllInLadderView(block);
+    }
+    ActivateChild("ld");
+}
+
+void TreeCtrlBrow::DeleteCurrent() {
+    BrowItemData* data = GetItemData(current_);
+    if (data == nullptr) return;
+    CLadderDoc* doc = Host().GetDocument();
+    IReferenceTables* tables = owner_->GetReferenceTables();
+    switch (data->GetKind()) {
+    case BrowKind::kCycleBlock:
+    case BrowKind::kInterruptBlock:
+    case BrowKind::kSubroutineBlock: {
+        auto* block = static_cast<CladderInfo*>(data->GetObject());
+        const bool subroutine = data->GetKind() == BrowKind::kSubroutineBlock;
+        if (!ProjectTreeModel::DeleteBlock(doc, block)) {
+            Host().Beep();
+            return;
+        }
+        if (subroutine) owner_->RefreshSubroutines();
+        owner_->FillProjectTree();
+        if (programBlocks_.IsOk()) Expand(programBlocks_);
+        break;
+    }
+    case BrowKind::kUserSymbols: {
+        CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
+        if (symbols == nullptr) return;
+        symbols->DeleteTable(static_cast<CSymbolTable*>(data->GetObject()));
+        Delete(current_);
+        current_ = wxTreeItemId();
+        symbols->SetModified(true);
+        break;
+    }
+    case BrowKind::kStatusChart:
+        if (tables != nullptr) tables->DeleteStatusChart(data->GetObject());
+        Delete(current_);
+        current_ = wxTreeItemId();
+        break;
+    case BrowKind::kMemoryTable:
+        if (tables != nullptr) tables->DeleteMemoryTable(data->GetObject());
+        Delete(current_);
+        current_ = wxTreeItemId();
+        break;
+    default:
+        break;
+    }
+}
+
+void TreeCtrlBrow::AddSymbolTable(bool systemSymbols) {
+    CLadderDoc* doc = Host().GetDocument();
+    CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
+    if (symbols == nullptr) return;
+    // The system symbol file is optional: without it nothing happens and nothing is said.
+    CSymbolTable* table = systemSymbols ? ImportSystemSymbolFile(symbols, GetSystemSymbolFilePath()) : symbols->AddTable();
+    if (table == nullptr) return;
+    InsertNode(symbolTables_, symbols->IndexOf(table), BrowKind::kUserSymbols, table, table->GetCaption(), 5);
+    symbols->ShowTable(table);
+    symbols->SetModified(true);
+    ActivateChild("symbol");
+}
+
+// ---- CWorkSpace ----------------------------------------------------------------------------
+
+CWorkSpace::CWorkSpace(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long,
+                       const wxString&)
+    : wxAuiNotebook(parent, id, pos, size,
+                    wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS) {
+    projectTree_ = new TreeCtrlBrow(this, this);
+    FillProjectTree();
+    if (TreeFactory()) instructionTree_ = TreeFactory()(this);
+    AddPage(projectTree_, U8("工程"), true, wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16)));
+    if (instructionTree_ != nullptr && instructionTree_->GetWindow() != nullptr) {
+        instructionTree_->Fill();
+        AddPage(instructionTree_->GetWindow(), U8("指令"), false,
+                wxArtProvider::GetBitmap(wxART_ADD_BOOKMARK, wxART_OTHER, wxSize(16, 16)));
+    }
+}
+
+CWorkSpace::~CWorkSpace() {
+    if (ownerSlot_ != nullptr) *ownerSlot_ = nullptr;
+}
+
+bool CWorkSpace::FillProjectTree() { return projectTree_->Fill(); }
+
+void CWorkSpace::FillInstructionTree() {
+    if (instructionTree_ != nullptr) instructionTree_->Fill();
+}
+
+void CWorkSpace::RefreshTrees() {
+    FillProjectTree();
+    FillInstructionTree();
+}
+
+void CWorkSpace::RefreshSubroutines() {
+    if (instructionTree_ != nullptr) instructionTree_->RefreshSubroutines();
+}
+
+wxMenu* CWorkSpace::CreateProjectMenu(const BrowItemData* data) {
+    auto* menu = new wxMenu;
+    if (data != nullptr) AppendItems(menu, ProjectTreeModel::PopupItems(data->GetKind(), data->GetName()));
+    return menu;
+}

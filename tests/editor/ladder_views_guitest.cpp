@@ -1,0 +1,478 @@
+// The ladder views under a display: a project with every element kind of the instruction table
+// opens, every block paints as a ladder diagram in its tab (one picture per block), the ladder
+// and instruction-list views select each other's pages without looping, the instruction list
+// follows a compilation, and the workspace's project tree and the options dialog work as a user
+// drives them.
+#include "editor/elem_draw_util.h"
+#include "editor/ladder_geometry.h"
+#include "editor/ui/dc_painter.h"
+#include "editor/ui/ladder_canvas.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/mnemonic_view.h"
+#include "editor/ui/option_dlg.h"
+#include "editor/ui/view_host.h"
+#include "editor/ui/workspace.h"
+#include "model/host.h"
+#include "model/instruction_table.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/clrpicker.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A main window for the views: the model host and the views' host in one frame.
+class ViewsFrame : public wxAuiMDIParentFrame, public IModelHost, public ILadderViewHost {
+public:
+    ViewsFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "views", wxPoint(0, 0), wxSize(1200, 900)) {
+        previousModel_ = SetModelHost(this);
+        previousView_ = SetLadderViewHost(this);
+        wxClientDC dc(this);
+        dc.SetFont(ToWxFont(GetDrawKit()->elementFont));
+        lineHeight_ = dc.GetTextExtent("A").y;
+    }
+    ~ViewsFrame() override {
+        SetModelHost(previousModel_);
+        SetLadderViewHost(previousView_);
+    }
+
+    // IModelHost.
+    CLadderDoc* GetDocument() const override { return doc; }
+    int GetLineHeight() const override { return lineHeight_; }
+    int GetTextWidth(const wxString& text) const override {
+        wxClientDC dc(const_cast<ViewsFrame*>(this));
+        dc.SetFont(ToWxFont(GetDrawKit()->elementFont));
+        return dc.GetTextExtent(text).x;
+    }
+    void ShowBlockInLadderView(CladderInfo* block, bool activate) override {
+        ++ladderShows;
+        ::ShowBlockInLadderView(block, activate);
+    }
+    void ShowBlockInMnemonicView(CladderInfo* block, bool activate) override {
+        ++mnemonicShows;
+        ::ShowBlockInMnemonicView(block, activate);
+    }
+    CladderInfo* GetLadderViewBlock() const override { return ::GetLadderViewBlock(); }
+    CladderInfo* GetMnemonicViewBlock() const override { return ::GetMnemonicViewBlock(); }
+    void NotifyLadderWorkWindow(int code) override {
+        if (CLadderWorkTabFram* w = GetLadderWorkWindow(false)) w->OnBlockNotify(code);
+    }
+    void CloseChildFrame(const wxString& name) override {
+        if (wxAuiMDIChildFrame* child = FindChildFrame(name)) child->Close();
+    }
+
+    // ILadderViewHost.
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override {
+        wxAuiNotebook* book = GetNotebook();
+        for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
+            wxWindow* page = book->GetPage(i);
+            if (page->GetName() == name && !page->IsBeingDeleted()) return wxDynamicCast(page, wxAuiMDIChildFrame);
+        }
+        return nullptr;
+    }
+    void ActivateChildFrame(wxWindow* child) override {
+        wxAuiNotebook* book = GetNotebook();
+        const int page = book && child ? book->GetPageIndex(child) : wxNOT_FOUND;
+        if (page != wxNOT_FOUND) book->SetSelection(page);
+    }
+    wxWindow* GetActiveChildFrame() const override { return GetActiveChild(); }
+    wxAuiMDIChildFrame* CreateLadderView() override {
+        return new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"));
+    }
+    wxAuiMDIChildFrame* CreateStlView() override {
+        return new CMonWorkTabFrame(this, wxID_ANY, wxString::FromUTF8("STL View 指令表"));
+    }
+    void ShowEditPosition(int network, int row, int column) override {
+        position = wxString::Format("%d %d %d", network, row, column);
+    }
+    bool IsMonitoring() const override { return monitoring; }
+
+    CLadderDoc* doc = nullptr;
+    bool monitoring = false;
+    int ladderShows = 0;
+    int mnemonicShows = 0;
+    wxString position;
+
+private:
+    IModelHost* previousModel_ = nullptr;
+    ILadderViewHost* previousView_ = nullptr;
+    int lineHeight_ = 14;
+};
+
+void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+void Place(CElement* e, int kind) {
+    e->SetKind(kind);
+    e->ResetParams();
+}
+
+// One network per call: every row starts at the rail with a contact; the output column holds
+// the given output element, a multi-row box getting its continuation cells below.
+class ProjectBuilder {
+public:
+    explicit ProjectBuilder(CLadderDoc& doc) : doc_(doc) {}
+
+    void ContactNetwork(const std::vector<int>& contacts, int coil) {
+        CRung* r = NewRung(1);
+        for (size_t i = 0; i < contacts.size() && i < 5; ++i) Place(r->GetElementAt(0, static_cast<int>(i)), contacts[i]);
+        Place(r->GetElementAt(0, 6), coil);
+    }
+
+    void BoxNetwork(int box) {
+        int rows = 1;
+        if (HasSeveralInputs(box))
+            rows = std::max({GetElementInputCountChecked(box), GetInstructionOperandCount(box), 1});
+        rows = std::min(rows, 8);
+        CRung* r = NewRung(rows);
+        for (int row = 0; row < rows; ++row) {
+            const bool input = row == 0 || row < GetElementInputCountChecked(box);
+            if (input) Place(r->GetElementAt(row, 0), ElementKind::CONTACT_NO);
+            for (int c = 1; c < 6; ++c) r->GetElementAt(row, c)->SetKind(input ? ElementKind::WIRE : ElementKind::EMPTY);
+            if (row > 0) r->GetElementAt(row, 6)->SetKind(input ? ElementKind::BOX_INPUT : ElementKind::BOX_FILL);
+        }
+        Place(r->GetElementAt(0, 6), box);
+    }
+
+private:
+    CRung* NewRung(int rows) {
+        CladderManager* m = doc_.GetLadderManager();
+        const int height = 30 + rows * 50;
+        if (block_ == nullptr || used_ + height > 760) {
+            block_ = nextBlock_ == 0 ? m->MainBlocks()[0].get() : nextBlock_ == 1 ? m->Interrupts()[0].get()
+                                                                                 : NextSubroutine(m);
+            ++nextBlock_;
+            used_ = 0;
+            first_ = true;
+        }
+        used_ += height;
+        CLadder* ladder = block_->GetLadder();
+        if (!first_) ladder->AppendRungs(1);
+        first_ = false;
+        CRung* r = ladder->Rungs().back();
+        if (rows > 1) r->InsertRows(r->GetElementAt(0, 0), true, rows - 1);
+        ladder->RenumberRungs();
+        return r;
+    }
+    CladderInfo* NextSubroutine(CladderManager* m) {
+        if (sbrUsed_ < static_cast<int>(m->Subroutines().size())) return m->Subroutines()[sbrUsed_++].get();
+        CladderInfo* b = m->CreateBlock(kBlockSubroutine);
+        b->CreateLadder();
+        ++sbrUsed_;
+        return b;
+    }
+
+    CLadderDoc& doc_;
+    CladderInfo* block_ = nullptr;
+    int nextBlock_ = 0;
+    int sbrUsed_ = 0;
+    int used_ = 0;
+    bool first_ = true;
+};
+
+// Every instruction kind and a subroutine call, spread over blocks that each fit one screen.
+void BuildEveryKind(CLadderDoc& doc) {
+    ProjectBuilder b(doc);
+    std::vector<int> contacts;
+    for (int k = ElementKind::FIRST_CONTACT; k <= ElementKind::LAST_CONTACT; ++k) contacts.push_back(k);
+    int coil = ElementKind::FIRST_COIL;
+    for (size_t i = 0; i < contacts.size(); i += 3) {
+        std::vector<int> group(contacts.begin() + i, contacts.begin() + std::min(contacts.size(), i + 3));
+        b.ContactNetwork(group, coil <= ElementKind::LAST_COIL ? coil++ : ElementKind::OUT);
+    }
+    while (coil <= ElementKind::LAST_COIL) b.ContactNetwork({ElementKind::CONTACT_NO}, coil++);
+    for (int k = ElementKind::FIRST_BOX; k <= ElementKind::LAST_BOX; ++k) b.BoxNetwork(k);
+    b.BoxNetwork(ElementKind::FIRST_CALL);
+}
+
+class LadderViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadSystemColours();
+        kit_ = std::make_unique<CElemDrawUtil>();
+        SetDrawKit(kit_.get());
+        frame = new ViewsFrame;
+        frame->Show();
+    }
+    void TearDown() override {
+        if (doc) doc->GetLadderManager()->CloseAllViews();
+        Settle();
+        frame->Destroy();
+        Settle();
+        doc.reset();
+        SetDrawKit(nullptr);
+    }
+    // Builds the project, saves it, and opens the saved file as the frame's project.
+    void OpenEveryKindProject() {
+        CLadderDoc built;
+        frame->doc = &built;
+        ASSERT_TRUE(built.OnNewDocument());
+        BuildEveryKind(built);
+        path_ = dir_.File("every_kind.rgx");
+        ASSERT_TRUE(built.OnSaveDocument(path_));
+        frame->doc = nullptr;
+        doc = std::make_unique<CLadderDoc>();
+        frame->doc = doc.get();
+        ASSERT_TRUE(doc->OnOpenDocument(path_));
+    }
+    CLadderWorkTabFram* Ladder() { return GetLadderWorkWindow(false); }
+
+    ViewsFrame* frame = nullptr;
+    std::unique_ptr<CLadderDoc> doc;
+    wxString path_;
+
+private:
+    std::unique_ptr<CElemDrawUtil> kit_;
+    rstest::TempDir dir_;
+};
+
+// The user presses "Reset All默认" and then OK.
+class ResetAndOk : public wxExpectModalBase<COptionDlg> {
+public:
+    ResetAndOk() = default;
+
+protected:
+    int OnInvoked(COptionDlg* dialog) const override {
+        wxCommandEvent reset(wxEVT_BUTTON, 5999);
+        dialog->GetEventHandler()->ProcessEvent(reset);
+        dialog->GetColoursPage()->Apply();  // what OK does before the dialog ends
+        dialog->GetLadderPage()->Apply();
+        return wxID_OK;
+    }
+};
+
+TEST_F(LadderViewsTest, EveryElementKindOpensAndPaintsAsALadderDiagram) {
+    OpenEveryKindProject();
+    CladderManager* m = doc->GetLadderManager();
+    m->ShowAllInLadderView(nullptr);
+    CLadderWorkTabFram* ld = Ladder();
+    ASSERT_NE(ld, nullptr);
+    ASSERT_EQ(static_cast<int>(ld->GetNotebook()->GetPageCount()), m->GetBlockCount());
+    ld->Maximize();
+    Settle();
+    int index = 0;
+    m->ForEachBlock([&](CladderInfo* block) {
+        CLadderTabFrame* tab = ld->ShowBlock(block, true);
+        ASSERT_EQ(ld->GetCurrentTab(), tab);
+        Settle();
+        CLadderCanvas* canvas = tab->GetEditorCanvas();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(SaveWindowShot(canvas, wxString::Format("ladder_block_%02d_%s.png", index++, block->GetBlockId())
+                                               .ToStdString()));
+        // The first paint measured the block and set its scroll range.
+        EXPECT_FALSE(canvas->IsLayoutPending());
+        int unitX = 0, unitY = 0;
+        canvas->GetScrollPixelsPerUnit(&unitX, &unitY);
+        EXPECT_EQ(unitY, 50);
+        CRung* first = block->GetLadder()->GetFirstRung();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetColumn(0)->GetX(), 60);
+    });
+}
+
+TEST_F(LadderViewsTest, ClickOnACellMakesItCurrentAndShowsItsPosition) {
+    OpenEveryKindProject();
+    doc->GetLadderManager()->ShowAllInLadderView(nullptr);
+    Settle();
+    CLadderTabFrame* tab = Ladder()->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    CLadderCanvas* canvas = tab->GetEditorCanvas();
+    Settle();
+    CElement* cell = tab->GetLadder()->GetFirstRung()->GetElementAt(0, 1);
+    const wxPoint p = canvas->CalcScrolledPosition(wxPoint(cell->GetColumnX() + 10, cell->GetCellTop() + 20));
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas->ClientToScreen(p));
+    Settle();
+    sim.MouseClick();
+    for (int i = 0; i < 50 && tab->GetBlock()->GetCurrentElement() != cell; ++i) Settle();
+    EXPECT_EQ(tab->GetBlock()->GetCurrentElement(), cell);
+    EXPECT_TRUE(cell->IsSelected());
+    EXPECT_EQ(frame->position, "1 0 1");
+    EXPECT_TRUE(SaveWindowShot(canvas, "ladder_current_cell.png"));
+}
+
+TEST_F(LadderViewsTest, TabsFollowEachOtherWithoutLooping) {
+    OpenEveryKindProject();
+    CladderManager* m = doc->GetLadderManager();
+    m->ShowAllInLadderView(nullptr);
+    m->ShowAllInMnemonicView(nullptr);
+    Settle();
+    CLadderWorkTabFram* ld = Ladder();
+    CMonWorkTabFrame* mon = GetMnemonicWorkWindow(false);
+    ASSERT_NE(ld, nullptr);
+    ASSERT_NE(mon, nullptr);
+    CladderInfo* target = m->Subroutines()[0].get();
+
+    // A click on a ladder tab: the instruction-list view selects the same block, once.
+    auto* tabPage = dynamic_cast<CLadderTabFrame*>(target->GetLadderPage(0));
+    ASSERT_NE(tabPage, nullptr);
+    wxAuiTabCtrl* tabs = nullptr;
+    int idx = -1;
+    ASSERT_TRUE(ld->GetNotebook()->FindTab(tabPage, &tabs, &idx));
+    frame->mnemonicShows = frame->ladderShows = 0;
+    wxAuiNotebookEvent click(wxEVT_AUINOTEBOOK_PAGE_CHANGING, tabs->GetId());
+    click.SetSelection(idx);
+    click.SetEventObject(tabs);
+    tabs->GetEventHandler()->ProcessEvent(click);
+    Settle();
+    EXPECT_EQ(ld->GetCurrentTab()->GetBlock(), target);
+    ASSERT_NE(mon->GetCurrentPage(), nullptr);
+    EXPECT_EQ(mon->GetCurrentPage()->GetBlock(), target);
+    EXPECT_EQ(frame->mnemonicShows, 1);
+    EXPECT_EQ(frame->ladderShows, 0);
+
+    // And back from the instruction-list view.
+    CladderInfo* mainBlock = m->MainBlocks()[0].get();
+    auto* page = dynamic_cast<CMnemonicTabFrame*>(mainBlock->GetMnemonicPage(0));
+    ASSERT_TRUE(mon->GetNotebook()->FindTab(page, &tabs, &idx));
+    wxAuiNotebookEvent back(wxEVT_AUINOTEBOOK_PAGE_CHANGING, tabs->GetId());
+    back.SetSelection(idx);
+    back.SetEventObject(tabs);
+    tabs->GetEventHandler()->ProcessEvent(back);
+    Settle();
+    EXPECT_EQ(mon->GetCurrentPage()->GetBlock(), mainBlock);
+    EXPECT_EQ(ld->GetCurrentTab()->GetBlock(), mainBlock);
+    EXPECT_EQ(frame->ladderShows, 1);
+    EXPECT_EQ(frame->mnemonicShows, 1);
+}
+
+TEST_F(LadderViewsTest, InstructionListFollowsCompilationAndLastPageClosesTheView) {
+    OpenEveryKindProject();
+    CladderManager* m = doc->GetLadderManager();
+    CladderInfo* block = m->MainBlocks()[0].get();
+    block->ShowInMnemonicView(true);
+    CMonWorkTabFrame* mon = GetMnemonicWorkWindow(false);
+    ASSERT_NE(mon, nullptr);
+    CMnemonicTabFrame* page = mon->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetCanvas()->GetValue().empty());  // never compiled
+    std::vector<wxString>& lines = block->GetLadder()->CompileResult().lines;
+    lines = {"NETWORK 1", "LD     I0.0", "=      Q0.0"};
+    page->SetBlock(block);  // what a compilation does to the block's pages
+    EXPECT_EQ(page->GetCanvas()->GetValue(), "NETWORK 1\nLD     I0.0\n=      Q0.0\n");
+    mon->Maximize();
+    EXPECT_TRUE(SaveWindowShot(mon, "instruction_list_view.png"));
+
+    block->DetachViews();
+    for (int i = 0; i < 50 && GetMnemonicWorkWindow(false) != nullptr; ++i) Settle();
+    EXPECT_EQ(GetMnemonicWorkWindow(false), nullptr);
+}
+
+TEST_F(LadderViewsTest, ClosingTheLastLadderPageKeepsTheWindowAndMonitorOffKeepsTheEditor) {
+    OpenEveryKindProject();
+    CladderInfo* block = doc->GetLadderManager()->MainBlocks()[0].get();
+    block->ShowInLadderView(true);
+    CLadderWorkTabFram* ld = Ladder();
+    ASSERT_NE(ld, nullptr);
+    CLadderTabFrame* tab = ld->GetCurrentTab();
+    ASSERT_NE(tab, nullptr);
+    tab->SwitchView(11);  // no monitor canvas is registered: the editor canvas stays
+    EXPECT_NE(tab->GetEditorCanvas(), nullptr);
+    block->DetachViews();
+    Settle();
+    ASSERT_EQ(Ladder(), ld);
+    EXPECT_EQ(ld->GetNotebook()->GetPageCount(), 0u);
+}
+
+TEST_F(LadderViewsTest, WorkspaceShowsTheProjectTreeAndInsertsBlocks) {
+    OpenEveryKindProject();
+    auto* top = new wxFrame(nullptr, wxID_ANY, "workspace", wxPoint(0, 0), wxSize(320, 600));
+    auto* ws = new CWorkSpace(top, wxID_ANY, wxDefaultPosition, wxSize(300, 560));
+    top->Show();
+    TreeCtrlBrow* tree = ws->GetProjectTree();
+    ASSERT_TRUE(ws->FillProjectTree());
+    const wxTreeItemId root = tree->GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_EQ(tree->GetItemText(root), ProjectTreeModel::RootText(doc->GetPath(), doc->GetCpuType()));
+    EXPECT_TRUE(tree->GetItemText(root).Contains("every_kind(CPU "));
+    const wxTreeItemId blocks = tree->GetProgramBlocksNode();
+    const size_t before = tree->GetChildrenCount(blocks, false);
+    EXPECT_EQ(static_cast<int>(before), doc->GetLadderManager()->GetBlockCount());
+    tree->Expand(blocks);
+
+    // Insert a subroutine through the program blocks node's popup command.
+    tree->SetCurrentItem(blocks);
+    wxCommandEvent insert(wxEVT_MENU, 6085);
+    tree->OnCommand(insert);
+    Settle();
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetProgramBlocksNode(), false), before + 1);
+    ASSERT_NE(Ladder(), nullptr);  // the new block is shown in the ladder view
+    top->Raise();
+    EXPECT_TRUE(SaveWindowShot(top, "workspace_project_tree.png"));
+
+    // The main block cannot be deleted; its Delete item is disabled.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId mainNode = tree->GetFirstChild(tree->GetProgramBlocksNode(), cookie);
+    tree->SetCurrentItem(mainNode);
+    wxUpdateUIEvent update(6092);
+    tree->OnUpdateCommand(update);
+    EXPECT_TRUE(update.GetSetEnabled());
+    EXPECT_FALSE(update.GetEnabled());
+    top->Destroy();
+}
+
+TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {
+    CElemDrawUtil* kit = GetDrawKit();
+    kit->widths[3] = 150;
+    kit->ApplySettings();
+    {
+        COptionDlg dialog(frame, wxID_ANY, "Options...");
+        dialog.Show();
+        COptionPanelLadder* page = dialog.GetLadderPage();
+        // The user picks "box" in the kind list: the spin shows the box range and width.
+        page->GetKindList()->SetFocus();
+        page->GetKindList()->SetSelection(3);
+        wxCommandEvent select(wxEVT_LISTBOX, page->GetKindList()->GetId());
+        select.SetEventObject(page->GetKindList());
+        select.SetInt(3);
+        Settle();
+        if (wxWindow::FindFocus() == page->GetKindList()) {
+            page->GetKindList()->GetEventHandler()->ProcessEvent(select);
+            EXPECT_EQ(page->GetWidthSpin()->GetMin(), 140);
+            EXPECT_EQ(page->GetWidthSpin()->GetMax(), 200);
+            EXPECT_EQ(page->GetWidthSpin()->GetValue(), 150);
+        }
+        EXPECT_TRUE(SaveWindowShot(&dialog, "options_dialog_colours.png"));
+        wxNotebook* book = wxDynamicCast(dialog.FindWindow("notebook"), wxNotebook);
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(1);
+        EXPECT_TRUE(SaveWindowShot(&dialog, "options_dialog_ladder.png"));
+        // Reset All, then Cancel: nothing reaches the kit.
+        wxCommandEvent reset(wxEVT_BUTTON, 5999);
+        dialog.GetEventHandler()->ProcessEvent(reset);
+        EXPECT_EQ(kit->widths[3], 150);
+    }
+    kit->colours[COLOR_ID_Symbols] = RsColour(1, 2, 3);
+    bool ok = true;
+    wxTEST_DIALOG(ok = RunOptionsDialog(frame), wxExpectDismissableModal<COptionDlg>(wxID_CANCEL));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(kit->colours[COLOR_ID_Symbols], RsColour(1, 2, 3));
+    wxTEST_DIALOG(ok = RunOptionsDialog(frame), ResetAndOk());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(kit->widths[3], 140);
+    EXPECT_EQ(kit->colours[COLOR_ID_Symbols], RsColour(128, 128, 255));
+    EXPECT_EQ(kit->symbolText, RsColour(128, 128, 255));
+    EXPECT_TRUE(kit->showSymbolNames);
+}
+
+}  // namespace
