@@ -3,24 +3,23 @@
 
 #include "dlogtool/ui/sd_file_frame.h"
 
-namespace {
-
-sdfilefram* g_viewer = nullptr;
-
-}  // namespace
-
-sdfilefram* ShowDataLogTool(wxWindow* parent) {
-    if (g_viewer) {
-        g_viewer->Raise();
-        return g_viewer;
-    }
-    sdfilefram* viewer = new sdfilefram(parent, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, &g_viewer);
+wxWindow* OpenDataLogTool(wxWindow* parent, wxWindow** slot) {
+    sdfilefram* viewer = new sdfilefram(parent, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, slot);
     viewer->SetMinSize(wxSize(800, 600));
     viewer->Maximize();
     viewer->Show();
     return viewer;
 }
 
-sdfilefram* GetDataLogTool() { return g_viewer; }
+sdfilefram* ShowDataLogTool(wxWindow* parent) {
+    if (sdfilefram* open = sdfilefram::Current()) {
+        open->Raise();
+        return open;
+    }
+    OpenDataLogTool(parent, nullptr);
+    return sdfilefram::Current();
+}
 
-bool IsDataLogExportRunning() { return g_viewer && g_viewer->IsExporting(); }
+sdfilefram* GetDataLogTool() { return sdfilefram::Current(); }
+
+bool IsDataLogExportRunning() { return sdfilefram::Current() && sdfilefram::Current()->IsExporting(); }

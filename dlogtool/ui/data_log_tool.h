@@ -1,14 +1,17 @@
 // How the configuration tool starts the data-log tool: one viewer at a time, floating over the
-// main window.
+// main window, minimum 800 × 600, maximised.
 #pragma once
 
 class sdfilefram;
 class wxWindow;
 
-// Opens the viewer as a floating child of parent (minimum 800 × 600, maximised), or raises the
-// one already open; returns it.
+// Creates and shows the viewer as a floating child of parent; *slot (may be null) points to it
+// until it is destroyed. The shape of the configuration tool's SD file tool factory.
+wxWindow* OpenDataLogTool(wxWindow* parent, wxWindow** slot);
+// Opens the viewer, or raises the one already open; returns it.
 sdfilefram* ShowDataLogTool(wxWindow* parent);
 // The open viewer, or null.
 sdfilefram* GetDataLogTool();
-// True while the viewer's workbook export runs; the main window should not close meanwhile.
+// True while the viewer's workbook export runs; the main window should not close meanwhile (if it
+// does, the viewer stops the export and waits for its worker before it goes).
 bool IsDataLogExportRunning();

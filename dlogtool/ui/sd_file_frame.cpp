@@ -60,11 +60,14 @@ wxBEGIN_EVENT_TABLE(sdfilefram, wxFrame)
     EVT_CLOSE(sdfilefram::OnClose)
 wxEND_EVENT_TABLE()
 
-sdfilefram::sdfilefram(wxWindow* parent, long style, sdfilefram** slot)
+sdfilefram* sdfilefram::current_ = nullptr;
+
+sdfilefram::sdfilefram(wxWindow* parent, long style, wxWindow** slot)
     : wxFrame(parent, wxID_ANY, Tr("sdfilefram"), wxDefaultPosition, wxDefaultSize, style),
       timer_(this),
       slot_(slot) {
     if (slot_) *slot_ = this;
+    current_ = this;
     // The icon of the program that opened the tool.
     wxTopLevelWindow* owner = parent ? wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow) : nullptr;
     SetIcon(owner && owner->GetIcon().IsOk() ? owner->GetIcon() : GetAppIcon());
@@ -79,6 +82,7 @@ sdfilefram::~sdfilefram() {
     if (table_) delete table_;  // saves its edits while the tables are still there
     TheDlogTool().ResetViewerState();
     if (slot_) *slot_ = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 void sdfilefram::BuildMenus() {

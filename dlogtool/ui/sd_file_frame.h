@@ -49,7 +49,7 @@ public:
 
     // slot (may be null) is the opener's pointer to the one viewer: set here, cleared when the
     // viewer goes.
-    sdfilefram(wxWindow* parent, long style, sdfilefram** slot = nullptr);
+    sdfilefram(wxWindow* parent, long style, wxWindow** slot = nullptr);
     ~sdfilefram() override;
 
     // Shows up to count records from offset in the record list, or the no-record message.
@@ -58,6 +58,8 @@ public:
     int GetStep() const;
     // True while the export worker runs.
     bool IsExporting() const { return worker_ != nullptr; }
+    // The viewer that exists, or null (the program has one at a time).
+    static sdfilefram* Current() { return current_; }
 
     // The format table window went (it calls this from its destructor).
     void OnFormatTableGone() { table_ = nullptr; }
@@ -109,12 +111,14 @@ private:
     wxTextCtrl* message_ = nullptr;
     wxListCtrl* records_ = nullptr;
     wxTimer timer_;
-    sdfilefram** slot_ = nullptr;
+    wxWindow** slot_ = nullptr;
 
     std::vector<wxString> formatNames_;
     BugsGridFrame* table_ = nullptr;
     wxProgressDialog* progress_ = nullptr;
     std::unique_ptr<ExcelThread> worker_;
+
+    static sdfilefram* current_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -527,6 +527,26 @@ TEST_F(DataLogWindows, AboutBoxAndExit) {
     EXPECT_NE(GetDataLogTool(), nullptr);
 }
 
+TEST_F(DataLogWindows, ConfigurationToolOpensTheViewerThroughItsSlot) {
+    viewer_->Close(true);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    ASSERT_EQ(GetDataLogTool(), nullptr);
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "Tavik52Config");
+    wxWindow* slot = nullptr;
+    wxWindow* opened = OpenDataLogTool(main, &slot);
+    Settle();
+    EXPECT_EQ(slot, opened);
+    EXPECT_EQ(GetDataLogTool(), opened);
+    EXPECT_EQ(opened->GetParent(), main);
+    EXPECT_TRUE(opened->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+    EXPECT_EQ(opened->GetMinSize(), wxSize(800, 600));
+    opened->Close();
+    for (int i = 0; i < 20 && slot; ++i) Settle();
+    EXPECT_EQ(slot, nullptr) << "the slot is cleared when the viewer goes";
+    main->Destroy();
+    Settle();
+}
+
 wxString g_opened;
 bool RecordOpen(const wxString& path) {
     g_opened = path;
