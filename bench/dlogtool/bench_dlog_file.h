@@ -125,6 +125,7 @@ inline bool WriteDlogFile(const std::string& path, uint32_t records) {
 struct Times {
     double wall = -1;
     double cpu = 0;
+    double windowThreadCpu = 0;  // the part of cpu spent on the window thread, where there is one
 };
 
 struct Run {

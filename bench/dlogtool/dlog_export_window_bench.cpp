@@ -44,6 +44,13 @@ private:
     wxString open_, save_;
 };
 
+// Processor time of the calling thread.
+double ThreadCpu() {
+    struct rusage ru;
+    if (getrusage(RUSAGE_THREAD, &ru) != 0) return 0;
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
 void Command(wxFrame* frame, int id) {
     wxCommandEvent e(wxEVT_MENU, id);
     e.SetEventObject(frame);
@@ -77,11 +84,13 @@ Times RunWindowExport(const std::string& folder, uint32_t records) {
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!viewer->IsExporting()) loop.Exit();
         });
+        const double threadCpu = ThreadCpu();
         CStopwatch watch;
         Command(viewer, sdfilefram::ID_EXPORT);
         poll.Start(20);
         if (viewer->IsExporting()) loop.Run();
         t = watch.Elapsed();
+        t.windowThreadCpu = ThreadCpu() - threadCpu;
     }
     if (!prompt.errors.empty()) {
         std::fprintf(stderr, "export failed: %s\n", static_cast<const char*>(prompt.errors.utf8_str()));
@@ -129,6 +138,10 @@ int main(int argc, char** argv) {
                 window.times.wall, core.times.wall, window.times.wall / core.times.wall);
     std::printf("  processor time window path %8.2f s   core alone %8.2f s   ratio %.3f (goal <= 1.10)\n",
                 window.times.cpu, core.times.cpu, window.times.cpu / core.times.cpu);
+    std::printf("  of the window path's processor time, the window thread (progress dialog) took %.2f s and the\n"
+                "  export worker %.2f s: ratio of the worker to the core alone %.3f\n",
+                window.times.windowThreadCpu, window.times.cpu - window.times.windowThreadCpu,
+                (window.times.cpu - window.times.windowThreadCpu) / core.times.cpu);
     std::printf("  peak memory through the window: %8u records %6.1f MB, %8u records %6.1f MB, growth %.1f MB (goal: flat)\n",
                 tenth, windowSmall.peakMegabytes, records, window.peakMegabytes,
                 window.peakMegabytes - windowSmall.peakMegabytes);
