@@ -3,6 +3,7 @@
 #include "dlogtool/ui/sd_file_frame.h"
 
 #include "base/app_folders.h"
+#include "base/text.h"
 #include "dlog_file_builder.h"
 #include "dlogtool/dlog_tool.h"
 #include "dlogtool/ui/data_log_tool.h"
@@ -22,6 +23,9 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -545,6 +549,26 @@ TEST_F(DataLogWindows, ConfigurationToolOpensTheViewerThroughItsSlot) {
     EXPECT_EQ(slot, nullptr) << "the slot is cleared when the viewer goes";
     main->Destroy();
     Settle();
+}
+
+TEST_F(DataLogWindows, ViewerInChinese) {
+    viewer_->Close(true);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    // The catalog the build compiled next to the test programs.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
+    wxTranslations* zh = new wxTranslations;
+    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
+    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
+    wxTranslations::Set(zh);
+    viewer_ = ShowDataLogTool(nullptr);
+    Open(WriteLog(30));
+    EXPECT_EQ(viewer_->GetMenuBar()->GetMenuLabel(0), U8("文件(&F)"));
+    EXPECT_EQ(Find<wxButton>(viewer_, sdfilefram::ID_READ)->GetLabel(), U8("读取"));
+    EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer_zh.png"));
+    viewer_->Close(true);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    wxTranslations::Set(nullptr);
 }
 
 wxString g_opened;
