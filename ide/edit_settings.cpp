@@ -108,7 +108,7 @@ std::unique_ptr<wxFileConfig> OpenEditSettingsFile(const wxString& path) {
     if (wxFileName::FileExists(path)) {
         if (!ReadWholeFile(path, &bytes, kMaxEditSettingsBytes)) {
             source.clear();  // too large or unreadable: the defaults
-        } else if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+        } else if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
             // A NUL character stays in its line, and saving cuts a line at its NUL together
             // with the line end, so the next key would join the group header and be lost.
             // Settings texts hold no NUL: the file is read without them.

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   libgtk-3-dev gettext fonts-wqy-microhei
   xvfb xauth xdotool libmodbus-dev socat python3 python3-openpyxl locales
+  clang libclang-rt-14-dev
 )
 
 missing=()

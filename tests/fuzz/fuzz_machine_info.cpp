@@ -1,0 +1,23 @@
+// The configuration tool's machine-type database (m_type.dat) and a machine description, as the
+// tool reads them from its settings folder: the first byte chooses which.
+#include "fuzz_support.h"
+#include "cfgtool/machine_info.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rsfuzz::Setup();
+    if (size < 1) return 0;
+    const wxString path = rsfuzz::WriteInput("machine.dat", data + 1, size - 1);
+    if (data[0] & 1) {
+        SetMachineListFromFile(path);
+        DumpMachineList();
+        return 0;
+    }
+    LoadMachineDescriptionFile(path);
+    CategoryGroup groups[16];
+    for (int i = 0; i < 4; ++i) {
+        GetDocCategoryGroups(i, groups);
+        GetPageGroups(i, groups);
+    }
+    DumpMachineInfo();
+    return 0;
+}

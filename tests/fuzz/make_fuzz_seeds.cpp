@@ -1,0 +1,232 @@
+// Writes the seed corpora of the fuzz targets with the project's own writers: one folder per
+// target under the folder given, a few small files each. Run by hand when a format changes:
+//   build/bin/make_fuzz_seeds tests/fuzz/corpus
+#include "base/atomic_file.h"
+#include "base/app_folders.h"
+#include "base/byte_order.h"
+#include "cfgtool/config_doc.h"
+#include "dlogtool/dlog_file_builder.h"
+#include "dlogtool/export_format.h"
+#include "ide/edit_settings.h"
+#include "link/image_pack.h"
+#include "link/image_pack_file.h"
+#include "link/modbus_checksum.h"
+#include "link/zlib_buffer.h"
+#include "model/ladder.h"
+#include "model/comment_box.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/ladder_src_mrg.h"
+#include "model/rung.h"
+#include "model/symbol_tab_mrg.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+wxString g_root;
+
+void Put(const char* target, const char* name, const void* data, size_t size) {
+    const wxString folder = g_root + "/" + target;
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    if (!WriteFileAtomic(folder + "/" + name, data, size, nullptr)) {
+        std::fprintf(stderr, "cannot write %s/%s\n", target, name);
+        std::exit(1);
+    }
+}
+void Put(const char* target, const char* name, const ByteVector& bytes) { Put(target, name, bytes.data(), bytes.size()); }
+ByteVector Prefixed(uint8_t first, const ByteVector& rest) {
+    ByteVector out{first};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+ByteVector FileBytes(const wxString& path) {
+    ByteVector bytes;
+    ReadWholeFile(path, &bytes);
+    return bytes;
+}
+
+void Contact(CRung* r, const char* operand) {
+    CElement* e = r->GetElementAt(0, 0);
+    e->SetKind(20);
+    e->ResetParams();
+    e->SetParamText(0, operand);
+}
+
+void ProjectSeeds(const wxString& scratch) {
+    CLadderDoc doc;
+    doc.OnNewDocument();
+    doc.GetSymbolTabMrg()->Reset();
+    CladderManager* m = doc.GetLadderManager();
+    CLadder* main = m->MainBlocks()[0]->GetLadder();
+    main->AppendRungs(1);
+    Contact(main->GetRung(0), "I0.0");
+    Contact(main->GetRung(1), "M1.2");
+    main->GetRung(1)->GetComment()->SetText("Pump start");
+    CSymbolTable* t = doc.GetSymbolTabMrg()->GetTable(1);
+    t->Symbols()[0]->SetAddress("I0.0");
+    t->Symbols()[0]->SetSymbol("Start");
+    const wxString path = scratch + "/seed.rgx";
+    doc.OnSaveDocument(path);
+    Put("project_file", "project-v5", FileBytes(path));
+    ByteVector payload;
+    doc.WritePayload(&payload);
+    Put("project_file", "payload-without-container", payload);
+
+    Put("network_stream", "network-contact", Prefixed(0, main->RungImage(main->GetRung(0))));
+    Put("network_stream", "network-comment", Prefixed(0, main->RungImage(main->GetRung(1))));
+    ByteVector element;
+    CByteWriter w(&element);
+    main->GetRung(0)->GetElementAt(0, 0)->Write(w);
+    Put("network_stream", "element-contact", Prefixed(1, element));
+
+    ByteVector table;
+    CByteWriter tw(&table);
+    t->Write(tw);
+    Put("symbol_file", "table", table);
+
+    CLadderSrcMrg source;
+    source.PackSourceImage(path);
+    Put("source_image", "source", GetSourceImage());
+}
+
+void ImagePackSeeds() {
+    std::vector<PackPart> parts(2);
+    parts[0].type = 0x28;
+    parts[0].data = {0x02, 0x00, 0x10, 0x20, 0x30};
+    parts[1].type = 0x2A;
+    parts[1].data = ByteVector(40, 0x5A);
+    ImagePackHeader header;
+    header.product = "Zorvak";
+    header.type = "image_Plc";
+    header.name = "Plc_Unit7.image";
+    header.dt = "2024-01-02 03:04:05";
+    header.datas = {"Unit7(plc.prg)", "Unit7(plc.param)"};
+    ByteVector file;
+    BuildImagePackFile(EncodeSinglePayload(parts), BuildImagePackHeader(header), &file);
+    Put("image_pack", "single", file);
+    header.srcs = {"Plc_Unit7.image"};
+    BuildImagePackFile(EncodeCombinedPayload(parts, 1), BuildImagePackHeader(header), &file);
+    Put("image_pack", "combined", file);
+}
+
+void KernelSeeds() {
+    const ByteVector kernel(300, 0x11);
+    ByteVector packed(400);
+    size_t length = packed.size();
+    CompressBuffer(packed.data(), &length, kernel.data(), kernel.size());
+    packed.resize(length);
+    ByteVector p;
+    CByteWriter w(&p);
+    for (uint8_t b : {7, 2, 1, 0}) w.U8(b);  // the controller asking: model 7, version 2, kind 1
+    w.I32LE(0);
+    w.I32LE(1);
+    w.I32LE(0);
+    for (int32_t v : {7, 5, 1, static_cast<int32_t>(kernel.size()), static_cast<int32_t>(length), 36}) w.I32LE(v);
+    w.Bytes(packed);
+    Put("kernel_package", "one-kernel", p);
+}
+
+void ModbusSeeds() {
+    // Request: start 0, quantity 2; reply to "read holding registers" with two registers.
+    const ByteVector request{0, 0, 0, 2, 0, 0, 0, 0};
+    const ByteVector pdu{3, 4, 0x12, 0x34, 0x56, 0x78};
+    ByteVector rtu{1};
+    rtu.insert(rtu.end(), pdu.begin(), pdu.end());
+    const uint16_t crc = ModbusCrc16(rtu.data(), rtu.size());
+    rtu.push_back(static_cast<uint8_t>(crc));
+    rtu.push_back(static_cast<uint8_t>(crc >> 8));
+    ByteVector ascii{':'};
+    const char* hex = "0123456789ABCDEF";
+    ByteVector framed{1};
+    framed.insert(framed.end(), pdu.begin(), pdu.end());
+    framed.push_back(ModbusLrc(framed.data(), framed.size()));
+    for (uint8_t b : framed) {
+        ascii.push_back(static_cast<uint8_t>(hex[b >> 4]));
+        ascii.push_back(static_cast<uint8_t>(hex[b & 15]));
+    }
+    ascii.push_back('\r');
+    ascii.push_back('\n');
+    for (uint8_t framing : {0, 1, 2}) {
+        ByteVector seed{framing};
+        seed.insert(seed.end(), request.begin(), request.end());
+        const ByteVector& reply = framing == 0 ? rtu : framing == 1 ? ascii : pdu;
+        seed.insert(seed.end(), reply.begin(), reply.end());
+        Put("modbus_reply", framing == 0 ? "rtu-read-holding" : framing == 1 ? "ascii-read-holding" : "pdu-read-holding", seed);
+    }
+}
+
+void MachineSeeds(const wxString& source) {
+    Put("machine_info", "machine-list", Prefixed(1, FileBytes(source + "/data/cfg_machine/m_type.dat")));
+    Put("machine_info", "description", Prefixed(0, FileBytes(source + "/data/cfg_machine/dat/Tavik52Lite.dat")));
+}
+
+void ConfigSeeds() {
+    ConfigDoc doc(wxEmptyString);
+    ByteVector file;
+    if (doc.BuildCfgFile(&file)) Put("config_file", "default", file);
+}
+
+void DlogSeeds() {
+    dlogtest::DlogBuilder b;
+    b.stampKind = kDlogStampDateTimeMs;
+    b.Add(kDlogMemVB, kDlogUint16, 100, 2).Add(kDlogMemMB, kDlogFloat, 8, 1).Add(kDlogMemAIW, kDlogInt16, 0, 1);
+    ByteVector f = b.Header();
+    for (int i = 0; i < 3; ++i) dlogtest::Append(&f, b.Record(dlogtest::Stamp(24, 1, 2, 3, 4, i, 5), {double(i), 7, 0.5, -3}));
+    Put("dlog_file", "three-records", f);
+}
+
+void FormatSeeds(const wxString& scratch) {
+    SetProgramFolderOverride(scratch);
+    CDlogExportFormats formats;
+    DlogValueList values(2);
+    formats.BuildFormatRows(values);
+    formats.Rows()[0].alias = "Boiler temp";
+    formats.Rows()[0].script = "x/10";
+    formats.Rows()[1].enabled = false;
+    formats.SaveExportFormat("Boiler");
+    Put("export_format", "boiler", FileBytes(formats.GetUserExportFormatFolder() + "/Boiler.txls"));
+}
+
+void EditSettingsSeeds(const wxString& scratch) {
+    const wxString path = scratch + "/Edit.dat";
+    std::unique_ptr<wxFileConfig> config = OpenEditSettingsFile(path);
+    WriteEditSettings(*config, EditSettings());
+    config->Write("/FileHistory/file0", "/home/user/projects/pump.rgx");
+    SaveEditSettingsFile(*config, path, nullptr);
+    Put("edit_settings", "defaults", FileBytes(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    wxInitializer wx;
+    g_root = wxString::FromUTF8(argv[1]);
+    const wxString scratch = wxFileName::CreateTempFileName("rsseeds");
+    wxRemoveFile(scratch);
+    wxFileName::Mkdir(scratch, 0700, wxPATH_MKDIR_FULL);
+    setenv("XDG_CONFIG_HOME", scratch.fn_str(), 1);
+    ProjectSeeds(scratch);
+    ImagePackSeeds();
+    KernelSeeds();
+    ModbusSeeds();
+    MachineSeeds(RS_SOURCE_DIR);
+    ConfigSeeds();
+    DlogSeeds();
+    FormatSeeds(scratch);
+    EditSettingsSeeds(scratch);
+    wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
