@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 const char kDlogFormatNone[] = "None";
 const char kDlogFormatFolderName[] = "sdexcelCfg";
@@ -24,6 +25,26 @@ const long kNewFileStyle = wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
 const long kFormatFileStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
 
 wxString ColumnKey(size_t i, const char* key) { return wxString::Format("/col%d/%s", int(i), key); }
+
+// What a format file may hold: four lines per column of the most values a record has, a few
+// other lines, and texts up to their fields' lengths. The configuration reader spends tens of
+// microseconds on every line, so a file beyond this is no format and is not read.
+const size_t kMaxFormatBytes = 8u << 20;
+const size_t kMaxFormatLines = 4 * static_cast<size_t>(kDlogMaxValues) + 64;
+const size_t kMaxFormatGroups = static_cast<size_t>(kDlogMaxValues) + 16;
+
+bool FormatFileFits(const wxString& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, kMaxFormatBytes)) return false;
+    size_t lines = 0, groups = 0;
+    bool lineStart = true;
+    for (uint8_t b : bytes) {
+        if (lineStart && b == '[') ++groups;
+        lineStart = b == '\n' || b == '\r';
+        if (b == '\n') ++lines;
+    }
+    return lines <= kMaxFormatLines && groups <= kMaxFormatGroups;
+}
 
 // The format file as a configuration: the file's content when path names one (GBK or UTF-8,
 // told apart by the bytes), else empty. Never writes back on its own.
@@ -113,7 +134,7 @@ int CDlogExportFormats::LoadExportFormat(const wxString& name) {
     columns_.clear();
     scripts_.Clear();
     wxString path = FindFormatFile(name);
-    if (path.empty() || !wxFileName::IsFileReadable(path)) return -1;
+    if (path.empty() || !wxFileName::IsFileReadable(path) || !FormatFileFits(path)) return -1;
     ReadExportColumns(path);
     CompileColumnScripts();
     return 0;
@@ -153,7 +174,10 @@ bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error)
         if (error) *error = wxString::Format("Cannot create the folder %s.", folder);
         return false;
     }
-    std::unique_ptr<wxFileConfig> cfg = OpenFormatConfig(FindFormatFile(name));
+    // The other content of the file stays, unless the file is too large to be a format.
+    wxString existing = FindFormatFile(name);
+    if (!existing.empty() && !FormatFileFits(existing)) existing.clear();
+    std::unique_ptr<wxFileConfig> cfg = OpenFormatConfig(existing);
     cfg->Write("/colinfo/cols", static_cast<long>(columns_.size()));
     for (size_t i = 0; i < columns_.size(); ++i) {
         cfg->Write(ColumnKey(i, "en"), columns_[i].enabled);

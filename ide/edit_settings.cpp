@@ -45,8 +45,9 @@ const char kShowNickname[] = "/LadderShow/Show_Nickname";
 const char kShowSymbol[] = "/LadderShow/Show_Symbol";
 
 constexpr long kColourMask = 0xFFFFFF;
-// Edit.dat holds a few dozen short lines; a larger file is not read (defaults apply).
-constexpr size_t kMaxEditSettingsBytes = 1u << 20;
+// Edit.dat holds a few dozen short lines; a larger file is not read (defaults apply), since the
+// configuration reader spends tens of microseconds on every line.
+constexpr size_t kMaxEditSettingsBytes = 64u << 10;
 
 bool ValidIndex(int index, int count) { return index >= 0 && index < count; }
 

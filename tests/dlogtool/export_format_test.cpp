@@ -2,12 +2,14 @@
 
 #include "base/app_folders.h"
 #include "base/text.h"
+#include "dlogtool/dlog_file.h"
 #include "dlogtool/dlog_types.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -155,6 +157,21 @@ TEST_F(ExportFormats, RoundTripWritesEveryRowIntoTheSettingsFolder) {
     EXPECT_EQ(g.Columns()[3].alias, "Druck");
     EXPECT_TRUE(g.Scripts().HasScript(3));
     EXPECT_EQ(g.Scripts().Evaluate(3, 3.0), 18.0);
+}
+
+TEST_F(ExportFormats, AFileBeyondWhatAFormatHoldsIsNotRead) {
+    // Four lines for each of the most values a record holds are read; more groups are not.
+    std::string most = "[colinfo]\ncols=2\n";
+    for (int i = 0; i < kDlogMaxValues; ++i) most += "[col" + std::to_string(i) + "]\nen=1\nalias=a\nparas=\n";
+    PutProgramFormat("Most", most);
+    std::string groups = "[colinfo]\ncols=2\n";
+    for (int i = 0; i < 50000; ++i) groups += "[g" + std::to_string(i) + "]\n";
+    PutProgramFormat("Groups", groups);
+    CDlogExportFormats f;
+    EXPECT_EQ(f.LoadExportFormat("Most"), 0);
+    EXPECT_EQ(f.Columns().size(), 2u);
+    EXPECT_EQ(f.LoadExportFormat("Groups"), -1);
+    EXPECT_TRUE(f.Columns().empty());
 }
 
 TEST_F(ExportFormats, ChineseAliasesAreStoredAsGbkAndReadBack) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -132,6 +133,13 @@ TEST(EditSettings, NulInAGroupLineLosesNoKeyWhenSavedBack) {
     ReadEditSettings(*OpenEditSettingsFile(path), &back);
     EXPECT_EQ(back.widths[0], 77);
     EXPECT_FALSE(back.showSymbol);
+}
+
+TEST(EditSettings, AFileFarLargerThanTheSettingsReadsAsDefaults) {
+    std::string text = "[ElemWidth]\nCONTACT_WIDTH=77\n[Junk]\n";
+    while (text.size() <= (64u << 10)) text += "k" + std::to_string(text.size()) + "=1\n";
+    EXPECT_EQ(Read(text).widths[0], 50);
+    EXPECT_EQ(Read("[ElemWidth]\nCONTACT_WIDTH=77\n").widths[0], 77);
 }
 
 TEST(EditSettings, EnvironmentVariablesStayAsWritten) {
