@@ -64,7 +64,8 @@ wxString CDlogTool::NoRecordMessage(uint32_t offset) {
     return wxString::Format("pos %u is no Record, the resone is unknow.", offset);
 }
 
-bool CDlogTool::ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page) {
+bool CDlogTool::ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page, uint32_t* failed) {
+    if (failed) *failed = offset;
     file_.SetPageOffset(offset);
     const uint32_t records = file_.RecordCount();
     if (!file_.IsLoaded() || offset >= records) return false;
@@ -72,7 +73,11 @@ bool CDlogTool::ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page) 
     if (count == 0) return false;
     const uint32_t size = file_.RecordSize();
     std::vector<uint8_t> buf(size_t(count) * size);
-    if (!file_.ReadRecords(offset, count, buf.data())) return false;
+    uint32_t whole = 0;
+    if (!file_.ReadRecords(offset, count, buf.data(), &whole)) {
+        if (failed) *failed = offset + whole;
+        return false;
+    }
 
     // A value is shown when its row is enabled; rows beyond the file's values show nothing.
     const std::vector<DlogFormatRow>& fmt = formats_.Rows();

@@ -46,8 +46,9 @@ public:
     std::vector<std::vector<wxString>> DescriptorRows() const;
 
     // Reads up to count records from offset into *page and makes offset the page offset; false
-    // when there is nothing to show (offset at or beyond the end, or a short read).
-    bool ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page);
+    // when there is nothing to show (offset at or beyond the end, or a short read). *failed (may
+    // be null) is then the first record that could not be read.
+    bool ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page, uint32_t* failed = nullptr);
     // The message field's text when a page cannot be shown.
     static wxString NoRecordMessage(uint32_t offset);
 

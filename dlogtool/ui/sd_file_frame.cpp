@@ -215,8 +215,9 @@ void sdfilefram::ShowNoRecord(uint32_t offset) { message_->SetValue(CDlogTool::N
 
 void sdfilefram::ShowPage(uint32_t offset, uint32_t count) {
     DlogRecordPage page;
-    if (!TheDlogTool().ReadPage(offset, count, &page)) {
-        ShowNoRecord(offset);
+    uint32_t failed = offset;
+    if (!TheDlogTool().ReadPage(offset, count, &page, &failed)) {
+        ShowNoRecord(failed);
         return;
     }
     FillRecordList(page);

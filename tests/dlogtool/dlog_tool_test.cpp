@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -99,6 +101,18 @@ TEST_F(DlogTool, OffsetBeyondTheEndShowsNothingAndKeepsThePageToTheWindow) {
     EXPECT_EQ(tool_.File().PageOffset(), 100u);
     EXPECT_EQ(CDlogTool::NoRecordMessage(100), "pos 100 is no Record, the resone is unknow.");
     EXPECT_FALSE(tool_.ReadPage(45, 20, &page));
+}
+
+TEST_F(DlogTool, ReadFailureNamesTheFirstRecordThatCouldNotBeRead) {
+    const std::string path = Write(45);
+    ASSERT_EQ(Open(path), kDlogCheckOk);
+    // The file loses its last records after the check.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(tool_.File().RecordOffset(30))), 0);
+    DlogRecordPage page;
+    uint32_t failed = 0;
+    EXPECT_FALSE(tool_.ReadPage(20, 20, &page, &failed));
+    EXPECT_EQ(failed, 30u);
+    EXPECT_TRUE(tool_.ReadPage(10, 20, &page, &failed));
 }
 
 TEST_F(DlogTool, OffsetTextIsAnUnsignedDecimalNumber) {
