@@ -2,6 +2,7 @@
 #include "ide/ladder_app.h"
 
 #include "base/app_folders.h"
+#include "editor/ui/ladder_edit_input.h"
 #include "ide/file_history.h"
 #include "ide/frame_link.h"
 #include "ide/main_frame.h"
@@ -105,6 +106,9 @@ bool CLadderApp::OnInit() {
                                     wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
         wxYield();
     }
+
+    // Every ladder canvas gets its editing side, the workspace its instruction tree.
+    InstallLadderEditing();
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
     SetRecentProjectsHistory(fileHistory_.get());

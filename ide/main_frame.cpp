@@ -3,6 +3,7 @@
 #include "ide/main_frame.h"
 
 #include "base/text.h"
+#include "editor/ui/ladder_edit_input.h"
 #include "gui/core/command_ids.h"
 #include "ide/ladder_app.h"
 #include "ide/output_bar.h"
@@ -334,6 +335,7 @@ void CMainFrame::AddRecentProject(const wxString& path) {
 }
 
 void CMainFrame::BeginBusy() { wxBeginBusyCursor(); }
+bool CMainFrame::ClipboardHasLadderData() const { return LadderClipboardHasData(); }
 void CMainFrame::EndBusy() {
     if (wxIsBusy())
         wxEndBusyCursor();

@@ -95,6 +95,7 @@ public:
     void AddRecentProject(const wxString& path) override;
     void BeginBusy() override;
     void EndBusy() override;
+    bool ClipboardHasLadderData() const override;
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;

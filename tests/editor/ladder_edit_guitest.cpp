@@ -1,0 +1,328 @@
+// Ladder editing driven as a user drives it: a network drawn with the mouse and the link keys,
+// operands given in the properties dialog, compiled to its instruction list; an instruction
+// dragged from the instruction tree onto a cell; pictures of the network and the dialogs.
+#include "compiler/compile_context.h"
+#include "compiler/compile_pipeline.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/dc_painter.h"
+#include "editor/ui/insert_dlg.h"
+#include "editor/ui/inst_brwz.h"
+#include "editor/ui/inst_prop_frame.h"
+#include "editor/ui/instruction_tree.h"
+#include "editor/ui/ladder_canvas.h"
+#include "editor/ui/ladder_edit_input.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/view_host.h"
+#include "gui/core/command_ids.h"
+#include "base/text.h"
+#include "model/element.h"
+#include "model/host.h"
+#include "model/instruction_table.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "support/screen_shot.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TestHost : public IModelHost {
+public:
+    int GetCpuType() const override { return 3; }
+    CLadderDoc* GetDocument() const override { return doc; }
+    CLadderDoc* doc = nullptr;
+};
+
+// Posted commands land here; the test hands them to the ladder tab as the main window would.
+class TestViewHost : public ILadderViewHost {
+public:
+    void PostToFrame(const wxEvent& event) override {
+        if (const auto* c = dynamic_cast<const wxCommandEvent*>(&event)) posted.push_back({c->GetId(), c->GetInt()});
+    }
+    std::vector<std::pair<int, int>> posted;
+};
+
+// The properties dialog answers with the next operand texts of the queue.
+class OperandExpectation : public wxExpectModalBase<CInstPropFrame> {
+public:
+    explicit OperandExpectation(std::deque<wxString>* texts) : texts_(texts) {}
+
+protected:
+    int OnInvoked(CInstPropFrame* dialog) const override {
+        if (!dialog->Fields().empty() && !texts_->empty()) {
+            dialog->Fields()[0]->ChangeValue(texts_->front());
+            texts_->pop_front();
+        }
+        wxCommandEvent ok(wxEVT_MENU, wxID_OK);
+        dialog->SaveChanges(ok);
+        return wxID_OK;
+    }
+
+private:
+    std::deque<wxString>* texts_;
+};
+
+void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+// The drawing kit the application object owns.
+CElemDrawUtil& DrawKit() {
+    static CElemDrawUtil* kit = [] {
+        LoadSystemColours();
+        auto* k = new CElemDrawUtil;
+        SetDrawKit(k);
+        return k;
+    }();
+    return *kit;
+}
+
+struct Editor {
+    Editor() : hostScope(&host) {
+        DrawKit();
+        InstallLadderEditing();
+        previousViewHost = SetLadderViewHost(&viewHost);
+        host.doc = &doc;
+        doc.OnNewDocument();
+        block = doc.GetLadderManager()->FindBlock(kBlockMain, 0);
+        frame = new wxFrame(nullptr, wxID_ANY, "ladder", wxPoint(0, 0), wxSize(900, 500));
+        tab = new CLadderTabFrame(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+        tab->SetBlock(block);
+        block->AttachLadderPage(tab);
+        frame->Show();
+        canvas = tab->GetEditorCanvas();
+        canvas->SetLayoutPending();
+        canvas->Refresh();
+        Pump();
+    }
+    ~Editor() {
+        block->DetachPage(tab);
+        frame->Destroy();
+        Pump(5);
+        SetLadderViewHost(previousViewHost);
+    }
+    CLadder* ladder() { return block->GetLadder(); }
+    CElement* Cell(int row, int col) { return ladder()->GetRung(0)->GetElementAt(row, col); }
+    wxPoint ScreenOf(CElement* e) {
+        canvas->Update();
+        const wxPoint logical(e->GetColumnX() + e->GetWidth() / 2, e->GetCellTop() + e->GetHeight() / 2);
+        return canvas->ClientToScreen(canvas->CalcScrolledPosition(logical));
+    }
+    void Click(CElement* e) {
+        sim.MouseMove(ScreenOf(e));
+        Pump(3);
+        sim.MouseClick();
+        Pump();
+    }
+    void DoubleClick(CElement* e) {
+        sim.MouseMove(ScreenOf(e));
+        Pump(3);
+        sim.MouseDblClick();
+        Pump();
+    }
+    void Key(int key, int modifiers) {
+        canvas->SetFocus();
+        sim.KeyDown(key, modifiers);
+        sim.KeyUp(key, modifiers);
+        Pump();
+    }
+    wxString Operand(CElement* e) {
+        wxString t;
+        e->GetParamText(0, &t);
+        return t;
+    }
+
+    TestHost host;
+    CScopedModelHost hostScope;
+    TestViewHost viewHost;
+    ILadderViewHost* previousViewHost = nullptr;
+    CLadderDoc doc;
+    CladderInfo* block = nullptr;
+    wxFrame* frame = nullptr;
+    CLadderTabFrame* tab = nullptr;
+    CLadderCanvas* canvas = nullptr;
+    wxUIActionSimulator sim;
+};
+
+}  // namespace
+
+TEST(LadderEditWindow, DrawsANetworkThatCompilesToItsPicture) {
+    Editor ed;
+    ASSERT_NE(nullptr, ed.canvas);
+    const int last = ed.ladder()->GetRung(0)->GetColumnCount() - 1;
+    std::deque<wxString> operands{"I0.0", "I0.2", "Q0.0", "I0.1"};
+    {
+        wxTEST_DIALOG(
+            {
+                ed.DoubleClick(ed.Cell(0, 0));
+                ed.DoubleClick(ed.Cell(0, 1));
+                ed.DoubleClick(ed.Cell(0, last));
+            },
+            OperandExpectation(&operands), OperandExpectation(&operands), OperandExpectation(&operands));
+    }
+    EXPECT_EQ(ElementKind::CONTACT_NO, ed.Cell(0, 0)->GetKind());
+    EXPECT_EQ(ElementKind::OUT, ed.Cell(0, last)->GetKind());
+    // Wires from the third cell to the coil, then the branch down at the second column.
+    ed.Click(ed.Cell(0, 2));
+    for (int i = 2; i < last; ++i) ed.Key(WXK_RIGHT, wxMOD_CONTROL);
+    ed.Click(ed.Cell(0, 1));
+    ed.Key(WXK_DOWN, wxMOD_CONTROL);
+    ASSERT_EQ(2, ed.ladder()->GetRung(0)->GetRowCount());
+    {
+        wxTEST_DIALOG(ed.DoubleClick(ed.Cell(1, 0)), OperandExpectation(&operands));
+    }
+    EXPECT_EQ("I0.1", ed.Operand(ed.Cell(1, 0)));
+    EXPECT_TRUE(ed.block->CanUndo());
+    ed.canvas->SetLayoutPending();
+    ed.canvas->Refresh();
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(ed.canvas, "ladder_edit_network.png"));
+
+    CompileContext context;
+    context.document = &ed.doc;
+    context.cpuType = 3;
+    context.manager = ed.doc.GetLadderManager();
+    ASSERT_TRUE(CompileBlock(*ed.block, context));
+    std::vector<std::string> lines;
+    for (const wxString& l : ed.ladder()->CompileResult().lines) {
+        std::string s(l.utf8_str());
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        if (!s.empty() && s.rfind("NetWork", 0) != 0) lines.push_back(s);
+    }
+    const std::vector<std::string> expect = {"LD        I0.0", "OR        I0.1", "AND       I0.2", "OUT       Q0.0"};
+    EXPECT_EQ(expect, lines);
+}
+
+TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
+    Editor ed;
+    auto* tree = new TreeCtrlInstruct(ed.frame);
+    tree->SetSize(0, 0, 200, 480);
+    ed.tab->SetSize(210, 0, 680, 480);
+    Pump();
+    // The normally closed contact entry.
+    wxTreeItemId found;
+    wxTreeItemIdValue c1, c2;
+    for (wxTreeItemId cat = tree->GetFirstChild(tree->GetRootItem(), c1); cat.IsOk() && !found.IsOk();
+         cat = tree->GetNextChild(tree->GetRootItem(), c1))
+        for (wxTreeItemId it = tree->GetFirstChild(cat, c2); it.IsOk(); it = tree->GetNextChild(cat, c2))
+            if (tree->GetData(it) && tree->GetData(it)->value == ElementKind::CONTACT_NC) found = it;
+    ASSERT_TRUE(found.IsOk());
+    CElement* target = ed.Cell(0, 2);
+    // Press on the entry and drag it over a first cell, then onto the target, and let go.
+    tree->EnsureVisible(found);
+    Pump();
+    wxRect item;
+    ASSERT_TRUE(tree->GetBoundingRect(found, item, true));
+    ed.sim.MouseMove(tree->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
+    Pump(3);
+    ed.sim.MouseDown();
+    Pump(3);
+    const wxPoint first = ed.ScreenOf(ed.Cell(0, 1));
+    const wxPoint start = tree->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
+    for (int i = 1; i <= 10; ++i) {
+        ed.sim.MouseMove(start + (first - start) * i / 10);
+        Pump(2);
+    }
+    EXPECT_TRUE(ed.Cell(0, 1)->IsDropTarget());
+    ed.sim.MouseMove(ed.ScreenOf(target));
+    Pump(3);
+    EXPECT_FALSE(ed.Cell(0, 1)->IsDropTarget());
+    EXPECT_TRUE(target->IsDropTarget());
+    ed.sim.MouseUp();
+    Pump();
+    EXPECT_FALSE(target->IsDropTarget());
+    EXPECT_EQ(target, ed.block->GetCurrentElement());
+    ASSERT_EQ(1u, ed.viewHost.posted.size());
+    EXPECT_EQ(CMD_PLACE_INSTRUCTION, ed.viewHost.posted[0].first);
+    EXPECT_EQ(ElementKind::CONTACT_NC, ed.viewHost.posted[0].second);
+    // The main window hands 6110 to the ladder view, which opens the properties dialog.
+    std::deque<wxString> operands{"M0.5"};
+    wxCommandEvent place(wxEVT_MENU, CMD_PLACE_INSTRUCTION);
+    place.SetInt(ed.viewHost.posted[0].second);
+    wxTEST_DIALOG(ed.canvas->GetInput()->OnEditCommand(*ed.canvas, place), OperandExpectation(&operands));
+    EXPECT_EQ(ElementKind::CONTACT_NC, target->GetKind());
+    EXPECT_EQ("M0.5", ed.Operand(target));
+    EXPECT_TRUE(SaveWindowShot(ed.frame, "instruction_tree_drop.png"));
+}
+
+TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
+    Editor ed;
+    CElement* box = ed.Cell(0, ed.ladder()->GetRung(0)->GetColumnCount() - 1);
+    box->SetKind(ElementKind::CTU);
+    box->ResetParams();
+    box->SetParamText(0, "C5");
+    box->SetParamText(1, "10");
+    for (CElement* e : {ed.Cell(0, 0), box}) {
+        CElement copy(e);
+        if (e == ed.Cell(0, 0)) {
+            copy.SetKind(ElementKind::CONTACT_NO);
+            copy.ResetParams();
+            copy.SetParamText(0, "I0.3");
+        }
+        auto* dialog = new CInstPropFrame(&copy, ed.frame, wxPoint(100, 100));
+        dialog->Show();
+        Pump();
+        EXPECT_FALSE(dialog->Fields().empty());
+        EXPECT_TRUE(SaveWindowShot(dialog, e == box ? "properties_box.png" : "properties_contact.png"));
+        // Enter in the field saves.
+        dialog->Fields()[0]->ChangeValue(e == box ? "C6" : "I0.4");
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        dialog->OnChar(enter);
+        EXPECT_EQ(wxID_OK, dialog->GetReturnCode());
+        EXPECT_TRUE(dialog->IsModified());
+        dialog->Destroy();
+    }
+    auto* browser = new CInstBrwz(ed.frame);
+    browser->SelectPage(2);
+    browser->Show();
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(browser, "instruction_navigator.png"));
+    browser->Destroy();
+    auto* insert = new CInsertDlg(ed.frame);
+    insert->Show();
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(insert, "insert_dialog.png"));
+    insert->Destroy();
+    Pump(5);
+}
+
+TEST(LadderEditWindow, ContextMenuFollowsTheClickedArea) {
+    Editor ed;
+    LadderCanvasEditInput* input = GetEditInput(ed.canvas);
+    ASSERT_NE(nullptr, input);
+    CRung* rung = ed.ladder()->GetRung(0);
+    // A right button press on the network number selects the network (the press alone: the
+    // context menu it raises would hold the test in its loop).
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    press.SetPosition(ed.canvas->CalcScrolledPosition(wxPoint(20, ed.Cell(0, 0)->GetCellTop() + 10)));
+    input->OnRightDown(*ed.canvas, press);
+    EXPECT_TRUE(rung->IsSelected());
+    wxMenu* selected = input->CreateContextMenu(129, rung);
+    ASSERT_NE(nullptr, selected);
+    EXPECT_NE(nullptr, selected->FindItem(CMD_CREATE_STATUS_CHART));
+    EXPECT_TRUE(selected->FindItem(CMD_INSERT_ROW)->IsEnabled());
+    EXPECT_NE(wxNOT_FOUND, selected->FindItem(U8("Delete删除 Main(OB0)")));
+    delete selected;
+    wxMenu* number_menu = input->CreateContextMenu(2, nullptr);
+    ASSERT_NE(nullptr, number_menu);
+    EXPECT_FALSE(number_menu->FindItem(CMD_UNDO)->IsEnabled());
+    EXPECT_FALSE(number_menu->FindItem(CMD_INSERT_ROW)->IsEnabled());
+    EXPECT_EQ(nullptr, number_menu->FindItem(CMD_CREATE_STATUS_CHART));
+    delete number_menu;
+    EXPECT_EQ(nullptr, input->CreateContextMenu(0, nullptr));
+}
