@@ -57,7 +57,16 @@ void CInsertDlg::OnOK(wxCommandEvent&) {
     const int w = where_->GetSelection();
     if (w == 0 || w == 1) whereChoice = w;
     insertCount = count_->GetValue();
-    EndModal(wxID_OK);
+    Finish(wxID_OK);
 }
 
-void CInsertDlg::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+void CInsertDlg::OnCancel(wxCommandEvent&) { Finish(wxID_CANCEL); }
+
+void CInsertDlg::Finish(int code) {
+    if (IsModal()) {
+        EndModal(code);
+        return;
+    }
+    SetReturnCode(code);
+    Hide();
+}

@@ -22,6 +22,7 @@ public:
 private:
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    void Finish(int code);
 
     wxRadioBox* object_;
     wxRadioBox* where_;

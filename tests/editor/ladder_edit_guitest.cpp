@@ -26,7 +26,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -325,4 +330,59 @@ TEST(LadderEditWindow, ContextMenuFollowsTheClickedArea) {
     EXPECT_EQ(nullptr, number_menu->FindItem(CMD_CREATE_STATUS_CHART));
     delete number_menu;
     EXPECT_EQ(nullptr, input->CreateContextMenu(0, nullptr));
+}
+
+TEST(LadderEditWindow, NavigatorAndInsertDialogAnswers) {
+    Editor ed;
+    auto* browser = new CInstBrwz(ed.frame);
+    auto* notebook = dynamic_cast<wxNotebook*>(browser->FindWindow(CInstBrwz::ID_NOTEBOOK));
+    ASSERT_NE(nullptr, notebook);
+    browser->SelectPage(1);
+    browser->SelectPage(3);
+    browser->SelectPage(-1);
+    EXPECT_EQ(1, notebook->GetSelection());
+    auto* coilName = dynamic_cast<wxTextCtrl*>(browser->FindWindow(CInstBrwz::ID_COIL_NAME));
+    ASSERT_NE(nullptr, coilName);
+    const wxString before = coilName->GetValue();
+    browser->ShowInstruction(1);
+    browser->ShowInstruction(400);
+    EXPECT_EQ(before, coilName->GetValue());
+    // The compare category lists compare contacts only; OK answers the selected one.
+    browser->SelectPage(0);
+    auto* categories = dynamic_cast<wxListBox*>(browser->FindWindow(CInstBrwz::ID_CONTACT_CATEGORY));
+    auto* contacts = dynamic_cast<wxListBox*>(browser->FindWindow(CInstBrwz::ID_CONTACT_LIST));
+    ASSERT_TRUE(categories && contacts);
+    categories->SetSelection(2);
+    wxCommandEvent pick(wxEVT_LISTBOX, CInstBrwz::ID_CONTACT_CATEGORY);
+    pick.SetInt(2);
+    browser->GetEventHandler()->ProcessEvent(pick);
+    ASSERT_GT(contacts->GetCount(), 0u);
+    for (unsigned i = 0; i < contacts->GetCount(); ++i)
+        EXPECT_EQ(5, GetInstructionBrowseCode(static_cast<int>(reinterpret_cast<intptr_t>(contacts->GetClientData(i)))));
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    browser->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_EQ(static_cast<int>(reinterpret_cast<intptr_t>(contacts->GetClientData(0))), browser->GetChosenKind());
+    browser->Destroy();
+
+    auto* insert = new CInsertDlg(ed.frame);
+    auto* object = dynamic_cast<wxRadioBox*>(insert->FindWindow(CInsertDlg::kObjectId));
+    auto* where = dynamic_cast<wxRadioBox*>(insert->FindWindow(CInsertDlg::kWhereId));
+    auto* count = dynamic_cast<wxSpinCtrl*>(insert->FindWindow(CInsertDlg::kCountId));
+    ASSERT_TRUE(object && where && count);
+    EXPECT_EQ(0, object->GetSelection());
+    EXPECT_EQ(0, where->GetSelection());
+    EXPECT_EQ(1, count->GetValue());
+    EXPECT_EQ(1, count->GetMin());
+    EXPECT_EQ(1000, count->GetMax());
+    object->SetSelection(1);
+    where->SetSelection(1);
+    count->SetValue(3);
+    wxCommandEvent insertOk(wxEVT_BUTTON, wxID_OK);
+    insert->GetEventHandler()->ProcessEvent(insertOk);
+    EXPECT_EQ(1, insert->objectChoice);
+    EXPECT_EQ(1, insert->whereChoice);
+    EXPECT_EQ(3, insert->insertCount);
+    EXPECT_EQ(wxID_OK, insert->GetReturnCode());
+    insert->Destroy();
+    Pump(5);
 }
