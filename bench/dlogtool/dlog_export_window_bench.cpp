@@ -79,7 +79,8 @@ Times RunWindowExport(const std::string& folder, uint32_t records) {
     Command(viewer, sdfilefram::ID_OPEN);
     Times t;
     if (TheDlogTool().IsLoaded()) {
-        // The loop idles as the program's main loop does; a light poll ends it with the export.
+        // The loop idles as the program's main loop does; a rare poll (each wake costs the window
+        // thread an idle round) ends it with the export.
         wxTimer poll;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!viewer->IsExporting()) loop.Exit();
@@ -87,7 +88,7 @@ Times RunWindowExport(const std::string& folder, uint32_t records) {
         const double threadCpu = ThreadCpu();
         CStopwatch watch;
         Command(viewer, sdfilefram::ID_EXPORT);
-        poll.Start(20);
+        poll.Start(250);
         if (viewer->IsExporting()) loop.Run();
         t = watch.Elapsed();
         t.windowThreadCpu = ThreadCpu() - threadCpu;
