@@ -46,6 +46,8 @@ class TestHost : public IModelHost {
 public:
     int GetCpuType() const override { return 3; }
     CLadderDoc* GetDocument() const override { return doc; }
+    // As the main window answers it.
+    bool ClipboardHasLadderData() const override { return LadderClipboardHasData(); }
     CLadderDoc* doc = nullptr;
 };
 
@@ -385,4 +387,33 @@ TEST(LadderEditWindow, NavigatorAndInsertDialogAnswers) {
     EXPECT_EQ(wxID_OK, insert->GetReturnCode());
     insert->Destroy();
     Pump(5);
+}
+
+TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
+    Editor ed;
+    CElement* source = ed.Cell(0, 1);
+    source->SetKind(ElementKind::CONTACT_NC);
+    source->ResetParams();
+    source->SetParamText(0, "M7.1");
+    ILadderCanvasInput* input = ed.canvas->GetInput();
+    GetEditInput(ed.canvas)->Controller().SetCurrentElement(source);
+    input->Copy(*ed.canvas);
+    Pump(3);
+    EXPECT_TRUE(LadderClipboardHasData());
+    EXPECT_TRUE(ed.block->CanPaste());
+    GetEditInput(ed.canvas)->Controller().SetCurrentElement(ed.Cell(0, 3));
+    input->Paste(*ed.canvas);
+    EXPECT_EQ(ElementKind::CONTACT_NC, ed.Cell(0, 3)->GetKind());
+    EXPECT_EQ("M7.1", ed.Operand(ed.Cell(0, 3)));
+    // Networks: copy the one network, paste it before itself, undo.
+    GetEditInput(ed.canvas)->Controller().SetCurrentElement(nullptr);
+    GetEditInput(ed.canvas)->Controller().SelectRung(ed.ladder()->GetRung(0));
+    input->Copy(*ed.canvas);
+    GetEditInput(ed.canvas)->Controller().ClearRungSelection(false);
+    GetEditInput(ed.canvas)->Controller().SetCurrentElement(ed.Cell(0, 0));
+    input->Paste(*ed.canvas);
+    ASSERT_EQ(2, ed.ladder()->GetRungCount());
+    EXPECT_EQ("M7.1", ed.Operand(ed.ladder()->GetRung(0)->GetElementAt(0, 3)));
+    input->Undo(*ed.canvas);
+    EXPECT_EQ(1, ed.ladder()->GetRungCount());
 }
