@@ -3,6 +3,8 @@
 
 #include "base/app_folders.h"
 #include "editor/ui/ladder_edit_input.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/dc_painter.h"
 #include "ide/file_history.h"
 #include "ide/frame_link.h"
 #include "ide/main_frame.h"
@@ -68,6 +70,8 @@ CLadderApp::CLadderApp() {
     SetAppName(kRungsmithAppName);
     settingsFolder_ = CreateConfigFolders(kRungsmithAppName);
     timerResolution_.reset(new CTimerResolution);
+    drawKit_ = std::make_unique<CElemDrawUtil>();
+    SetDrawKit(drawKit_.get());
     link_.reset(new CRS232(LinkVariant::Ide));
     frameLink_.reset(new CFrameLinkAdapter(*link_));
     SetFrameLink(frameLink_.get());
@@ -82,6 +86,9 @@ CLadderApp::~CLadderApp() {
     SetFrameLink(nullptr);
     frameLink_.reset();
     link_.reset();
+    if (GetDrawKit() == drawKit_.get())
+        SetDrawKit(nullptr);
+    drawKit_.reset();
     timerResolution_.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -112,6 +119,9 @@ bool CLadderApp::OnInit() {
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
     SetRecentProjectsHistory(fileHistory_.get());
+    // The kit takes the system's colours now that the toolkit runs.
+    LoadSystemColours();
+    drawKit_->RefreshSystemColours();
     LoadEditorSettings();
 
     g_printData = new wxPrintData;
@@ -194,6 +204,11 @@ bool CLadderApp::LoadEditorSettings() {
     draw.showWiring = showWiring_;
     draw.showNickname = draw.showSymbol;
     SetLadderDrawSettings(draw);
+    if (drawKit_) {
+        drawKit_->StoreSettings(draw);
+        drawKit_->ApplySettings();
+        drawKit_->LoadShowOptions();
+    }
 
     if (fileHistory_)
         fileHistory_->LoadFromConfig(*config);

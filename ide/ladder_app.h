@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CElemDrawUtil;
 class CFileHistory;
 class CFrameLinkAdapter;
 class CRS232;
@@ -82,6 +83,7 @@ public:
 private:
     wxString settingsFolder_;
     std::unique_ptr<CTimerResolution> timerResolution_;
+    std::unique_ptr<CElemDrawUtil> drawKit_;  // the ladder views' one drawing kit
     std::unique_ptr<CFileHistory> fileHistory_;
     // The one link object: it outlives the main window.
     std::unique_ptr<CRS232> link_;

@@ -7,6 +7,7 @@
 #include "gui/core/command_ids.h"
 #include "ide/ladder_app.h"
 #include "ide/output_bar.h"
+#include "editor/ui/workspace.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/menus.h"
 #include "gui/ui/toolbars.h"
@@ -54,6 +55,13 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
     EVT_MENU(CMD_CLOSE_PROJECT, CMainFrame::OnCloseProject)
     EVT_MENU(CMD_SHOW_WELCOME, CMainFrame::OnShowWelcome)
     EVT_MENU(CMD_HELP, CMainFrame::OnHelp)
+    EVT_MENU_RANGE(CMD_TREE_FIRST, CMD_TREE_LAST, CMainFrame::OnProjectTreeCommand)
+    EVT_UPDATE_UI_RANGE(CMD_CONTROLLER_TYPE, CMD_TREE_LAST, CMainFrame::OnProjectTreeUpdate)
+    EVT_MENU(CMD_OPTIONS, CMainFrame::OnOptions)
+    EVT_MENU(CMD_VIEW_LADDER, CMainFrame::OnShowBlockViews)
+    EVT_MENU(CMD_VIEW_STL, CMainFrame::OnShowBlockViews)
+    EVT_MENU(CMD_COMPILE_CURRENT, CMainFrame::OnCompile)
+    EVT_MENU(CMD_COMPILE_PROJECT, CMainFrame::OnCompile)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -61,6 +69,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame") {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
     previousHost_ = SetModelHost(this);
+    previousViewHost_ = SetLadderViewHost(this);
     previousPrompt_ = SetUserPrompt(this);
 
     MeasureTextHeight();
@@ -111,6 +120,8 @@ CMainFrame::~CMainFrame() {
     workspace_ = nullptr;
     if (&Host() == this)
         SetModelHost(previousHost_);
+    if (&ViewHost() == this)
+        SetLadderViewHost(previousViewHost_);
     if (&UserPrompt() == this)
         SetUserPrompt(previousPrompt_);
     if (GetMainFrame() == this)
@@ -161,9 +172,8 @@ void CMainFrame::AddDockPanes() {
     auiManager_.AddPane(outputBar_, wxAuiPaneInfo().Name("OUT").Caption(U8("输出栏")).Bottom()
                                         .CloseButton(true).Layer(1).Row(0).Position(0)
                                         .LeftDockable(false).RightDockable(false));
-    // The workspace trees fill this pane; until then it stands empty.
-    workspace_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250), kWindowStyle,
-                             "WorkSpaceBar");
+    workspace_ = new CWorkSpace(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250));
+    workspace_->SetOwnerSlot(&workspace_);
     auiManager_.AddPane(workspace_, wxAuiPaneInfo().Name("BROW").Caption("BrowBox").Left()
                                         .CloseButton(true).Layer(2).Row(0).Position(0)
                                         .TopDockable(false).BottomDockable(false));
@@ -205,6 +215,10 @@ bool CMainFrame::OpenProject(const wxString& path) {
 void CMainFrame::ShowProject() {
     if (wxAuiMDIChildFrame* welcome = FindChildFrame("wel"))
         welcome->Close();
+    if (workspace_) {
+        workspace_->FillProjectTree();
+        workspace_->FillInstructionTree();
+    }
     if (doc_ && doc_->GetLadderManager())
         doc_->GetLadderManager()->ShowAllInLadderView(nullptr);
 }
@@ -421,6 +435,10 @@ void CMainFrame::OnCloseProject(wxCommandEvent&) {
     SetTitle(wxEmptyString);
     if (statusBar_)
         statusBar_->SetCpuText(wxEmptyString);
+    if (workspace_) {
+        workspace_->FillProjectTree();
+        workspace_->FillInstructionTree();
+    }
     wxCommandEvent welcome(wxEVT_MENU, CMD_SHOW_WELCOME);
     wxPostEvent(this, welcome);
 }

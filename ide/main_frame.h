@@ -3,6 +3,7 @@
 // found by name, and the close sequence. It is the model's host and the program's user prompt.
 #pragma once
 
+#include "editor/ui/view_host.h"
 #include "ide/frame_services.h"
 #include "model/host.h"
 #include "model/ladder_src_mrg.h"
@@ -19,11 +20,12 @@
 
 class CLadderDoc;
 class COutPut;
+class CWorkSpace;
 class MyStatusBar;
 class MyTextCtrl;
 class wxToolBar;
 
-class CMainFrame : public wxAuiMDIParentFrame, public IModelHost, public IUserPrompt {
+class CMainFrame : public wxAuiMDIParentFrame, public IModelHost, public IUserPrompt, public ILadderViewHost {
 public:
     static constexpr size_t kWorkBufferSize = 600;
 
@@ -58,8 +60,12 @@ public:
     bool HasScanThread() const { return scanThread_ != nullptr; }
 
     // Document windows.
-    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const;
-    void ActivateChildFrame(wxWindow* child);
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override;
+    void ActivateChildFrame(wxWindow* child) override;
+    wxWindow* GetActiveChildFrame() const override;
+    // The ladder ("ld") and instruction-list ("mon") work windows with their menu bars.
+    wxAuiMDIChildFrame* CreateLadderView() override;
+    wxAuiMDIChildFrame* CreateStlView() override;
     wxAuiMDIChildFrame* CreateWelcomeView();
     wxWindow* GetWelcomeFrame() const { return welcome_; }
     void SetWelcomeFrame(wxWindow* welcome) { welcome_ = welcome; }
@@ -67,12 +73,12 @@ public:
     void ClearWelcomeFrame(wxWindow* welcome);
 
     // Status bar and output bar.
-    void ShowEditPosition(int block, int row, int column);
+    void ShowEditPosition(int block, int row, int column) override;
     void OutputMessage(const wxString& text);         // any thread; time-stamped, message page
     void OutputCompileMessage(const wxString& text);  // compile page, unchanged
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
     COutPut* GetOutputBar() const { return outputBar_; }
-    wxWindow* GetWorkspace() const { return workspace_; }
+    CWorkSpace* GetWorkspace() const { return workspace_; }
     wxAuiManager& GetAuiManager() { return auiManager_; }
     CHtmlHelp& GetHelp() { return help_; }
     CLadderSrcMrg& GetSourceManager() { return sourceManager_; }
@@ -96,6 +102,16 @@ public:
     void BeginBusy() override;
     void EndBusy() override;
     bool ClipboardHasLadderData() const override;
+    void ShowBlockInLadderView(CladderInfo* block, bool activate) override;
+    void ShowBlockInMnemonicView(CladderInfo* block, bool activate) override;
+    CladderInfo* GetLadderViewBlock() const override;
+    CladderInfo* GetMnemonicViewBlock() const override;
+    void NotifyLadderWorkWindow(int code) override;
+
+    // ILadderViewHost (the rest above).
+    bool IsMonitoring() const override { return debugging_; }
+    wxMenu* GetFileMenu() const override;
+    void PostToFrame(const wxEvent& event) override;
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;
@@ -121,13 +137,19 @@ private:
     void OnCloseProject(wxCommandEvent& event);
     void OnShowWelcome(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
+    // The workspace's project tree, the options dialog, the block views and compiling.
+    void OnProjectTreeCommand(wxCommandEvent& event);
+    void OnProjectTreeUpdate(wxUpdateUIEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnShowBlockViews(wxCommandEvent& event);
+    void OnCompile(wxCommandEvent& event);
 
     MyTextCtrl* measuring_ = nullptr;
     wxAuiManager auiManager_;
     wxWindow* welcome_ = nullptr;
     std::unique_ptr<CLadderDoc> doc_;
     MyStatusBar* statusBar_ = nullptr;
-    wxWindow* workspace_ = nullptr;
+    CWorkSpace* workspace_ = nullptr;
     COutPut* outputBar_ = nullptr;
     wxToolBar* elementToolBar_ = nullptr;
     int cpuType_ = 0;
@@ -140,6 +162,7 @@ private:
     std::unique_ptr<IFrameWorker> scanThread_;
     CHtmlHelp help_;
     IModelHost* previousHost_ = nullptr;
+    ILadderViewHost* previousViewHost_ = nullptr;
     IUserPrompt* previousPrompt_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

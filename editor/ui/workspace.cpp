@@ -72,6 +72,9 @@ wxBEGIN_EVENT_TABLE(TreeCtrlBrow, wxTreeCtrl)
     EVT_TREE_SEL_CHANGED(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
     EVT_TREE_SEL_CHANGING(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
     EVT_TREE_KEY_DOWN(wxID_ANY, TreeCtrlBrow::OnKeyDown)
+    // Popup items come here first; the main window hands the tree its range of commands too.
+    EVT_MENU_RANGE(CMD_TREE_FIRST, CMD_TREE_LAST, TreeCtrlBrow::OnMenuCommand)
+    EVT_UPDATE_UI_RANGE(CMD_CONTROLLER_TYPE, CMD_TREE_LAST, TreeCtrlBrow::OnMenuUpdate)
 wxEND_EVENT_TABLE()
 
 TreeCtrlBrow::TreeCtrlBrow(CWorkSpace* owner, wxWindow* parent)
@@ -353,6 +356,7 @@ CWorkSpace::CWorkSpace(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                        const wxString&)
     : wxAuiNotebook(parent, id, pos, size,
                     wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS) {
+    SetName("WorkSpaceBar");
     projectTree_ = new TreeCtrlBrow(this, this);
     FillProjectTree();
     if (TreeFactory()) instructionTree_ = TreeFactory()(this);

@@ -60,6 +60,8 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnForgetDrag(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
+    void OnMenuCommand(wxCommandEvent& event) { OnCommand(event); }
+    void OnMenuUpdate(wxUpdateUIEvent& event) { OnUpdateCommand(event); }
 
     CWorkSpace* owner_;
     wxTreeItemId programBlocks_, dataBlocks_, symbolTables_, statusCharts_;

@@ -5,6 +5,10 @@
 
 #include "base/app_folders.h"
 #include "base/text.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/mnemonic_view.h"
+#include "editor/ui/workspace.h"
 #include "gui/core/command_ids.h"
 #include "ide/file_history.h"
 #include "ide/ladder_app.h"
@@ -127,6 +131,44 @@ TEST_F(MainFrameTest, OpensAProjectAndShowsItsNameAndType) {
     ASSERT_EQ(history_.GetCount(), 1u);
     EXPECT_EQ(history_.GetHistoryFile(0), path);
     EXPECT_FALSE(frame_->OpenProject(wxString()));
+}
+
+// An opened project shows its tree in the workspace and its blocks as ladder tabs; after a
+// compile the instruction-list view shows each block's instruction list.
+TEST_F(MainFrameTest, AnOpenedProjectShowsItsTreeItsBlocksAndAfterACompileItsInstructionList) {
+    static CElemDrawUtil kit;  // the application's kit; outlives the frame
+    SetDrawKit(&kit);
+    const wxString path = dir_.File("views.rgx");
+    MakeProject(path);
+    ASSERT_TRUE(frame_->OpenProject(path));
+    Pump();
+    CWorkSpace* workspace = frame_->GetWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    TreeCtrlBrow* tree = workspace->GetProjectTree();
+    ASSERT_TRUE(tree->GetRootItem().IsOk());
+    EXPECT_TRUE(tree->GetItemText(tree->GetRootItem()).EndsWith("views(CPU " + GetCpuTypeName(1) + ")"));
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetProgramBlocksNode(), false), 3u);  // Main, INT0, SBR0
+    auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_->FindChildFrame("ld"));
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->GetNotebook()->GetPageCount(), 3u);
+    ASSERT_NE(ladder->GetCurrentTab(), nullptr);
+    EXPECT_EQ(ladder->GetCurrentTab()->GetBlock()->GetBlockId(), "OB0");
+
+    wxCommandEvent compile(wxEVT_MENU, CMD_COMPILE_PROJECT);
+    frame_->GetEventHandler()->ProcessEvent(compile);
+    wxCommandEvent stl(wxEVT_MENU, CMD_VIEW_STL);
+    frame_->GetEventHandler()->ProcessEvent(stl);
+    Pump();
+    auto* mnemonic = dynamic_cast<CMonWorkTabFrame*>(frame_->FindChildFrame("mon"));
+    ASSERT_NE(mnemonic, nullptr);
+    EXPECT_EQ(mnemonic->GetNotebook()->GetPageCount(), 3u);
+    ASSERT_NE(mnemonic->GetCurrentPage(), nullptr);
+    EXPECT_FALSE(mnemonic->GetCurrentPage()->GetCanvas()->GetValue().empty());
+    EXPECT_TRUE(SaveWindowShot(frame_, "main_window_instruction_list.png"));
+    wxCommandEvent showLadder(wxEVT_MENU, CMD_VIEW_LADDER);
+    frame_->GetEventHandler()->ProcessEvent(showLadder);
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(frame_, "main_window_ladder_view.png"));
 }
 
 TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheWindowAndNoClosesIt) {

@@ -1,0 +1,104 @@
+// The main window's side of the ladder views: it creates the ladder and instruction-list work
+// windows, opens blocks in them for the model, routes the project tree's commands, and runs the
+// options dialog, the block-view commands and compiling.
+#include "ide/main_frame.h"
+
+#include "compiler/compile_pipeline.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/mnemonic_view.h"
+#include "editor/ui/option_dlg.h"
+#include "editor/ui/workspace.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/builtin_images.h"
+#include "gui/ui/menus.h"
+#include "gui/widgets/child_frame.h"
+#include "ide/output_bar.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+
+#include <wx/menu.h>
+
+namespace {
+
+void SetPageBitmap(wxAuiMDIParentFrame* frame, wxWindow* child, int image) {
+    wxAuiNotebook* notebook = frame->GetNotebook();
+    const int page = notebook ? notebook->GetPageIndex(child) : wxNOT_FOUND;
+    if (page != wxNOT_FOUND) notebook->SetPageBitmap(page, GetBuiltinBitmap(image));
+}
+
+}  // namespace
+
+wxWindow* CMainFrame::GetActiveChildFrame() const { return GetActiveChild(); }
+
+wxAuiMDIChildFrame* CMainFrame::CreateLadderView() {
+    auto* child = new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"), wxDefaultPosition,
+                                         wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
+    SetPageBitmap(this, child, 21);
+    child->SetMenuBar(CreateLadderMenuBar(GetRecentProjectsHistory()));
+    return child;
+}
+
+wxAuiMDIChildFrame* CMainFrame::CreateStlView() {
+    auto* child = new CMonWorkTabFrame(this, wxID_ANY, wxString::FromUTF8("STL View 指令表"));
+    SetPageBitmap(this, child, 22);
+    child->SetMenuBar(CreateWorkViewMenuBar(GetRecentProjectsHistory()));
+    return child;
+}
+
+void CMainFrame::ShowBlockInLadderView(CladderInfo* block, bool activate) { ::ShowBlockInLadderView(block, activate); }
+
+void CMainFrame::ShowBlockInMnemonicView(CladderInfo* block, bool activate) {
+    ::ShowBlockInMnemonicView(block, activate);
+}
+
+CladderInfo* CMainFrame::GetLadderViewBlock() const { return ::GetLadderViewBlock(); }
+
+CladderInfo* CMainFrame::GetMnemonicViewBlock() const { return ::GetMnemonicViewBlock(); }
+
+void CMainFrame::NotifyLadderWorkWindow(int code) {
+    if (CLadderWorkTabFram* window = GetLadderWorkWindow(false)) window->OnBlockNotify(code);
+}
+
+wxMenu* CMainFrame::GetFileMenu() const {
+    wxMenuBar* bar = GetMenuBar();
+    return bar && bar->GetMenuCount() > 0 ? bar->GetMenu(0) : nullptr;
+}
+
+void CMainFrame::PostToFrame(const wxEvent& event) { wxQueueEvent(this, event.Clone()); }
+
+void CMainFrame::OnProjectTreeCommand(wxCommandEvent& event) {
+    if (workspace_ != nullptr) workspace_->GetProjectTree()->OnCommand(event);
+}
+
+void CMainFrame::OnProjectTreeUpdate(wxUpdateUIEvent& event) {
+    if (workspace_ != nullptr) workspace_->GetProjectTree()->OnUpdateCommand(event);
+}
+
+void CMainFrame::OnOptions(wxCommandEvent&) { RunOptionsDialog(this); }
+
+void CMainFrame::OnShowBlockViews(wxCommandEvent& event) {
+    CladderManager* manager = doc_ ? doc_->GetLadderManager() : nullptr;
+    if (manager == nullptr) return;
+    if (event.GetId() == CMD_VIEW_LADDER) {
+        manager->ShowAllInLadderView(nullptr);
+        ActivateChildFrame(FindChildFrame("ld"));
+    } else {
+        manager->ShowAllInMnemonicView(nullptr);
+        ActivateChildFrame(FindChildFrame("mon"));
+    }
+}
+
+void CMainFrame::OnCompile(wxCommandEvent& event) {
+    if (!doc_) return;
+    if (outputBar_ != nullptr) outputBar_->ClearPage(COutPut::kPageCompile);
+    CHostBusy busy;
+    if (event.GetId() == CMD_COMPILE_PROJECT) {
+        CompileProject(*doc_);
+        return;
+    }
+    // The block of the view in front: the instruction-list view's page, else the ladder tab.
+    CladderInfo* block = nullptr;
+    if (GetActiveChild() != nullptr && GetActiveChild() == FindChildFrame("mon")) block = ::GetMnemonicViewBlock();
+    if (block == nullptr) block = ::GetLadderViewBlock();
+    if (block != nullptr) CompileCurrentBlock(*block);
+}
