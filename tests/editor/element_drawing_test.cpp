@@ -8,7 +8,11 @@
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/ladder_info.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
 #include "model/rung.h"
+#include "model/symbol_tab_mrg.h"
 
 #include "model/element_test_host.h"
 
@@ -216,6 +220,62 @@ TEST_F(ElementDrawingTest, MonitoringShowsLiveStateAndValues) {
     EXPECT_TRUE(operand->font.bold);
     EXPECT_EQ(operand->textColour, kit.liveOnText);
     EXPECT_EQ(values, 1);  // the constant shows no value
+}
+
+}  // namespace
+
+namespace {
+
+// A contact whose operand has a symbol: the layout makes room above the row, the paint shows
+// the name there in the symbol colour, and the network's symbol band lists it.
+TEST(ElementSymbols, NameAboveTheContactAndInTheSymbolBand) {
+    rstest::FakeLadderHost host;
+    host.showComment = false;
+    CScopedModelHost scope(&host);
+    CLadderDoc doc;
+    host.document = &doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CSymbolTabMrg* symbols = doc.GetSymbolTabMrg();
+    CSymbolTable* table = symbols->AddTable();
+    ASSERT_NE(table, nullptr);
+    table->Symbols()[0]->SetAddress("I0.0");
+    table->Symbols()[0]->SetSymbol("Start");
+    symbols->InvalidateSymbolIndex();
+    CElemDrawUtil kit;
+    CLadder* ladder = doc.GetLadderManager()->MainBlocks()[0]->GetLadder();
+    CRung* rung = ladder->GetRung(0);
+    CElement* contact = rung->GetElementAt(0, 0);
+    contact->SetKind(ElementKind::CONTACT_NO);
+    contact->ResetParams();
+    contact->SetParamText(0, "I0.0");
+    rung->RefreshSymbolList(false);
+    RecordingPainter measure;
+    LadderGeometry::MeasureBlock(ladder, measure, kit);
+    EXPECT_EQ(rung->GetFirstRow()->GetSymbolBandHeight(), 14);
+    EXPECT_EQ(contact->GetCellTop(), contact->GetRowTop() + 14);
+
+    RecordingPainter p;
+    DrawElement(*contact, p, kit, false);
+    const RecordedOp* name = nullptr;
+    for (const RecordedOp* t : p.Texts())
+        if (t->text == "Start") name = t;
+    ASSERT_NE(name, nullptr) << p.Dump();
+    EXPECT_EQ(name->textColour, kit.symbolText);
+    EXPECT_EQ(name->points[0], (RsPoint{60 + (50 - 35) / 2 + 1, contact->GetRowTop()}));
+
+    kit.showSymbol = false;
+    kit.LoadShowOptions();
+    RecordingPainter hidden;
+    DrawElement(*contact, hidden, kit, false);
+    for (const RecordedOp* t : hidden.Texts()) EXPECT_NE(t->text, "Start");
+
+    ASSERT_EQ(rung->GetSymbolList().size(), 1u);
+    RecordingPainter band;
+    DrawSymbolBand(*rung->GetSymbolTab(), band, kit, 60);
+    bool listed = false;
+    for (const RecordedOp* t : band.Texts()) listed |= t->text == "Start";
+    EXPECT_TRUE(listed) << band.Dump();
+    EXPECT_FALSE(band.Find("line 63,").empty());
 }
 
 }  // namespace
