@@ -1,6 +1,8 @@
 // USB transport.
 #include "link/modbus_usb.h"
 
+#include "base/byte_order.h"
+
 CModbusUSB::~CModbusUSB() { CloseUsbDevice(handle_); }
 
 int CModbusUSB::Connect(const std::string& path, int readMs) {
@@ -28,9 +30,13 @@ void CModbusUSB::ClearInterrupt() {
 
 int CModbusUSB::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) {
     if (received_ < kHeadSize + 1) return received_ == 0 ? kFrameFailed : kFrameBadCheck;
+    // The head announces the frame's whole length: a frame cut short is damaged; bytes past it
+    // (a padded packet) are no part of it.
+    const size_t announced = GetU16LE(frame_ + 1);
+    if (announced < kHeadSize + 1 || announced > received_) return kFrameBadCheck;
     *address = frame_[3];
     *pdu = frame_ + kHeadSize;
-    *length = static_cast<uint16_t>(received_ - kHeadSize);
+    *length = static_cast<uint16_t>(announced - kHeadSize);
     return kFrameOk;
 }
 
@@ -41,6 +47,8 @@ int CModbusUSB::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
     head[2] = static_cast<uint8_t>((length + 4) >> 8);
     head[3] = address;
     received_ = 0;
+    // Like the serial and TCP links: what is waiting now answers nothing we ask.
+    DiscardUsbInput(handle_);
     size_t written = 0;
     if (!WriteUsbFrame(handle_, head, kHeadSize + length, &written)) return kFrameFailed;
     size_t got = 0;

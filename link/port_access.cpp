@@ -137,6 +137,14 @@ bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* recei
     return true;
 }
 
+void DiscardUsbInput(UsbHandle& handle) {
+    if (!handle.IsValid()) return;
+    uint8_t scrap[kUsbPacketSize];
+    size_t got = 0;
+    for (int i = 0; i < 64 && handle.backend->Read(handle.fd, scrap, sizeof scrap, &got, 0, -1); ++i) {
+    }
+}
+
 void CloseUsbDevice(UsbHandle& handle) {
     if (handle.IsValid()) handle.backend->Close(handle.fd);
     handle.fd = -1;

@@ -58,6 +58,8 @@ bool WriteUsbFrame(UsbHandle& handle, uint8_t* frame, size_t length, size_t* wri
 bool ReadUsbFrame(UsbHandle& handle, uint8_t* buffer, size_t size, size_t* received, int timeoutMs,
                   int wakeFd = -1);
 void CloseUsbDevice(UsbHandle& handle);
+// Throws away packets already waiting (the rest of a late or damaged reply), a bounded number.
+void DiscardUsbInput(UsbHandle& handle);
 
 // The driver's control request after a failed read.
 constexpr uint32_t kUsbResetRequest = 0xFFDCA028u;

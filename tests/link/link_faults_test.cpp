@@ -68,9 +68,16 @@ ModbusRequest ReadCoils(int start, int count) {
 }
 
 // The framing a raw peer speaks: how a request is read and a reply PDU is framed.
-enum class Framing { Rtu, Ascii, Tcp };
+enum class Framing { Rtu, Ascii, Tcp, Usb };
 
-const char* FramingName(Framing f) { return f == Framing::Rtu ? "Rtu" : f == Framing::Ascii ? "Ascii" : "Tcp"; }
+const char* FramingName(Framing f) {
+    switch (f) {
+    case Framing::Rtu: return "Rtu";
+    case Framing::Ascii: return "Ascii";
+    case Framing::Tcp: return "Tcp";
+    default: return "Usb";
+    }
+}
 
 Bytes RtuFrame(uint8_t address, const Bytes& pdu) {
     Bytes b = Concat({address}, pdu);
@@ -94,6 +101,13 @@ Bytes AsciiFrame(uint8_t address, const Bytes& pdu) {
     return b;
 }
 
+Bytes UsbFrame(uint8_t unit, const Bytes& pdu) {
+    Bytes b = {0x55, 0, 0, unit};
+    b = Concat(b, pdu);
+    PutU16LE(b.data() + 1, static_cast<uint16_t>(b.size()));
+    return b;
+}
+
 Bytes TcpFrame(uint16_t tid, uint8_t unit, const Bytes& pdu) {
     Bytes b(7);
     PutU16BE(b.data(), tid);
@@ -112,6 +126,15 @@ public:
         s.responseTimeout = static_cast<uint16_t>(responseTimeout);
         s.connectTimeout = 1000;
         s.frameDelay = 0;
+        if (framing == Framing::Usb) {
+            usb_ = std::make_shared<CSocketPairUsbBackend>();
+            SetUsbBackend(usb_);
+            fd_ = usb_->AddDevice("RAWPEER");
+            s.linkKind = kLinkUsb;
+            s.usbPath = wxString::FromUTF8(MakeUsbDevicePath("sim", "RAWPEER"));
+            s.usbTimeout = static_cast<int32_t>(responseTimeout);
+            return fd_ >= 0 && bus.Open(s) == kLinkOk;
+        }
         if (framing == Framing::Tcp) {
             if (!listener_.Listen()) return false;
             s.linkKind = kLinkTcp;
@@ -133,7 +156,8 @@ public:
     ~RawPeerLink() {
         bus.Stop();
         if (com_) UnregisterSerialPort(com_);
-        if (framing_ == Framing::Tcp && fd_ >= 0) close(fd_);
+        if ((framing_ == Framing::Tcp || framing_ == Framing::Usb) && fd_ >= 0) close(fd_);
+        if (usb_) SetUsbBackend(nullptr);
     }
 
     // The request as the peer receives it (8 bytes RTU, one line ASCII, 12 bytes TCP for the
@@ -142,6 +166,12 @@ public:
         switch (framing_) {
         case Framing::Rtu: return ReadBytes(fd_, 8, 2000);
         case Framing::Ascii: return ReadBytes(fd_, 64, 2000, '\n');
+        case Framing::Usb: {
+            Bytes b(kUsbPacketSize);
+            const int n = ReceiveUsbPackets(fd_, b.data(), b.size(), 2000);
+            b.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            return b;
+        }
         default: return ReadBytes(fd_, 12, 2000);
         }
     }
@@ -150,10 +180,22 @@ public:
         switch (framing_) {
         case Framing::Rtu: return RtuFrame(address, pdu);
         case Framing::Ascii: return AsciiFrame(address, pdu);
+        case Framing::Usb: return UsbFrame(address, pdu);
         default: return TcpFrame(request.size() >= 2 ? GetU16BE(request.data()) : 0, address, pdu);
         }
     }
-    void Send(const Bytes& b, int gapMs = 0) { WriteBytes(fd_, b, gapMs); }
+    // USB: one packet, or one packet per byte when gapMs > 0.
+    void Send(const Bytes& b, int gapMs = 0) {
+        if (framing_ != Framing::Usb) return WriteBytes(fd_, b, gapMs);
+        if (gapMs <= 0) {
+            EXPECT_TRUE(SendUsbPackets(fd_, b.data(), b.size()));
+            return;
+        }
+        for (uint8_t x : b) {
+            EXPECT_TRUE(SendUsbPackets(fd_, &x, 1));
+            SleepMs(gapMs);
+        }
+    }
 
     CRecordingBus bus;
 
@@ -161,6 +203,7 @@ private:
     Framing framing_ = Framing::Rtu;
     CTcpListener listener_;
     CPseudoTerminal pty_;
+    std::shared_ptr<CSocketPairUsbBackend> usb_;
     int com_ = 0;
     int fd_ = -1;
 };
@@ -181,10 +224,13 @@ class DamagedReplies : public ::testing::TestWithParam<Framing> {};
 
 TEST_P(DamagedReplies, EachFailsAndTheNextRequestGoesThrough) {
     const Framing framing = GetParam();
-    const bool serial = framing != Framing::Tcp;
+    const bool serial = framing == Framing::Rtu || framing == Framing::Ascii;
     // A frame longer than the reply asked for: RTU reads the expected bytes (a checksum error),
     // ASCII does not read past them (no end of frame in time), TCP takes it whole (refused).
     const int longer = framing == Framing::Rtu ? kLinkBadChecksum : framing == Framing::Ascii ? kLinkTimeout : kLinkBadReply;
+    // A frame cut short: its checksum (RTU) or its head's length (USB) tells; ASCII and TCP wait
+    // in vain for the rest.
+    const int cut = framing == Framing::Rtu || framing == Framing::Usb ? kLinkBadChecksum : kLinkTimeout;
     // A request for 24 coils is as long as its reply: an echo has the reply's length.
     std::vector<DamagedReply> cases = {
         {"echo of the request", [](RawPeerLink&, const Bytes& q) { return q; }, 0, kLinkBadReply},
@@ -198,17 +244,24 @@ TEST_P(DamagedReplies, EachFailsAndTheNextRequestGoesThrough) {
         {"wrong unit", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, kGoodPdu, 2); }, 0, kLinkWrongSlave},
         {"echo followed by the real reply",
          [](RawPeerLink& p, const Bytes& q) { return Concat(q, p.Frame(q, kGoodPdu)); }, 0, kLinkBadReply},
+        {"echo, then the real reply a moment later",
+         [](RawPeerLink& p, const Bytes& q) {
+             p.Send(q);
+             SleepMs(5);
+             return p.Frame(q, kGoodPdu);
+         },
+         0, kLinkBadReply},
         {"short",
          [](RawPeerLink& p, const Bytes& q) {
              Bytes b = p.Frame(q, kGoodPdu);
              b.resize(b.size() - 3);
              return b;
          },
-         0, framing == Framing::Rtu ? kLinkBadChecksum : kLinkTimeout},
+         0, cut},
         // Gaps longer than a serial frame may pause (and, over TCP, longer in all than the whole
         // wait of the exchange).
         {"split into single bytes with gaps", [](RawPeerLink& p, const Bytes& q) { return p.Frame(q, kGoodPdu); },
-         framing == Framing::Rtu ? 45 : framing == Framing::Ascii ? 25 : 100, -1},
+         framing == Framing::Rtu ? 45 : framing == Framing::Ascii ? 25 : framing == Framing::Tcp ? 100 : 20, -1},
     };
     if (serial) {
         cases.push_back({"bad check", [framing](RawPeerLink& p, const Bytes& q) {
@@ -218,7 +271,7 @@ TEST_P(DamagedReplies, EachFailsAndTheNextRequestGoesThrough) {
                              return b;
                          },
                          0, kLinkBadChecksum});
-    } else {
+    } else if (framing == Framing::Tcp) {
         cases.push_back({"wrong transaction id", [](RawPeerLink&, const Bytes& q) {
                              return TcpFrame(static_cast<uint16_t>(GetU16BE(q.data()) + 5), 1, kGoodPdu);
                          },
@@ -260,7 +313,7 @@ TEST_P(DamagedReplies, EachFailsAndTheNextRequestGoesThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFraming, DamagedReplies,
-                         ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp),
+                         ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp, Framing::Usb),
                          [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
 
 // The late answer to a request that timed out reaches the line while the next request starts;

@@ -262,8 +262,7 @@ TEST(ModbusTransport, UsbHeadCarriesUnitOneWhateverTheAddress) {
     std::thread peer([&] {
         int n = ReceiveUsbPackets(far, seen.data(), seen.size(), 1000);
         seen.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        Bytes reply = {0x55, 9, 0, 3, 3, 2, 0, 7, 0};
-        reply.resize(8);
+        const Bytes reply = {0x55, 8, 0, 3, 3, 2, 0, 7};
         SendUsbPackets(far, reply.data(), reply.size());
     });
     EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
