@@ -38,7 +38,10 @@ int CModBusAscii::OpenPort(int port, int baudRate, int parity) {
 }
 
 void CModBusAscii::Start() {
-    EnableRxTx(true, false);
+    // The receiver stays off until a request has gone out: switched on here, it would read (and
+    // time out) between the caller marking a transaction busy and posting it, and a stray frame
+    // could end a transaction never sent.
+    EnableRxTx(false, false);
     rxState_ = kRxIdle;
     PostEvent(kEvReady);
 }
@@ -182,7 +185,8 @@ bool CModBusAscii::Pump() {
     if (IdleWait()) return true;
     readIndex_ = 0;
     // The frame's own end character ends the read, so replies of any length come in one read.
-    size_t want = expectedLength_ > 0 ? 2 * static_cast<size_t>(expectedLength_) + 7 : kIoBufferSize;
+    const int expected = expectedLength_.load(std::memory_order_relaxed);
+    size_t want = expected > 0 ? 2 * static_cast<size_t>(expected) + 7 : kIoBufferSize;
     if (want > kIoBufferSize) want = kIoBufferSize;
     size_t got = 0;
     if (!port_.Read(io_, want, &got, endChar_)) {

@@ -85,9 +85,13 @@ public:
     void SetBusy() { busy_.store(true, std::memory_order_release); }
     void ClearBusy();
     bool HasError() const { return error_.load(std::memory_order_acquire); }
-    void SetExpectedLength(int length) { expectedLength_ = length; }
+    void SetExpectedLength(int length) { expectedLength_.store(length, std::memory_order_relaxed); }
     int ResponseTimeout() const { return responseTimeout_.load(); }
     void DropPendingEvent() { pendingEvent_.store(kEvNone); }
+    // Only the first Ready after an open ends the open's busy state: a second one (the open and
+    // the transport's start both post one) must not end a transaction begun meanwhile.
+    void ExpectReady() { awaitingReady_.store(true, std::memory_order_release); }
+    bool TakeReady() { return awaitingReady_.exchange(false, std::memory_order_acq_rel); }
 
     // Worker idle wait: returns early when an event is posted.
     void WaitForEvent(int ms);
@@ -114,7 +118,8 @@ protected:
     bool PumpTransmit();
     bool IdleWait();
 
-    int expectedLength_ = 0;
+    // Set by the caller while an ASCII receiver, on since the start, may already be reading.
+    std::atomic<int> expectedLength_{0};
     std::atomic<int> pendingEvent_{kEvNone};
     std::atomic<int> responseTimeout_{kMinResponseTimeout};
     std::atomic<bool> responseArmed_{false};  // the setter of the time-out disarms it from the caller
@@ -136,6 +141,7 @@ protected:
     std::atomic<bool> busy_{false};
 
 private:
+    std::atomic<bool> awaitingReady_{false};
     std::atomic<bool> interrupted_{false};
     std::mutex waitMutex_;
     std::condition_variable waitCv_;

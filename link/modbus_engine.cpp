@@ -57,6 +57,7 @@ int CModBus::Open(const LinkSettings& settings) {
 
 void CModBus::OpenedWith(CModBusBase* t, int linkKind) {
     t->ClearInterrupt();
+    t->ExpectReady();
     t->SetBusy();
     t->ClearError();
     t->DropPendingEvent();
@@ -367,7 +368,9 @@ int CModBus::Poll() {
     int event = kEvNone;
     if (!t->GetEvent(&event)) return 0;
     switch (event) {
-    case kEvReady: t->ClearBusy(); break;
+    case kEvReady:
+        if (t->TakeReady()) t->ClearBusy();
+        break;
     case kEvFrameReceived: t->Finish(EvaluateReply(t, current_)); break;
     case kEvFrameSent:
         if (requestAddress_ != 0) {

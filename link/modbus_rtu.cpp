@@ -139,7 +139,8 @@ bool CModbusRTU::Pump() {
     if (txOn_) return PumpTransmit();
     if (IdleWait()) return true;
     // Replies of unknown length (Report Server ID, file records) end on line silence.
-    size_t want = expectedLength_ > 0 ? static_cast<size_t>(expectedLength_) + 3 : kMaxFrame + 3;
+    const int expected = expectedLength_.load(std::memory_order_relaxed);
+    size_t want = expected > 0 ? static_cast<size_t>(expected) + 3 : kMaxFrame + 3;
     if (want > kIoBufferSize) want = kIoBufferSize;
     if (readIndex_ >= want) want = readIndex_ + 1;
     if (want > kIoBufferSize) return true;

@@ -379,6 +379,7 @@ TEST_P(StopDuringRequest, ReturnsPromptlyAndTheRequestFails) {
     const int64_t stopMs = MsSince(t0);
     caller.join();
     const int64_t requestMs = MsSince(t0);
+    RecordProperty("stop_ms", static_cast<int>(stopMs));
     // Generous bounds: the waits this replaces last seconds.
     EXPECT_LT(stopMs, 1000);
     EXPECT_LT(requestMs, 1000);
