@@ -36,7 +36,11 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu,
 bool IsLinkOnline() { return g_online.load(); }
 void SetLinkOnline(bool online) { g_online.store(online); }
 
-void SetScanThread(const void* thread) { g_scanThread.store(thread); }
+void SetScanThread(const void* thread) {
+    if (thread) g_scanStop.store(false);  // a new thread starts with the flag down
+    g_scanThread.store(thread);
+}
+bool IsScanThreadRunning() { return g_scanThread.load() != nullptr; }
 bool IsScanThreadStopRequested() { return g_scanStop.load(); }
 
 void StopScanThread() {

@@ -22,7 +22,9 @@ bool IsLinkOnline();
 void SetLinkOnline(bool online);
 
 // The running polling thread (any pointer identifying it) or null; the thread clears it on exit.
+// Setting a thread lowers the stop flag.
 void SetScanThread(const void* thread);
+bool IsScanThreadRunning();
 bool IsScanThreadStopRequested();
 // Sets the stop flag and waits at most 200 × 2 ms for the thread to clear its pointer.
 void StopScanThread();

@@ -1,0 +1,13 @@
+// Buttons with the standard ids (OK, Cancel, Apply) that keep the label given: wxGTK would show
+// its stock label instead, translated by GTK's own catalog in the process locale, so a Chinese
+// interface on a system without a Chinese locale would get English buttons.
+#pragma once
+
+#include <wx/button.h>
+
+inline wxButton* MakeToolButton(wxWindow* parent, int id, const wxString& label) {
+    auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "button");
+    button->SetId(id);
+    return button;
+}

@@ -1,0 +1,47 @@
+// Start-up and exit of the configuration tool.
+#include "cfgtool/ui/widgets_app.h"
+
+#include "base/user_prompt.h"
+#include "cfgtool/app_settings.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_folders.h"
+#include "cfgtool/ui/widgets_frame.h"
+#include "cfgtool/ui/wx_user_prompt.h"
+#include "link/rs232.h"
+
+#include <wx/image.h>
+
+wxString ConfigToolBaseTitle() { return wxString("wxMSW") + " Tavik52 Config Tools"; }
+
+WidgetsApp::WidgetsApp() = default;
+WidgetsApp::~WidgetsApp() = default;
+
+bool WidgetsApp::OnInit() {
+    if (!wxApp::OnInit()) return false;
+    SetAppName(kConfigToolAppName);
+    wxInitAllImageHandlers();
+    const AppSettings settings = LoadAppSettings();
+    LoadMachineList();
+    LoadToolConfig();
+
+    link_ = std::make_unique<CRS232>(LinkVariant::ConfigTool);
+    SetCommLink(link_.get());
+    prompt_ = std::make_unique<WxUserPrompt>();
+    SetUserPrompt(prompt_.get());
+
+    auto* frame = new _WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1);
+    prompt_->SetParent(frame);
+    frame->Maximize();
+    frame->Show();
+    return true;
+}
+
+int WidgetsApp::OnExit() {
+    SaveToolConfig();
+    CloseToolSettings();
+    SetUserPrompt(nullptr);
+    if (link_) link_->Disconnect();
+    SetCommLink(nullptr);
+    return wxApp::OnExit();
+}

@@ -1,0 +1,565 @@
+// Main window of the configuration tool.
+#include "cfgtool/ui/widgets_frame.h"
+
+#include "base/user_prompt.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/doc_category.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/page_book_plan.h"
+#include "cfgtool/page_registry.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/tool_command_rules.h"
+#include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/tool_images.h"
+#include "cfgtool/ui/tool_status_bar.h"
+#include "cfgtool/ui/tool_window_hooks.h"
+#include "cfgtool/ui/widgets_page.h"
+#include "cfgtool/virtual_plc.h"
+#include "gui/about/about_dialog.h"
+#include "link/plc_msg_scan_thread.h"
+#include "link/rs232.h"
+#include "link/scan_host.h"
+
+#if __has_include("link/ui/link_dialogs.h")
+#include "link/ui/link_dialogs.h"
+#define RS_HAVE_LINK_DIALOGS 1
+#endif
+
+#include <wx/button.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/menu.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+#include <wx/treebook.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+_WidgetsFrame* g_frame = nullptr;
+
+wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+
+// One menu entry: a separator when text is null; translate false keeps the text as it stands.
+struct ToolMenuRow {
+    int id;
+    const char* text;
+    const char* help;
+    int image;  // built-in image number, or -1
+    bool translate;
+    bool check;
+};
+
+const ToolMenuRow kFileMenu[] = {
+    {kToolNew, "&New", "Create a new device configuration file.", -1, true, false},
+    {kToolOpen, "&Open", "Open an exisiting device configuration file", -1, true, false},
+    {kToolOpenUpload, "&Open UpLoad", "Open an exisiting device configuration file", -1, true, false},
+    {kToolClose, "File &Close", "Close an device configuration file", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolSave, "&Save", "Save the device configuration file.", -1, true, false},
+    {kToolSaveAs, "Save &As...", "Save the device configuration file with a new name.", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolFirmware, "Export Menory Map ...", "Export Menory Map with a file name", -1, false, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolDirection, "&Direction set...", nullptr, -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolExit, "E&xit", nullptr, -1, true, false},
+};
+
+// After the link entries.
+const ToolMenuRow kControllerMenu[] = {
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolRun, "RUN", "Place the controller in run mode", 18, true, false},
+    {kToolStop, "Stop", "Place the controller in stop mode", 19, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolReset, "PowerOn Reset", "Power On Reset controller", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolWriteAll, "Write all", "Write all parameters to controller", 5, true, false},
+    {kToolReadAll, "Read all", "Read all parameters to computer", 4, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolRunningInfo, "Runing Information", "Runging Information of controller", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolType, "Type", "controller type", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolSyncTime, "Synchronize time", "Synchronize time", -1, true, false},
+    {kToolReadSoe, "Read SOE Rec", "Read SOE Rec  form controller", -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolDlogListUpdate, "Datalog file list updata", "Updata Record file list form controller.", -1, true, false},
+};
+
+const ToolMenuRow kToolsMenu[] = {
+    {kToolOptions, "&Option...", nullptr, -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolSdFileTool, "Sd file Check...", nullptr, -1, true, false},
+    {0, nullptr, nullptr, -1, false, false},
+    {kToolInfoOutBar, "Info Out Bar.", nullptr, -1, false, true},
+};
+
+const ToolMenuRow kHelpMenu[] = {
+    {kToolAbout, "&About...", nullptr, -1, true, false},
+};
+
+template <size_t N>
+void AppendRows(wxMenu* menu, const ToolMenuRow (&rows)[N]) {
+    for (const ToolMenuRow& r : rows) {
+        if (!r.text) {
+            menu->AppendSeparator();
+            continue;
+        }
+        const wxString text = r.translate ? Tr(r.text) : wxString::FromUTF8(r.text);
+        const wxString help = r.help ? (r.translate ? Tr(r.help) : wxString::FromUTF8(r.help)) : wxString();
+        auto* item = new wxMenuItem(menu, r.id, text, help, r.check ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (r.image >= 0) item->SetBitmap(GetConfigToolBitmap(r.image));
+        menu->Append(item);
+    }
+}
+
+// The polling thread's view of the window: flags and queued commands only.
+class ProgressBox : public IProgress {
+public:
+    ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum)
+        : dialog_(title, message, maximum > 0 ? maximum : 1, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {}
+    bool Update(int value, const wxString& text) override {
+        dialog_.Update(std::min(value, dialog_.GetRange()), text);
+        return true;
+    }
+
+private:
+    wxProgressDialog dialog_;
+};
+
+void ReleaseStoreHook() {
+    if (g_frame) g_frame->Controller().MarkDocumentModified();
+}
+
+}  // namespace
+
+class _WidgetsFrame::ScanHost : public IScanHost {
+public:
+    explicit ScanHost(_WidgetsFrame& frame) : frame_(frame) {}
+    void PostCommand(int command, int value) override { frame_.PostCommand(command, value); }
+    bool IsOnline() override { return IsLinkOnline(); }
+    bool IsScanStopRequested() override { return IsScanThreadStopRequested(); }
+    void OnScanThreadExit() override { SetScanThread(nullptr); }
+
+private:
+    _WidgetsFrame& frame_;
+};
+
+_WidgetsFrame* GetWidgetsFrame() { return g_frame; }
+
+_WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPolling)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+      link_(link),
+      controller_(*this, link, title) {
+    g_frame = this;
+    SetPageStoreHook(ReleaseStoreHook);
+    wxIcon icon;
+    icon.CopyFromBitmap(GetConfigToolAppImage());
+    SetIcon(icon);
+    SetMenuBar(new wxMenuBar);
+
+    panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    mainSizer_ = new wxBoxSizer(wxVERTICAL);
+    mainSizer_->SetMinSize(800, 600);
+    book_ = new wxTreebook(panel_, kToolPageBook, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
+    mainSizer_->Add(book_, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    mainSizer_->Add(0, 5, 0, wxEXPAND);
+    logSizer_ = new wxStaticBoxSizer(new wxStaticBox(panel_, wxID_ANY, "&Log window", wxDefaultPosition, wxDefaultSize, 0,
+                                                     "groupBox"),
+                                     wxHORIZONTAL);
+    logSizer_->SetMinSize(300, 150);
+    logText_ = new wxTextCtrl(logSizer_->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
+    logList_ = new wxListBox(logSizer_->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                             wxDefaultValidator, "listBox");
+    logSizer_->Add(logText_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    logSizer_->Add(logList_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    mainSizer_->Add(logSizer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    buttonSizer_ = new wxBoxSizer(wxHORIZONTAL);
+    buttonSizer_->Add(new wxButton(panel_, kToolClearText, "Clear &Txt"));
+    buttonSizer_->AddSpacer(10);
+    buttonSizer_->Add(new wxButton(panel_, kToolClearLog, "Clear &log"));
+    buttonSizer_->AddSpacer(10);
+    buttonSizer_->Add(new wxButton(panel_, kToolExitButton, "E&xit"));
+    mainSizer_->Add(buttonSizer_, 0, wxALIGN_RIGHT | wxALL, 5);
+    panel_->SetSizer(mainSizer_);
+    mainSizer_->SetSizeHints(this);
+
+    logger_ = std::make_unique<ScopedLboxLogger>(this);
+    BuildMenus();
+
+    status_ = new cfgtool::MyStatusBar(this);
+    SetStatusBar(status_);
+    SetStatusText(Tr("Welcome to use the software, give you a new experience!"), 0);
+    status_->SetLinkToolTip(controller_.LinkDescription(false));
+    logText_->AppendText(DumpMachineList());
+
+    if (link_) link_->SetHost(this);
+    BindEvents();
+    if (startPolling) StartPolling();
+}
+
+_WidgetsFrame::~_WidgetsFrame() {
+    StopPolling();
+    if (link_) {
+        if (link_->IsLinked()) controller_.GoOffline();
+        link_->SetHost(nullptr);
+    }
+    ClearPageBook();
+    logger_.reset();
+    SetPageStoreHook(nullptr);
+    if (g_frame == this) g_frame = nullptr;
+}
+
+void _WidgetsFrame::BuildMenus() {
+    wxMenuBar* bar = GetMenuBar();
+    auto* file = new wxMenu;
+    AppendRows(file, kFileMenu);
+    auto* controller = new wxMenu;
+    AppendLinkMenuItems(controller);
+    AppendRows(controller, kControllerMenu);
+    auto* tools = new wxMenu;
+    AppendRows(tools, kToolsMenu);
+    auto* help = new wxMenu;
+    AppendRows(help, kHelpMenu);
+    bar->Insert(0, file, Tr("&File"));
+    bar->Insert(1, controller, Tr("&Controller"));
+    bar->Insert(2, tools, Tr("&Tools"));
+    bar->Append(help, Tr("&Help"));
+    bar->Check(kToolInfoOutBar, true);
+}
+
+void _WidgetsFrame::BindEvents() {
+    Bind(wxEVT_MENU, &_WidgetsFrame::OnCommand, this);
+    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolClearLog);
+    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolClearText);
+    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolExitButton);
+    Bind(wxEVT_UPDATE_UI, &_WidgetsFrame::OnUpdateUI, this);
+    Bind(wxEVT_CLOSE_WINDOW, &_WidgetsFrame::OnCloseWindow, this);
+    Bind(wxEVT_SIZE, &_WidgetsFrame::OnSize, this);
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &_WidgetsFrame::OnPageChanging, this);
+    book_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_MENU, &_WidgetsFrame::OnTreeItemMenu, this);
+}
+
+void _WidgetsFrame::StartPolling() {
+    if (!link_) return;
+    scanHost_ = std::make_unique<ScanHost>(*this);
+    SetScanThread(this);  // lowers the stop flag before the thread looks at it
+    scanThread_ = StartScanThread(*scanHost_, *link_);
+    SetScanThread(scanThread_.get());
+}
+
+void _WidgetsFrame::StopPolling() {
+    if (!scanThread_) return;
+    StopScanThread();
+    scanThread_->Stop();  // joined: nothing of the thread outlives the window
+    scanThread_.reset();
+    SetScanThread(nullptr);
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void _WidgetsFrame::OnCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (HasToolCommandRule(id) && !IsToolCommandEnabled(id, CommandState())) return;
+    switch (id) {
+    case kToolClearLog: logList_->Clear(); break;
+    case kToolClearText: logText_->Clear(); break;
+    case kToolNew: controller_.FileNew(); break;
+    case kToolOpen: controller_.FileOpen(); break;
+    case kToolOpenUpload: controller_.FileOpenUpload(); break;
+    case kToolSave: controller_.FileSave(); break;
+    case kToolSaveAs: controller_.FileSaveAs(); break;
+    case kToolClose: controller_.FileClose(); break;
+    case kToolFirmware: controller_.FirmwareDownload(); break;
+    case kToolExit:
+    case kToolExitButton:
+        if (!controller_.CloseDocumentForExit()) break;
+        book_->Hide();
+        Close(false);
+        break;
+    case kToolWriteAll: controller_.WriteAll(); break;
+    case kToolReadAll: controller_.ReadAll(); break;
+    case kToolRun: controller_.Run(); break;
+    case kToolStop: controller_.Stop(); break;
+    case kToolReset: controller_.PowerOnReset(); break;
+    case kToolRunningInfo: controller_.RunningInfo(); break;
+    case kToolDownloadItem: controller_.DownloadItem(); break;
+    case kToolUploadItem: controller_.UploadItem(); break;
+    case kToolCommSettings: controller_.CommSettings(); break;
+    case kToolOnline: controller_.Online(); break;
+    case kToolOffline: controller_.Offline(); break;
+    case kToolLinkState: controller_.OnLinkState(event.GetInt()); break;
+    case kToolDeviceLinked: controller_.OnDeviceLinked(event.GetInt()); break;
+    case kToolOptions: ShowOptionsDialog(this); break;
+    case kToolInfoOutBar: ShowLogArea(event.IsChecked(), true); break;
+    case kToolAbout: {
+        std::unique_ptr<CAboutDialog> about(CreateConfigToolAboutDialog(controller_.BaseTitle()));
+        if (about) about->ShowModal();
+        break;
+    }
+    case kToolSdFileTool:
+        if (!sdTool_) {
+            sdTool_ = OpenSdFileTool(this, &sdTool_);
+        }
+        break;
+    default:
+        if (id >= kToolSelectPageFirst && id <= kToolSelectPageLast) {
+            const size_t n = static_cast<size_t>(id - kToolSelectPageFirst);
+            if (n < book_->GetPageCount()) book_->SetSelection(n);
+        } else {
+            event.Skip();  // the items without a handler, and the pages' own commands
+        }
+        break;
+    }
+}
+
+void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (id == kToolSdFileTool) {
+        event.Enable(HasSdFileTool());
+        return;
+    }
+    if (!HasToolCommandRule(id)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(IsToolCommandEnabled(id, CommandState()));
+}
+
+void _WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
+    if (!controller_.CloseDocumentForExit() && event.CanVeto()) {
+        event.Veto();  // cancelled, or the save failed: the window and the document stay
+        return;
+    }
+    book_->Hide();
+    event.Skip();
+}
+
+void _WidgetsFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { BalanceLogArea(); });
+}
+
+void _WidgetsFrame::ShowLogArea(bool show, bool relayout) {
+    mainSizer_->Show(logSizer_, show, false);
+    mainSizer_->Show(buttonSizer_, show, false);
+    if (!relayout) return;
+    mainSizer_->Layout();
+    panel_->Layout();
+    BalanceLogArea();
+}
+
+void _WidgetsFrame::BalanceLogArea() {
+    if (!logText_ || !logList_ || !logText_->IsShown()) return;
+    const int w1 = logText_->GetSize().x;
+    const int w2 = logList_->GetSize().x;
+    const int h = logList_->GetSize().y;
+    const int half = (w1 + w2) / 2;
+    logText_->SetSize(half, h);
+    const wxPoint p = logList_->GetPosition();
+    logList_->SetSize(p.x + (half - w1), p.y, half, h);
+}
+
+// ---- Page book --------------------------------------------------------------------------------
+
+bool _WidgetsFrame::HasPages() const { return book_->GetPageCount() > 0; }
+
+_WidgetsPage* _WidgetsFrame::GetCurrentPage() const {
+    return dynamic_cast<_WidgetsPage*>(book_->GetCurrentPage());
+}
+
+void _WidgetsFrame::BuildPageBook() {
+    ConfigDoc* doc = controller_.Document();
+    const PageBookPlan plan = PlanPageBook();
+    auto* images = new wxImageList(32, 32, true, 1);
+    for (CategoryImage c : plan.categoryImages) {
+        switch (c) {
+        case CategoryImage::Application: images->Add(GetConfigToolAppImage()); break;
+        case CategoryImage::Folder: images->Add(GetCategoryFolderImage()); break;
+        case CategoryImage::Other: images->Add(GetCategoryOtherImage()); break;
+        }
+    }
+    int n = static_cast<int>(plan.categoryImages.size());
+    std::vector<std::vector<_WidgetsPage*>> pages(plan.categories.size());
+    for (size_t c = 0; c < plan.categories.size(); ++c) {
+        for (const PagePlanEntry& e : plan.categories[c].pages) {
+            _WidgetsPage* page = e.info->factory(book_, images, e.value, 0);
+            if (!page) continue;
+            page->document = doc;
+            if (doc) {
+                doc->SetCategoryName(page->value, page->label);
+                page->category = doc->FindCategory(page->value);
+            }
+            pages[c].push_back(page);
+        }
+    }
+    book_->AssignImageList(images);
+    int image = 0;
+    for (size_t c = 0; c < plan.categories.size(); ++c) {
+        if (pages[c].empty()) continue;
+        book_->AddPage(nullptr, plan.categories[c].text, false, image++);
+        for (_WidgetsPage* page : pages[c]) book_->AddSubPage(page, page->label, false, n++);
+    }
+    // The tree takes the width of its longest label; it was sized while empty.
+    wxTreeCtrl* tree = book_->GetTreeCtrl();
+    int widest = 0;
+    for (size_t i = 0; i < book_->GetPageCount(); ++i)
+        widest = std::max(widest, tree->GetTextExtent(book_->GetPageText(i)).x);
+    tree->InvalidateBestSize();
+    // Text, its 32-pixel image, two levels of indent and the expander.
+    tree->SetMinSize(wxSize(std::max(widest + 32 + 2 * static_cast<int>(tree->GetIndent()) + 48, 160), -1));
+    book_->InvalidateBestSize();
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &_WidgetsFrame::OnPageChanged, this);
+    if (book_->GetPageCount() > 1) book_->SetSelection(1);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    if (first.IsOk()) tree->EnsureVisible(first);
+}
+
+void _WidgetsFrame::ShowPageBook() {
+    const bool logShown = mainSizer_->IsShown(logSizer_);
+    book_->Hide();
+    if (logShown) ShowLogArea(false, false);
+    BuildPageBook();
+    book_->SetSize(GetSize());
+    book_->Show();
+    if (logShown) ShowLogArea(true, false);
+    mainSizer_->Layout();
+    panel_->Layout();
+    BalanceLogArea();
+    if (ConfigDoc* doc = controller_.Document()) controller_.SetDocTitle(doc->GetTitle());
+}
+
+void _WidgetsFrame::ClearPageBook() {
+    book_->Unbind(wxEVT_TREEBOOK_PAGE_CHANGED, &_WidgetsFrame::OnPageChanged, this);
+    if (ConfigDoc* doc = controller_.Document()) doc->DetachPages();
+    book_->DeleteAllPages();
+    if (!mainSizer_) return;
+    mainSizer_->Layout();
+    panel_->Layout();
+}
+
+void _WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
+    const int next = event.GetSelection();
+    if (next == wxNOT_FOUND || !book_->GetPage(static_cast<size_t>(next))) {
+        event.Veto();  // a category node
+        return;
+    }
+    _WidgetsPage* current = GetCurrentPage();
+    if (current && current->IsEdited()) {
+        event.Veto();
+        wxLogWarning("%s", Tr("CurrentPage page not apply!"));
+    }
+}
+
+void _WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
+    _WidgetsPage* page = GetCurrentPage();
+    if (!page || !page->GetChildren().empty()) {
+        event.Skip();
+        return;
+    }
+    page->Freeze();
+    page->CreateContent();
+    page->MarkBuilt();
+    if (page->category) page->category->page = page;
+    page->Layout();
+    if (wxSizer* sizer = page->GetSizer()) sizer->Fit(page);
+    wxSize largest = page->GetSize();
+    for (size_t i = 0; i < book_->GetPageCount(); ++i)
+        if (wxWindow* other = book_->GetPage(i)) largest.IncTo(other->GetSize());
+    page->SetSize(largest);
+    page->Thaw();
+    event.Skip();
+}
+
+void _WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {
+    wxTreeCtrl* tree = book_->GetTreeCtrl();
+    if (event.GetItem() != tree->GetSelection()) return;
+    wxMenu menu;
+    menu.Append(kToolUploadItem, Tr("Upload this item"));
+    menu.AppendSeparator();
+    menu.Append(kToolDownloadItem, Tr("Download this item"));
+    const wxPoint at = event.GetPoint();
+    tree->PopupMenu(&menu, at == wxDefaultPosition ? tree->ScreenToClient(wxGetMousePosition()) : at);
+}
+
+bool _WidgetsFrame::GetCurrentPageValue(uint32_t* value) const {
+    _WidgetsPage* page = GetCurrentPage();
+    if (!page) return false;
+    *value = page->value;
+    return true;
+}
+
+void _WidgetsFrame::ReloadCurrentPage() { CallLoadFromDocument(GetCurrentPage()); }
+
+// ---- View services -----------------------------------------------------------------------------
+
+void _WidgetsFrame::SetLogText(const wxString& text) {
+    logText_->Clear();
+    logText_->AppendText(text);
+}
+
+wxString _WidgetsFrame::ChooseMachineType() { return ChooseMachineTypeDialog(this); }
+
+void _WidgetsFrame::ShowCommSettings() {
+#ifdef RS_HAVE_LINK_DIALOGS
+    if (!link_) return;
+    CComSelDlg dialog(this, *link_, wxID_ANY, Tr("communication settings"));
+    dialog.ShowModal();
+#endif
+}
+
+void _WidgetsFrame::BeginBusy() {
+    if (busy_++ == 0) wxBeginBusyCursor();
+}
+
+void _WidgetsFrame::EndBusy() {
+    if (busy_ > 0 && --busy_ == 0) wxEndBusyCursor();
+}
+
+void _WidgetsFrame::PostCommand(int id, int value) {
+    auto* event = new wxCommandEvent(wxEVT_MENU, id);
+    event->SetInt(value);
+    wxQueueEvent(this, event);
+}
+
+void _WidgetsFrame::SetStatusDoc(const wxString& t) { status_->SetDocText(t); }
+void _WidgetsFrame::SetStatusCpu(const wxString& t) { status_->SetCpuText(t); }
+void _WidgetsFrame::SetStatusDeviceId(const wxString& t) { status_->SetDeviceIdText(t); }
+void _WidgetsFrame::SetStatusState(const wxString& t) { status_->SetStateText(t); }
+void _WidgetsFrame::SetStatusOnline(bool on) { status_->SetOnline(on); }
+void _WidgetsFrame::SetLinkToolTip(const wxString& t) { status_->SetLinkToolTip(t); }
+
+IDeviceState* _WidgetsFrame::GetDeviceState() { return &cfgtool::GetVirtualPlc(); }
+
+void _WidgetsFrame::PostLinkEvent(int command, int value, const wxString&) { PostCommand(command, value); }
+
+void _WidgetsFrame::ReportError(const wxString& text) { wxLogError("%s", text); }
+
+IProgress* _WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
+    if (!wxThread::IsMain()) return nullptr;
+    return new ProgressBox(this, title, message, maximum);
+}
+
+void _WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
+    if (progress) progress->Update(1 << 30, text);
+    if (wxThread::IsMain()) UserPrompt().ShowError(text, title);
+}
+
+void _WidgetsFrame::EndProgress(IProgress* progress) { delete progress; }
+
+void _WidgetsFrame::AppendLogLine(const wxString& line) {
+    logList_->Append(line);
+    logList_->SetSelection(static_cast<int>(logList_->GetCount()) - 1);
+}
+
+void _WidgetsFrame::Beep() { wxBell(); }

@@ -1,0 +1,114 @@
+// The configuration tool's main window: page book, log area (text box and log list), buttons,
+// menus, status bar and the link-polling thread. Its handlers only call ConfigToolController;
+// it is the controller's view, the link's host and the polling thread's poster.
+#pragma once
+
+#include "cfgtool/config_tool_controller.h"
+#include "cfgtool/lbox_logger.h"
+#include "link/link_host.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+
+class CPlcMsgScanThread;
+class CRS232;
+class _WidgetsPage;
+class wxBookCtrlEvent;
+class wxBoxSizer;
+class wxListBox;
+class wxPanel;
+class wxStaticBoxSizer;
+class wxTextCtrl;
+class wxTreebook;
+class wxTreeEvent;
+namespace cfgtool {
+class MyStatusBar;
+}
+
+class _WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public ILogLines {
+public:
+    // link may be null (no device commands). The window is created hidden.
+    _WidgetsFrame(const wxString& title, CRS232* link, bool startPolling);
+    ~_WidgetsFrame() override;
+
+    ConfigToolController& Controller() { return controller_; }
+    wxTreebook* Book() const { return book_; }
+    wxListBox* LogList() const { return logList_; }
+    wxTextCtrl* LogTextBox() const { return logText_; }
+    cfgtool::MyStatusBar* Status() const { return status_; }
+    bool HasScanThread() const { return scanThread_ != nullptr; }
+    // The selected page, or null for none or a category node.
+    _WidgetsPage* GetCurrentPage() const;
+    void ShowLogArea(bool show, bool relayout);
+    void BalanceLogArea();
+    // The enabling rules' state, as the update handlers use it.
+    ToolCommandState CommandState() const { return controller_.GetCommandState(); }
+
+    // IConfigToolView
+    bool HasPages() const override;
+    void ShowPageBook() override;
+    void ClearPageBook() override;
+    void SetTitleText(const wxString& title) override { SetTitle(title); }
+    void SetLogText(const wxString& text) override;
+    wxString ChooseMachineType() override;
+    void ShowCommSettings() override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void PostCommand(int id, int value) override;
+    bool GetCurrentPageValue(uint32_t* value) const override;
+    void ReloadCurrentPage() override;
+    void SetStatusDoc(const wxString& text) override;
+    void SetStatusCpu(const wxString& text) override;
+    void SetStatusDeviceId(const wxString& text) override;
+    void SetStatusState(const wxString& text) override;
+    void SetStatusOnline(bool online) override;
+    void SetLinkToolTip(const wxString& text) override;
+
+    // ILinkHost (any thread posts; the rest on the GUI thread)
+    IDeviceState* GetDeviceState() override;
+    void PostLinkEvent(int command, int value, const wxString& text) override;
+    void ReportError(const wxString& text) override;
+    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override;
+    void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override;
+    void EndProgress(IProgress* progress) override;
+
+    // ILogLines (GUI thread: the framework hands other threads' reports over)
+    void AppendLogLine(const wxString& line) override;
+    void Beep() override;
+
+private:
+    void BuildMenus();
+    void BindEvents();
+    void StartPolling();
+    void StopPolling();
+    void BuildPageBook();
+
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPageChanging(wxBookCtrlEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnTreeItemMenu(wxTreeEvent& event);
+
+    CRS232* link_;
+    ConfigToolController controller_;
+    wxPanel* panel_ = nullptr;
+    wxListBox* logList_ = nullptr;
+    wxTextCtrl* logText_ = nullptr;
+    wxTreebook* book_ = nullptr;
+    cfgtool::MyStatusBar* status_ = nullptr;
+    wxBoxSizer* mainSizer_ = nullptr;
+    wxStaticBoxSizer* logSizer_ = nullptr;
+    wxBoxSizer* buttonSizer_ = nullptr;
+    std::unique_ptr<ScopedLboxLogger> logger_;
+    class ScanHost;
+    std::unique_ptr<ScanHost> scanHost_;
+    std::unique_ptr<CPlcMsgScanThread> scanThread_;
+    wxWindow* sdTool_ = nullptr;
+    int busy_ = 0;
+};
+
+// The one main window, or null.
+_WidgetsFrame* GetWidgetsFrame();

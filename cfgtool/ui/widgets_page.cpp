@@ -1,0 +1,170 @@
+// Settings page base and the parameter-record page framework.
+#include "cfgtool/ui/widgets_page.h"
+
+#include "base/user_prompt.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/device_param.h"
+#include "cfgtool/page_registry.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/tool_button.h"
+#include "gui/ui/form_binder.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/imaglist.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+#include <wx/treebook.h>
+
+namespace {
+void (*g_storeHook)() = nullptr;
+}  // namespace
+
+void SetPageStoreHook(void (*hook)()) { g_storeHook = hook; }
+
+_WidgetsPage::_WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
+                           const wxString& text)
+    : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, "panel"),
+      extra(ex),
+      value(v & ~0x80u),
+      instance(static_cast<int>(v & 0xFF)),
+      label(text) {
+    if (images && icon.IsOk()) images->Add(icon);
+    AppendInstanceNumber();
+    Bind(wxEVT_BUTTON, &_WidgetsPage::OnApply, this, kToolApply);
+    Bind(wxEVT_UPDATE_UI, &_WidgetsPage::OnApplyUpdateUI, this, kToolApply);
+}
+
+void _WidgetsPage::AppendInstanceNumber() { label = PageLabelWithInstance(label, static_cast<uint32_t>(instance), &instance); }
+
+bool _WidgetsPage::StoreToDocument() {
+    if (document && g_storeHook) g_storeHook();
+    return true;
+}
+
+void _WidgetsPage::OnValueChanged(wxCommandEvent& event) {
+    OnEdited();
+    event.Skip();
+}
+
+void _WidgetsPage::OnApply(wxCommandEvent&) {
+    if (!StoreToDocument()) return;  // the page stays edited, the document untouched
+    _WidgetsPage::StoreToDocument();
+    flags &= ~kFlagEdited;
+}
+
+void _WidgetsPage::OnApplyUpdateUI(wxUpdateUIEvent& event) { event.Enable(IsEdited()); }
+
+void CallLoadFromDocument(_WidgetsPage* page) {
+    if (page) page->LoadFromDocument();
+}
+
+// ---- ParamFormPage ---------------------------------------------------------------------------
+
+ParamFormPage::ParamFormPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
+                             const wxString& text, size_t recordSize)
+    : _WidgetsPage(book, images, icon, v, ex, text), record_(recordSize, 0) {}
+
+ParamFormPage::~ParamFormPage() = default;
+
+gui::FormRow& ParamFormPage::AddByteSpin(gui::Form& form, int id, const wxString& text, size_t offset, long min,
+                                         long max) {
+    return form.AddSpin(
+        id, text, [this, offset] { return static_cast<long>(record_[offset]); },
+        [this, offset](long v) { record_[offset] = static_cast<uint8_t>(v); }, min, max);
+}
+
+namespace {
+
+wxWindow* MakeControl(wxWindow* parent, const gui::FormRow& row) {
+    switch (row.kind) {
+    case gui::FieldKind::Spin: {
+        auto* spin = new wxSpinCtrl(parent, row.id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxSP_ARROW_KEYS, 0, 100, 0, "wxSpinCtrl");
+        if (row.min <= row.max) spin->SetRange(static_cast<int>(row.min), static_cast<int>(row.max));
+        return spin;
+    }
+    case gui::FieldKind::Choice:
+        return new wxChoice(parent, row.id, wxDefaultPosition, wxDefaultSize, row.choices, 0, wxDefaultValidator,
+                            "choice");
+    case gui::FieldKind::Check:
+        return new wxCheckBox(parent, row.id, row.label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "check");
+    case gui::FieldKind::Static:
+        return new wxStaticText(parent, row.id, wxString());
+    case gui::FieldKind::Password:
+        return new wxTextCtrl(parent, row.id, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    default:
+        return new wxTextCtrl(parent, row.id, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "text");
+    }
+}
+
+}  // namespace
+
+void ParamFormPage::CreateContent() {
+    std::vector<Group> groups;
+    DeclareRows(form_, groups);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    for (const Group& g : groups) {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, g.title);
+        auto* grid = new wxFlexGridSizer(2, 5, 10);
+        for (int id : g.ids) {
+            const gui::FormRow* row = form_.Find(id);
+            if (!row) continue;
+            if (row->kind == gui::FieldKind::Check) {
+                grid->AddSpacer(0);
+            } else {
+                grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, row->label, wxDefaultPosition, wxDefaultSize,
+                                           0, "staticText"),
+                          0, wxALIGN_CENTER_VERTICAL);
+            }
+            grid->Add(MakeControl(box->GetStaticBox(), *row), 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+        }
+        box->Add(grid, 0, wxALL, 5);
+        top->Add(box, 0, wxALL | wxEXPAND, 5);
+    }
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddSpacer(ApplyIndent());
+    buttons->Add(MakeToolButton(this, kToolApply, wxGetTranslation("&Apply")));
+    top->Add(buttons, 0, wxALL, 5);
+    SetSizer(top);
+    binder_ = std::make_unique<gui::FormBinder>(form_, this);
+    binder_->Attach();
+    LoadFromDocument();
+}
+
+bool ParamFormPage::LoadFromDocument() {
+    const uint32_t saved = flags;
+    std::vector<uint8_t> buffer(record_.size() + 8200, 0);  // room for any block the id may name
+    DevParamRequest r;
+    r.id = value;
+    r.op = DevParamOp::Load;
+    r.data = buffer.data();
+    if (!DispatchDeviceParam(GetConfigImage(), r)) return false;
+    std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(record_.size()), record_.begin());
+    if (binder_) binder_->Load();
+    form_.SetModified(false);
+    flags = saved & ~kFlagEdited;
+    flags |= saved & kFlagLoaded;
+    return true;
+}
+
+bool ParamFormPage::StoreToDocument() {
+    if (!binder_) return false;
+    if (!binder_->Apply(UserPrompt(), label)) return false;
+    BeforeStore();
+    DevParamRequest r;
+    r.id = value;
+    r.op = DevParamOp::Store;
+    r.data = record_.data();
+    return DispatchDeviceParam(GetConfigImage(), r);
+}
+
+bool ParamFormPage::IsEdited() const { return _WidgetsPage::IsEdited() || form_.IsModified(); }

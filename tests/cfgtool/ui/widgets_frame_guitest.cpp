@@ -1,0 +1,318 @@
+// The configuration tool's main window as a user drives it: File > New through the machine-type
+// dialog, the page book with its edited-page veto, the link, Write all and Read all against the
+// simulated RTU on loopback, the options dialog, and closing, which joins the polling thread.
+// Pictures in English and Chinese.
+#include "base/text.h"
+#include "cfgtool/app_settings.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/page_registry.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/tool_command_rules.h"
+#include "cfgtool/tool_folders.h"
+#include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/tool_images.h"
+#include "cfgtool/ui/tool_status_bar.h"
+#include "cfgtool/ui/widgets_frame.h"
+#include "cfgtool/ui/widgets_page.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+#include "support/fake_prompt.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/testing.h>
+#include <wx/treebook.h>
+
+namespace {
+
+// A second page in the MCU category, so that leaving an edited page can be tried.
+class ProbePage : public ParamFormPage {
+public:
+    ProbePage(wxTreebook* book, wxImageList* images, uint32_t value, int extra)
+        : ParamFormPage(book, images, GetControllerPageImage(), value, extra, "retentiverange", 100) {}
+
+private:
+    void DeclareRows(gui::Form& form, std::vector<Group>& groups) override {
+        AddByteSpin(form, 10050, "first byte", 0, 0, 255);
+        groups.push_back({"probe", {10050}});
+    }
+};
+_WidgetsPage* CreateProbe(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new ProbePage(book, images, value, extra);
+}
+const PageInfo g_probeInfo(CreateProbe, "retentiverange", 0x10100);
+
+class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
+public:
+    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+
+protected:
+    int OnInvoked(dlg_fileNew* dialog) const override {
+        dialog->MachineCombo()->SetValue(machine_);
+        return wxID_OK;
+    }
+
+private:
+    wxString machine_;
+};
+
+void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadAppSettings();
+        LoadMachineList();
+        ASSERT_TRUE(tcp.Start());
+        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+        link.linkSettings.address = 1;
+        link.linkSettings.responseTimeout = 500;
+        SetCommLink(&link);
+        cfgtool::GetVirtualPlc().SetOffline();
+    }
+    void TearDown() override {
+        if (frame) {
+            prompt.defaultAnswer = IUserPrompt::kNo;
+            frame->Close(true);
+            Pump();
+        }
+        link.Disconnect();
+        SetCommLink(nullptr);
+        SetLinkOnline(false);
+        CloseToolSettings();
+        InstallToolTranslations(kLanguageEnglish);
+    }
+
+    void Open(int language) {
+        InstallToolTranslations(language);
+        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
+        frame->SetSize(1100, 820);
+        frame->Show();
+        Pump();
+    }
+    void Command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void NewConfiguration(const wxString& machine) {
+        wxTEST_DIALOG(Command(kToolNew), ChooseMachine(machine));
+    }
+    std::vector<wxString> LogLines() const {
+        std::vector<wxString> lines;
+        for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) lines.push_back(frame->LogList()->GetString(i));
+        return lines;
+    }
+    void GoOnline() {
+        Command(kToolOnline);
+        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
+        ASSERT_TRUE(IsLinkOnline());
+    }
+    wxSpinCtrl* Spin(int id) { return dynamic_cast<wxSpinCtrl*>(frame->FindWindow(id)); }
+    void EditSpin(int id, int value) {
+        wxSpinCtrl* spin = Spin(id);
+        ASSERT_NE(spin, nullptr);
+        spin->SetValue(value);
+        wxSpinEvent e(wxEVT_SPINCTRL, id);
+        e.SetEventObject(spin);
+        e.SetPosition(value);
+        spin->GetEventHandler()->ProcessEvent(e);
+    }
+
+    rstest::ScopedSettingsHome home;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scopedPrompt{&prompt};
+    CSimController sim;
+    CSimRtu rtu{sim};
+    CSimTcpServer tcp{sim};
+    CRS232 link{LinkVariant::ConfigTool};
+    _WidgetsFrame* frame = nullptr;
+};
+
+TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
+    Open(kLanguageEnglish);
+    EXPECT_TRUE(frame->HasScanThread());
+    EXPECT_EQ(frame->GetTitle(), "wxMSW Tavik52 Config Tools");
+    SaveWindowShot(frame, "cfgtool_start_en.png");
+
+    NewConfiguration("Tavik52");
+    ConfigDoc* doc = GetCurrentConfigDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "wxMSW Tavik52 Config Tools - [" + doc->GetTitle() + "*]");
+    // MCU node, mcu, retentiverange: the registered pages of the machine's MCU category.
+    wxTreebook* book = frame->Book();
+    ASSERT_EQ(book->GetPageCount(), 3u);
+    EXPECT_EQ(book->GetPage(0), nullptr);
+    EXPECT_EQ(book->GetPageText(0), "MCU");
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(book->GetPageText(1), "mcu");
+    EXPECT_EQ(doc->FindCategory(0x10000)->name, "mcu");
+    EXPECT_EQ(doc->FindCategory(0x10000)->page, frame->GetCurrentPage());
+    // A new configuration shows 16 V, 5 ms and 200 ms; the power range starts at the machine's minimum.
+    ASSERT_NE(Spin(10001), nullptr);
+    EXPECT_EQ(Spin(10001)->GetValue(), 16);
+    EXPECT_EQ(Spin(10001)->GetMin(), GetMachineInfo().sysVoltageMin);
+    EXPECT_EQ(Spin(10002)->GetValue(), 5);
+    EXPECT_EQ(Spin(10003)->GetValue(), 200);
+    EXPECT_FALSE(frame->GetCurrentPage()->IsEdited());
+    EXPECT_EQ(book->GetPage(2)->GetChildren().size(), 0u);  // not shown yet: no controls
+    SaveWindowShot(frame, "cfgtool_new_en.png");
+
+    EditSpin(10002, 9);
+    ASSERT_TRUE(frame->GetCurrentPage()->IsEdited());
+    const size_t before = frame->LogList()->GetCount();
+    book->SetSelection(2);
+    Pump();
+    EXPECT_EQ(book->GetSelection(), 1);
+    ASSERT_EQ(frame->LogList()->GetCount(), before + 1);
+    EXPECT_TRUE(LogLines().back().EndsWith("Warning: CurrentPage page not apply!")) << LogLines().back();
+    book->SetSelection(0);  // a category node: refused without a message
+    Pump();
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(frame->LogList()->GetCount(), before + 1);
+
+    // Apply stores the record (bytes 3 to 5 cleared) and the page may be left.
+    GetConfigImage().Data()[4] = 0x77;
+    doc->SetModified(false);
+    wxCommandEvent apply(wxEVT_BUTTON, kToolApply);
+    apply.SetEventObject(frame->FindWindow(kToolApply));
+    frame->GetCurrentPage()->GetEventHandler()->ProcessEvent(apply);
+    EXPECT_EQ(GetConfigImage().Data()[0], 9);
+    EXPECT_EQ(GetConfigImage().Data()[4], 0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame->GetTitle().EndsWith("*]"));
+    book->SetSelection(2);
+    Pump();
+    EXPECT_EQ(book->GetSelection(), 2);
+    EXPECT_GT(book->GetPage(2)->GetChildren().size(), 0u);
+}
+
+TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
+    Open(kLanguageEnglish);
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    EXPECT_FALSE(IsToolCommandEnabled(kToolWriteAll, frame->CommandState()));
+    GoOnline();
+    Pump();
+    EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldCpu), "CPU:QX5-28");
+    EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldId), "ID: 000102030405060708090A0B");
+    EXPECT_TRUE(frame->Status()->IsOnline());
+
+    for (size_t i = 0; i < 8; ++i) GetConfigImage().At(ConfigImage::kInputFilter)[i] = static_cast<uint8_t>(i * 3 + 1);
+    const ConfigImage written = GetConfigImage();
+    Command(kToolWriteAll);
+    for (size_t i = 0; i < 8; ++i) GetConfigImage().At(ConfigImage::kInputFilter)[i] = 0;
+    Command(kToolReadAll);
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown[0].text;
+    SaveWindowShot(frame, "cfgtool_online_en.png");
+
+    Command(kToolOffline);
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), "offline");
+}
+
+TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
+    Open(kLanguageEnglish);
+    NewConfiguration("Tavik52Lite");
+    ASSERT_TRUE(IsScanThreadRunning());
+    prompt.answers = {IUserPrompt::kCancel};
+    EXPECT_FALSE(frame->Close(false));
+    Pump();
+    EXPECT_EQ(GetWidgetsFrame(), frame);
+    EXPECT_NE(GetCurrentConfigDoc(), nullptr);
+
+    prompt.answers = {IUserPrompt::kNo};
+    frame->Close(false);
+    Pump();
+    frame = nullptr;
+    EXPECT_EQ(GetWidgetsFrame(), nullptr);
+    EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
+    EXPECT_FALSE(IsScanThreadRunning());
+    ASSERT_GE(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[0].kind, "yesnocancel");
+}
+
+TEST_F(MainWindow, ChineseInterfaceWithoutAChineseSystemLocale) {
+    Open(kLanguageChinese);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), U8("文件(&F)"));
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldDoc), "Tavik52");
+    SaveWindowShot(frame, "cfgtool_new_zh.png");
+}
+
+TEST_F(MainWindow, OptionsDialogStoresTheLanguage) {
+    Open(kLanguageEnglish);
+    class PickChinese : public wxExpectModalBase<qx5OptionsDialog, PickChinese> {
+    protected:
+        int OnInvoked(qx5OptionsDialog* dialog) const override {
+            EXPECT_EQ(dialog->LanguageCombo()->GetValue(), "System Default");
+            EXPECT_EQ(dialog->LanguageCombo()->GetCount(), 3u);
+            dialog->LanguageCombo()->SetValue(LanguageText(kLanguageChinese));
+            return wxID_OK;
+        }
+    };
+    wxTEST_DIALOG(Command(kToolOptions), PickChinese());
+    EXPECT_EQ(ReadStoredLanguage(), LanguageText(kLanguageChinese));
+}
+
+TEST(ToolDialogs, ShowTheirControlsInBothLanguages) {
+    rstest::ScopedSettingsHome home;
+    LoadAppSettings();
+    LoadMachineList();
+    for (int language : {kLanguageEnglish, kLanguageChinese}) {
+        InstallToolTranslations(language);
+        const std::string suffix = language == kLanguageChinese ? "_zh.png" : "_en.png";
+        auto* fileNew = new dlg_fileNew(nullptr, wxID_ANY, wxGetTranslation("dlg_fileNew"));
+        EXPECT_EQ(fileNew->MachineCombo()->GetCount(), GetMachineList().names.size());
+        EXPECT_EQ(fileNew->GetMachineType(), "");  // OK without a choice creates nothing
+        fileNew->Show();
+        EXPECT_TRUE(SaveWindowShot(fileNew, "cfgtool_file_new" + suffix));
+        fileNew->Destroy();
+        auto* options = new qx5OptionsDialog(nullptr, wxID_ANY, wxGetTranslation("qx5OptionsDialog"));
+        options->LoadSettings();
+        options->Show();
+        EXPECT_TRUE(SaveWindowShot(options, "cfgtool_options" + suffix));
+        options->Destroy();
+        Pump();
+    }
+    CloseToolSettings();
+    InstallToolTranslations(kLanguageEnglish);
+}
+
+TEST(ToolPictures, SizesAndTheLinkMenu) {
+    EXPECT_FALSE(GetConfigToolBitmap(95).IsOk());
+    EXPECT_FALSE(GetConfigToolBitmap(-1).IsOk());
+    EXPECT_EQ(GetConfigToolBitmap(86).GetSize(), wxSize(32, 32));
+    EXPECT_EQ(GetConfigToolBitmap(12).GetSize(), wxSize(16, 10));
+    EXPECT_EQ(GetConfigToolBitmap(4).GetSize(), wxSize(16, 16));
+    std::unique_ptr<wxMenu> menu(CreateLinkMenu());
+    ASSERT_EQ(menu->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetId(), kToolOnline);
+    EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), kToolCommSettings);
+}
+
+}  // namespace
