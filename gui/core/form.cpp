@@ -272,7 +272,8 @@ bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* messa
         break;
     }
     case FieldKind::Choice:
-        if (value.choice < 0 || value.choice >= static_cast<int>(row.choices.size())) {
+        if ((value.choice < 0 && !(row.allowNoChoice && value.choice == -1)) ||
+            value.choice >= static_cast<int>(row.choices.size())) {
             ok = false;
             msg = wxString::Format(_("%s: choose an entry of the list."), name);
         }

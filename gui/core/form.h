@@ -47,6 +47,9 @@ struct FormRow {
     double min = 0;         // Integer, Real and Spin: inclusive range when min <= max
     double max = -1;
     size_t maxBytes = 0;    // Text, Password, Combo: limit in GBK bytes (0: none)
+    // Choice: no selection (-1) passes the check, for a record value outside the list that the
+    // row's storer keeps as it is.
+    bool allowNoChoice = false;
 
     // Record → value. Null leaves the value as it is.
     std::function<void(FieldValue&)> load;
