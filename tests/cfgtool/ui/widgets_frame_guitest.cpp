@@ -231,6 +231,22 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     Command(kToolOffline);
     EXPECT_FALSE(IsLinkOnline());
     EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), "offline");
+
+    // Saved, closed and opened again: the same image, and nothing to save.
+    rstest::TempDir dir;
+    prompt.paths = {wxString(dir.File("road"))};
+    Command(kToolSaveAs);
+    EXPECT_EQ(frame->GetTitle(), "wxMSW Tavik52 Config Tools - [" + dir.File("road.cfg") + "]");
+    Command(kToolClose);
+    EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
+    EXPECT_EQ(frame->Book()->GetPageCount(), 0u);
+    GetConfigImage().Clear();
+    prompt.paths = {wxString(dir.File("road.cfg"))};
+    Command(kToolOpen);
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
+    EXPECT_EQ(frame->Book()->GetPageCount(), 3u);
 }
 
 TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
