@@ -1,0 +1,194 @@
+#include "ctrlconfig/io_device_doc.h"
+
+#include "base/atomic_file.h"
+#include "base/user_prompt.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+
+namespace ctrlconfig {
+
+namespace {
+
+// Message boxes carry the application's name, or the fallback when it has none.
+wxString Caption(const char* fallback) {
+    if (wxTheApp && !wxTheApp->GetAppName().empty())
+        return wxTheApp->GetAppName();
+    return fallback;
+}
+
+wxString NameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
+
+constexpr size_t kMaxDeviceFile = 16u << 20;
+
+}  // namespace
+
+template <class Device>
+void BasicIODeviceDoc<Device>::SetTitle(const wxString& title) {
+    title_ = title;
+    TitleChanged();
+}
+
+template <class Device>
+void BasicIODeviceDoc<Device>::TitleChanged() {
+    if (view_)
+        view_->SetTitle(GetTitle());
+}
+
+template <class Device>
+void BasicIODeviceDoc<Device>::Modify(bool modified) {
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    TitleChanged();
+}
+
+template <class Device>
+void BasicIODeviceDoc<Device>::UpdateAllViews(int code) {
+    if (view_)
+        view_->UpdateView(code);
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::GetPrintableName(wxString& name) const {
+    if (!GetTitle().empty())
+        name = GetTitle();
+    else if (!filename_.empty())
+        name = NameOf(filename_);
+    else
+        name = "unnamed";
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::DeleteContents() {
+    devices_.clear();
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnCloseDocument() {
+    DeleteContents();
+    Modify(false);
+    saved_ = true;
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::Close() {
+    return OnSaveModified() && OnCloseDocument();
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnSaveModified() {
+    if (!modified_)
+        return true;
+    wxString name;
+    GetPrintableName(name);
+    switch (UserPrompt().AskYesNoCancel(
+        wxString::Format("Do you want to save changes to Device Configuration File %s?", name),
+        Caption("Warning"))) {
+    case IUserPrompt::kNo:
+        Modify(false);
+        return true;
+    case IUserPrompt::kYes:
+        return Save();
+    default:
+        return false;
+    }
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnNewDocument() {
+    if (!OnSaveModified() || !OnCloseDocument())
+        return false;
+    DeleteContents();
+    Modify(false);
+    saved_ = false;
+    filename_ = "Untitled.txt";
+    SetTitle("Untitled.txt");
+    UpdateAllViews(2);
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
+    if (!OnSaveModified())
+        return false;
+    UpdateAllViews(3);
+    DeleteContents();
+    bool good = false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes, kMaxDeviceFile)) {
+        UserPrompt().ShowError("Could not open this file for reading.", Caption("File error"));
+    } else {
+        good = ReadDeviceFile(std::string(bytes.begin(), bytes.end()), path, Caption("File error"),
+                              &devices_);
+        if (!good)
+            UserPrompt().ShowError("Sorry, could not read this file.  Invalid format.",
+                                   Caption("File error"));
+    }
+    if (good) {
+        filename_ = path;
+        title_ = NameOf(path);
+    } else {
+        filename_.clear();
+        title_ = "Invalid file format";
+    }
+    // A partial list is not the file: it stays marked modified so it is not taken for one.
+    modified_ = !good && !devices_.empty();
+    TitleChanged();
+    saved_ = true;
+    UpdateAllViews(2);
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
+    if (path.empty())
+        return false;
+    switch (SaveDeviceFile(devices_, path)) {
+    case DeviceFileSave::kCannotCreate:
+        UserPrompt().ShowError("Could not open this file for saving.", Caption("File error"));
+        return false;
+    case DeviceFileSave::kWriteFailed:
+        UserPrompt().ShowError("Sorry, could not save this file.", Caption("File error"));
+        return false;
+    case DeviceFileSave::kSaved:
+        break;
+    }
+    modified_ = false;
+    filename_ = path;
+    SetTitle(NameOf(path));
+    return true;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::SaveAs() {
+    wxString path = UserPrompt().ChooseFileToSave("Save as", wxString(), NameOf(filename_), "*.txt");
+    if (path.empty())
+        return false;
+    if (!wxFileName(path).HasExt())
+        path += ".txt";
+    filename_ = path;
+    SetTitle(NameOf(path));
+    const bool ok = OnSaveDocument(filename_);
+    if (ok)
+        saved_ = true;
+    return ok;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::Save() {
+    if (!modified_ && saved_)
+        return true;
+    const bool ok = (filename_.empty() || !saved_) ? SaveAs() : OnSaveDocument(filename_);
+    if (ok)
+        saved_ = true;
+    return ok;
+}
+
+template class BasicIODeviceDoc<CIODevice>;
+template class BasicIODeviceDoc<CQX5IODevice>;
+
+}  // namespace ctrlconfig

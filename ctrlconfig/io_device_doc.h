@@ -1,0 +1,69 @@
+// The document of a device configuration window: one device list, its file name, title and the
+// modified and saved flags, with the file commands and their prompts (through the user prompt).
+#pragma once
+
+#include "ctrlconfig/io_device.h"
+
+namespace ctrlconfig {
+
+// What the document tells its window.
+class IDeviceDocView {
+public:
+    virtual ~IDeviceDocView() = default;
+    virtual void SetTitle(const wxString& title) = 0;
+    // 2: the list was replaced, refill; 3: a file is about to be read.
+    virtual void UpdateView(int code) = 0;
+};
+
+template <class Device>
+class BasicIODeviceDoc {
+public:
+    using List = BasicIODeviceList<Device>;
+
+    explicit BasicIODeviceDoc(IDeviceDocView* view = nullptr) : view_(view) {}
+    virtual ~BasicIODeviceDoc() { DeleteContents(); }
+    BasicIODeviceDoc(const BasicIODeviceDoc&) = delete;
+    BasicIODeviceDoc& operator=(const BasicIODeviceDoc&) = delete;
+
+    const wxString& GetFilename() const { return filename_; }
+    void SetFilename(const wxString& name) { filename_ = name; }
+    // The title as shown: the name, with " *" while the document is modified.
+    wxString GetTitle() const { return modified_ ? title_ + " *" : title_; }
+    void SetTitle(const wxString& title);
+    bool IsModified() const { return modified_; }
+    void Modify(bool modified);
+    bool GetDocumentSaved() const { return saved_; }
+    void SetDocumentSaved(bool saved) { saved_ = saved; }
+    void UpdateAllViews(int code);
+    void SetView(IDeviceDocView* view) { view_ = view; }
+
+    List& GetDevices() { return devices_; }
+    const List& GetDevices() const { return devices_; }
+
+    virtual bool Close();
+    virtual bool Save();
+    virtual bool SaveAs();
+    virtual bool Revert() { return false; }
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const wxString& path);
+    virtual bool OnSaveDocument(const wxString& path);
+    virtual bool OnCloseDocument();
+    virtual bool OnSaveModified();
+    virtual bool GetPrintableName(wxString& name) const;
+    virtual bool DeleteContents();
+
+private:
+    void TitleChanged();
+
+    wxString filename_;
+    wxString title_;  // without the modified mark
+    bool modified_ = false;
+    bool saved_ = false;
+    IDeviceDocView* view_;
+    List devices_;
+};
+
+using CIODeviceDoc = BasicIODeviceDoc<CIODevice>;
+using CQX5IODeviceDoc = BasicIODeviceDoc<CQX5IODevice>;
+
+}  // namespace ctrlconfig

@@ -1,0 +1,157 @@
+#include "ctrlconfig/io_device_doc.h"
+
+#include "base/atomic_file.h"
+#include "support/fake_prompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+using namespace ctrlconfig;
+
+namespace {
+
+struct View : IDeviceDocView {
+    void SetTitle(const wxString& t) override { title = t; }
+    void UpdateView(int code) override { codes.push_back(code); }
+    wxString title;
+    std::vector<int> codes;
+};
+
+class DeviceDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = wxFileName::CreateTempFileName("iodoc");
+        wxRemoveFile(dir_);
+        ASSERT_TRUE(wxFileName::Mkdir(dir_));
+    }
+    void TearDown() override { wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE); }
+
+    wxString Path(const char* name) const { return dir_ + "/" + name; }
+    void AddDevice(CIODeviceDoc& doc, int controller) {
+        auto d = std::make_unique<CIODevice>();
+        d->SetController(controller);
+        doc.GetDevices().push_back(std::move(d));
+        doc.Modify(true);
+    }
+    std::string FileText(const wxString& path) {
+        std::vector<uint8_t> b;
+        ReadWholeFile(path, &b);
+        return std::string(b.begin(), b.end());
+    }
+
+    wxString dir_;
+    rstest::FakePrompt prompt_;
+    rstest::ScopedPrompt scope_{&prompt_};
+    View view_;
+};
+
+}  // namespace
+
+TEST_F(DeviceDocTest, NewSaveAsAddsExtensionAndTitleFollowsFlag) {
+    CIODeviceDoc doc(&view_);
+    doc.OnNewDocument();
+    EXPECT_EQ(view_.title, "Untitled.txt");
+    EXPECT_FALSE(doc.GetDocumentSaved());
+    AddDevice(doc, 4);
+    EXPECT_EQ(view_.title, "Untitled.txt *");
+
+    prompt_.paths.push_back(Path("plant"));
+    ASSERT_TRUE(doc.Save());
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].kind, "save");
+    EXPECT_EQ(prompt_.shown[0].text, "Save as");
+    EXPECT_EQ(doc.GetFilename(), Path("plant.txt"));
+    EXPECT_EQ(view_.title, "plant.txt");
+    EXPECT_TRUE(doc.GetDocumentSaved());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_NE(FileText(Path("plant.txt")).find("\n 2,         4,"), std::string::npos);
+
+    // Not modified and saved: nothing is written.
+    wxRemoveFile(Path("plant.txt"));
+    EXPECT_TRUE(doc.Save());
+    EXPECT_FALSE(wxFileExists(Path("plant.txt")));
+}
+
+TEST_F(DeviceDocTest, SavePromptAnswers) {
+    CIODeviceDoc doc(&view_);
+    doc.OnNewDocument();
+    AddDevice(doc, 1);
+
+    prompt_.answers.push_back(IUserPrompt::kCancel);
+    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetDevices().size(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].text,
+              "Do you want to save changes to Device Configuration File Untitled.txt *?");
+    prompt_.answers.push_back(IUserPrompt::kCancel);
+    EXPECT_FALSE(doc.Close());
+
+    prompt_.answers.push_back(IUserPrompt::kNo);
+    EXPECT_TRUE(doc.Close());
+    EXPECT_TRUE(doc.GetDevices().empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view_.title, "Untitled.txt");
+
+    // Yes with a cancelled Save As chooser keeps the document open.
+    AddDevice(doc, 2);
+    prompt_.answers.push_back(IUserPrompt::kYes);
+    doc.SetDocumentSaved(false);
+    EXPECT_FALSE(doc.Close());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DeviceDocTest, OpenGoodBadAndMissingFiles) {
+    CIODeviceDoc doc(&view_);
+    ASSERT_TRUE(WriteFileAtomic(Path("good.txt"), std::string("#x\n2,5,200,1.1.1.1,X0,8,Y0,8\n")));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("good.txt")));
+    EXPECT_EQ(doc.GetDevices().size(), 1u);
+    EXPECT_EQ(view_.title, "good.txt");
+    EXPECT_EQ(doc.GetFilename(), Path("good.txt"));
+    EXPECT_EQ(view_.codes, (std::vector<int>{3, 2}));
+    EXPECT_TRUE(prompt_.shown.empty());
+
+    ASSERT_TRUE(WriteFileAtomic(Path("bad.txt"), std::string("2,5,200,1.1.1.1,X0,8,Y0,8\n9,1\n")));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("bad.txt")));
+    ASSERT_EQ(prompt_.shown.size(), 2u);
+    EXPECT_EQ(prompt_.shown[0].text,
+              "Invalid device type found at line 2 in file " + Path("bad.txt") + ".");
+    EXPECT_EQ(prompt_.shown[1].kind, "error");
+    EXPECT_EQ(prompt_.shown[1].text, "Sorry, could not read this file.  Invalid format.");
+    EXPECT_EQ(doc.GetDevices().size(), 1u);
+    EXPECT_TRUE(doc.GetFilename().empty());
+    EXPECT_TRUE(doc.IsModified());  // the partial list is not the file
+    EXPECT_EQ(view_.title, "Invalid file format *");
+
+    prompt_.shown.clear();
+    prompt_.answers.push_back(IUserPrompt::kNo);
+    ASSERT_TRUE(doc.OnOpenDocument(Path("none.txt")));
+    ASSERT_EQ(prompt_.shown.size(), 2u);
+    EXPECT_EQ(prompt_.shown[1].text, "Could not open this file for reading.");
+    EXPECT_TRUE(doc.GetDevices().empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.GetDocumentSaved());
+    EXPECT_EQ(view_.title, "Invalid file format");
+
+    // A later save asks for a name.
+    AddDevice(doc, 3);
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(prompt_.shown.back().kind, "save");
+}
+
+TEST_F(DeviceDocTest, SaveFailureKeepsStateAndRevertDoesNothing) {
+    CQX5IODeviceDoc doc(&view_);
+    doc.OnNewDocument();
+    doc.GetDevices().push_back(std::make_unique<CQX5IODevice>());
+    doc.Modify(true);
+    EXPECT_FALSE(doc.OnSaveDocument(Path("missing/x.txt")));
+    ASSERT_FALSE(prompt_.shown.empty());
+    EXPECT_EQ(prompt_.shown.back().text, "Could not open this file for saving.");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.OnSaveDocument(wxString()));
+    EXPECT_FALSE(doc.Revert());
+    EXPECT_EQ(doc.GetDevices().size(), 1u);
+    wxString name;
+    EXPECT_TRUE(doc.GetPrintableName(name));
+    EXPECT_EQ(name, "Untitled.txt *");
+}
