@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "base/busy.h"
 #include "base/byte_order.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/param_transfer.h"
@@ -47,10 +48,9 @@ bool SwitchDeviceRunMode(int mode) {
     }
     bool sent = link->BuildDeviceRequest(request, mode == 1 ? kReqRun : kReqStop);
     if (sent) {
-        link->Host().BeginBusy(wxGetTranslation(mode == 1 ? "Swtching to RunMode, please wait..."
-                                                          : "Swtching to StopMode, please wait..."));
+        CBusyScope busy(link->GetBusyIndicator(), wxGetTranslation(mode == 1 ? "Swtching to RunMode, please wait..."
+                                                                            : "Swtching to StopMode, please wait..."));
         sent = link->SendRequest(request, 2);
-        link->Host().EndBusy();
     }
     if (!sent) {
         link->TakeLastError();

@@ -12,6 +12,8 @@ class CLadderDoc;
 class CladderManager;
 class CladderInfo;
 class CCodeGenerator;
+class ICrossRefSink;
+class IMessageOutput;
 
 struct CompileContext {
     static constexpr int kLabels = 128;
@@ -21,6 +23,9 @@ struct CompileContext {
     int cpuType = 0;
     CladderManager* manager = nullptr;
     CladderInfo* block = nullptr;
+    // Output-bar pages and cross reference the compile reports to; null drops the lines or data.
+    IMessageOutput* messages = nullptr;
+    ICrossRefSink* references = nullptr;
 
     int labelDefinitions[kLabels] = {};
     uint8_t labelUsed[kLabels] = {};

@@ -4,7 +4,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/compile_error.h"
-#include "compiler/compile_host.h"
+#include "compiler/cross_ref_sink.h"
 #include "compiler/ld_object.h"
 #include "compiler/net_analysis.h"
 #include "model/element.h"
@@ -56,7 +56,7 @@ bool CompileRung(CRung& rung, int& mcsDepth, CElement*& last, CompileContext& co
         CrossRefContext where;
         where.block = context.block != nullptr ? context.block->GetNumber() : 0;
         rung.AddCrossReferences(refs, where);
-        if (!refs.empty()) CompileHost().AddCrossReferences(refs);
+        if (!refs.empty() && context.references != nullptr) context.references->AddCrossReferences(refs);
     }
     return true;
 }

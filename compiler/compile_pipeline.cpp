@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <string>
 
+#include "base/busy.h"
+#include "base/message_output.h"
 #include "base/text.h"
 #include "compiler/code_generator.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_error.h"
-#include "compiler/compile_host.h"
+#include "compiler/cross_ref_sink.h"
 #include "compiler/ld_object.h"
 #include "compiler/net_analysis.h"
 #include "model/block_edit.h"
 #include "model/element.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
@@ -29,13 +32,9 @@ constexpr int kNotifyCompileFailed = 5;
 constexpr int kNotifyReselect = 13;
 constexpr int kMaxMcs = 8;
 
-void CompileLine(const wxString& line) { CompileHost().OutputCompileMessage(line); }
-
-class BusyScope {
-public:
-    BusyScope() { Host().BeginBusy(); }
-    ~BusyScope() { Host().EndBusy(); }
-};
+void CompileLine(const CompileContext& context, const wxString& line) {
+    if (context.messages != nullptr) context.messages->OutputCompileMessage(line);
+}
 
 // Removes blank rows and networks left without rows.
 void Compact(CLadder& ladder) {
@@ -67,7 +66,7 @@ CladderInfo* FindSubroutine(const CladderManager& manager, int number) {
 void CompileContext::Init(CladderManager* blockManager) {
     manager = blockManager;
     document = blockManager != nullptr ? blockManager->GetDocument() : nullptr;
-    cpuType = document != nullptr ? document->GetCpuType() : Host().GetCpuType();
+    cpuType = document != nullptr ? document->GetCpuType() : ProjectHost().GetCpuType();
     codeGeneration = false;
     usedIndex.clear();
     if (document != nullptr)
@@ -123,7 +122,7 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
             ok = false;
         }
         if (context.loopDepth > 0) {
-            CompileHost().OutputMessage(U8("CLadder->Compile()..缺少Next语句.......ERR?"));
+            if (context.messages != nullptr) context.messages->OutputMessage(U8("CLadder->Compile()..缺少Next语句.......ERR?"));
             // A FOR whose jump was never patched would run off into the next block.
             if (ok) SetCompileError(ladder, kErrUnknown, const_cast<CElement*>(context.loopElements[context.loopDepth - 1]));
             ok = false;
@@ -138,7 +137,7 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
 }
 
 bool CompileBlock(CladderInfo& block, CompileContext& context) {
-    BusyScope busy;
+    CBusyScope busy(block.GetManager() != nullptr ? block.GetManager()->Busy() : nullptr);
     block.ClearUndo();
     context.BeginBlock(&block);
     CLadder* ladder = block.GetLadder();
@@ -146,8 +145,8 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
     block.NotifyView(kNotifyCompileStarting);
     const wxString name = block.GetName();
     const wxString id = block.GetBlockId();
-    CompileLine(wxString::Format(U8("正在编译 %s(%s) ........."), name, id));
-    CompileLine(wxString::Format(U8("程序段总数： %d  NetWorks"), ladder->GetRungCount()));
+    CompileLine(context, wxString::Format(U8("正在编译 %s(%s) ........."), name, id));
+    CompileLine(context, wxString::Format(U8("程序段总数： %d  NetWorks"), ladder->GetRungCount()));
     CCodeGenerator* gen = context.codeGeneration ? context.generator : nullptr;
     if (gen != nullptr) gen->BeginBlock(block.GetKind(), block.GetNumber());
     const bool ok = CompileLadder(*ladder, context);
@@ -155,7 +154,7 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
         gen->EndBlock();
         gen->ResolveJumps();
     }
-    CompileLine(wxString::Format(ok ? U8(" %s(%s) 编译成功!") : U8(" %s(%s) 编译错误!"), name, id));
+    CompileLine(context, wxString::Format(ok ? U8(" %s(%s) 编译成功!") : U8(" %s(%s) 编译错误!"), name, id));
     if (ok) {
         block.NotifyView(kNotifyReselect);
         block.NotifyView(kNotifyCompiled);
@@ -168,9 +167,11 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
     return ok;
 }
 
-bool CompileAll(CladderManager& manager, CCodeGenerator& generator) {
+bool CompileAll(CladderManager& manager, CCodeGenerator& generator, const CompileOutputs& outputs) {
     CompileContext context;
     context.Init(&manager);
+    context.messages = outputs.messages;
+    context.references = outputs.references;
     context.codeGeneration = true;
     context.generator = &generator;
     context.StartProgram();
@@ -180,18 +181,24 @@ bool CompileAll(CladderManager& manager, CCodeGenerator& generator) {
     return ok;
 }
 
-bool CompileProject(CLadderDoc& document) {
-    CompileHost().ClearCrossReferences();
-    CompileHost().ClearUsageRows();
+bool CompileProject(CLadderDoc& document, const CompileOutputs& outputs) {
+    ICrossRefSink* references = outputs.references;
+    if (references != nullptr) {
+        references->ClearCrossReferences();
+        references->ClearUsageRows();
+    }
     // Texts of operands deleted since the last compile must not be reported as used.
     document.GetUsedOperands().clear();
     CladderManager* manager = document.GetLadderManager();
     CCodeGenerator& generator = GetCodeGenerator();
-    bool ok = manager != nullptr && CompileAll(*manager, generator);
-    CompileLine(wxString());
-    CompileLine(U8("正在编译系统块 ........."));
+    bool ok = manager != nullptr && CompileAll(*manager, generator, outputs);
+    auto compileLine = [&outputs](const wxString& line) {
+        if (outputs.messages != nullptr) outputs.messages->OutputCompileMessage(line);
+    };
+    compileLine(wxString());
+    compileLine(U8("正在编译系统块 ........."));
     const bool parametersOk = generator.BuildParameterBlock(document.GetSystemBlock());
-    CompileLine(parametersOk ? U8("系统块编译成功。") : U8("系统块编译失败！"));
+    compileLine(parametersOk ? U8("系统块编译成功。") : U8("系统块编译失败！"));
     ok = ok && parametersOk;
     document.SetCompiled(ok);
     if (ok) {
@@ -199,16 +206,19 @@ bool CompileProject(CLadderDoc& document) {
         std::sort(used.begin(), used.end(), [](const wxString& a, const wxString& b) {
             return std::string(a.utf8_str()) < std::string(b.utf8_str());
         });
-        CompileHost().MarkUsedOperands(used);
-        CompileHost().SetCrossReferenceValid(used);
+        if (references != nullptr) {
+            references->MarkUsedOperands(used);
+            references->SetCrossReferenceValid(used);
+        }
     }
     return ok;
 }
 
-bool CompileCurrentBlock(CladderInfo& block) {
+bool CompileCurrentBlock(CladderInfo& block, IMessageOutput* messages) {
     CladderManager* manager = block.GetManager();
     CompileContext context;
     context.Init(manager);
+    context.messages = messages;
     context.BeginBlock(&block);
     return CompileBlock(block, context);
 }

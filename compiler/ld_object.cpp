@@ -1,10 +1,10 @@
 // Logic tree objects and their emission as instruction-list lines.
 #include "compiler/ld_object.h"
 
+#include "base/message_output.h"
 #include "compiler/code_generator.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_error.h"
-#include "compiler/compile_host.h"
 #include "compiler/instruction_record.h"
 #include "model/cpu_types.h"
 #include "model/element.h"
@@ -62,10 +62,10 @@ void AppendSegmentLine(const wxString& line, int exprKind, const EmitState& befo
 void WarnNoCode(const EmitState& state, const CElement* element, int kind) {
     CompileContext* c = state.context;
     if (c == nullptr || !c->codeGeneration || c->generator == nullptr) return;
-    if (!c->generator->LastLineHadNoCode()) return;
+    if (!c->generator->LastLineHadNoCode() || c->messages == nullptr) return;
     if (GetInstructionLevel(kind) > GetCpuInstructionLevel(c->cpuType)) return;
     const wxString name = GetElementKindName(kind);
-    CompileHost().OutputCompileMessage(wxString::Format("Warning: NetWork %d, %s: no code for this CPU type, the instruction is ignored.",
+    c->messages->OutputCompileMessage(wxString::Format("Warning: NetWork %d, %s: no code for this CPU type, the instruction is ignored.",
                                       c->networkNumber, name));
     (void)element;
 }

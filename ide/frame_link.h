@@ -34,7 +34,7 @@ public:
     bool IsOnline() override;
     bool IsDebugging() override;
     bool IsScanStopRequested() override;
-    void OutputMessage(const wxString& text) override;
+    IMessageOutput* GetMessageOutput() override;
 
 private:
     CMainFrame& frame_;

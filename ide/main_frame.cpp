@@ -1,5 +1,5 @@
-// The main window: panes, status texts, document windows, the project it owns, the model host and
-// user prompt it provides, and its close and destruction sequence.
+// The main window: panes, status texts, document windows, the project it owns and observes, the
+// services and user prompt it provides to the logic, and its close and destruction sequence.
 #include "ide/main_frame.h"
 
 #include "base/text.h"
@@ -19,6 +19,7 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
 
+#include <wx/busyinfo.h>
 #include <wx/datetime.h>
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
@@ -68,7 +69,10 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
                        const wxSize& size, long style)
     : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame") {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
-    previousHost_ = SetModelHost(this);
+    ModelServices services;
+    services.project = this;
+    services.metrics = this;
+    previousServices_ = SetModelServices(services);
     previousViewHost_ = SetLadderViewHost(this);
     previousPrompt_ = SetUserPrompt(this);
 
@@ -115,11 +119,11 @@ CMainFrame::~CMainFrame() {
         link_->StopMonitor();
     }
     link_ = nullptr;
-    doc_.reset();  // the project's views and host calls still find the frame
+    doc_.reset();  // the project's news still reaches the frame
     outputBar_ = nullptr;
     workspace_ = nullptr;
-    if (&Host() == this)
-        SetModelHost(previousHost_);
+    if (&ProjectHost() == static_cast<IProjectHost*>(this))
+        SetModelServices(previousServices_);
     if (&ViewHost() == this)
         SetLadderViewHost(previousViewHost_);
     if (&UserPrompt() == this)
@@ -201,8 +205,11 @@ void CMainFrame::SetControllerType(int cpuType) {
 bool CMainFrame::OpenProject(const wxString& path) {
     if (path.empty())
         return false;
-    if (!doc_)
+    if (!doc_) {
         doc_.reset(new CLadderDoc);
+        doc_->Subscribe(this);
+        doc_->SetBusyIndicator(this);
+    }
     if (!doc_->OnOpenDocument(path))
         return false;
     if (CheckProjectPassword()) {
@@ -326,12 +333,12 @@ int CMainFrame::GetTextLineHeight() { return g_textLineHeight; }
 bool CMainFrame::ShowNetworkSymbolTableSwitch() { return g_showNetworkSymbolTable; }
 bool CMainFrame::ShowNetworkCommentSwitch() { return g_showNetworkComment; }
 
-// ---- model host ------------------------------------------------------------------------------
+// ---- project, text metrics, busy cursor, document news ------------------------------------------
 
 int CMainFrame::GetLineHeight() const { return g_textLineHeight; }
 
 int CMainFrame::GetTextWidth(const wxString& text) const {
-    return measuring_ ? measuring_->GetTextExtent(text).x : IModelHost::GetTextWidth(text);
+    return measuring_ ? measuring_->GetTextExtent(text).x : ITextMetrics::GetTextWidth(text);
 }
 
 bool CMainFrame::ShowNetworkComment() const { return g_showNetworkComment; }
@@ -348,11 +355,40 @@ void CMainFrame::AddRecentProject(const wxString& path) {
         history->AddFileToHistory(path);
 }
 
-void CMainFrame::BeginBusy() { wxBeginBusyCursor(); }
 bool CMainFrame::ClipboardHasLadderData() const { return LadderClipboardHasData(); }
+
+void CMainFrame::BeginBusy(const wxString& text) {
+    wxBeginBusyCursor();
+    busyBoxes_.push_back(text.empty() ? nullptr : std::make_unique<wxBusyInfo>(text, this));
+}
+
 void CMainFrame::EndBusy() {
+    if (!busyBoxes_.empty())
+        busyBoxes_.pop_back();
     if (wxIsBusy())
         wxEndBusyCursor();
+}
+
+void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
+    switch (event.change) {
+    case DocumentChange::TitleChanged: SetTitle(event.text); break;
+    case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
+    case DocumentChange::SavedAs: AddRecentProject(event.text); break;
+    case DocumentChange::ShowBlockInLadder: ShowBlockInLadderView(event.block, event.value != 0); break;
+    case DocumentChange::ShowBlockInMnemonic: ShowBlockInMnemonicView(event.block, event.value != 0); break;
+    case DocumentChange::ProgramModified: NotifyLadderWorkWindow(14); break;
+    case DocumentChange::BlockViewsClosing:
+        CloseChildFrame("mon");
+        NotifyLadderWorkWindow(15);
+        CloseChildFrame("ld");
+        break;
+    case DocumentChange::SymbolPagesClosed: CloseChildFrame("symbol"); break;
+    case DocumentChange::ContentsDeleted:
+        for (const char* child : {"symbol", "status", "cross", "memory"})
+            CloseChildFrame(child);
+        break;
+    default: break;
+    }
 }
 
 // ---- user prompt -----------------------------------------------------------------------------

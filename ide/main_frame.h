@@ -1,13 +1,19 @@
 // The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
 // the output bar and the workspace pane, the status bar, the open project, the document windows
-// found by name, and the close sequence. It is the model's host and the program's user prompt.
+// found by name, and the close sequence. It implements what the logic asks of a window (project,
+// text metrics, busy cursor, output bar, prompts) and observes its open project.
 #pragma once
 
 #include "editor/ui/view_host.h"
 #include "ide/frame_services.h"
-#include "model/host.h"
-#include "model/ladder_src_mrg.h"
+#include "base/busy.h"
+#include "base/message_output.h"
 #include "base/user_prompt.h"
+#include "model/document_observer.h"
+#include "model/ladder_src_mrg.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
+#include "model/text_metrics.h"
 #include "platform/gui/html_help.h"
 
 #include <wx/aui/framemanager.h>
@@ -17,15 +23,24 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CLadderDoc;
 class COutPut;
 class CWorkSpace;
 class MyStatusBar;
 class MyTextCtrl;
+class wxBusyInfo;
 class wxToolBar;
 
-class CMainFrame : public wxAuiMDIParentFrame, public IModelHost, public IUserPrompt, public ILadderViewHost {
+class CMainFrame : public wxAuiMDIParentFrame,
+                   public IProjectHost,
+                   public ITextMetrics,
+                   public IBusyIndicator,
+                   public IMessageOutput,
+                   public IDocumentObserver,
+                   public IUserPrompt,
+                   public ILadderViewHost {
 public:
     static constexpr size_t kWorkBufferSize = 600;
 
@@ -40,7 +55,8 @@ public:
     // Project.
     CLadderDoc* GetDocument() const override { return doc_.get(); }
     int GetCpuType() const override { return cpuType_; }
-    void SetControllerType(int cpuType) override;
+    // The frame adopts the project's CPU type (status bar, instruction tree).
+    void SetControllerType(int cpuType);
     // Opens a project file: false for an empty path or a file that does not open.
     bool OpenProject(const wxString& path);
     // Shows a freshly opened project: closes the welcome page and opens its views.
@@ -74,8 +90,8 @@ public:
 
     // Status bar and output bar.
     void ShowEditPosition(int block, int row, int column) override;
-    void OutputMessage(const wxString& text);         // any thread; time-stamped, message page
-    void OutputCompileMessage(const wxString& text);  // compile page, unchanged
+    void OutputMessage(const wxString& text) override;         // any thread; time-stamped, message page
+    void OutputCompileMessage(const wxString& text) override;  // compile page, unchanged
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
     COutPut* GetOutputBar() const { return outputBar_; }
     CWorkSpace* GetWorkspace() const { return workspace_; }
@@ -90,23 +106,33 @@ public:
     static bool ShowNetworkSymbolTableSwitch();
     static bool ShowNetworkCommentSwitch();
 
-    // IModelHost.
-    int GetLineHeight() const override;
-    int GetTextWidth(const wxString& text) const override;
+    // Closes the document window of that name when it is open.
+    void CloseChildFrame(const wxString& name);
+    void AddRecentProject(const wxString& path);
+
+    // IProjectHost, ITextMetrics.
     bool ShowNetworkComment() const override;
     bool ShowNetworkSymbolTable() const override;
     void Beep() override;
-    void CloseChildFrame(const wxString& name) override;
-    void SetFrameTitle(const wxString& title) override { SetTitle(title); }
-    void AddRecentProject(const wxString& path) override;
-    void BeginBusy() override;
-    void EndBusy() override;
     bool ClipboardHasLadderData() const override;
-    void ShowBlockInLadderView(CladderInfo* block, bool activate) override;
-    void ShowBlockInMnemonicView(CladderInfo* block, bool activate) override;
-    CladderInfo* GetLadderViewBlock() const override;
-    CladderInfo* GetMnemonicViewBlock() const override;
-    void NotifyLadderWorkWindow(int code) override;
+    int GetLineHeight() const override;
+    int GetTextWidth(const wxString& text) const override;
+
+    // IBusyIndicator.
+    void BeginBusy(const wxString& text) override;
+    void EndBusy() override;
+
+    // IDocumentObserver.
+    void OnDocumentChanged(CLadderDoc& document, const DocumentEvent& event) override;
+
+    // The ladder views: a block shown in the ladder or instruction-list work window, the block a
+    // work window shows, a code passed to the ladder work window when it is open.
+    void ShowBlockInLadderView(CladderInfo* block, bool activate);
+    void ShowBlockInMnemonicView(CladderInfo* block, bool activate);
+    CladderInfo* GetLadderViewBlock() const;
+    CladderInfo* GetMnemonicViewBlock() const;
+    CladderInfo* GetShownBlock(BlockView view) const override;
+    void NotifyLadderWorkWindow(int code);
 
     // ILadderViewHost (the rest above).
     bool IsMonitoring() const override { return debugging_; }
@@ -161,8 +187,9 @@ private:
     std::atomic<bool> scanStop_{false};
     std::unique_ptr<IFrameWorker> scanThread_;
     CHtmlHelp help_;
-    IModelHost* previousHost_ = nullptr;
+    ModelServices previousServices_;
     ILadderViewHost* previousViewHost_ = nullptr;
+    std::vector<std::unique_ptr<wxBusyInfo>> busyBoxes_;  // one per BeginBusy; null without text
     IUserPrompt* previousPrompt_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

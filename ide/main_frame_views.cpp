@@ -3,6 +3,7 @@
 // options dialog, the block-view commands and compiling.
 #include "ide/main_frame.h"
 
+#include "base/busy.h"
 #include "compiler/compile_pipeline.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
@@ -55,6 +56,10 @@ CladderInfo* CMainFrame::GetLadderViewBlock() const { return ::GetLadderViewBloc
 
 CladderInfo* CMainFrame::GetMnemonicViewBlock() const { return ::GetMnemonicViewBlock(); }
 
+CladderInfo* CMainFrame::GetShownBlock(BlockView view) const {
+    return view == BlockView::Ladder ? GetLadderViewBlock() : GetMnemonicViewBlock();
+}
+
 void CMainFrame::NotifyLadderWorkWindow(int code) {
     if (CLadderWorkTabFram* window = GetLadderWorkWindow(false)) window->OnBlockNotify(code);
 }
@@ -91,14 +96,16 @@ void CMainFrame::OnShowBlockViews(wxCommandEvent& event) {
 void CMainFrame::OnCompile(wxCommandEvent& event) {
     if (!doc_) return;
     if (outputBar_ != nullptr) outputBar_->ClearPage(COutPut::kPageCompile);
-    CHostBusy busy;
+    CBusyScope busy(this);
     if (event.GetId() == CMD_COMPILE_PROJECT) {
-        CompileProject(*doc_);
+        CompileOutputs outputs;
+        outputs.messages = this;
+        CompileProject(*doc_, outputs);
         return;
     }
     // The block of the view in front: the instruction-list view's page, else the ladder tab.
     CladderInfo* block = nullptr;
     if (GetActiveChild() != nullptr && GetActiveChild() == FindChildFrame("mon")) block = ::GetMnemonicViewBlock();
     if (block == nullptr) block = ::GetLadderViewBlock();
-    if (block != nullptr) CompileCurrentBlock(*block);
+    if (block != nullptr) CompileCurrentBlock(*block, this);
 }

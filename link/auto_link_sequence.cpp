@@ -2,6 +2,7 @@
 #include "link/auto_link_sequence.h"
 
 #include "base/clock.h"
+#include "base/message_output.h"
 #include "link/variant_text.h"
 
 namespace {
@@ -77,7 +78,7 @@ bool CAutoLinkSequence::StartWorker() {
     worker_ = std::make_unique<CRs232AutoLinkThread>(link_, answerTarget_);
     if (worker_->Run()) return true;
     worker_.reset();
-    link_.Host().ReportError("Can't create CRs232AutoLinkThread!");
+    link_.Output().ReportError("Can't create CRs232AutoLinkThread!");
     return false;
 }
 

@@ -1,11 +1,7 @@
-// Default reports of the link host.
+// The default failure report of a transfer.
 #include "link/link_host.h"
 
-#include <wx/log.h>
-
 #include "base/user_prompt.h"
-
-void ILinkHost::ReportError(const wxString& text) { wxLogError("%s", text); }
 
 void ILinkHost::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
     UserPrompt().ShowError(text, title);

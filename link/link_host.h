@@ -1,7 +1,8 @@
-// What the link object needs of the program's main window: the connected-device state, the open
-// project's memory image, the parameter upload buffer, the source image length, posted link
-// events, the busy box, error reports and the transfer progress. Each program's main window
-// implements it; tests fake it. Every member has a harmless default.
+// What the link object needs of the program's main window besides the shared concerns (busy
+// cursor, messages, project CPU type): the connected-device state, the open project's memory
+// image, the parameter upload buffer, the source image length, posted link events and the
+// transfer progress. Each program's main window implements it; tests fake it. Every member has a
+// harmless default.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +22,6 @@ public:
     virtual IDeviceState* GetDeviceState() { return nullptr; }
     // The open project's memory image, or null when no project is open.
     virtual CControlMemory* GetControlMemory() { return nullptr; }
-    // The CPU type of the open project (parameter size, kernel base address).
-    virtual int GetCpuType() { return 0; }
     // The parameter upload buffer and its size; null when there is none.
     virtual uint8_t* GetParameterBuffer(size_t* size) {
         *size = 0;
@@ -33,11 +32,6 @@ public:
 
     // Posts a menu command with an integer and a text to the main window (any thread).
     virtual void PostLinkEvent(int command, int value, const wxString& text) {}
-    // The busy cursor and box while connecting (windows disabled meanwhile).
-    virtual void BeginBusy(const wxString& text) {}
-    virtual void EndBusy() {}
-    // An error for the user (the standard log target shows it in an error box).
-    virtual void ReportError(const wxString& text);
 
     // A transfer's progress dialog for maximum requests; its Update gets the percentage done.
     // Null shows none. EndProgress destroys it.

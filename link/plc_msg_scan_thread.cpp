@@ -2,6 +2,7 @@
 #include "link/plc_msg_scan_thread.h"
 
 #include "base/clock.h"
+#include "base/message_output.h"
 #include "link/variant_text.h"
 
 namespace {
@@ -53,6 +54,6 @@ void CPlcMsgScanThread::Entry() {
 std::unique_ptr<CPlcMsgScanThread> StartScanThread(IScanHost& host, CRS232& link) {
     auto thread = std::make_unique<CPlcMsgScanThread>(host, link);
     if (thread->Run()) return thread;
-    link.Host().ReportError(VariantText(link.GetVariant(), "Can't create CPlcMsgScanThread!"));
+    link.Output().ReportError(VariantText(link.GetVariant(), "Can't create CPlcMsgScanThread!"));
     return nullptr;
 }

@@ -7,11 +7,14 @@
 #include <wx/intl.h>
 
 #include "base/clock.h"
+#include "base/busy.h"
+#include "base/message_output.h"
 #include "link/control_memory.h"
 #include "link/device_state.h"
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
 #include "model/ladder_src_mrg.h"
+#include "model/project_host.h"
 
 namespace {
 
@@ -35,6 +38,16 @@ CRS232::~CRS232() {
 }
 
 void CRS232::SetHost(ILinkHost* host) { host_.store(host ? host : &defaultHost_); }
+
+IMessageOutput& CRS232::Output() const {
+    IMessageOutput* output = output_.load();
+    return output != nullptr ? *output : DefaultMessageOutput();
+}
+
+int CRS232::GetProjectCpuType() const {
+    const IProjectHost* project = project_.load();
+    return project != nullptr ? project->GetCpuType() : 0;
+}
 
 wxString CRS232::Text(const char* utf8) const {
     const wxString text = wxString::FromUTF8(utf8);
@@ -65,20 +78,20 @@ bool CRS232::Connect() {
         busy = wxString::Format(Text("COM%d-%d-8-N-1[PLC node:%d]"), s.comPort, s.baudRate, s.address) +
                Text("Connecting PLC Now, please wait...");
     }
-    Host().BeginBusy(busy);
+    CBusyScope busyScope(busy_.load(), busy);
 
     bool ok = false;
     if (Open(s) != kLinkOk) {
         if (s.linkKind == kLinkTcp)
-            Host().ReportError(wxString::Format(
+            Output().ReportError(wxString::Format(
                 Text("Unable to open Controller%s:%d, detection of IP, Port cable, ect. and then try again!"),
                 s.ipAddress, s.tcpPort));
         else if (s.linkKind == kLinkUsb)
-            Host().ReportError(wxString::Format(
+            Output().ReportError(wxString::Format(
                 Text("Unable to open Controller USB %s:%s, detection  Port cable, ect. and then try again!"),
                 s.usbName, s.usbPath));
         else
-            Host().ReportError(wxString::Format(
+            Output().ReportError(wxString::Format(
                 Text("Unable to open the COM%d, serial port in use or does not exist, change the communication "
                      "settings and try again."),
                 s.comPort));
@@ -93,17 +106,16 @@ bool CRS232::Connect() {
             CModBus::Stop();
             TakeLastError();
             if (s.linkKind == kLinkTcp)
-                Host().ReportError(Text("Unable to open the Controller Remote Port, check the port settings and "
+                Output().ReportError(Text("Unable to open the Controller Remote Port, check the port settings and "
                                         "cable, PLC power supply is normal or not?..."));
             else if (s.linkKind == kLinkUsb)
-                Host().ReportError(Text("Unable to open the Controller USB Port, check the port settings and "
+                Output().ReportError(Text("Unable to open the Controller USB Port, check the port settings and "
                                         "cable, PLC power supply is normal or not?..."));
             else
-                Host().ReportError(Text("Unable to connect to the target PLC, check the serial port settings and "
+                Output().ReportError(Text("Unable to connect to the target PLC, check the serial port settings and "
                                         "serial connection, PLC power supply is normal or not?..."));
         }
     }
-    Host().EndBusy();
     return ok;
 }
 

@@ -18,7 +18,10 @@
 #include "link/modbus_engine.h"
 
 class CvirtualPlc;
+class IBusyIndicator;
+class IMessageOutput;
 class IProgress;
+class IProjectHost;
 
 // The programming environment's link, or the configuration tool's (catalog texts, other event
 // ids, no memory hooks, no transfers).
@@ -71,6 +74,16 @@ public:
     // The main window's side of the link; null restores the default host.
     void SetHost(ILinkHost* host);
     ILinkHost& Host() const { return *host_.load(); }
+    // The busy cursor and box while connecting (windows disabled meanwhile); null shows none.
+    void SetBusyIndicator(IBusyIndicator* busy) { busy_.store(busy); }
+    IBusyIndicator* GetBusyIndicator() const { return busy_.load(); }
+    // Where errors for the user go; null reports them to the standard log target.
+    void SetMessageOutput(IMessageOutput* output) { output_.store(output); }
+    IMessageOutput& Output() const;
+    // The open project (its CPU type sizes the parameter image and places the kernel); null
+    // answers CPU type 0.
+    void SetProjectHost(IProjectHost* project) { project_.store(project); }
+    int GetProjectCpuType() const;
 
     // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
     std::recursive_mutex& GetLinkLock() { return linkLock_; }
@@ -152,6 +165,9 @@ private:
     LinkVariant variant_;
     ILinkHost defaultHost_;
     std::atomic<ILinkHost*> host_{&defaultHost_};
+    std::atomic<IBusyIndicator*> busy_{nullptr};
+    std::atomic<IMessageOutput*> output_{nullptr};
+    std::atomic<IProjectHost*> project_{nullptr};
     std::recursive_mutex linkLock_;
 
     mutable std::mutex monitorMutex_;

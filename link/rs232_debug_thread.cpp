@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include "base/clock.h"
+#include "base/message_output.h"
 #include "base/text.h"
 #include "link/plc_msg_scan_thread.h"
 
@@ -36,6 +37,10 @@ CRs232DebugThread::CRs232DebugThread(CRS232& link, IScanHost& host, void* owner)
 
 CRs232DebugThread::~CRs232DebugThread() { thread_.Stop(); }
 
+void CRs232DebugThread::Say(const wxString& text) {
+    if (IMessageOutput* output = host_.GetMessageOutput()) output->OutputMessage(text);
+}
+
 bool CRs232DebugThread::Run() { return thread_.Start([this] { Entry(); }); }
 
 bool CRs232DebugThread::Send(ModbusRequest& request) {
@@ -64,7 +69,7 @@ void CRs232DebugThread::Entry() {
         if (!Send(request)) {
             host_.PostCommand(kCmdLinkFailedIde, 0);
             ++errors;
-            host_.OutputMessage(wxString::Format(U8("通讯超时,共发送:%d  错误包:%d"), sent, errors));
+            Say(wxString::Format(U8("通讯超时,共发送:%d  错误包:%d"), sent, errors));
             Clock().SleepMs(2);
         } else if (link_.TakeRoundComplete()) {
             host_.PostCommand(kCmdMonitorCycle, 0);
@@ -77,27 +82,27 @@ void CRs232DebugThread::Entry() {
 void CRs232DebugThread::WaitForLink() {
     bool restoredReported = false;
     for (;;) {
-        if (!host_.IsOnline()) host_.OutputMessage(U8("通讯断线.."));
+        if (!host_.IsOnline()) Say(U8("通讯断线.."));
         bool restrictionReported = false;
         for (int step = 0; step < kWaitSteps; ++step) {
             bool done = false;
             if (!host_.IsDebugging()) {
-                host_.OutputMessage("Exit OnLine Mode..");
+                Say("Exit OnLine Mode..");
                 done = true;
             }
             if (host_.IsOnline()) {
                 if (!restoredReported) {
                     restoredReported = true;
-                    host_.OutputMessage(U8("通讯恢复.."));
+                    Say(U8("通讯恢复.."));
                 }
                 if (!host_.CheckControllerType()) {
-                    if (!restrictionReported) host_.OutputMessage(U8("PLC型号不匹配..."));
+                    if (!restrictionReported) Say(U8("PLC型号不匹配..."));
                     restrictionReported = true;
                 } else if (host_.CheckControllerLock(kMonitorLockKind) == 0) {
-                    host_.OutputMessage(U8("在线监控功能恢复.."));
+                    Say(U8("在线监控功能恢复.."));
                     done = true;
                 } else {
-                    if (!restrictionReported) host_.OutputMessage(U8("PLC加锁状态，在线监控功能受限制。"));
+                    if (!restrictionReported) Say(U8("PLC加锁状态，在线监控功能受限制。"));
                     restrictionReported = true;
                 }
             }
@@ -110,6 +115,6 @@ void CRs232DebugThread::WaitForLink() {
 std::unique_ptr<CRs232DebugThread> StartDebugThread(CRS232& link, IScanHost& host, void* owner) {
     auto thread = std::make_unique<CRs232DebugThread>(link, host, owner);
     if (thread->Run()) return thread;
-    link.Host().ReportError("Can't create CRs232DebugThread!");
+    link.Output().ReportError("Can't create CRs232DebugThread!");
     return nullptr;
 }

@@ -34,6 +34,8 @@ private:
     bool Send(ModbusRequest& request);
     // Waits, in passes of about 2 s, until monitoring can go on or is switched off.
     void WaitForLink();
+    // A line for the window's message page, when it has one.
+    void Say(const wxString& text);
 
     CRS232& link_;
     IScanHost& host_;

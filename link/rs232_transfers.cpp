@@ -3,6 +3,7 @@
 #include <random>
 
 #include "base/byte_order.h"
+#include "base/message_output.h"
 #include "base/user_prompt.h"
 #include "compiler/byte_array.h"
 #include "link/rs232.h"
@@ -139,7 +140,7 @@ bool CRS232::UploadParameters() {
     plan.running = "参数区数据上载中... ,已经上传了 %d%% ";
     plan.failure = "参数区数据上载传输到 %d%%有误 , 检查通讯电路！";
     plan.retries = kUploadRetries;
-    const int size = GetSystemBlockSize(Host().GetCpuType());
+    const int size = GetSystemBlockSize(GetProjectCpuType());
     plan.requests = ReadRequests(GetAddress(), kParameterArea2, size > 0 ? static_cast<size_t>(size) : 0);
     return RunTransfer(plan);
 }
@@ -152,7 +153,7 @@ bool CRS232::Download(int area, const wxString& object, const uint8_t* bytes, si
     plan.object = object;
     plan.minTimeout = kDownloadMinTimeout;
     if (length > kAddressSpace) {
-        Host().ReportError(object + Text(": the image does not fit the controller's memory."));
+        Output().ReportError(object + Text(": the image does not fit the controller's memory."));
         return false;
     }
     plan.requests = area == kAreaProgram ? InterleavedRequests(GetAddress(), 0, bytes, length)
@@ -174,9 +175,9 @@ bool ParameterImageComplete(int cpuType) {
 }  // namespace
 
 bool CRS232::DownloadParameters(int area, const char* object) {
-    const int cpu = Host().GetCpuType();
+    const int cpu = GetProjectCpuType();
     if (!ParameterImageComplete(cpu)) {
-        Host().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
+        Output().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
         return false;
     }
     return Download(area, Text(object), GetParameterImage().GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
@@ -192,10 +193,10 @@ bool CRS232::DownloadSource() {
 }
 
 bool CRS232::DownloadKernel(const uint8_t* kernel, size_t length) {
-    const int cpu = Host().GetCpuType();
+    const int cpu = GetProjectCpuType();
     const size_t base = static_cast<size_t>(GetParamBlockSize(cpu)) + 256u * static_cast<size_t>(GetImageEntrySize(cpu));
     if (base + length > kAddressSpace || (length > 0 && !kernel)) {
-        Host().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
+        Output().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
         return false;
     }
     TransferPlan plan;

@@ -1,11 +1,13 @@
 // What the link-state polling thread and the monitor thread need of the program's main window:
-// its online, monitoring and stop flags, the checks of the connected controller, the message
-// page and posted commands. Each program's main window implements it; tests fake it.
+// its online, monitoring and stop flags, the checks of the connected controller, its message
+// output and posted commands. Each program's main window implements it; tests fake it.
 #pragma once
 
 #include <wx/string.h>
 
 #include "link/command_poster.h"
+
+class IMessageOutput;
 
 class IScanHost : public ICommandPoster {
 public:
@@ -23,7 +25,6 @@ public:
     // The connected controller's lock for kind 1 (download) or 2 (monitoring), without asking:
     // 0 unlocked, 1 locked.
     virtual int CheckControllerLock(int kind) { return 0; }
-    // Appends a line, after the local time, to the message page; any thread (the window hands
-    // the line to the GUI thread).
-    virtual void OutputMessage(const wxString& text) {}
+    // Where the threads write their lines (the message page, from any thread); null for none.
+    virtual IMessageOutput* GetMessageOutput() { return nullptr; }
 };

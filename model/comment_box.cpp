@@ -1,13 +1,15 @@
-// The comment box: wrapping through the host's text metrics and the box height.
+// The comment box: wrapping through the ladder font's text metrics and the box height.
 #include "model/comment_box.h"
 
 #include "base/text.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
+#include "model/text_metrics.h"
 
 #include <utility>
 
 CMultyTextFormat::CMultyTextFormat(int width) : width_(width) {
-    height_ = Host().GetLineHeight() + 5;
+    height_ = TextMetrics().GetLineHeight() + 5;
 }
 
 void CMultyTextFormat::SetText(const wxString& text) {
@@ -24,12 +26,12 @@ wxString CMultyTextFormat::GetDisplayText() const {
     return wrapped_.empty() ? U8("注释为空，双击添加注释") : wrapped_;
 }
 
-int CMultyTextFormat::GetHeight() const { return Host().ShowNetworkComment() ? height_ : 0; }
+int CMultyTextFormat::GetHeight() const { return ProjectHost().ShowNetworkComment() ? height_ : 0; }
 
 void CMultyTextFormat::Rewrap() {
-    const IModelHost& host = Host();
+    const ITextMetrics& metrics = TextMetrics();
     std::vector<wxString> lines =
-        WrapLines(text_, kWrapWidth, [&host](const wxString& s) { return host.GetTextWidth(s); });
+        WrapLines(text_, kWrapWidth, [&metrics](const wxString& s) { return metrics.GetTextWidth(s); });
     wrapped_.clear();
     if (lines.size() == 1) {
         wrapped_ = std::move(lines[0]);
@@ -40,5 +42,5 @@ void CMultyTextFormat::Rewrap() {
         }
     }
     lineCount_ = static_cast<int>(lines.size());
-    height_ = lineCount_ * host.GetLineHeight() + 5;
+    height_ = lineCount_ * metrics.GetLineHeight() + 5;
 }

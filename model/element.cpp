@@ -4,7 +4,8 @@
 
 #include "base/byte_order.h"
 #include "model/gbk_text.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/operand_values.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_settings.h"
@@ -277,13 +278,13 @@ bool CElement::Write(CByteWriter& out) const {
 
 int32_t CElement::OperandValue(int i) const {
     const CElementParam* p = GetParam(i);
-    return p ? Host().GetOperandValue(*p) : 0;
+    return p ? OperandValues().GetOperandValue(*p) : 0;
 }
 
 bool CElement::EvaluateState() {
     const CElementParam* p0 = GetParam(0);
     auto bit0 = [&]() -> uint8_t {
-        return p0 && !p0->HasError() && Host().GetOperandBit(p0->GetKind(), p0->GetValue()) ? 1 : 0;
+        return p0 && !p0->HasError() && OperandValues().GetOperandBit(p0->GetKind(), p0->GetValue()) ? 1 : 0;
     };
     bool state = false;
     const int k = kind_;
@@ -325,7 +326,7 @@ bool CElement::EvaluateState() {
 bool CElement::IsStageBitSet() const {
     if (kind_ != ElementKind::LSCR) return false;
     const CElementParam* p0 = GetParam(0);
-    return p0 && !p0->HasError() && Host().GetOperandBit(p0->GetKind(), p0->GetValue()) != 0;
+    return p0 && !p0->HasError() && OperandValues().GetOperandBit(p0->GetKind(), p0->GetValue()) != 0;
 }
 
 void CElement::CollectOperands(std::vector<wxString>& list) const {

@@ -4,7 +4,8 @@
 
 #include "model/cpu_types.h"
 #include "model/element.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/instruction_table.h"
 #include "model/operand.h"
 
@@ -48,7 +49,7 @@ int DefaultKindAfterValidate(int paramType, int cpu) {
 
 CElementParam::CElementParam(int paramType, CElement* owner, const wxString& text)
     : paramType_(paramType),
-      kind_(DefaultKindAfterValidate(paramType, Host().GetCpuType())),
+      kind_(DefaultKindAfterValidate(paramType, ProjectHost().GetCpuType())),
       text_(text),
       owner_(owner) {
     Validate();
@@ -65,7 +66,7 @@ CElementParam::CElementParam(const CElementParam& source, CElement* owner)
 }
 
 void CElementParam::Validate() {
-    const int cpu = Host().GetCpuType();
+    const int cpu = ProjectHost().GetCpuType();
     int32_t value = value_;
     int kind = kind_;
     const int result = ParseOperand(text_, cpu, paramType_, &value, &kind);
@@ -97,6 +98,6 @@ bool CElementParam::IsConstant() const { return IsConstantKind(kind_); }
 
 bool CElementParam::CheckCallTarget() {
     if (owner_ && owner_->GetKind() == ElementKind::CALL)
-        error_ = Host().HasSubroutine(value_) ? 0 : 1;
+        error_ = ProjectHost().HasSubroutine(value_) ? 0 : 1;
     return error_ != 0;
 }

@@ -2,16 +2,19 @@
 // payload of the project file and the system block section.
 #include "model/ladder_doc.h"
 
+#include "base/busy.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
 #include "model/cpu_types.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/ladder_manager.h"
 #include "model/project_file.h"
 #include "model/symbol_tab_mrg.h"
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,12 +34,50 @@ CLadderDoc::CLadderDoc() : blocks_(std::make_unique<CladderManager>(this)) { Res
 
 CLadderDoc::~CLadderDoc() { DeleteContents(); }
 
+// ---- observers ------------------------------------------------------------------------------
+
+void CLadderDoc::Subscribe(IDocumentObserver* observer) {
+    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CLadderDoc::Unsubscribe(IDocumentObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void CLadderDoc::Notify(const DocumentEvent& event) {
+    // A copy: an observer may unsubscribe while it is told.
+    const std::vector<IDocumentObserver*> observers = observers_;
+    for (IDocumentObserver* o : observers)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnDocumentChanged(*this, event);
+}
+
+void CLadderDoc::Notify(DocumentChange change, int value) {
+    DocumentEvent event{change};
+    event.value = value;
+    Notify(event);
+}
+
+void CLadderDoc::NotifySavedAs(const wxString& path) {
+    DocumentEvent event{DocumentChange::SavedAs};
+    event.text = path;
+    Notify(event);
+}
+
+CladderInfo* CLadderDoc::GetShownBlock(BlockView view) const {
+    for (const IDocumentObserver* o : observers_)
+        if (CladderInfo* block = o->GetShownBlock(view)) return block;
+    return nullptr;
+}
+
 // ---- flags and names ------------------------------------------------------------------------
 
 void CLadderDoc::Retitle() {
     wxString title = path_.empty() ? fileName_ : path_;
     if (modified_) title += "*";
-    Host().SetFrameTitle(title);
+    DocumentEvent event{DocumentChange::TitleChanged};
+    event.text = title;
+    Notify(event);
 }
 
 void CLadderDoc::SetFilename(const wxString& name) {
@@ -49,12 +90,12 @@ void CLadderDoc::SetModified(bool flag) {
     Retitle();
     if (flag) {
         compiled_ = false;
-        Host().InvalidateCrossReference();
+        Notify(DocumentChange::ReferencesInvalidated);
     }
 }
 
 bool CLadderDoc::SetCpuType(int type) {
-    Host().SetMemoryImageCpuType(type);
+    Notify(DocumentChange::CpuTypeChanged, type);
     cpuType_ = type;
     SetModified(true);
     return true;
@@ -65,7 +106,7 @@ void CLadderDoc::SetDebugMode(bool flag) {
     if (blocks_) blocks_->NotifyViews(flag ? 11 : 12);
 }
 
-void CLadderDoc::ResetOnlineData() { Host().ResetOnlineData(cpuType_); }
+void CLadderDoc::ResetOnlineData() { Notify(DocumentChange::OnlineDataReset, cpuType_); }
 
 SystemBlockTakeOver CLadderDoc::SetSystemBlock(const uint8_t* block, size_t size) {
     return TakeOverControllerSystemBlock(block, size, &systemBlock_);
@@ -82,7 +123,7 @@ bool CLadderDoc::GetPrintableName(wxString& name) const {
     return true;
 }
 
-void CLadderDoc::NotifyIOConfigView(int code) { Host().NotifyIOConfigView(code); }
+void CLadderDoc::NotifyIOConfigView(int code) { Notify(DocumentChange::IOConfigChanged, code); }
 
 // ---- header texts ---------------------------------------------------------------------------
 
@@ -152,17 +193,17 @@ bool CLadderDoc::OnCloseDocument() {
 
 bool CLadderDoc::DeleteContents() {
     NotifyIOConfigView(3);
-    Host().CloseCrossReference();
+    Notify(DocumentChange::ContentsDeleting);
     if (blocks_) {
         blocks_->CloseAllViews();
         blocks_.reset();
     }
-    Host().ClearReferenceTables();
+    Notify(DocumentChange::ReferencesCleared);
     if (symbols_) {
         symbols_->Clear();
         symbols_.reset();
     }
-    for (const char* child : {"symbol", "status", "cross", "memory"}) Host().CloseChildFrame(child);
+    Notify(DocumentChange::ContentsDeleted);
     ResetHeader();
     return true;
 }
@@ -171,7 +212,7 @@ void CLadderDoc::ResetHeader() {
     header_.Clear();
     header_.version = 4;
     header_.subVersion = 2;
-    header_.cpuType = Host().GetCpuType();
+    header_.cpuType = ProjectHost().GetCpuType();
     header_.created = Now();
     systemBlock_ = DefaultSystemBlock();
     usedOperands_.clear();
@@ -220,7 +261,7 @@ bool CLadderDoc::Save() {
         return false;
     }
     SetHasFile(true);
-    if (replaced) Host().AddRecentProject(path);
+    if (replaced) NotifySavedAs(path);
     return true;
 }
 
@@ -242,7 +283,7 @@ bool CLadderDoc::SaveAs() {
         return false;
     }
     SetHasFile(true);
-    Host().AddRecentProject(chosen);
+    NotifySavedAs(chosen);
     return true;
 }
 
@@ -316,7 +357,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
     if (!header_.Read(in)) return false;
     if (header_.cpuType < 0 || header_.cpuType >= kCpuTypeCount) return false;
     cpuType_ = header_.cpuType;
-    Host().SetControllerType(cpuType_);
+    Notify(DocumentChange::CpuTypeLoaded, cpuType_);
     const bool old = header_.version < 4;
     bool ok = blocks_->Read(in, old ? 0 : header_.subVersion);
     const uint32_t sub = static_cast<uint32_t>(header_.subVersion);
@@ -330,7 +371,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
             ok = symbols_->Read(in);
         }
     }
-    if (ok) Host().ResetReferenceTables();
+    if (ok) Notify(DocumentChange::ReferencesLoaded);
     header_.subVersion = 2;
     if (ok) RefreshSymbols();
     return ok;
@@ -338,7 +379,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
 
 bool CLadderDoc::OnOpenDocument(const wxString& path) {
     if (!OnSaveModified()) return false;
-    CHostBusy busy;
+    CBusyScope busy(busy_);
     DeleteContents();
     blocks_ = std::make_unique<CladderManager>(this);
 
@@ -351,11 +392,11 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
             // Nothing half-read stays open: the frame starts a new project instead.
             DeleteContents();
             blocks_ = std::make_unique<CladderManager>(this);
-            Host().RunNewProjectCommand();
+            Notify(DocumentChange::LoadFailed);
         }
         return false;
     }
-    Host().SetControllerType(cpuType_);
+    Notify(DocumentChange::CpuTypeLoaded, cpuType_);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());
     modified_ = false;

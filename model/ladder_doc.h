@@ -1,9 +1,10 @@
 // The open project of the programming environment: header, system block, program blocks and
 // symbol tables, with new, open, save, save as, close and the save prompt. The main window owns
-// one; the online data and views it reaches through the model host.
+// one; the windows that show it subscribe to its changes.
 #pragma once
 
 #include "model/cross_ref.h"
+#include "model/document_observer.h"
 #include "model/project_header.h"
 #include "model/system_block.h"
 
@@ -14,6 +15,7 @@
 
 class CladderManager;
 class CSymbolTabMrg;
+class IBusyIndicator;
 
 class CLadderDoc {
 public:
@@ -74,6 +76,18 @@ public:
     void RefreshSymbols();
     void NotifyIOConfigView(int code);
 
+    // Windows that show the document; an observer unsubscribes before it goes away.
+    void Subscribe(IDocumentObserver* observer);
+    void Unsubscribe(IDocumentObserver* observer);
+    // Tells every observer of a change.
+    void Notify(const DocumentEvent& event);
+    void Notify(DocumentChange change, int value = 0);
+    // The block a work window shows, as the first observer that knows answers; null otherwise.
+    CladderInfo* GetShownBlock(BlockView view) const;
+    // The busy cursor of long steps (open, new contents, compile); null for none.
+    void SetBusyIndicator(IBusyIndicator* busy) { busy_ = busy; }
+    IBusyIndicator* GetBusyIndicator() const { return busy_; }
+
     CladderManager* GetLadderManager() const { return blocks_.get(); }
     CSymbolTabMrg* GetSymbolTabMrg() const { return symbols_.get(); }
     std::vector<wxString>& GetUsedOperands() { return usedOperands_; }
@@ -93,6 +107,7 @@ private:
     bool ReadPayload(const ByteVector& payload);
     void ApplyExtension(wxString* path, bool* replaced) const;
     void Retitle();
+    void NotifySavedAs(const wxString& path);
     void ResetHeader();
     void SetText(char* field, size_t size, const wxString& text);
 
@@ -110,4 +125,6 @@ private:
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;
     std::unique_ptr<CSymbolTabMrg> symbols_;
+    std::vector<IDocumentObserver*> observers_;
+    IBusyIndicator* busy_ = nullptr;
 };

@@ -2,8 +2,10 @@
 #include "model/ladder_info.h"
 
 #include "model/element.h"
-#include "model/host.h"
+#include "model/document_observer.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/project_header.h"
 #include "model/rung.h"
 #include "model/symbol.h"
@@ -116,9 +118,17 @@ void CladderInfo::GoToElement(CElement* element) {
     if (ladderPages_[0] != nullptr) ladderPages_[0]->SelectElement(element);
 }
 
-void CladderInfo::ShowInLadderView(bool activate) { Host().ShowBlockInLadderView(this, activate); }
+void CladderInfo::ShowInLadderView(bool activate) { ShowIn(DocumentChange::ShowBlockInLadder, activate); }
 
-void CladderInfo::ShowInMnemonicView(bool activate) { Host().ShowBlockInMnemonicView(this, activate); }
+void CladderInfo::ShowInMnemonicView(bool activate) { ShowIn(DocumentChange::ShowBlockInMnemonic, activate); }
+
+void CladderInfo::ShowIn(DocumentChange change, bool activate) {
+    if (manager_ == nullptr) return;
+    DocumentEvent event{change};
+    event.block = this;
+    event.value = activate ? 1 : 0;
+    manager_->Notify(event);
+}
 
 namespace {
 
@@ -175,7 +185,7 @@ void CladderInfo::FindElements(CCrossRefList& results, const wxString& text) {
     if (ladder_) ladder_->FindElements(results, text);
 }
 
-bool CladderInfo::CanPaste() const { return Host().ClipboardHasLadderData(); }
+bool CladderInfo::CanPaste() const { return ProjectHost().ClipboardHasLadderData(); }
 
 void CladderInfo::SortSelection() {
     if (selection_.size() < 2) return;

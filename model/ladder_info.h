@@ -15,6 +15,7 @@
 #include <vector>
 
 class CladderManager;
+enum class DocumentChange;
 
 enum BlockKind { kBlockMain = 1, kBlockSubroutine = 2, kBlockInterrupt = 3 };
 
@@ -135,6 +136,7 @@ public:
 
 private:
     void ApplyStep(const UndoStep& step, const UndoSnapshot& snapshot);
+    void ShowIn(DocumentChange change, bool activate);
 
     CladderManager* manager_;
     uint32_t savedTime_ = 0;

@@ -2,7 +2,8 @@
 // the block list stream and the fan-out of document-wide operations.
 #include "model/ladder_manager.h"
 
-#include "model/host.h"
+#include "base/busy.h"
+#include "model/document_observer.h"
 #include "model/ladder_doc.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
@@ -79,7 +80,7 @@ bool CladderManager::DeleteBlock(CladderInfo* block) {
 }
 
 bool CladderManager::NewContents() {
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     if (CladderInfo* main = CreateBlock(kBlockMain)) main->CreateLadder();
     for (int kind : {kBlockMain, kBlockSubroutine, kBlockInterrupt}) {
         CladderInfo* b = CreateBlock(kind);
@@ -154,26 +155,24 @@ void CladderManager::NotifyViews(int code) {
 }
 
 void CladderManager::ShowAllInLadderView(CladderInfo* block) {
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     ForEachBlock([](CladderInfo* b) { b->ShowInLadderView(false); });
-    if (block == nullptr) block = Host().GetMnemonicViewBlock();
+    if (block == nullptr && doc_ != nullptr) block = doc_->GetShownBlock(BlockView::Mnemonic);
     if (block == nullptr && !main_.empty()) block = main_.front().get();
     if (block != nullptr) block->ShowInLadderView(true);
 }
 
 void CladderManager::ShowAllInMnemonicView(CladderInfo* block) {
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     ForEachBlock([](CladderInfo* b) { b->ShowInMnemonicView(false); });
-    if (block == nullptr) block = Host().GetLadderViewBlock();
+    if (block == nullptr && doc_ != nullptr) block = doc_->GetShownBlock(BlockView::Ladder);
     if (block == nullptr && !main_.empty()) block = main_.front().get();
     if (block != nullptr) block->ShowInMnemonicView(true);
 }
 
 void CladderManager::CloseAllViews() {
-    CHostBusy busy;
-    Host().CloseChildFrame("mon");
-    Host().NotifyLadderWorkWindow(15);
-    Host().CloseChildFrame("ld");
+    CBusyScope busy(Busy());
+    Notify(DocumentEvent{DocumentChange::BlockViewsClosing});
     ForEachBlock([](CladderInfo* b) { b->DetachViews(); });
 }
 
@@ -196,6 +195,12 @@ void CladderManager::FindElements(CCrossRefList& results, const wxString& text) 
 }
 
 void CladderManager::SetModified(bool flag) {
-    Host().NotifyLadderWorkWindow(14);
+    Notify(DocumentEvent{DocumentChange::ProgramModified});
     if (doc_ != nullptr) doc_->SetModified(flag);
+}
+
+IBusyIndicator* CladderManager::Busy() const { return doc_ != nullptr ? doc_->GetBusyIndicator() : nullptr; }
+
+void CladderManager::Notify(const DocumentEvent& event) {
+    if (doc_ != nullptr) doc_->Notify(event);
 }

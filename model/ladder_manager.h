@@ -11,6 +11,8 @@
 #include <vector>
 
 class CLadderDoc;
+class IBusyIndicator;
+struct DocumentEvent;
 
 using CladderInfoList = std::vector<std::unique_ptr<CladderInfo>>;
 
@@ -59,6 +61,10 @@ public:
     CladderInfo* FindBlock(int kind, int number) const;
     int GetBlockCount() const { return static_cast<int>(main_.size() + sbr_.size() + int_.size()); }
     CLadderDoc* GetDocument() const { return doc_; }
+    // The document's observers hear of a change; nothing without a document.
+    void Notify(const DocumentEvent& event);
+    // The document's busy indicator, or null.
+    IBusyIndicator* Busy() const;
 
 private:
     CladderInfoList* ListOf(int kind);

@@ -5,7 +5,8 @@
 #include "base/byte_order.h"
 #include "model/comment_box.h"
 #include "model/gbk_text.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
@@ -402,7 +403,7 @@ void CRung::DeleteColumn(CElement*& cell) {
                 e->SetLinkFlags(0);
             }
         }
-        Host().Beep();
+        ProjectHost().Beep();
         return;
     }
     CElement* next = cell->GetRow()->GetNextElement(cell);
@@ -513,7 +514,7 @@ void CRung::RefreshSymbolList(bool full) {
             if (const CElement* e = r->GetElement(i)) operands += static_cast<size_t>(e->GetParamCount());
     usedOperands_.reserve(operands);
     CollectOperands(usedOperands_);
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (!symbols) return;
     if (!full)

@@ -5,7 +5,7 @@
 #include "base/app_folders.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
-#include "model/host.h"
+#include "model/document_observer.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
 
@@ -83,7 +83,14 @@ wxString CSymbolTable::GetCaption() {
     return wxString::Format("%s(%s)", name_, base);
 }
 
-void CSymbolTable::Show(bool activate) { Host().ShowSymbolTable(this, activate); }
+void CSymbolTable::Show(bool activate) {
+    CLadderDoc* doc = manager_ != nullptr ? manager_->GetDocument() : nullptr;
+    if (doc == nullptr) return;
+    DocumentEvent event{DocumentChange::ShowSymbolTable};
+    event.table = this;
+    event.value = activate ? 1 : 0;
+    doc->Notify(event);
+}
 
 void CSymbolTable::DetachPage() {
     if (page_ != nullptr) page_->SetSymbolTable(nullptr);
@@ -133,7 +140,7 @@ void CSymbolTabMrg::CloseAllPages() {
         t->DetachPage();
         t->SetPage(nullptr);
     }
-    Host().CloseChildFrame("symbol");
+    if (doc_ != nullptr) doc_->Notify(DocumentChange::SymbolPagesClosed);
 }
 
 void CSymbolTabMrg::ShowTable(CSymbolTable* table) {

@@ -10,7 +10,8 @@
 
 #include "compiler/code_generator.h"
 #include "compiler/compile_pipeline.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class BenchHost : public IModelHost {
+class BenchHost : public IProjectHost {
 public:
     int GetCpuType() const override { return cpuType; }
     CLadderDoc* GetDocument() const override { return document; }
@@ -85,7 +86,9 @@ int main() {
     const char* modes[] = {"block, no code", "project, 8051 code", "project, word code"};
     double perNetwork[3][3] = {};
     BenchHost host;
-    CScopedModelHost scoped(&host);
+    ModelServices services;
+    services.project = &host;
+    CScopedModelServices scoped(services);
     std::printf("%-8s %-20s %10s %14s\n", "networks", "compile", "cpu ms", "us per network");
     for (int s = 0; s < 3; ++s) {
         for (int m = 0; m < 3; ++m) {

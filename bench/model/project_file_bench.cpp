@@ -2,7 +2,8 @@
 // what zlib alone needs to compress and inflate the same payload. Goal: save + load within twice
 // zlib alone.
 #include "model/comment_box.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
@@ -29,7 +30,7 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-class BenchHost : public IModelHost {
+class BenchHost : public IProjectHost {
 public:
     CLadderDoc* GetDocument() const override { return doc; }
     CLadderDoc* doc = nullptr;
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
     wxInitializer init(argc, argv);
     const int kNetworks = 2000;
     BenchHost host;
-    CScopedModelHost scope(&host);
+    ModelServices services;
+    services.project = &host;
+    CScopedModelServices scope(services);
     CLadderDoc doc;
     host.doc = &doc;
     doc.OnNewDocument();

@@ -6,6 +6,8 @@
 #include "cfg_test_support.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
+#include "base/busy.h"
+#include "base/message_output.h"
 #include "cfgtool/virtual_plc.h"
 #include "link/rs232.h"
 #include "platform/serial_port_list.h"
@@ -20,7 +22,7 @@
 
 namespace cfgtest {
 
-class RecordingHost : public ILinkHost {
+class RecordingHost : public ILinkHost, public IBusyIndicator, public IMessageOutput {
 public:
     struct Progress : IProgress {
         std::vector<std::pair<int, wxString>> updates;
@@ -33,6 +35,7 @@ public:
     IDeviceState* GetDeviceState() override { return &cfgtool::GetVirtualPlc(); }
     void PostLinkEvent(int command, int value, const wxString&) override { events.emplace_back(command, value); }
     void BeginBusy(const wxString& text) override { busy.push_back(text); }
+    void EndBusy() override {}
     void ReportError(const wxString& text) override { errors.push_back(text); }
     IProgress* BeginProgress(const wxString& title, const wxString&, int maximum, bool canCancel) override {
         progressTitle = title;
@@ -61,6 +64,8 @@ protected:
         box.InstallShipped();
         cfgtool::GetVirtualPlc().SetOffline();
         link.SetHost(&host);
+        link.SetBusyIndicator(&host);
+        link.SetMessageOutput(&host);
         link.linkSettings.address = 1;
         link.linkSettings.responseTimeout = 500;
         link.linkSettings.frameDelay = 0;

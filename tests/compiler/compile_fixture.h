@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "compiler/compile_context.h"
-#include "compiler/compile_host.h"
+#include "base/message_output.h"
+#include "compiler/compile_pipeline.h"
+#include "compiler/cross_ref_sink.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
@@ -16,8 +18,16 @@
 
 namespace comptest {
 
-class RecordingCompileHost : public ICompileHost {
+class RecordingCompileOutput : public IMessageOutput, public ICrossRefSink {
 public:
+    // This recorder as both outputs of a project compile.
+    CompileOutputs Outputs() {
+        CompileOutputs o;
+        o.messages = this;
+        o.references = this;
+        return o;
+    }
+
     void OutputCompileMessage(const wxString& line) override { compileLines.push_back(line); }
     void OutputMessage(const wxString& line) override { messageLines.push_back(line); }
     void AddCrossReferences(const CCrossRefList& entries) override { refs.insert(refs.end(), entries.begin(), entries.end()); }

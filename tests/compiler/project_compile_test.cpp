@@ -10,7 +10,8 @@
 #include "compiler/code_generator.h"
 #include "compiler/compile_error.h"
 #include "compiler/compile_pipeline.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/rung.h"
 
 using namespace comptest;
@@ -20,7 +21,7 @@ namespace {
 constexpr int kNativeCpu = 0;
 constexpr int kWordCpu = 3;
 
-class ProjectHost : public IModelHost {
+class ProjectHost : public IProjectHost {
 public:
     int GetCpuType() const override { return cpuType; }
     CLadderDoc* GetDocument() const override { return document; }
@@ -30,6 +31,12 @@ public:
     int cpuType = kWordCpu;
     CLadderDoc* document = nullptr;
 };
+
+ModelServices Services(IProjectHost* project) {
+    ModelServices s;
+    s.project = project;
+    return s;
+}
 
 class ProjectCompile : public ::testing::Test {
 protected:
@@ -66,16 +73,15 @@ protected:
     }
 
     ProjectHost host;
-    CScopedModelHost scopedHost{&host};
-    RecordingCompileHost output;
-    CScopedCompileHost scopedOutput{&output};
+    CScopedModelServices scopedHost{Services(&host)};
+    RecordingCompileOutput output;
     CLadderDoc doc;
 };
 
 TEST_F(ProjectCompile, EmptyNetworksLeaveOneNetworkAndNoLines) {
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, {{". . ."}, {". ."}});
-    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_TRUE(CompileCurrentBlock(*main, &output));
     EXPECT_EQ((std::vector<std::string>{U8("正在编译 Main(OB0) .........").utf8_str().data(),
                                         U8("程序段总数： 2  NetWorks").utf8_str().data(),
                                         U8(" Main(OB0) 编译成功!").utf8_str().data()}),
@@ -138,7 +144,7 @@ TEST_F(ProjectCompile, BlockEndChecks) {
         SCOPED_TRACE(c.name);
         CladderInfo* main = Block(kBlockMain, 0);
         SetNetworks(main, c.networks);
-        EXPECT_FALSE(CompileCurrentBlock(*main));
+        EXPECT_FALSE(CompileCurrentBlock(*main, &output));
         const CCompileError error = GetCompileError(*main->GetLadder());
         EXPECT_EQ(c.code, error.GetCode());
         if (c.network == 0)
@@ -152,7 +158,7 @@ TEST_F(ProjectCompile, NineNestedMcsFailAtTheNinth) {
     std::vector<Picture> networks(9, Picture{"I0.0 k71"});
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, networks);
-    EXPECT_FALSE(CompileCurrentBlock(*main));
+    EXPECT_FALSE(CompileCurrentBlock(*main, &output));
     const CCompileError error = GetCompileError(*main->GetLadder());
     EXPECT_EQ(kErrMcsNesting, error.GetCode());
     EXPECT_EQ(main->GetLadder()->GetRung(8)->GetElementAt(0, 1), error.GetElement());
@@ -162,7 +168,7 @@ TEST_F(ProjectCompile, SecondLabelIsRefusedByTheCodeGenerator) {
     OnlyMainBlock();
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, {{"k79:5"}, {"k79:5"}});
-    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_FALSE(CompileProject(doc, output.Outputs()));
     const CCompileError error = GetCompileError(*main->GetLadder());
     EXPECT_EQ(0, error.GetCode());
     EXPECT_EQ(main->GetLadder()->GetRung(1)->GetElementAt(0, 0), error.GetElement());
@@ -172,13 +178,13 @@ TEST_F(ProjectCompile, OpenLoopOrStepFailsTheBlockAtItsOpeningElement) {
     OnlyMainBlock();
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, {{"I0.0 k78:VW0,1,10"}});
-    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_FALSE(CompileProject(doc, output.Outputs()));
     EXPECT_EQ(main->GetLadder()->GetRung(0)->GetElementAt(0, 1), GetCompileError(*main->GetLadder()).GetElement());
     ASSERT_EQ(1u, output.messageLines.size());
     EXPECT_EQ(U8("CLadder->Compile()..缺少Next语句.......ERR?"), output.messageLines[0]);
 
     SetNetworks(main, {{"k80:S0.0"}, {"I0.0 (Q0.0)"}});
-    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_FALSE(CompileProject(doc, output.Outputs()));
     EXPECT_EQ(main->GetLadder()->GetRung(0)->GetElementAt(0, 0), GetCompileError(*main->GetLadder()).GetElement());
 }
 
@@ -186,7 +192,7 @@ TEST_F(ProjectCompile, EveryBlockIsCompiledAfterAFailure) {
     SetNetworks(Block(kBlockMain, 0), {{"NOT (Q0.0)"}});
     SetNetworks(Block(kBlockInterrupt, 0), {{"I0.0 (Q0.1)"}});
     SetNetworks(Block(kBlockSubroutine, 0), {{"I0.1 (Q0.2)"}});
-    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_FALSE(CompileProject(doc, output.Outputs()));
     const std::vector<std::string> page = Page();
     const std::vector<std::string> expected = {
         U8("正在编译 Main(OB0) .........").utf8_str().data(), U8("程序段总数： 1  NetWorks").utf8_str().data(),
@@ -207,7 +213,7 @@ TEST_F(ProjectCompile, UsedOperandsAreSortedAndStartEmpty) {
     OnlyMainBlock();
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, {{"I0.1 (Q0.0)"}, {"M0.0 I0.0 (Q0.1)"}});
-    ASSERT_TRUE(CompileProject(doc));
+    ASSERT_TRUE(CompileProject(doc, output.Outputs()));
     EXPECT_TRUE(doc.IsCompiled());
     EXPECT_TRUE(output.valid);
     const std::vector<wxString> sorted = {"I0.0", "I0.1", "M0.0", "Q0.0", "Q0.1"};
@@ -215,7 +221,7 @@ TEST_F(ProjectCompile, UsedOperandsAreSortedAndStartEmpty) {
     EXPECT_FALSE(output.refs.empty());
 
     SetNetworks(main, {{"I0.1 (Q0.0)"}});
-    ASSERT_TRUE(CompileProject(doc));
+    ASSERT_TRUE(CompileProject(doc, output.Outputs()));
     EXPECT_EQ((std::vector<wxString>{"I0.1", "Q0.0"}), output.marked);
 }
 
@@ -223,7 +229,7 @@ TEST_F(ProjectCompile, FailedParameterImageFailsTheProject) {
     UseCpu(11);  // no such CPU type: no code family builds its images
     OnlyMainBlock();
     SetNetworks(Block(kBlockMain, 0), {{". ."}});
-    EXPECT_FALSE(CompileProject(doc));
+    EXPECT_FALSE(CompileProject(doc, output.Outputs()));
     EXPECT_TRUE(PageHas(U8("系统块编译失败！").utf8_str().data()));
     EXPECT_FALSE(PageHas(U8("系统块编译成功。").utf8_str().data()));
     EXPECT_FALSE(doc.IsCompiled());
@@ -234,7 +240,7 @@ TEST_F(ProjectCompile, CurrentBlockCompileWritesNoCodeAndNoSystemBlock) {
     GetProgramImage().Add(0x77, 3);
     CladderInfo* main = Block(kBlockMain, 0);
     SetNetworks(main, {{"I0.0 (Q0.0)"}});
-    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_TRUE(CompileCurrentBlock(*main, &output));
     EXPECT_EQ(3u, GetProgramImage().GetCount());
     EXPECT_FALSE(PageHas(U8("正在编译系统块 .........").utf8_str().data()));
 }
@@ -254,7 +260,7 @@ TEST_F(ProjectCompile, EmptyProjectImagesInBothFamilies) {
         UseCpu(c.cpu);
         OnlyMainBlock();
         SetNetworks(Block(kBlockMain, 0), {{". ."}});
-        ASSERT_TRUE(CompileProject(doc));
+        ASSERT_TRUE(CompileProject(doc, output.Outputs()));
         EXPECT_EQ(512u, GetParameterImage().GetCount());
         ASSERT_EQ(kFinishOk, GetCodeGenerator().FinishImage());
         const ByteArray& image = GetProgramImage();
@@ -275,7 +281,7 @@ TEST_F(ProjectCompile, BlocksGetVectorsAndCode) {
     SetNetworks(Block(kBlockMain, 0), {{"I0.0 (Q0.0)"}});
     SetNetworks(Block(kBlockInterrupt, 0), {{". ."}});
     SetNetworks(Block(kBlockSubroutine, 0), {{". ."}});
-    ASSERT_TRUE(CompileProject(doc));
+    ASSERT_TRUE(CompileProject(doc, output.Outputs()));
     const ByteArray& image = GetProgramImage();
     // Main at 532: LD I0.0 (4 bytes), OUT Q0.0 (4 bytes), end code; then INT0 and SBR0.
     EXPECT_EQ(0x01, image[532]);
@@ -304,12 +310,12 @@ TEST_F(ProjectCompile, PagesAreToldAboutTheCompile) {
     ASSERT_TRUE(main->AttachLadderPage(&ladderPage));
     ASSERT_TRUE(main->AttachMnemonicPage(&listPage));
     SetNetworks(main, {{"I0.0 (Q0.0)"}});
-    EXPECT_TRUE(CompileCurrentBlock(*main));
+    EXPECT_TRUE(CompileCurrentBlock(*main, &output));
     EXPECT_EQ((std::vector<int>{4, 13, 1}), ladderPage.codes);
     EXPECT_EQ(main, listPage.block);
     ladderPage.codes.clear();
     SetNetworks(main, {{"NOT (Q0.0)"}});
-    EXPECT_FALSE(CompileCurrentBlock(*main));
+    EXPECT_FALSE(CompileCurrentBlock(*main, &output));
     EXPECT_EQ((std::vector<int>{4, 5}), ladderPage.codes);
     main->DetachPage(&ladderPage);
     main->DetachPage(&listPage);
@@ -325,7 +331,7 @@ TEST_F(ProjectCompile, JumpsLoopsAndStepsInOneBlock) {
                                        {"k80:S0.0"},
                                        {"I0.3 k65:S0.1"},
                                        {"k66"}});
-    ASSERT_TRUE(CompileProject(doc)) << GetCompileError(*Block(kBlockMain, 0)->GetLadder()).GetCode();
+    ASSERT_TRUE(CompileProject(doc, output.Outputs())) << GetCompileError(*Block(kBlockMain, 0)->GetLadder()).GetCode();
     const ByteArray& image = GetProgramImage();
     // LD I0.0 (4 bytes), then JMP at 536: opcode 39 01 and the label address.
     EXPECT_EQ(0x39, image[536]);
@@ -339,7 +345,7 @@ TEST_F(ProjectCompile, InstructionWithoutCodeIsReported) {
     UseCpu(kNativeCpu);
     OnlyMainBlock();
     SetNetworks(Block(kBlockMain, 0), {{"I0.0 (Q0.0)"}, {"I0.1 k92:T1,5"}});
-    ASSERT_TRUE(CompileProject(doc));
+    ASSERT_TRUE(CompileProject(doc, output.Outputs()));
     bool warned = false;
     for (const std::string& line : Page())
         warned = warned || (line.find("NetWork 2") != std::string::npos && line.find("TOF") != std::string::npos);

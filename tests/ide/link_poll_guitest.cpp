@@ -91,7 +91,7 @@ TEST(FramePolling, StartsWithTheWindowReportsOfflineAndIsJoinedByTheClose) {
     SetScanThreadFactory(nullptr);
     SetFrameLink(nullptr);
     SetUserPrompt(nullptr);
-    SetModelHost(nullptr);
+    SetModelServices(ModelServices());
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
         SetProgramFolderOverride(wxString());
         // Scoped prompts of a test may restore a frame that has gone.
         SetUserPrompt(nullptr);
-        SetModelHost(nullptr);
+        SetModelServices(ModelServices());
     }
     // Closes the frame as the user does and lets the close run.
     void CloseFrame() {
@@ -490,7 +490,7 @@ TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
     Pump();
     SetScanThreadFactory(nullptr);
     SetUserPrompt(nullptr);
-    SetModelHost(nullptr);
+    SetModelServices(ModelServices());
 }
 
 }  // namespace

@@ -59,12 +59,12 @@ private:
 class AutoLinkTest : public ::testing::Test {
 protected:
     explicit AutoLinkTest(LinkVariant variant = LinkVariant::Ide) : link(variant) {
-        link.SetHost(&window);
+        AttachHost(link, &window);
         link.linkSettings = UserSettings();
     }
     ~AutoLinkTest() override {
         sequence.reset();
-        link.SetHost(nullptr);
+        AttachHost(link, nullptr);
     }
     void Open(int portCount = 1) {
         sequence = std::make_unique<CAutoLinkSequence>(link, window, portCount);

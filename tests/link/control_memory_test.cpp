@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCpu = 0;  // the default model host's CPU type
+constexpr int kCpu = 0;  // the CPU type without an open project
 
 struct Operand {
     Operand(int paramType, const char* text) : param(paramType, nullptr) {

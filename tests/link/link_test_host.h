@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/message_output.h"
 #include "base/user_prompt.h"
 #include "link/control_memory.h"
 #include "link/link_host.h"
 #include "link/rs232.h"
 #include "link/virtual_plc.h"
+#include "model/project_host.h"
 #include "tests/link/sim_link.h"
 #include "tests/sim/sim_plc.h"
 
@@ -35,11 +38,11 @@ public:
     int cancelAfter = -1;  // Update answers false on this call (1 = the first)
 };
 
-class CTestLinkHost : public ILinkHost {
+class CTestLinkHost : public ILinkHost, public IBusyIndicator, public IMessageOutput, public IProjectHost {
 public:
     IDeviceState* GetDeviceState() override { return &plc; }
     CControlMemory* GetControlMemory() override { return memory.get(); }
-    int GetCpuType() override { return cpuType; }
+    int GetCpuType() const override { return cpuType; }
     uint8_t* GetParameterBuffer(size_t* size) override {
         *size = sizeof parameters;
         return parameters;
@@ -50,6 +53,7 @@ public:
         events.push_back({command, value, text});
     }
     void BeginBusy(const wxString& text) override { busyTexts.push_back(text); }
+    void EndBusy() override {}
     void ReportError(const wxString& text) override { errors.push_back(text); }
     IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override {
         progressTitles.push_back(title);
@@ -89,13 +93,21 @@ private:
     std::mutex mutex_;
 };
 
+// Installs the host as every side of the main window the link reaches; null removes them.
+inline void AttachHost(CRS232& link, CTestLinkHost* host) {
+    link.SetHost(host);
+    link.SetBusyIndicator(host);
+    link.SetMessageOutput(host);
+    link.SetProjectHost(host);
+}
+
 // A link object on a simulated PLC over one transport, with the test host installed.
 class CLinkOnSim {
 public:
     explicit CLinkOnSim(SimTransport transport = SimTransport::Tcp) : plc(sim.sim) {
         started = sim.Start(transport);
         link.linkSettings = sim.settings;
-        link.SetHost(&host);
+        AttachHost(link, &host);
     }
     ~CLinkOnSim() { link.Disconnect(); }
 

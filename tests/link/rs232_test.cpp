@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, LinkObject,
 TEST(LinkObjectOpen, OpenFailuresReportTheirTexts) {
     CTestLinkHost host;
     CRS232 link;
-    link.SetHost(&host);
+    AttachHost(link, &host);
     link.linkSettings.linkKind = kLinkTcp;
     link.linkSettings.ipAddress = "127.0.0.1";
     link.linkSettings.tcpPort = 1;  // nothing listens there
@@ -253,7 +253,7 @@ TEST(LinkObjectMonitor, UsedBytesBecomeReadsOfAtMost128) {
     for (const Case& c : cases) {
         CTestLinkHost host;
         CRS232 link;
-        link.SetHost(&host);
+        AttachHost(link, &host);
         host.memory = std::make_unique<CControlMemory>(3);
         // Mark through received bytes of a fake usage: a test-only view of the map.
         uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
@@ -273,7 +273,7 @@ TEST(LinkObjectMonitor, UsedBytesBecomeReadsOfAtMost128) {
 TEST(LinkObjectMonitor, RoundCompletesWhenTheOwnListStartsAgain) {
     CTestLinkHost host;
     CRS232 link;
-    link.SetHost(&host);
+    AttachHost(link, &host);
     EXPECT_EQ(nullptr, link.GetNextMonitorRequest());
     host.memory = std::make_unique<CControlMemory>(3);
     link.BuildMonitorRequests(nullptr);
@@ -298,7 +298,7 @@ TEST(LinkObjectStatistics, ResetAndCountsFormatTheText) {
     {
         CTestLinkHost host;
         CRS232 link;
-        link.SetHost(&host);
+        AttachHost(link, &host);
         link.OnTraffic(0, true, true, 0);
         clock.Advance(2000);
         link.OnTraffic(10, true, false, 0);
@@ -369,7 +369,7 @@ TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
     CTestLinkHost host;
     CRS232 link(LinkVariant::ConfigTool);
     link.linkSettings = sim.settings;
-    link.SetHost(&host);
+    AttachHost(link, &host);
     ASSERT_TRUE(link.Connect());
     EXPECT_TRUE(host.HasEvent(kCmdLinkStateConfig, kLinkEventConnected));
     EXPECT_FALSE(host.HasEvent(kCmdLinkStateIde, kLinkEventConnected));

@@ -10,7 +10,8 @@
 #include "compiler/byte_array.h"
 #include "compiler/compile_pipeline.h"
 #include "model/cpu_types.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_src_mrg.h"
 #include "model/system_block.h"
@@ -245,13 +246,15 @@ TEST(TransferRefusals, IncompleteParameterImageAndConnectFailureSendNothing) {
 
 // A compiled project goes down and comes back byte for byte.
 TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
-    class Host : public IModelHost {
+    class Host : public IProjectHost {
     public:
         int GetCpuType() const override { return 3; }
         CLadderDoc* GetDocument() const override { return doc; }
         CLadderDoc* doc = nullptr;
     } modelHost;
-    CScopedModelHost scoped(&modelHost);
+    ModelServices services;
+    services.project = &modelHost;
+    CScopedModelServices scoped(services);
     CLadderDoc doc;
     modelHost.doc = &doc;
     ASSERT_TRUE(doc.OnNewDocument());

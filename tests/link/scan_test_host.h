@@ -60,6 +60,7 @@ public:
     void OnScanThreadExit() override { exitTimeMs = Clock().NowMs(); }
     bool CheckControllerType() override { return typeRule ? typeRule(Clock().NowMs()) : true; }
     int CheckControllerLock(int kind) override { return lockRule && lockRule(Clock().NowMs()) ? 1 : 0; }
+    IMessageOutput* GetMessageOutput() override { return this; }
     void OutputMessage(const wxString& text) override {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back({Clock().NowMs(), text});
@@ -159,10 +160,10 @@ public:
         : plc(sim.sim), link(variant), window(&link) {
         started = sim.Start(transport);
         link.linkSettings = sim.settings;
-        link.SetHost(&window);
+        AttachHost(link, &window);
     }
     ~CWindowOnSim() {
-        link.SetHost(nullptr);
+        AttachHost(link, nullptr);
         link.Disconnect();
     }
     // The window's connect command, under the link lock; true once the window is online.

@@ -92,7 +92,7 @@ TEST(CommentBox, LongWordsBreakWhereTheyFillALineWithFewMeasurements) {
 
 TEST(CommentBox, HeightFollowsLinesAndTheSwitch) {
     FakeLadderHost host;
-    CScopedModelHost scope(&host);
+    CScopedModelServices scope(host.Services());
     CMultyTextFormat box(600);
     EXPECT_EQ(box.GetHeight(), 12 + 5);
     box.SetText("first\nsecond\nthird");

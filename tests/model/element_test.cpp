@@ -24,7 +24,7 @@ using rstest::FakeLadderHost;
 
 class ElementTest : public testing::Test {
 protected:
-    ElementTest() : scope_(&host) {}
+    ElementTest() : scope_(host.Services()) {}
 
     // A new network in a block of the given kind.
     CRung* NewRung(int blockKind = 1) {
@@ -50,7 +50,7 @@ protected:
     }
 
     FakeLadderHost host;
-    CScopedModelHost scope_;
+    CScopedModelServices scope_;
     std::unique_ptr<CLadder> ladder_;
     std::unique_ptr<CRung> rung_;
 };
@@ -463,11 +463,13 @@ TEST_F(ElementTest, CollectsOperandsAndReferences) {
 
 // Without an override the host asks the open project's block manager.
 TEST(ElementParam, CallTargetsComeFromTheOpenProject) {
-    struct DocumentHost : IModelHost {
+    struct DocumentHost : IProjectHost {
         CLadderDoc* GetDocument() const override { return doc; }
         CLadderDoc* doc = nullptr;
     } host;
-    CScopedModelHost scope(&host);
+    ModelServices services;
+    services.project = &host;
+    CScopedModelServices scope(services);
     CLadderDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());  // main block, SBR0 and INT0
     host.doc = &doc;

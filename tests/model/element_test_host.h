@@ -1,9 +1,13 @@
-// A model host for the element, network and comment tests: a CPU type, a memory image of bits
-// and values, the subroutines of the open project, fixed text metrics and the display switches.
+// The model services for the element, network and comment tests: a CPU type, a memory image of
+// bits and values, the subroutines of the open project, fixed text metrics and the display
+// switches.
 #pragma once
 
 #include "model/element_param.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/operand_values.h"
+#include "model/project_host.h"
+#include "model/text_metrics.h"
 
 #include <map>
 #include <set>
@@ -11,8 +15,16 @@
 
 namespace rstest {
 
-class FakeLadderHost : public IModelHost {
+class FakeLadderHost : public IProjectHost, public ITextMetrics, public IOperandValues {
 public:
+    ModelServices Services() {
+        ModelServices s;
+        s.project = this;
+        s.metrics = this;
+        s.values = this;
+        return s;
+    }
+
     int GetCpuType() const override { return cpuType; }
     CLadderDoc* GetDocument() const override { return document; }
     bool HasSubroutine(int number) const override { return subroutines.count(number) != 0; }

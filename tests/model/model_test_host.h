@@ -1,8 +1,10 @@
-// A model host for the tests of the project model: records the calls the document and the
-// blocks make into the main window.
+// The main window's side for the tests of the project model: the project's CPU type and
+// document, and a record of the news the document and its blocks give their observers.
 #pragma once
 
-#include "model/host.h"
+#include "model/document_observer.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/rung.h"
@@ -15,20 +17,41 @@
 
 namespace rstest {
 
-class RecordingHost : public IModelHost {
+class RecordingHost : public IProjectHost, public IDocumentObserver {
 public:
     int GetCpuType() const override { return cpuType; }
     CLadderDoc* GetDocument() const override { return document; }
-    void CloseChildFrame(const wxString& name) override { Log("close " + name); }
-    void SetFrameTitle(const wxString& title) override { this->title = title; }
-    void SetControllerType(int type) override { Log("type " + std::to_string(type)); }
-    void AddRecentProject(const wxString& path) override { recent.push_back(path); }
-    void RunNewProjectCommand() override { Log("new project"); }
-    void NotifyIOConfigView(int code) override { Log("io " + std::to_string(code)); }
-    void ResetOnlineData(int type) override { Log("online " + std::to_string(type)); }
-    void SetMemoryImageCpuType(int type) override { Log("image " + std::to_string(type)); }
-    void InvalidateCrossReference() override { ++crossInvalidated; }
-    void NotifyLadderWorkWindow(int code) override { Log("ld " + std::to_string(code)); }
+    ModelServices Services() {
+        ModelServices s;
+        s.project = this;
+        return s;
+    }
+
+    // Logged as the main window reacts: child windows it closes, the CPU type it adopts, ...
+    void OnDocumentChanged(CLadderDoc&, const DocumentEvent& e) override {
+        const std::string value = std::to_string(e.value);
+        switch (e.change) {
+        case DocumentChange::TitleChanged: title = e.text; break;
+        case DocumentChange::ReferencesInvalidated: ++crossInvalidated; break;
+        case DocumentChange::CpuTypeChanged: Log("image " + value); break;
+        case DocumentChange::CpuTypeLoaded: Log("type " + value); break;
+        case DocumentChange::OnlineDataReset: Log("online " + value); break;
+        case DocumentChange::IOConfigChanged: Log("io " + value); break;
+        case DocumentChange::SavedAs: recent.push_back(e.text); break;
+        case DocumentChange::LoadFailed: Log("new project"); break;
+        case DocumentChange::BlockViewsClosing:
+            Log("close mon");
+            Log("ld 15");
+            Log("close ld");
+            break;
+        case DocumentChange::SymbolPagesClosed: Log("close symbol"); break;
+        case DocumentChange::ContentsDeleted:
+            for (const char* child : {"symbol", "status", "cross", "memory"}) Log(wxString("close ") + child);
+            break;
+        case DocumentChange::ProgramModified: Log("ld 14"); break;
+        default: break;
+        }
+    }
 
     void Log(const wxString& text) { calls.push_back(std::string(text.utf8_str())); }
     bool Called(const std::string& text) const {
@@ -67,17 +90,18 @@ inline std::vector<wxString> Tags(const CLadder& l) {
 }
 
 // A document with a new project (default symbol tables, online data reset), installed as the
-// open project of a recording host, and a fake prompt.
+// open project of a recording host that observes it, and a fake prompt.
 struct DocFixture {
-    DocFixture() : hostScope(&host), promptScope(&prompt) {
+    DocFixture() : hostScope(host.Services()), promptScope(&prompt) {
         host.document = &doc;
+        doc.Subscribe(&host);
         doc.OnNewDocument();
         doc.GetSymbolTabMrg()->Reset();
         doc.ResetOnlineData();
         host.calls.clear();
     }
     RecordingHost host;
-    CScopedModelHost hostScope;
+    CScopedModelServices hostScope;
     FakePrompt prompt;
     ScopedPrompt promptScope;
     CLadderDoc doc;

@@ -99,7 +99,7 @@ Grid Dump(const CRung& rung) {
 
 class RungTest : public testing::Test {
 protected:
-    RungTest() : scope_(&host), rung(nullptr) {}
+    RungTest() : scope_(host.Services()), rung(nullptr) {}
 
     static ByteVector Image(CRung& r) {
         CByteWriter w;
@@ -108,7 +108,7 @@ protected:
     }
 
     FakeLadderHost host;
-    CScopedModelHost scope_;
+    CScopedModelServices scope_;
     CRung rung;
 };
 

@@ -1,0 +1,31 @@
+#include "base/busy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingBusy : public IBusyIndicator {
+public:
+    void BeginBusy(const wxString& text) override { calls.push_back("begin " + std::string(text.utf8_str())); }
+    void EndBusy() override { calls.push_back("end"); }
+    std::vector<std::string> calls;
+};
+
+TEST(BusyScope, NestedScopesBeginWithTheirTextsAndEndInReverse) {
+    RecordingBusy busy;
+    {
+        CBusyScope outer(&busy);
+        CBusyScope inner(&busy, "Connecting");
+    }
+    EXPECT_EQ(busy.calls, (std::vector<std::string>{"begin ", "begin Connecting", "end", "end"}));
+}
+
+TEST(BusyScope, WithoutAnIndicatorDoesNothing) {
+    CBusyScope scope(nullptr, "ignored");
+    SUCCEED();
+}
+
+}  // namespace
