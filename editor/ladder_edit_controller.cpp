@@ -1,16 +1,19 @@
 // Editing rules of the ladder canvas; every change goes through the block's edit path.
 #include "editor/ladder_edit_controller.h"
 
+#include "base/busy.h"
 #include "editor/ladder_clip_codec.h"
 #include "editor/ladder_geometry.h"
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"
-#include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/rung.h"
 
 #include <algorithm>
@@ -90,6 +93,10 @@ LadderEditController::LadderEditController(ILadderEditView& view, ILadderEditDia
                                            IInstructionPicker& picker, ILadderClipboard& clipboard)
     : view_(view), dialogs_(dialogs), picker_(picker), clipboard_(clipboard) {}
 
+IBusyIndicator* LadderEditController::Busy() const {
+    return block_ != nullptr && block_->GetManager() != nullptr ? block_->GetManager()->Busy() : nullptr;
+}
+
 CLadder* LadderEditController::Ladder() const { return block_ != nullptr ? block_->GetLadder() : nullptr; }
 
 bool LadderEditController::Editable(const CElement* e) const {
@@ -97,7 +104,7 @@ bool LadderEditController::Editable(const CElement* e) const {
 }
 
 void LadderEditController::RefreshProjectSymbols() {
-    if (CLadderDoc* doc = Host().GetDocument()) doc->RefreshSymbols();
+    if (CLadderDoc* doc = ProjectHost().GetDocument()) doc->RefreshSymbols();
 }
 
 // ---- current element and selection ------------------------------------------------------------
@@ -149,7 +156,7 @@ void LadderEditController::DeselectRung(CRung* rung) {
 
 void LadderEditController::ClearRungSelection(bool repaint) {
     if (block_ == nullptr) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     CRungList& s = block_->Selection();
     const bool had = !s.empty();
     for (CRung* r : s) r->SetSelected(false);
@@ -160,7 +167,7 @@ void LadderEditController::ClearRungSelection(bool repaint) {
 void LadderEditController::ExtendRungSelection(CRung* rung) {
     CLadder* ladder = Ladder();
     if (ladder == nullptr || rung == nullptr) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     if (block_->Selection().empty()) {
         SelectRung(rung);
         return;
@@ -506,7 +513,7 @@ void LadderEditController::DeleteSelection() {
 
 void LadderEditController::DeleteSelectedRungs() {
     if (Ladder() == nullptr || block_->Selection().empty()) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     SetCurrentElement(nullptr);
     CElement* next = EditDeleteSelectedRungs(*block_);
     SetCurrentElement(next);
@@ -771,7 +778,7 @@ bool LadderEditController::AssignElement(CElement* target, const CElement* sourc
 
 bool LadderEditController::Copy() {
     if (block_ == nullptr) return false;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     block_->BeforeCopy();
     if (CElement* e = GetCurrentElement()) return CopyElement(e);
     if (!block_->Selection().empty()) return CopyRungs();
@@ -793,7 +800,7 @@ bool LadderEditController::CopyRungs() {
 
 void LadderEditController::Cut() {
     if (block_ == nullptr) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     block_->BeforeCut();
     if (Copy()) DeleteSelection();
 }
@@ -801,7 +808,7 @@ void LadderEditController::Cut() {
 void LadderEditController::Paste() {
     CLadder* ladder = Ladder();
     if (ladder == nullptr) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     block_->BeforePaste();
     CElement* e = GetCurrentElement();
     if (!block_->Selection().empty() || e == nullptr || e->GetRow() == nullptr) return;
@@ -830,7 +837,7 @@ void LadderEditController::Paste() {
 
 void LadderEditController::Undo() {
     if (block_ == nullptr) return;
-    CHostBusy busy;
+    CBusyScope busy(Busy());
     ClearRungSelection(false);
     SetCurrentElement(nullptr);
     block_->Undo();

@@ -14,6 +14,7 @@ class CElement;
 class CLadder;
 class CRung;
 class CladderInfo;
+class IBusyIndicator;
 
 // What the controller asks of the canvas window.
 class ILadderEditView {
@@ -150,6 +151,8 @@ public:
 
 private:
     CLadder* Ladder() const;
+    // The busy cursor of the block's document, or null.
+    IBusyIndicator* Busy() const;
     bool Editable(const CElement* e) const;
     void RefreshProjectSymbols();
     bool ApplyKindChange(CElement* cell, int kind, bool intoRowEnd);

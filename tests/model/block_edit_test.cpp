@@ -27,7 +27,8 @@ struct Listener : IBlockListener {
 };
 
 struct Fixture {
-    Fixture() : scope(&host) {
+    Fixture() : scope(host.Services()) {
+        doc.Subscribe(&host);
         block = manager.CreateBlock(kBlockSubroutine);
         block->CreateLadder();
         ladder()->AppendRungs(3);
@@ -59,8 +60,9 @@ struct Fixture {
     int Marks() const { return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), "ld 14")); }
 
     RecordingHost host;
-    CScopedModelHost scope;
-    CladderManager manager{nullptr};
+    CScopedModelServices scope;
+    CLadderDoc doc;  // the marks reach the window through the document
+    CladderManager& manager = *doc.GetLadderManager();
     CladderInfo* block;
     Listener listener;
 };
