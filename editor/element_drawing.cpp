@@ -5,13 +5,16 @@
 #include "editor/elem_draw_util.h"
 #include "model/comment_box.h"
 #include "model/element.h"
-#include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_settings.h"
 #include "model/ladder_symbol_tab.h"
+#include "model/model_services.h"
+#include "model/operand_values.h"
+#include "model/project_host.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
+#include "model/text_metrics.h"
 
 #include <algorithm>
 
@@ -31,7 +34,7 @@ void GrowColumn(CElement& e, int width) {
 // The symbol of the user tables whose address is the element's first operand, or null.
 const CSymbol* FirstOperandSymbol(const CElement& e) {
     if (e.GetParamCount() == 0) return nullptr;
-    const CLadderDoc* doc = Host().GetDocument();
+    const CLadderDoc* doc = ProjectHost().GetDocument();
     const CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (symbols == nullptr) return nullptr;
     const CElementParam* p = e.GetParam(0);
@@ -168,7 +171,7 @@ void DrawCompareOperands(CElement& e, IPainter& dc, const CElemDrawUtil& kit, in
         const int top = y + (h - t1) / 2 - t1 - 1;
         DrawOperand(dc, kit, *p, x + (w / 2 - tw) / 2 + i * (w / 2), top);
         if (kit.monitoring && ShowsLiveValue(*p)) {
-            const wxString value = Host().FormatOperandValue(*p);
+            const wxString value = OperandValues().FormatOperandValue(*p);
             int vw = 0, t2 = 0;
             dc.GetTextExtent(value, &vw, &t2);
             DrawLiveValue(dc, kit, value, x + (w / 2 - vw) / 2 + i * (w / 2), y + (h - t1) / 2 + (h - t2) / 2 - 4);
@@ -304,7 +307,7 @@ void DrawElement(CElement& e, IPainter& dc, const CElemDrawUtil& kit, bool plain
             const int top = y + kWireLevel - t0 / 2 + i * (50 - t0);
             DrawOperand(dc, kit, *p, x + s.coilWidth / 2 - tw / 2, top);
             if (live && ShowsLiveValue(*p)) {
-                const wxString value = Host().FormatOperandValue(*p);
+                const wxString value = OperandValues().FormatOperandValue(*p);
                 int vw = 0, vh = 0;
                 dc.GetTextExtent(value, &vw, &vh);
                 DrawLiveValue(dc, kit, value, x + s.coilWidth / 2 - vw / 2, top + t + 2);
@@ -326,7 +329,7 @@ void DrawElement(CElement& e, IPainter& dc, const CElemDrawUtil& kit, bool plain
             const int top = y + h - t0 - 4;
             DrawOperand(dc, kit, *p, tx, top);
             if (live && ShowsLiveValue(*p)) {
-                const wxString value = Host().FormatOperandValue(*p);
+                const wxString value = OperandValues().FormatOperandValue(*p);
                 int vw = 0, vh = 0;
                 dc.GetTextExtent(value, &vw, &vh);
                 DrawLiveValue(dc, kit, value, tx, top - vh);
@@ -337,7 +340,7 @@ void DrawElement(CElement& e, IPainter& dc, const CElemDrawUtil& kit, bool plain
 }
 
 void DrawCommentBox(const CMultyTextFormat& box, IPainter& dc, const CElemDrawUtil& kit, bool selected) {
-    if (!Host().ShowNetworkComment()) return;
+    if (!ProjectHost().ShowNetworkComment()) return;
     const SystemColours& sys = GetSystemColours();
     const RsColour old = dc.GetTextColour();
     if (selected) {
@@ -358,9 +361,9 @@ void DrawCommentBox(const CMultyTextFormat& box, IPainter& dc, const CElemDrawUt
 
 void DrawSymbolBand(const CLadderSymbolTab& band, IPainter& dc, const CElemDrawUtil& kit, int x) {
     const int n = band.GetEntryCount();
-    if (!Host().ShowNetworkSymbolTable() || n == 0) return;
+    if (!ProjectHost().ShowNetworkSymbolTable() || n == 0) return;
     const CRung* rung = band.GetNetwork();
-    const int h = Host().GetLineHeight();
+    const int h = TextMetrics().GetLineHeight();
     const int x0 = x + 3;
     const int t = band.GetTop() + 5;
     const int rowStep = h + 3;
@@ -392,7 +395,7 @@ void DrawSymbolBand(const CLadderSymbolTab& band, IPainter& dc, const CElemDrawU
     dc.DrawText(U8("符合"), x0 + 105, t + 1);
     dc.DrawText(U8("注释"), x0 + 225, t + 1);
 
-    const CLadderDoc* doc = Host().GetDocument();
+    const CLadderDoc* doc = ProjectHost().GetDocument();
     const CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (rung == nullptr) return;
     const std::vector<wxString>& list = rung->GetSymbolList();

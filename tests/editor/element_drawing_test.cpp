@@ -49,7 +49,7 @@ protected:
     }
 
     rstest::FakeLadderHost host;
-    CScopedModelHost scope{&host};
+    CScopedModelServices scope{host.Services()};
     CElemDrawUtil kit;
     CladderInfo block{kBlockMain, nullptr};
     CRung* rung = nullptr;
@@ -200,7 +200,7 @@ TEST_F(ElementDrawingTest, MonitoringShowsLiveStateAndValues) {
     } live;
     live.bits = host.bits;
     live.showComment = false;
-    CScopedModelHost liveScope(&live);
+    CScopedModelServices liveScope(live.Services());
     contact->EvaluateState();
     kit.monitoring = true;
     RecordingPainter p;

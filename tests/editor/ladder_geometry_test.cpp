@@ -30,7 +30,7 @@ protected:
     int RungHeight() const { return CommentHeight() + kRowBaseHeight; }
 
     rstest::FakeLadderHost host;
-    CScopedModelHost scope{&host};
+    CScopedModelServices scope{host.Services()};
     CElemDrawUtil kit;
     CladderInfo block{kBlockMain, nullptr};
     CLadder* ladder = nullptr;
