@@ -5,8 +5,9 @@
 #include "editor/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/widgets/splitter_window.h"
-#include "model/host.h"
 #include "model/ladder_doc.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -31,7 +32,7 @@ FindHooks& Hooks() {
 }
 
 bool ProjectIsMonitored() {
-    const CLadderDoc* doc = Host().GetDocument();
+    const CLadderDoc* doc = ProjectHost().GetDocument();
     return doc != nullptr && doc->IsDebugMode();
 }
 

@@ -4,9 +4,10 @@
 #include "base/text.h"
 #include "editor/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
-#include "model/host.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -318,7 +319,7 @@ bool RunOptionsDialog(wxWindow* parent) {
     kit->ApplySettings();
     if (dialog.IsLadderShowChanged()) kit->LoadShowOptions();
     // New widths and switches: every ladder tab measures its block again.
-    if (CLadderDoc* doc = Host().GetDocument())
+    if (CLadderDoc* doc = ProjectHost().GetDocument())
         if (CladderManager* manager = doc->GetLadderManager()) manager->NotifyViews(8);
     if (CLadderWorkTabFram* window = GetLadderWorkWindow(false)) window->Refresh(true);
     return true;

@@ -7,9 +7,10 @@
 #include "editor/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
-#include "model/host.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/symbol_tab_mrg.h"
 
 #include <wx/artprov.h>
@@ -137,7 +138,7 @@ bool TreeCtrlBrow::Fill() {
     current_ = wxTreeItemId();
     programBlocks_ = dataBlocks_ = symbolTables_ = statusCharts_ = wxTreeItemId();
     ProjectTreeNode root;
-    if (!ProjectTreeModel::Build(Host().GetDocument(), owner_->GetReferenceTables(), &root)) return false;
+    if (!ProjectTreeModel::Build(ProjectHost().GetDocument(), owner_->GetReferenceTables(), &root)) return false;
     const wxTreeItemId id = AddNode(wxTreeItemId(), root);
     Expand(id);
     return true;
@@ -152,7 +153,7 @@ void TreeCtrlBrow::Activate(const wxTreeItemId& item) {
     BrowItemData* data = GetItemData(item);
     if (data == nullptr) return;
     wxBusyCursor busy;
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     switch (data->GetKind()) {
     case BrowKind::kSystemBlock:
         ViewHost().PostToFrame(wxCommandEvent(wxEVT_MENU, CMD_SYSTEM_BLOCK));
@@ -278,7 +279,7 @@ void TreeCtrlBrow::OnCommand(wxCommandEvent& event) {
 }
 
 void TreeCtrlBrow::InsertBlock(int id) {
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     CladderInfo* block = ProjectTreeModel::InsertBlock(doc, id);
     if (block == nullptr) return;
     if (id == CMD_TREE_ADD_SUBROUTINE) owner_->RefreshSubroutines();
@@ -296,7 +297,7 @@ void TreeCtrlBrow::InsertBlock(int id) {
 void TreeCtrlBrow::DeleteCurrent() {
     BrowItemData* data = GetItemData(current_);
     if (data == nullptr) return;
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     IReferenceTables* tables = owner_->GetReferenceTables();
     switch (data->GetKind()) {
     case BrowKind::kCycleBlock:
@@ -305,7 +306,7 @@ void TreeCtrlBrow::DeleteCurrent() {
         auto* block = static_cast<CladderInfo*>(data->GetObject());
         const bool subroutine = data->GetKind() == BrowKind::kSubroutineBlock;
         if (!ProjectTreeModel::DeleteBlock(doc, block)) {
-            Host().Beep();
+            ProjectHost().Beep();
             return;
         }
         if (subroutine) owner_->RefreshSubroutines();
@@ -338,7 +339,7 @@ void TreeCtrlBrow::DeleteCurrent() {
 }
 
 void TreeCtrlBrow::AddSymbolTable(bool systemSymbols) {
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (symbols == nullptr) return;
     // The system symbol file is optional: without it nothing happens and nothing is said.

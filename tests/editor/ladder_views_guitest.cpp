@@ -12,12 +12,15 @@
 #include "editor/ui/option_dlg.h"
 #include "editor/ui/view_host.h"
 #include "editor/ui/workspace.h"
-#include "model/host.h"
+#include "model/document_observer.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/rung.h"
+#include "model/text_metrics.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
 
@@ -37,22 +40,30 @@
 
 namespace {
 
-// A main window for the views: the model host and the views' host in one frame.
-class ViewsFrame : public wxAuiMDIParentFrame, public IModelHost, public ILadderViewHost {
+// A main window for the views: the model services, the document's observer and the views' host
+// in one frame.
+class ViewsFrame : public wxAuiMDIParentFrame,
+                   public IProjectHost,
+                   public ITextMetrics,
+                   public IDocumentObserver,
+                   public ILadderViewHost {
 public:
     ViewsFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "views", wxPoint(0, 0), wxSize(1200, 900)) {
-        previousModel_ = SetModelHost(this);
+        ModelServices services;
+        services.project = this;
+        services.metrics = this;
+        previousModel_ = SetModelServices(services);
         previousView_ = SetLadderViewHost(this);
         wxClientDC dc(this);
         dc.SetFont(ToWxFont(GetDrawKit()->elementFont));
         lineHeight_ = dc.GetTextExtent("A").y;
     }
     ~ViewsFrame() override {
-        SetModelHost(previousModel_);
+        SetModelServices(previousModel_);
         SetLadderViewHost(previousView_);
     }
 
-    // IModelHost.
+    // IProjectHost, ITextMetrics.
     CLadderDoc* GetDocument() const override { return doc; }
     int GetLineHeight() const override { return lineHeight_; }
     int GetTextWidth(const wxString& text) const override {
@@ -60,20 +71,38 @@ public:
         dc.SetFont(ToWxFont(GetDrawKit()->elementFont));
         return dc.GetTextExtent(text).x;
     }
-    void ShowBlockInLadderView(CladderInfo* block, bool activate) override {
-        ++ladderShows;
-        ::ShowBlockInLadderView(block, activate);
+
+    // IDocumentObserver: the views follow the project.
+    void OnDocumentChanged(CLadderDoc&, const DocumentEvent& e) override {
+        switch (e.change) {
+        case DocumentChange::ShowBlockInLadder:
+            ++ladderShows;
+            ::ShowBlockInLadderView(e.block, e.value != 0);
+            break;
+        case DocumentChange::ShowBlockInMnemonic:
+            ++mnemonicShows;
+            ::ShowBlockInMnemonicView(e.block, e.value != 0);
+            break;
+        case DocumentChange::ProgramModified: NotifyLadderWorkWindow(14); break;
+        case DocumentChange::BlockViewsClosing:
+            CloseChildFrame("mon");
+            NotifyLadderWorkWindow(15);
+            CloseChildFrame("ld");
+            break;
+        case DocumentChange::SymbolPagesClosed: CloseChildFrame("symbol"); break;
+        case DocumentChange::ContentsDeleted:
+            for (const char* child : {"symbol", "status", "cross", "memory"}) CloseChildFrame(child);
+            break;
+        default: break;
+        }
     }
-    void ShowBlockInMnemonicView(CladderInfo* block, bool activate) override {
-        ++mnemonicShows;
-        ::ShowBlockInMnemonicView(block, activate);
+    CladderInfo* GetShownBlock(BlockView view) const override {
+        return view == BlockView::Ladder ? ::GetLadderViewBlock() : ::GetMnemonicViewBlock();
     }
-    CladderInfo* GetLadderViewBlock() const override { return ::GetLadderViewBlock(); }
-    CladderInfo* GetMnemonicViewBlock() const override { return ::GetMnemonicViewBlock(); }
-    void NotifyLadderWorkWindow(int code) override {
+    void NotifyLadderWorkWindow(int code) {
         if (CLadderWorkTabFram* w = GetLadderWorkWindow(false)) w->OnBlockNotify(code);
     }
-    void CloseChildFrame(const wxString& name) override {
+    void CloseChildFrame(const wxString& name) {
         if (wxAuiMDIChildFrame* child = FindChildFrame(name)) child->Close();
     }
 
@@ -110,7 +139,7 @@ public:
     wxString position;
 
 private:
-    IModelHost* previousModel_ = nullptr;
+    ModelServices previousModel_;
     ILadderViewHost* previousView_ = nullptr;
     int lineHeight_ = 14;
 };
@@ -215,7 +244,10 @@ protected:
         frame->Show();
     }
     void TearDown() override {
-        if (doc) doc->GetLadderManager()->CloseAllViews();
+        if (doc) {
+            doc->GetLadderManager()->CloseAllViews();
+            doc->Unsubscribe(frame);
+        }
         Settle();
         frame->Destroy();
         Settle();
@@ -225,6 +257,7 @@ protected:
     // Builds the project, saves it, and opens the saved file as the frame's project.
     void OpenEveryKindProject() {
         CLadderDoc built;
+        built.Subscribe(frame);
         frame->doc = &built;
         ASSERT_TRUE(built.OnNewDocument());
         BuildEveryKind(built);
@@ -232,6 +265,7 @@ protected:
         ASSERT_TRUE(built.OnSaveDocument(path_));
         frame->doc = nullptr;
         doc = std::make_unique<CLadderDoc>();
+        doc->Subscribe(frame);
         frame->doc = doc.get();
         ASSERT_TRUE(doc->OnOpenDocument(path_));
     }

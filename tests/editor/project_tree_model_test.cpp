@@ -30,10 +30,11 @@ class ProjectTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.document = &doc;
+        doc.Subscribe(&host);
         ASSERT_TRUE(doc.OnNewDocument());  // Main, SBR0, INT0
     }
     rstest::RecordingHost host;
-    CScopedModelHost scope{&host};
+    CScopedModelServices scope{host.Services()};
     CLadderDoc doc;
 };
 
