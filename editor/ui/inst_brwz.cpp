@@ -4,8 +4,9 @@
 #include "base/text.h"
 #include "editor/instruction_catalog.h"
 #include "model/cpu_types.h"
-#include "model/host.h"
 #include "model/instruction_table.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -27,7 +28,7 @@ wxEND_EVENT_TABLE()
 
 CInstBrwz::CInstBrwz(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, U8("指令导航"), pos, size, style, "dialog") {
-    cpuType_ = Host().GetCpuType();
+    cpuType_ = ProjectHost().GetCpuType();
     cpuLevel_ = GetCpuInstructionLevel(cpuType_);
     BuildLayout();
     for (int page = 0; page < InstBrowse::kPageCount; ++page) {

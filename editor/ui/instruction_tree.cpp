@@ -9,9 +9,10 @@
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
 #include "model/cpu_types.h"
-#include "model/host.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -43,8 +44,8 @@ InsItemData* TreeCtrlInstruct::GetData(const wxTreeItemId& item) const {
 
 void TreeCtrlInstruct::Fill() {
     DeleteAllItems();
-    CLadderDoc* doc = Host().GetDocument();
-    const int cpuType = doc != nullptr ? Host().GetCpuType() : -1;
+    CLadderDoc* doc = ProjectHost().GetDocument();
+    const int cpuType = doc != nullptr ? ProjectHost().GetCpuType() : -1;
     const int level = doc != nullptr ? GetCpuInstructionLevel(cpuType) : 0;
     const wxTreeItemId root =
         AddRoot(InstructionTree::RootText(cpuType), InstructionTree::kRootImage, -1, new InsItemData(InsItemType::kRoot));
@@ -63,7 +64,7 @@ void TreeCtrlInstruct::Fill() {
 void TreeCtrlInstruct::FillSubroutines() {
     if (!subroutines_.IsOk()) return;
     DeleteChildren(subroutines_);
-    CLadderDoc* doc = Host().GetDocument();
+    CLadderDoc* doc = ProjectHost().GetDocument();
     if (doc == nullptr || doc->GetLadderManager() == nullptr) return;
     for (const InstructionTreeEntry& e : InstructionTree::Subroutines(doc->GetLadderManager())) {
         auto* data = new InsItemData(InsItemType::kSubroutine);

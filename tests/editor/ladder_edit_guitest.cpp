@@ -1,6 +1,7 @@
 // Ladder editing driven as a user drives it: a network drawn with the mouse and the link keys,
 // operands given in the properties dialog, compiled to its instruction list; an instruction
 // dragged from the instruction tree onto a cell; pictures of the network and the dialogs.
+#include "base/text.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_pipeline.h"
 #include "editor/elem_draw_util.h"
@@ -14,13 +15,13 @@
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/view_host.h"
 #include "gui/core/command_ids.h"
-#include "base/text.h"
 #include "model/element.h"
-#include "model/host.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/rung.h"
 #include "support/screen_shot.h"
 
@@ -42,8 +43,13 @@
 
 namespace {
 
-class TestHost : public IModelHost {
+class TestHost : public IProjectHost {
 public:
+    ModelServices Services() {
+        ModelServices s;
+        s.project = this;
+        return s;
+    }
     int GetCpuType() const override { return 3; }
     CLadderDoc* GetDocument() const override { return doc; }
     // As the main window answers it.
@@ -99,7 +105,7 @@ CElemDrawUtil& DrawKit() {
 }
 
 struct Editor {
-    Editor() : hostScope(&host) {
+    Editor() : hostScope(host.Services()) {
         DrawKit();
         InstallLadderEditing();
         previousViewHost = SetLadderViewHost(&viewHost);
@@ -154,7 +160,7 @@ struct Editor {
     }
 
     TestHost host;
-    CScopedModelHost hostScope;
+    CScopedModelServices hostScope;
     TestViewHost viewHost;
     ILadderViewHost* previousViewHost = nullptr;
     CLadderDoc doc;
