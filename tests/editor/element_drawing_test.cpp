@@ -231,7 +231,7 @@ namespace {
 TEST(ElementSymbols, NameAboveTheContactAndInTheSymbolBand) {
     rstest::FakeLadderHost host;
     host.showComment = false;
-    CScopedModelHost scope(&host);
+    CScopedModelServices scope(host.Services());
     CLadderDoc doc;
     host.document = &doc;
     ASSERT_TRUE(doc.OnNewDocument());
