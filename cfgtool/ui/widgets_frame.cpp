@@ -202,7 +202,10 @@ _WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPoll
     status_->SetLinkToolTip(controller_.LinkDescription(false));
     logText_->AppendText(DumpMachineList());
 
-    if (link_) link_->SetHost(this);
+    if (link_) {
+        link_->SetHost(this);
+        link_->SetMessageOutput(this);
+    }
     BindEvents();
     if (startPolling) StartPolling();
 }
@@ -212,6 +215,7 @@ _WidgetsFrame::~_WidgetsFrame() {
     if (link_) {
         if (link_->IsLinked()) controller_.GoOffline();
         link_->SetHost(nullptr);
+        link_->SetMessageOutput(nullptr);
     }
     ClearPageBook();
     logger_.reset();

@@ -3,6 +3,8 @@
 // it is the controller's view, the link's host and the polling thread's poster.
 #pragma once
 
+#include "base/message_output.h"
+
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/lbox_logger.h"
 #include "link/link_host.h"
@@ -26,7 +28,7 @@ namespace cfgtool {
 class MyStatusBar;
 }
 
-class _WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public ILogLines {
+class _WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public IMessageOutput, public ILogLines {
 public:
     // link may be null (no device commands). The window is created hidden.
     _WidgetsFrame(const wxString& title, CRS232* link, bool startPolling);
@@ -68,10 +70,11 @@ public:
     // ILinkHost (any thread posts; the rest on the GUI thread)
     IDeviceState* GetDeviceState() override;
     void PostLinkEvent(int command, int value, const wxString& text) override;
-    void ReportError(const wxString& text) override;
     IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override;
     void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override;
     void EndProgress(IProgress* progress) override;
+    // IMessageOutput: the link's errors for the user.
+    void ReportError(const wxString& text) override;
 
     // ILogLines (GUI thread: the framework hands other threads' reports over)
     void AppendLogLine(const wxString& line) override;
