@@ -55,6 +55,7 @@ bool CompileRung(CRung& rung, int& mcsDepth, CElement*& last, CompileContext& co
         CCrossRefList refs;
         CrossRefContext where;
         where.block = context.block != nullptr ? context.block->GetNumber() : 0;
+        where.blockInfo = context.block;
         rung.AddCrossReferences(refs, where);
         if (!refs.empty() && context.references != nullptr) context.references->AddCrossReferences(refs);
     }

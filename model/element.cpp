@@ -346,6 +346,7 @@ CCrossRefObj CElement::MakeReference(int operand, const CrossRefContext& context
     CCrossRefObj ref;
     ref.text = params_[operand]->GetText();
     ref.block = context.block;
+    ref.blockInfo = context.blockInfo;
     ref.row = context.row;
     ref.column = context.column;
     ref.element = this;
