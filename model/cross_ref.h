@@ -13,13 +13,13 @@ class CladderInfo;
 struct CCrossRefObj {
     wxString text;
     int block = 0;
-    // The block itself, so that a reference can name its block and be gone to; null when unknown.
-    CladderInfo* blockInfo = nullptr;
     int row = 0;
     int column = 0;
     CElement* element = nullptr;
     int operandIndex = 0;
     CRung* network = nullptr;
+    // The block itself, so that a reference can name its block and be gone to; null when unknown.
+    CladderInfo* blockInfo = nullptr;
 };
 
 using CCrossRefList = std::vector<CCrossRefObj>;
@@ -27,7 +27,7 @@ using CCrossRefList = std::vector<CCrossRefObj>;
 // Where a reference pass stands: the block's number and the cell's row and column.
 struct CrossRefContext {
     int block = 0;
-    CladderInfo* blockInfo = nullptr;
     int row = 0;
     int column = 0;
+    CladderInfo* blockInfo = nullptr;
 };
