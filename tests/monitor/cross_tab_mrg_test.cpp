@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "base/text.h"
-#include "compiler/compile_host.h"
+#include "compiler/cross_ref_sink.h"
 #include "compiler/compile_pipeline.h"
 #include "model/element.h"
-#include "model/host.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
@@ -150,7 +151,7 @@ TEST(CrossReferenceTexts, Labels) {
 }
 
 // The compile reaches the manager the way the main window's compile host forwards it.
-class ForwardingHost : public ICompileHost {
+class ForwardingHost : public ICrossRefSink {
 public:
     explicit ForwardingHost(CCrossTabMrg& m) : manager(m) {}
     void ClearCrossReferences() override { manager.ClearReferences(); }
@@ -162,7 +163,7 @@ public:
     std::vector<wxString> marked;
 };
 
-class WordCpuHost : public IModelHost {
+class WordCpuHost : public IProjectHost {
 public:
     int GetCpuType() const override { return 3; }
     CLadderDoc* GetDocument() const override { return document; }
@@ -173,12 +174,13 @@ TEST(CrossReferenceTexts, AfterAProjectCompile) {
     CLadderDoc doc;
     WordCpuHost modelHost;
     modelHost.document = &doc;
-    CScopedModelHost scopedModel(&modelHost);
+    ModelServices services;
+    services.project = &modelHost;
+    CScopedModelServices scopedModel(services);
     ASSERT_TRUE(doc.OnNewDocument());
     doc.SetCpuType(3);
     CCrossTabMrg manager(&doc);
     ForwardingHost host(manager);
-    CScopedCompileHost scoped(&host);
     CladderManager& blocks = *doc.GetLadderManager();
     for (const CladderInfoList* list : {&blocks.Subroutines(), &blocks.Interrupts()})
         while (!list->empty()) blocks.DeleteBlock(list->front().get());
@@ -187,7 +189,9 @@ TEST(CrossReferenceTexts, AfterAProjectCompile) {
     ASSERT_NE(nullptr, comptest::AppendRung(ladder, {"I0.1 (Q0.0)"}));
     ASSERT_NE(nullptr, comptest::AppendRung(ladder, {"M0.0 I0.0 (Q0.1)"}));
 
-    ASSERT_TRUE(CompileProject(doc));
+    CompileOutputs outputs;
+    outputs.references = &host;
+    ASSERT_TRUE(CompileProject(doc, outputs));
     EXPECT_TRUE(manager.IsValid());
     // The memory image saw every operand before the usage build took them.
     EXPECT_EQ(Texts({"I0.0", "I0.1", "M0.0", "Q0.0", "Q0.1"}), host.marked);
