@@ -24,40 +24,15 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// A signed decimal number that fills the whole text and fits 32 bits.
-bool ParseInt32(const std::string& s, int32_t* out) {
+// Blanks, an optional sign and decimal digits that fill the rest of the text, with a magnitude of
+// at most limit.
+bool ScanDecimal(const std::string& s, uint64_t limit, bool* neg, uint64_t* magnitude) {
     size_t i = 0;
     while (i < s.size() && IsBlank(s[i]))
         ++i;
-    bool neg = false;
+    *neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        neg = s[i++] == '-';
-    if (i >= s.size())
-        return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (!IsDigit(s[i]))
-            return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (neg)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
-
-// strtoul's rules for a 32-bit unsigned long: blanks, a sign, digits, nothing after them.
-bool ParseUnsigned32(const std::string& s, uint32_t* out) {
-    size_t i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        neg = s[i++] == '-';
+        *neg = s[i++] == '-';
     if (i >= s.size())
         return false;
     uint64_t v = 0;
@@ -65,9 +40,29 @@ bool ParseUnsigned32(const std::string& s, uint32_t* out) {
         if (!IsDigit(s[i]))
             return false;
         v = v * 10 + static_cast<uint64_t>(s[i] - '0');
-        if (v > 0xFFFFFFFFull)
+        if (v > limit)
             return false;
     }
+    *magnitude = v;
+    return true;
+}
+
+// A signed decimal number that fills the whole text and fits 32 bits.
+bool ParseInt32(const std::string& s, int32_t* out) {
+    bool neg = false;
+    uint64_t v = 0;
+    if (!ScanDecimal(s, 2147483648ULL, &neg, &v) || (!neg && v > 2147483647ULL))
+        return false;
+    *out = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+    return true;
+}
+
+// strtoul's rules for a 32-bit unsigned long: blanks, a sign, digits, nothing after them.
+bool ParseUnsigned32(const std::string& s, uint32_t* out) {
+    bool neg = false;
+    uint64_t v = 0;
+    if (!ScanDecimal(s, 0xFFFFFFFFull, &neg, &v))
+        return false;
     *out = neg ? static_cast<uint32_t>(0u - static_cast<uint32_t>(v)) : static_cast<uint32_t>(v);
     return true;
 }
