@@ -19,6 +19,7 @@ public:
     // The link has no monitor thread of its own yet: nothing to stop.
     void StopMonitor() override {}
     bool Disconnect() override;
+    CRS232* GetLinkObject() override { return &link_; }
 
 private:
     CRS232& link_;

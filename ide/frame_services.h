@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class CRS232;
 
 // A worker thread started by the main window (the link-state polling thread).
 class IFrameWorker {
@@ -30,6 +31,8 @@ public:
     virtual void StopMonitor() = 0;
     // Stops the Modbus worker, waits for it and closes the transport.
     virtual bool Disconnect() = 0;
+    // The link object the controller commands drive; null when the window gets none.
+    virtual CRS232* GetLinkObject() { return nullptr; }
 };
 
 // Makes the polling thread for a frame; returns null when the thread cannot be created.

@@ -5,7 +5,14 @@
 #include "base/text.h"
 #include "editor/ui/ladder_edit_input.h"
 #include "gui/core/command_ids.h"
+#include "ide/commands/controller_commands.h"
+#include "ide/commands/project_commands.h"
+#include "ide/frame_link.h"
 #include "ide/ladder_app.h"
+#include "ide/main_frame_hosts.h"
+#include "link/control_memory.h"
+#include "link/rs232.h"
+#include "link/rs232_debug_thread.h"
 #include "ide/output_bar.h"
 #include "editor/ui/workspace.h"
 #include "gui/ui/bitmap_resources.h"
@@ -52,17 +59,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(CMainFrame::OnClose)
     EVT_IDLE(CMainFrame::OnIdle)
     EVT_SIZE(CMainFrame::OnSize)
-    EVT_MENU(CMD_EXIT, CMainFrame::OnExit)
-    EVT_MENU(CMD_CLOSE_PROJECT, CMainFrame::OnCloseProject)
-    EVT_MENU(CMD_SHOW_WELCOME, CMainFrame::OnShowWelcome)
-    EVT_MENU(CMD_HELP, CMainFrame::OnHelp)
     EVT_MENU_RANGE(CMD_TREE_FIRST, CMD_TREE_LAST, CMainFrame::OnProjectTreeCommand)
-    EVT_UPDATE_UI_RANGE(CMD_CONTROLLER_TYPE, CMD_TREE_LAST, CMainFrame::OnProjectTreeUpdate)
-    EVT_MENU(CMD_OPTIONS, CMainFrame::OnOptions)
-    EVT_MENU(CMD_VIEW_LADDER, CMainFrame::OnShowBlockViews)
-    EVT_MENU(CMD_VIEW_STL, CMainFrame::OnShowBlockViews)
-    EVT_MENU(CMD_COMPILE_CURRENT, CMainFrame::OnCompile)
-    EVT_MENU(CMD_COMPILE_PROJECT, CMainFrame::OnCompile)
+    EVT_UPDATE_UI_RANGE(CMD_TREE_FIRST, CMD_TREE_LAST, CMainFrame::OnProjectTreeUpdate)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -83,6 +81,24 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     CreateStatusBarWindow();
     link_ = GetFrameLink();
+    rs232_ = link_ ? link_->GetLinkObject() : nullptr;
+    if (!rs232_) {
+        ownLink_.reset(new CRS232(LinkVariant::Ide));
+        rs232_ = ownLink_.get();
+    }
+    linkHost_.reset(new CFrameLinkHost(*this));
+    rs232_->SetHost(linkHost_.get());
+    commandHost_.reset(new CFrameCommandHost(*this));
+    projectCommands_.reset(new ProjectCommands(*commandHost_));
+    controllerCommands_.reset(new ControllerCommands(*rs232_, plc_, *commandHost_, *projectCommands_));
+    // Every menu item and tool goes through the action table; what it does not carry out goes on
+    // to the multi-document frame's own table.
+    Bind(wxEVT_MENU, &CMainFrame::OnActionCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnActionUpdate, this);
+#ifdef wxHAS_POWER_EVENTS
+    Bind(wxEVT_POWER_SUSPENDING, [this](wxPowerEvent& e) { OnPowerSuspending(e); });
+    Bind(wxEVT_POWER_RESUME, [this](wxPowerEvent& e) { OnPowerResume(e); });
+#endif
     if (link_ && statusBar_)
         statusBar_->SetLinkToolTip(link_->GetLinkDescription(false));
 
@@ -118,6 +134,13 @@ CMainFrame::~CMainFrame() {
         debugging_ = false;
         link_->StopMonitor();
     }
+    debugging_ = false;
+    StopMonitorThread();
+    if (rs232_) {
+        CLinkLock lock(*rs232_);
+        rs232_->SetHost(nullptr);
+    }
+    busyInfo_.reset();
     link_ = nullptr;
     doc_.reset();  // the project's news still reaches the frame
     outputBar_ = nullptr;
@@ -202,52 +225,9 @@ void CMainFrame::SetControllerType(int cpuType) {
         statusBar_->SetCpuText(GetCpuTypeName(cpuType));
 }
 
-bool CMainFrame::OpenProject(const wxString& path) {
-    if (path.empty())
-        return false;
-    if (!doc_) {
-        doc_.reset(new CLadderDoc);
-        doc_->Subscribe(this);
-        doc_->SetBusyIndicator(this);
-    }
-    if (!doc_->OnOpenDocument(path))
-        return false;
-    if (CheckProjectPassword()) {
-        AddRecentProject(path);
-        ShowProject();
-    }
-    return true;
-}
-
-void CMainFrame::ShowProject() {
-    if (wxAuiMDIChildFrame* welcome = FindChildFrame("wel"))
-        welcome->Close();
-    if (workspace_) {
-        workspace_->FillProjectTree();
-        workspace_->FillInstructionTree();
-    }
-    if (doc_ && doc_->GetLadderManager())
-        doc_->GetLadderManager()->ShowAllInLadderView(nullptr);
-}
-
-bool CMainFrame::CheckProjectPassword() {
-    if (!doc_ || doc_->GetPassword().empty())
-        return true;
-    const wxString answer = wxGetPasswordFromUser(U8("该工程有密码保护，输入密码:"),
-                                                  U8("密码输入 Password entry dialog"),
-                                                  wxEmptyString, this, wxDefaultCoord,
-                                                  wxDefaultCoord, true);
-    if (!answer.empty() && answer != doc_->GetPassword()) {
-        wxMessageBox(U8("你所提供的密码不正确。请检查CAPS LOCK键的状态，并确定使用了正确的大小写。"),
-                     kAppTitle, wxOK | wxICON_INFORMATION, this);
-    }
-    if (answer.empty() || answer != doc_->GetPassword()) {
-        wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_PROJECT);
-        wxPostEvent(this, close);
-        return false;
-    }
-    return true;
-}
+bool CMainFrame::OpenProject(const wxString& path) { return projectCommands_->OpenProject(path); }
+void CMainFrame::ShowProject() { projectCommands_->ShowProject(); }
+bool CMainFrame::CheckProjectPassword() { return projectCommands_->CheckProjectPassword(); }
 
 bool CMainFrame::StartScanThread() {
     const FrameWorkerFactory& factory = GetScanThreadFactory();
@@ -370,6 +350,7 @@ void CMainFrame::EndBusy() {
 }
 
 void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
+    OnOnlineDataEvent(event);
     switch (event.change) {
     case DocumentChange::TitleChanged: SetTitle(event.text); break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
@@ -443,8 +424,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         debugging_ = false;
         if (link_) link_->StopMonitor();
     }
+    StopMonitorThread();
     if (link_)
         link_->Disconnect();
+    else if (rs232_)
+        rs232_->Disconnect();
     if (scanThread_) {
         scanThread_->Join();
         scanThread_.reset();
@@ -459,26 +443,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
-void CMainFrame::OnCloseProject(wxCommandEvent&) {
-    if (doc_ && !doc_->OnSaveModified())
-        return;
-    debugging_ = false;
-    if (doc_) {
-        if (!doc_->Close())
-            return;
-        doc_.reset();
-    }
-    SetTitle(wxEmptyString);
-    if (statusBar_)
-        statusBar_->SetCpuText(wxEmptyString);
-    if (workspace_) {
-        workspace_->FillProjectTree();
-        workspace_->FillInstructionTree();
-    }
-    wxCommandEvent welcome(wxEVT_MENU, CMD_SHOW_WELCOME);
-    wxPostEvent(this, welcome);
-}
-
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
     event.Skip();
@@ -486,13 +450,18 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 
 void CMainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
-void CMainFrame::OnExit(wxCommandEvent&) { Close(false); }
 
-void CMainFrame::OnShowWelcome(wxCommandEvent&) {
-    if (welcome_)
-        ActivateChildFrame(welcome_);
-    else
-        welcome_ = CreateWelcomeView();
+
+void CMainFrame::OnToggleCommentTable(const wxCommandEvent&) {
+    CBusyScope busy(this);
+    g_showNetworkSymbolTable = !g_showNetworkSymbolTable;
+    if (doc_ && doc_->GetLadderManager())
+        doc_->GetLadderManager()->NotifyViews(8);
 }
 
-void CMainFrame::OnHelp(wxCommandEvent&) { help_.DisplayContents(); }
+void CMainFrame::OnToggleBlockTitle(const wxCommandEvent&) {
+    CBusyScope busy(this);
+    g_showNetworkComment = !g_showNetworkComment;
+    if (doc_ && doc_->GetLadderManager())
+        doc_->GetLadderManager()->NotifyViews(8);
+}

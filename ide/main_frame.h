@@ -1,13 +1,17 @@
 // The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
 // the output bar and the workspace pane, the status bar, the open project, the document windows
 // found by name, and the close sequence. It implements what the logic asks of a window (project,
-// text metrics, busy cursor, output bar, prompts) and observes its open project.
+// text metrics, busy cursor, output bar, prompts) and observes its open project;
+// its menus and tools are dispatched and updated through the main-window action table, and its
+// project and controller commands run in the headless command classes.
 #pragma once
 
 #include "editor/ui/view_host.h"
+#include "gui/core/main_window_actions.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
+#include "link/virtual_plc.h"
 #include "base/user_prompt.h"
 #include "model/document_observer.h"
 #include "model/ladder_src_mrg.h"
@@ -18,6 +22,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/aui/aui.h>
+#include <wx/power.h>
 
 #include <array>
 #include <atomic>
@@ -26,8 +31,17 @@
 #include <vector>
 
 class CLadderDoc;
+class CControlMemory;
+class CFrameCommandHost;
+class CFrameLinkHost;
+class ControllerCommands;
+class ProjectCommands;
+class CRS232;
+class CRs232DebugThread;
+class CFrameScanHost;
 class COutPut;
 class CWorkSpace;
+class wxBusyInfo;
 class MyStatusBar;
 class MyTextCtrl;
 class wxBusyInfo;
@@ -40,7 +54,8 @@ class CMainFrame : public wxAuiMDIParentFrame,
                    public IMessageOutput,
                    public IDocumentObserver,
                    public IUserPrompt,
-                   public ILadderViewHost {
+                   public ILadderViewHost,
+                   public IMainWindowCommands {
 public:
     static constexpr size_t kWorkBufferSize = 600;
 
@@ -69,6 +84,16 @@ public:
     bool IsDebugging() const { return debugging_; }
     void SetDebugging(bool on) { debugging_ = on; }
     bool IsOnline() const { return online_; }
+    void SetOnline(bool on) { online_ = on; }
+    CRS232* GetLinkObject() const { return rs232_; }
+    CvirtualPlc& GetConnectedController() { return plc_; }
+    ProjectCommands& GetProjectCommands() { return *projectCommands_; }
+    ControllerCommands* GetControllerCommands() { return controllerCommands_.get(); }
+
+    // The state the menus and tools follow.
+    CommandState GetCommandState() const;
+    // The project tree that takes the commands 6080 to 6096 and decides their state (null: none).
+    void SetProjectTreeHandler(wxEvtHandler* handler) { projectTree_ = handler; }
     bool IsScanStopRequested() const { return scanStop_; }
     IFrameLink* GetLink() const { return link_; }
     // Starts the link-state polling thread; false when none is built in or it cannot start.
@@ -138,6 +163,48 @@ public:
     bool IsMonitoring() const override { return debugging_; }
     wxMenu* GetFileMenu() const override;
     void PostToFrame(const wxEvent& event) override;
+    CControlMemory* GetControlMemory() const { return memory_.get(); }
+
+    // IMainWindowCommands.
+    void OnNewProject(const wxCommandEvent& event) override;
+    void OnOpenProject(const wxCommandEvent& event) override;
+    void OnCloseProject(const wxCommandEvent& event) override;
+    void OnSaveProject(const wxCommandEvent& event) override;
+    void OnSaveProjectAs(const wxCommandEvent& event) override;
+    void OnExportMemoryMap(const wxCommandEvent& event) override;
+    void OnSaveTextFile(const wxCommandEvent& event) override;
+    void OnProperties(const wxCommandEvent& event) override;
+    void OnProjectPassword(const wxCommandEvent& event) override;
+    void OnPrintSetup(const wxCommandEvent& event) override;
+    void OnRecentProject(const wxCommandEvent& event) override;
+    void OnExit(const wxCommandEvent& event) override;
+    void OnDeleteComments(const wxCommandEvent& event) override;
+    void OnCompileCurrentLadder(const wxCommandEvent& event) override;
+    void OnCompileProject(const wxCommandEvent& event) override;
+    void OnToggleBrowsePane(const wxCommandEvent& event) override;
+    void OnToggleOutputPane(const wxCommandEvent& event) override;
+    void OnToggleCommentTable(const wxCommandEvent& event) override;
+    void OnToggleBlockTitle(const wxCommandEvent& event) override;
+    void OnLaunchConfigTool(const wxCommandEvent& event) override;
+    void OnDiagnostics(const wxCommandEvent& event) override;
+    void OnShowWelcome(const wxCommandEvent& event) override;
+    void OnHelp(const wxCommandEvent& event) override;
+    void OnAbout(const wxCommandEvent& event) override;
+    void OnRun(const wxCommandEvent& event) override;
+    void OnStop(const wxCommandEvent& event) override;
+    void OnMonitor(const wxCommandEvent& event) override;
+    void OnDownload(const wxCommandEvent& event) override;
+    void OnUpload(const wxCommandEvent& event) override;
+    void OnPowerOnReset(const wxCommandEvent& event) override;
+    void OnCommSettings(const wxCommandEvent& event) override;
+    void OnGoOnline(const wxCommandEvent& event) override;
+    void OnGoOffline(const wxCommandEvent& event) override;
+    void OnControllerType(const wxCommandEvent& event) override;
+    void OnMonitorCycle(const wxCommandEvent& event) override;
+    void OnRunStateNotice(const wxCommandEvent& event) override;
+    void OnLinkStateNotice(const wxCommandEvent& event) override;
+    void OnOptions(const wxCommandEvent& event) override;
+    void OnShowBlockViews(const wxCommandEvent& event) override;
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;
@@ -159,16 +226,21 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnExit(wxCommandEvent& event);
-    void OnCloseProject(wxCommandEvent& event);
-    void OnShowWelcome(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
-    // The workspace's project tree, the options dialog, the block views and compiling.
+    // The workspace's project tree.
     void OnProjectTreeCommand(wxCommandEvent& event);
     void OnProjectTreeUpdate(wxUpdateUIEvent& event);
-    void OnOptions(wxCommandEvent& event);
-    void OnShowBlockViews(wxCommandEvent& event);
-    void OnCompile(wxCommandEvent& event);
+    void OnActionCommand(wxCommandEvent& event);
+    void OnActionUpdate(wxUpdateUIEvent& event);
+    // The system's power events, where wxWidgets reports them.
+    void OnPowerSuspending(wxEvent& event);
+    void OnPowerResume(wxEvent& event);
+    void TogglePane(const char* name);
+    bool StartMonitorThread();
+    void StopMonitorThread();
+    // The document's events that concern the memory image and a failed read.
+    void OnOnlineDataEvent(const DocumentEvent& event);
+
+    friend class CFrameCommandHost;
 
     MyTextCtrl* measuring_ = nullptr;
     wxAuiManager auiManager_;
@@ -188,6 +260,19 @@ private:
     std::unique_ptr<IFrameWorker> scanThread_;
     CHtmlHelp help_;
     ModelServices previousServices_;
+    CRS232* rs232_ = nullptr;
+    std::unique_ptr<CRS232> ownLink_;  // when the program gives the window no link object
+    CvirtualPlc plc_;
+    std::unique_ptr<CControlMemory> memory_;
+    std::unique_ptr<CFrameLinkHost> linkHost_;
+    std::unique_ptr<CFrameCommandHost> commandHost_;
+    std::unique_ptr<ProjectCommands> projectCommands_;
+    std::unique_ptr<ControllerCommands> controllerCommands_;
+    std::unique_ptr<CFrameScanHost> monitorHost_;
+    std::unique_ptr<CRs232DebugThread> monitorThread_;
+    std::unique_ptr<wxBusyInfo> busyInfo_;
+    wxEvtHandler* projectTree_ = nullptr;
+    bool drawKitMonitoring_ = false;
     ILadderViewHost* previousViewHost_ = nullptr;
     std::vector<std::unique_ptr<wxBusyInfo>> busyBoxes_;  // one per BeginBusy; null without text
     IUserPrompt* previousPrompt_ = nullptr;

@@ -79,9 +79,9 @@ void CMainFrame::OnProjectTreeUpdate(wxUpdateUIEvent& event) {
     if (workspace_ != nullptr) workspace_->GetProjectTree()->OnUpdateCommand(event);
 }
 
-void CMainFrame::OnOptions(wxCommandEvent&) { RunOptionsDialog(this); }
+void CMainFrame::OnOptions(const wxCommandEvent&) { RunOptionsDialog(this); }
 
-void CMainFrame::OnShowBlockViews(wxCommandEvent& event) {
+void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
     CladderManager* manager = doc_ ? doc_->GetLadderManager() : nullptr;
     if (manager == nullptr) return;
     if (event.GetId() == CMD_VIEW_LADDER) {
@@ -93,19 +93,3 @@ void CMainFrame::OnShowBlockViews(wxCommandEvent& event) {
     }
 }
 
-void CMainFrame::OnCompile(wxCommandEvent& event) {
-    if (!doc_) return;
-    if (outputBar_ != nullptr) outputBar_->ClearPage(COutPut::kPageCompile);
-    CBusyScope busy(this);
-    if (event.GetId() == CMD_COMPILE_PROJECT) {
-        CompileOutputs outputs;
-        outputs.messages = this;
-        CompileProject(*doc_, outputs);
-        return;
-    }
-    // The block of the view in front: the instruction-list view's page, else the ladder tab.
-    CladderInfo* block = nullptr;
-    if (GetActiveChild() != nullptr && GetActiveChild() == FindChildFrame("mon")) block = ::GetMnemonicViewBlock();
-    if (block == nullptr) block = ::GetLadderViewBlock();
-    if (block != nullptr) CompileCurrentBlock(*block, this);
-}

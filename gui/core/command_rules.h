@@ -2,6 +2,8 @@
 // window's state, so menus and tools follow project, monitor and link changes without refreshes.
 #pragma once
 
+#include "gui/core/action_table.h"
+
 #include <wx/string.h>
 
 #include <set>
@@ -21,13 +23,10 @@ struct CommandState {
     bool outputPaneShown = true;
     bool showNetworkSymbolTable = true;  // display switch of tool 6117
     bool showNetworkComment = true;      // display switch of tool 6118
+    bool hasProjectTree = false;         // the workspace's project tree takes 6080 to 6096
 };
 
-struct CommandUpdate {
-    bool enabled = true;
-    bool checkable = false;  // the rule sets a check mark
-    bool checked = false;
-};
+using CommandUpdate = ActionUpdate;
 
 // True when the main window decides the state of this id. Ids it does not decide are left to the
 // active document window (undo, clipboard, find) or to the project tree (6079 to 6096), or have no

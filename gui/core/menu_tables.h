@@ -1,18 +1,14 @@
-// Item tables of every menu, menu bar and tool bar of the main window: ids, bilingual texts,
-// accelerators, status-bar help, kinds and picture references. The window builders create the
-// menus and tool bars from these tables; tests read them without a display.
+// The layout of every menu, menu bar and tool bar of the main window: which command stands
+// where, separators, submenus and inserted item lists. An item's text, accelerator, help and
+// picture come from the program's action table; a row gives its own only where one menu shows a
+// command differently. The window builders create the menus and tool bars from these tables;
+// tests read them without a display.
 #pragma once
 
+#include "gui/core/action_table.h"
+#include "gui/core/bitmap_ref.h"
+
 #include <cstddef>
-
-// Where an item's picture comes from.
-enum class BitmapFrom { None, Resource, Builtin, ToolBitmap, Layout3 };
-
-struct BitmapRef {
-    BitmapFrom from = BitmapFrom::None;
-    int index = 0;               // built-in image, tool bitmap or layout entry
-    const char* name = nullptr;  // named bitmap resource
-};
 
 enum class MenuRowKind {
     Normal,
@@ -28,9 +24,9 @@ struct MenuTable;
 struct MenuRow {
     MenuRowKind kind;
     int id;
-    const char* text;  // UTF-8 label with "&" mnemonics
-    const char* key;   // accelerator as written after the tab, or null
-    const char* help;  // status-bar help, or null for none
+    const char* text;  // UTF-8 label with "&" mnemonics; null: the action's
+    const char* key;   // accelerator as written after the tab; null: the action's
+    const char* help;  // status-bar help; null: the action's
     BitmapRef bitmap;
     const MenuTable* sub;  // Submenu and Items rows
 };
@@ -90,10 +86,10 @@ enum class ToolRowKind { Normal, Check, Separator };
 struct ToolRow {
     ToolRowKind kind;
     int id;
-    const char* label;      // stored with the tool, not shown
-    BitmapRef bitmap;
-    const char* shortHelp;  // tooltip
-    const char* longHelp;   // status-bar text, or null
+    const char* label;      // stored with the tool, not shown; null: the action's
+    BitmapRef bitmap;       // none: the action's tool picture
+    const char* shortHelp;  // tooltip; null: the action's
+    const char* longHelp;   // status-bar text; null: the action's
 };
 
 struct ToolTable {
@@ -109,3 +105,23 @@ extern const ToolTable kDisplayToolBar;
 extern const ToolTable kDebugTableToolBar;
 
 const ToolTable* const* AllToolTables(size_t* count);
+
+// What an item shows once the action table has filled in what its row leaves open. Texts are
+// UTF-8; null where the item has none.
+struct ResolvedMenuItem {
+    const char* text = nullptr;
+    const char* key = nullptr;
+    const char* help = nullptr;
+    BitmapRef bitmap;
+    bool check = false;
+};
+ResolvedMenuItem ResolveMenuRow(const MenuRow& row, const IActionInfoSource& actions);
+
+struct ResolvedTool {
+    const char* label = nullptr;
+    const char* shortHelp = nullptr;
+    const char* longHelp = nullptr;
+    BitmapRef bitmap;
+    bool check = false;
+};
+ResolvedTool ResolveToolRow(const ToolRow& row, const IActionInfoSource& actions);

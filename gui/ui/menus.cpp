@@ -2,6 +2,7 @@
 #include "gui/ui/menus.h"
 
 #include "base/text.h"
+#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/builtin_images.h"
@@ -17,16 +18,20 @@
 
 namespace {
 
-wxString RowText(const MenuTable& table, const MenuRow& row) {
-    wxString text = U8(row.text);
+const IActionInfoSource& Actions(const IActionInfoSource* actions) {
+    return actions ? *actions : MainWindowActions();
+}
+
+wxString ItemText(const MenuTable& table, const ResolvedMenuItem& item) {
+    wxString text = item.text ? U8(item.text) : wxString();
     if (table.translate)
         text = wxGetTranslation(text);
-    if (row.key)
-        text << '\t' << row.key;
+    if (item.key)
+        text << '\t' << item.key;
     return text;
 }
 
-wxString RowHelp(const MenuRow& row) { return row.help ? U8(row.help) : wxString(); }
+wxString ItemHelp(const ResolvedMenuItem& item) { return item.help ? U8(item.help) : wxString(); }
 
 // GTK gives a standard id without a picture its own stock image; a blank picture keeps such an
 // item as plain as the program's other items without one.
@@ -50,24 +55,26 @@ wxBitmap ResolveBitmap(const BitmapRef& ref) {
     return wxNullBitmap;
 }
 
-void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history) {
+void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history,
+                     const IActionInfoSource* actions) {
     for (size_t i = 0; i < table.count; ++i) {
         const MenuRow& row = table.rows[i];
+        const ResolvedMenuItem item = ResolveMenuRow(row, Actions(actions));
         switch (row.kind) {
         case MenuRowKind::Separator:
             menu->AppendSeparator();
             break;
         case MenuRowKind::Items:
-            AppendMenuItems(menu, *row.sub, history);
+            AppendMenuItems(menu, *row.sub, history, actions);
             break;
         case MenuRowKind::Submenu:
             // Built whole before it is appended; -1 takes a fresh id.
-            menu->Append(row.id < 0 ? wxID_ANY : row.id, RowText(table, row),
-                         BuildMenu(*row.sub, history), RowHelp(row));
+            menu->Append(row.id < 0 ? wxID_ANY : row.id, ItemText(table, item),
+                         BuildMenu(*row.sub, history, actions), ItemHelp(item));
             break;
         case MenuRowKind::RecentFiles: {
             wxMenu* recent = new wxMenu;
-            menu->Append(row.id, RowText(table, row), recent, RowHelp(row));
+            menu->Append(row.id, ItemText(table, item), recent, ItemHelp(item));
             if (history) {
                 history->UseMenu(recent);
                 history->AddFilesToMenu(recent);
@@ -76,30 +83,30 @@ void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* histor
         }
         case MenuRowKind::Normal:
         case MenuRowKind::Check: {
-            const wxItemKind kind = row.kind == MenuRowKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
-            wxMenuItem* item = new wxMenuItem(menu, row.id, RowText(table, row), RowHelp(row), kind);
-            const wxBitmap bitmap = ResolveBitmap(row.bitmap);
-            if (bitmap.IsOk())
-                item->SetBitmap(bitmap);
+            const wxItemKind kind = item.check ? wxITEM_CHECK : wxITEM_NORMAL;
+            wxMenuItem* entry = new wxMenuItem(menu, row.id, ItemText(table, item), ItemHelp(item), kind);
+            const wxBitmap bitmap = ResolveBitmap(item.bitmap);
+            if (bitmap.IsOk() && kind == wxITEM_NORMAL)
+                entry->SetBitmap(bitmap);
             else if (kind == wxITEM_NORMAL && wxIsStockID(row.id))
-                item->SetBitmap(BlankMenuBitmap());
-            menu->Append(item);
+                entry->SetBitmap(BlankMenuBitmap());
+            menu->Append(entry);
             break;
         }
         }
     }
 }
 
-wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history) {
+wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history, const IActionInfoSource* actions) {
     wxMenu* menu = new wxMenu(0L);
-    AppendMenuItems(menu, table, history);
+    AppendMenuItems(menu, table, history, actions);
     return menu;
 }
 
-wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history) {
+wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history, const IActionInfoSource* actions) {
     wxMenuBar* bar = new wxMenuBar;
     for (size_t i = 0; i < table.count; ++i)
-        bar->Append(BuildMenu(*table.menus[i].menu, history), U8(table.menus[i].title));
+        bar->Append(BuildMenu(*table.menus[i].menu, history, actions), U8(table.menus[i].title));
     return bar;
 }
 

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 
+class IActionInfoSource;
 class wxFileHistory;
 class wxMenu;
 class wxMenuBar;
@@ -40,10 +41,14 @@ void AppendTableEditItems(wxMenu* menu);
 wxMenu* CreateCommPopupMenu();   // the status bar's link button
 wxMenu* CreateTableEditMenu();   // the symbol table's context menu
 
-// Generic builders behind the operations above.
-wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history = nullptr);
-void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history = nullptr);
-wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history = nullptr);
+// Generic builders behind the operations above: the items take their texts and pictures from the
+// action table (Rungsmith's main window when none is given).
+wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history = nullptr,
+                  const IActionInfoSource* actions = nullptr);
+void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history = nullptr,
+                     const IActionInfoSource* actions = nullptr);
+wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history = nullptr,
+                        const IActionInfoSource* actions = nullptr);
 
 // The picture an item or tool names; the null bitmap for none.
 wxBitmap ResolveBitmap(const BitmapRef& ref);

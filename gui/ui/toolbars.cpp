@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/menus.h"
 
@@ -13,16 +14,19 @@ wxToolBar* NewToolBar(wxWindow* parent, const wxPoint& pos, const wxSize& size, 
     return new wxToolBar(parent, wxID_ANY, pos, size, style, "toolbar");
 }
 
-void AddTools(wxToolBar* toolBar, const ToolTable& table) {
+void AddTools(wxToolBar* toolBar, const ToolTable& table, const IActionInfoSource* actions) {
+    const IActionInfoSource& source = actions ? *actions : MainWindowActions();
     for (size_t i = 0; i < table.count; ++i) {
         const ToolRow& row = table.rows[i];
         if (row.kind == ToolRowKind::Separator) {
             toolBar->AddSeparator();
             continue;
         }
-        const wxItemKind kind = row.kind == ToolRowKind::Check ? wxITEM_CHECK : wxITEM_NORMAL;
-        toolBar->AddTool(row.id, U8(row.label), ResolveBitmap(row.bitmap), wxNullBitmap, kind,
-                         U8(row.shortHelp), row.longHelp ? U8(row.longHelp) : wxString());
+        const ResolvedTool tool = ResolveToolRow(row, source);
+        const wxItemKind kind = tool.check ? wxITEM_CHECK : wxITEM_NORMAL;
+        toolBar->AddTool(row.id, tool.label ? U8(tool.label) : wxString(), ResolveBitmap(tool.bitmap), wxNullBitmap,
+                         kind, tool.shortHelp ? U8(tool.shortHelp) : wxString(),
+                         tool.longHelp ? U8(tool.longHelp) : wxString());
     }
 }
 

@@ -25,5 +25,7 @@ wxToolBar* CreateControllerToolBar(wxWindow* parent);
 wxToolBar* CreateDisplayToolBar(wxWindow* parent);       // 6118 pressed
 wxToolBar* CreateDebugTableToolBar(wxWindow* parent);    // memory table window
 
-// Adds the tools of a table (no realising).
-void AddTools(wxToolBar* toolBar, const ToolTable& table);
+class IActionInfoSource;
+// Adds the tools of a table (no realising), their texts and pictures from the action table
+// (Rungsmith's main window when none is given).
+void AddTools(wxToolBar* toolBar, const ToolTable& table, const IActionInfoSource* actions = nullptr);

@@ -2,6 +2,7 @@
 // puts in force.
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ std::set<std::string> KeysOfBar(const MenuBarTable& bar) {
     std::set<std::string> keys;
     for (size_t m = 0; m < bar.count; ++m)
         for (const MenuRow* row : Rows(*bar.menus[m].menu))
-            if (row->key)
-                keys.insert(row->key);
+            if (const char* key = ResolveMenuRow(*row, MainWindowActions()).key)
+                keys.insert(key);
     return keys;
 }
 
@@ -53,13 +54,14 @@ TEST(MenuTables, EveryAcceleratorParses) {
     int keys = 0;
     for (size_t t = 0; t < count; ++t) {
         for (const MenuRow* row : Rows(*tables[t])) {
-            if (!row->key)
+            const ResolvedMenuItem item = ResolveMenuRow(*row, MainWindowActions());
+            if (!item.key)
                 continue;
             ++keys;
             wxAcceleratorEntry entry;
-            const wxString text = U8(row->text) + "\t" + row->key;
-            EXPECT_TRUE(entry.FromString(text)) << tables[t]->name << ": " << row->key;
-            EXPECT_NE(entry.GetKeyCode(), 0) << row->key;
+            const wxString text = U8(item.text) + "\t" + item.key;
+            EXPECT_TRUE(entry.FromString(text)) << tables[t]->name << ": " << item.key;
+            EXPECT_NE(entry.GetKeyCode(), 0) << item.key;
         }
     }
     EXPECT_GT(keys, 0);
@@ -120,7 +122,8 @@ TEST(MenuTables, ToolIdsAreUniqueWithinEachToolBar) {
                 continue;
             EXPECT_TRUE(KnownId(row.id)) << tables[t]->name << ": " << row.id;
             EXPECT_TRUE(seen.insert(row.id).second) << tables[t]->name << ": " << row.id;
-            EXPECT_NE(row.bitmap.from, BitmapFrom::None) << tables[t]->name << ": " << row.id;
+            EXPECT_NE(ResolveToolRow(row, MainWindowActions()).bitmap.from, BitmapFrom::None)
+                << tables[t]->name << ": " << row.id;
         }
     }
 }
@@ -146,7 +149,7 @@ TEST(MenuTables, SharedCommandsStandTwiceWithTheirOwnTexts) {
     std::map<int, std::vector<std::string>> textsById;
     for (size_t m = 0; m < kLadderMenuBar.count; ++m)
         for (const MenuRow* row : Rows(*kLadderMenuBar.menus[m].menu))
-            textsById[row->id].push_back(row->text);
+            textsById[row->id].push_back(ResolveMenuRow(*row, MainWindowActions()).text);
     ASSERT_EQ(textsById[CMD_UPLOAD].size(), 2u);
     EXPECT_NE(textsById[CMD_UPLOAD][0], textsById[CMD_UPLOAD][1]);
     for (int id : {CMD_GO_ONLINE, CMD_GO_OFFLINE, CMD_COMM_SETTINGS})
@@ -163,5 +166,6 @@ TEST(MenuTables, TableEditHelpDiffersFromTheLadderEditMenu) {
         if (row->id == CMD_CUT)
             tableCut = row;
     ASSERT_TRUE(ladderCut && tableCut);
-    EXPECT_STRNE(ladderCut->help, tableCut->help);
+    EXPECT_STRNE(ResolveMenuRow(*ladderCut, MainWindowActions()).help,
+                 ResolveMenuRow(*tableCut, MainWindowActions()).help);
 }

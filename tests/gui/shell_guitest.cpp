@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
+#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/builtin_images.h"
@@ -106,19 +107,20 @@ void ExpectMenuMatches(wxMenu* menu, const MenuTable& table) {
             continue;
         wxMenuItem* item = menu->FindItem(row->id);
         ASSERT_NE(item, nullptr) << table.name << ": " << row->id;
-        wxString text = U8(row->text);
-        if (row->key)
-            text << '\t' << row->key;
+        const ResolvedMenuItem shown = ResolveMenuRow(*row, MainWindowActions());
+        wxString text = U8(shown.text);
+        if (shown.key)
+            text << '\t' << shown.key;
         EXPECT_EQ(item->GetItemLabel(), text) << table.name << ": " << row->id;
-        EXPECT_EQ(item->GetHelp(), row->help ? U8(row->help) : wxString()) << row->id;
-        EXPECT_EQ(item->IsCheckable(), row->kind == MenuRowKind::Check) << row->id;
+        EXPECT_EQ(item->GetHelp(), shown.help ? U8(shown.help) : wxString()) << row->id;
+        EXPECT_EQ(item->IsCheckable(), shown.check) << row->id;
         EXPECT_EQ(item->IsSubMenu(),
                   row->kind == MenuRowKind::Submenu || row->kind == MenuRowKind::RecentFiles)
             << row->id;
         // Standard ids without a picture of their own get a blank one, never the toolkit's.
-        const bool blank = row->bitmap.from == BitmapFrom::None && wxIsStockID(row->id) &&
+        const bool blank = shown.bitmap.from == BitmapFrom::None && wxIsStockID(row->id) && !shown.check &&
                            row->kind == MenuRowKind::Normal;
-        EXPECT_EQ(item->GetBitmap().IsOk(), row->bitmap.from != BitmapFrom::None || blank)
+        EXPECT_EQ(item->GetBitmap().IsOk(), shown.bitmap.from != BitmapFrom::None || blank)
             << table.name << ": " << row->id;
         if (blank) {
             const wxImage image = item->GetBitmap().ConvertToImage();
@@ -416,10 +418,11 @@ void ExpectToolsMatch(wxToolBar* toolBar, const ToolTable& table) {
             EXPECT_TRUE(tool->IsSeparator()) << table.name << " " << i;
             continue;
         }
+        const ResolvedTool shown = ResolveToolRow(row, MainWindowActions());
         EXPECT_EQ(tool->GetId(), row.id) << table.name;
-        EXPECT_EQ(tool->GetShortHelp(), U8(row.shortHelp)) << row.id;
-        EXPECT_EQ(tool->GetLabel(), U8(row.label)) << row.id;
-        EXPECT_EQ(tool->CanBeToggled(), row.kind == ToolRowKind::Check) << row.id;
+        EXPECT_EQ(tool->GetShortHelp(), U8(shown.shortHelp)) << row.id;
+        EXPECT_EQ(tool->GetLabel(), U8(shown.label)) << row.id;
+        EXPECT_EQ(tool->CanBeToggled(), shown.check) << row.id;
         EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << row.id;
         EXPECT_TRUE(tool->IsEnabled()) << row.id;
     }

@@ -1,0 +1,476 @@
+// The main window's commands: dispatch and update through the action table, the handlers that
+// call the project and controller commands, the window side those commands and the link see
+// (dialogs, status texts, busy windows, progress), and the events the link and threads post.
+#include "ide/main_frame.h"
+#include "ide/main_frame_hosts.h"
+
+#include "base/text.h"
+#include "gui/core/command_ids.h"
+#include "editor/ui/workspace.h"
+#include "gui/core/tool_launch.h"
+#include "gui/ui/rungsmith_about.h"
+#include "gui/widgets/child_frame.h"
+#include "gui/widgets/status_bar.h"
+#include "ide/commands/controller_commands.h"
+#include "ide/commands/project_commands.h"
+#include "ide/frame_link.h"
+#include "ide/ladder_app.h"
+#include "ide/output_bar.h"
+#include "ide/project_dialogs.h"
+#include "link/control_memory.h"
+#include "link/ui/link_dialogs.h"
+#include "link/rs232.h"
+#include "link/rs232_debug_thread.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+
+#include <wx/busyinfo.h>
+#include <wx/dirdlg.h>
+#include <wx/filehistory.h>
+#include <wx/log.h>
+#include <wx/printdlg.h>
+#include <wx/progdlg.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+// ---- dispatch and update ---------------------------------------------------------------------
+
+CommandState CMainFrame::GetCommandState() const {
+    CommandState s;
+    s.projectOpen = doc_ != nullptr;
+    s.modified = doc_ && doc_->IsModified();
+    s.stored = doc_ && doc_->HasFile();
+    s.monitoring = debugging_;
+    s.linkOpen = rs232_ && rs232_->IsLinked();
+    s.online = online_;
+    s.drawKitMonitoring = drawKitMonitoring_;
+    if (wxAuiNotebook* notebook = GetNotebook()) {
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (wxWindow* page = notebook->GetPage(i))
+                s.openChildren.insert(page->GetName());
+        const int selected = notebook->GetSelection();
+        if (selected != wxNOT_FOUND)
+            s.activeChild = notebook->GetPage(selected)->GetName();
+    }
+    const wxAuiPaneInfo& browse = const_cast<wxAuiManager&>(auiManager_).GetPane("BROW");
+    const wxAuiPaneInfo& output = const_cast<wxAuiManager&>(auiManager_).GetPane("OUT");
+    s.browsePaneShown = browse.IsOk() && browse.IsShown();
+    s.outputPaneShown = output.IsOk() && output.IsShown();
+    s.showNetworkSymbolTable = ShowNetworkSymbolTableSwitch();
+    s.showNetworkComment = ShowNetworkCommentSwitch();
+    s.hasProjectTree = projectTree_ != nullptr || workspace_ != nullptr;
+    return s;
+}
+
+void CMainFrame::OnActionCommand(wxCommandEvent& event) {
+    const MainWindowActionTable& actions = MainWindowActions();
+    const auto* row = actions.Find(event.GetId());
+    if (row && row->info.route == ActionRoute::ProjectTree) {
+        if (projectTree_)
+            projectTree_->ProcessEvent(event);
+        else
+            event.Skip();  // the workspace's project tree (the window's own table)
+        return;
+    }
+    if (!actions.Dispatch(*this, event))
+        event.Skip();  // the multi-document frame's own commands, and ids of other windows
+}
+
+void CMainFrame::OnActionUpdate(wxUpdateUIEvent& event) {
+    const MainWindowActionTable& actions = MainWindowActions();
+    const auto* row = actions.Find(event.GetId());
+    if (!row) {
+        event.Skip();
+        return;
+    }
+    if (row->info.route == ActionRoute::ProjectTree && (projectTree_ || workspace_)) {
+        if (projectTree_)
+            projectTree_->ProcessEvent(event);
+        else
+            event.Skip();  // the workspace's project tree decides
+        return;
+    }
+    const ActionUpdate update = actions.Update(event.GetId(), GetCommandState());
+    event.Enable(update.enabled);
+    if (row->info.kind == ActionKind::Check)
+        event.Check(update.checked);
+}
+
+// ---- project commands ------------------------------------------------------------------------
+
+void CMainFrame::OnNewProject(const wxCommandEvent&) { projectCommands_->NewProject(); }
+void CMainFrame::OnOpenProject(const wxCommandEvent&) { projectCommands_->Open(); }
+void CMainFrame::OnCloseProject(const wxCommandEvent&) {
+    if (debugging_)
+        StopMonitorThread();
+    projectCommands_->Close();
+}
+void CMainFrame::OnSaveProject(const wxCommandEvent&) { projectCommands_->Save(); }
+void CMainFrame::OnSaveProjectAs(const wxCommandEvent&) { projectCommands_->SaveAs(); }
+void CMainFrame::OnExportMemoryMap(const wxCommandEvent&) { projectCommands_->ExportMemoryMap(); }
+void CMainFrame::OnSaveTextFile(const wxCommandEvent&) { projectCommands_->SaveTextFile(); }
+void CMainFrame::OnProperties(const wxCommandEvent&) { projectCommands_->EditProperties(); }
+void CMainFrame::OnProjectPassword(const wxCommandEvent&) { projectCommands_->EditPassword(); }
+void CMainFrame::OnDeleteComments(const wxCommandEvent&) { projectCommands_->DeleteComments(); }
+void CMainFrame::OnCompileCurrentLadder(const wxCommandEvent&) { projectCommands_->CompileCurrent(); }
+void CMainFrame::OnCompileProject(const wxCommandEvent&) { projectCommands_->CompileProjectCommand(); }
+
+void CMainFrame::OnRecentProject(const wxCommandEvent& event) {
+    projectCommands_->OpenRecent(static_cast<size_t>(event.GetId() - CMD_RECENT_FIRST));
+}
+
+void CMainFrame::OnPrintSetup(const wxCommandEvent&) {
+    CBusyScope busy(this);
+    wxPrintData* data = GetPrintData();
+    if (!data)
+        return;
+    wxPrintDialogData dialogData(*data);
+    wxPrintDialog dialog(this, &dialogData);
+    dialog.ShowModal();
+    *data = dialog.GetPrintDialogData().GetPrintData();
+}
+
+void CMainFrame::OnExit(const wxCommandEvent&) { Close(false); }
+
+// ---- view, tools and help --------------------------------------------------------------------
+
+void CMainFrame::TogglePane(const char* name) {
+    wxAuiPaneInfo& pane = auiManager_.GetPane(name);
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    auiManager_.Update();
+}
+
+void CMainFrame::OnToggleBrowsePane(const wxCommandEvent&) { TogglePane("BROW"); }
+void CMainFrame::OnToggleOutputPane(const wxCommandEvent&) { TogglePane("OUT"); }
+
+void CMainFrame::OnLaunchConfigTool(const wxCommandEvent&) {
+    if (!LaunchConfigTool(GetAppDir()))
+        OutputMessage(wxString::Format(U8("无法启动配置工具 %s"), GetConfigToolPath(GetAppDir())));
+}
+
+void CMainFrame::OnDiagnostics(const wxCommandEvent&) { projectCommands_->Diagnostics(); }
+
+void CMainFrame::OnShowWelcome(const wxCommandEvent&) {
+    if (welcome_)
+        ActivateChildFrame(welcome_);
+    else
+        welcome_ = CreateWelcomeView();
+}
+
+void CMainFrame::OnHelp(const wxCommandEvent&) { help_.DisplayContents(); }
+void CMainFrame::OnAbout(const wxCommandEvent&) { ShowRungsmithAbout(); }
+
+// ---- controller commands ---------------------------------------------------------------------
+
+void CMainFrame::OnRun(const wxCommandEvent&) { controllerCommands_->Run(); }
+void CMainFrame::OnStop(const wxCommandEvent&) { controllerCommands_->Stop(); }
+void CMainFrame::OnMonitor(const wxCommandEvent&) {
+    const bool was = debugging_;
+    controllerCommands_->ToggleMonitor();
+    if (was && !debugging_)
+        StopMonitorThread();
+}
+void CMainFrame::OnDownload(const wxCommandEvent&) { controllerCommands_->Download(); }
+void CMainFrame::OnUpload(const wxCommandEvent&) { controllerCommands_->Upload(); }
+void CMainFrame::OnPowerOnReset(const wxCommandEvent&) { controllerCommands_->PowerOnReset(); }
+void CMainFrame::OnCommSettings(const wxCommandEvent&) { controllerCommands_->EditLinkSettings(); }
+void CMainFrame::OnGoOnline(const wxCommandEvent&) { controllerCommands_->GoOnline(); }
+void CMainFrame::OnGoOffline(const wxCommandEvent&) { controllerCommands_->GoOffline(); }
+void CMainFrame::OnControllerType(const wxCommandEvent&) { controllerCommands_->ChangeControllerType(); }
+void CMainFrame::OnMonitorCycle(const wxCommandEvent&) { controllerCommands_->OnMonitorCycle(); }
+void CMainFrame::OnRunStateNotice(const wxCommandEvent& event) { controllerCommands_->OnRunState(event.GetInt()); }
+void CMainFrame::OnLinkStateNotice(const wxCommandEvent& event) {
+    controllerCommands_->OnLinkState(event.GetInt(), event.GetString());
+}
+
+void CMainFrame::OnPowerSuspending(wxEvent&) { controllerCommands_->OnPowerSuspend(); }
+void CMainFrame::OnPowerResume(wxEvent&) { controllerCommands_->OnPowerResume(); }
+
+bool CMainFrame::StartMonitorThread() {
+    StopMonitorThread();
+    if (!monitorHost_)
+        monitorHost_.reset(new CFrameScanHost(*this));
+    monitorThread_ = StartDebugThread(*rs232_, *monitorHost_, this);
+    return monitorThread_ != nullptr;
+}
+
+void CMainFrame::StopMonitorThread() {
+    if (monitorThread_) {
+        monitorThread_->Stop();
+        monitorThread_.reset();
+    }
+}
+
+// ---- online data -----------------------------------------------------------------------------
+
+void CMainFrame::OnOnlineDataEvent(const DocumentEvent& event) {
+    switch (event.change) {
+    case DocumentChange::OnlineDataReset:
+        memory_.reset(new CControlMemory(event.value));
+        break;
+    case DocumentChange::CpuTypeChanged:
+        if (memory_)
+            memory_->SetCpuType(event.value);
+        else
+            memory_.reset(new CControlMemory(event.value));
+        break;
+    case DocumentChange::LoadFailed:
+        // A project that failed to read is followed by the new-project dialog.
+        commandHost_->PostCommand(CMD_NEW_PROJECT);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the window side of the commands -----------------------------------------------------------
+
+CLadderDoc* CFrameCommandHost::GetDocument() { return frame_.doc_.get(); }
+
+CLadderDoc& CFrameCommandHost::CreateDocument() {
+    if (!frame_.doc_) {
+        frame_.doc_.reset(new CLadderDoc);
+        frame_.doc_->Subscribe(&frame_);
+        frame_.doc_->SetBusyIndicator(&frame_);
+    }
+    return *frame_.doc_;
+}
+
+void CFrameCommandHost::DeleteDocument() { frame_.doc_.reset(); }
+int CFrameCommandHost::GetCpuType() const { return frame_.cpuType_; }
+void CFrameCommandHost::SetControllerType(int cpuType) { frame_.SetControllerType(cpuType); }
+void CFrameCommandHost::SetTitle(const wxString& name) { frame_.SetTitle(name); }
+CLadderSrcMrg& CFrameCommandHost::GetSourceManager() { return frame_.sourceManager_; }
+
+const uint8_t* CFrameCommandHost::GetWorkBuffer(size_t* size) {
+    *size = frame_.workBuffer_.size();
+    return frame_.workBuffer_.data();
+}
+
+bool CFrameCommandHost::IsDebugging() const { return frame_.debugging_; }
+void CFrameCommandHost::SetDebugging(bool on) { frame_.debugging_ = on; }
+bool CFrameCommandHost::IsOnline() const { return frame_.online_; }
+void CFrameCommandHost::SetOnline(bool on) { frame_.online_ = on; }
+void CFrameCommandHost::SetDrawKitMonitoring(bool on) { frame_.drawKitMonitoring_ = on; }
+
+void CFrameCommandHost::SetStateText(const wxString& text) {
+    if (frame_.statusBar_)
+        frame_.statusBar_->SetStateText(text);
+}
+void CFrameCommandHost::SetLinkMessage(const wxString& text) {
+    if (frame_.statusBar_)
+        frame_.statusBar_->SetMessageText(text);
+}
+void CFrameCommandHost::SetLinkIndicator(bool up) {
+    if (frame_.statusBar_)
+        frame_.statusBar_->SetLinkState(up);
+}
+void CFrameCommandHost::SetLinkToolTip(const wxString& text) {
+    if (frame_.statusBar_)
+        frame_.statusBar_->SetLinkToolTip(text);
+}
+void CFrameCommandHost::ClearCpuText() {
+    if (frame_.statusBar_)
+        frame_.statusBar_->SetCpuText(wxString());
+}
+
+void CFrameCommandHost::OutputMessage(const wxString& text) { frame_.OutputMessage(text); }
+void CFrameCommandHost::OutputCompileMessage(const wxString& text) { frame_.OutputCompileMessage(text); }
+void CFrameCommandHost::ClearCompilePage() {
+    if (frame_.outputBar_)
+        frame_.outputBar_->ClearPage(COutPut::kPageCompile);
+}
+void CFrameCommandHost::ReportWarning(const wxString& text) { wxLogWarning("%s", text); }
+void CFrameCommandHost::ReportError(const wxString& text) { wxLogError("%s", text); }
+void CFrameCommandHost::BeginBusy() { frame_.BeginBusy(wxString()); }
+void CFrameCommandHost::EndBusy() { frame_.EndBusy(); }
+
+void CFrameCommandHost::BeginBusyInfo(const wxString& text) {
+    frame_.busyInfo_.reset();
+    frame_.busyInfo_.reset(new wxBusyInfo(text, &frame_));
+}
+void CFrameCommandHost::EndBusyInfo() { frame_.busyInfo_.reset(); }
+void CFrameCommandHost::Sleep(int ms) { wxMilliSleep(ms); }
+
+void CFrameCommandHost::PostCommand(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    wxPostEvent(&frame_, event);
+}
+
+void CFrameCommandHost::CloseWelcome() {
+    if (wxAuiMDIChildFrame* welcome = frame_.FindChildFrame("wel"))
+        welcome->Close();
+}
+
+void CFrameCommandHost::RebuildTrees() {
+    if (frame_.workspace_) {
+        frame_.workspace_->FillProjectTree();
+        frame_.workspace_->FillInstructionTree();
+    }
+}
+
+void CFrameCommandHost::CloseIOConfigView() { frame_.CloseChildFrame("ioconfig"); }
+
+CladderInfo* CFrameCommandHost::GetActiveBlock() {
+    wxAuiNotebook* notebook = frame_.GetNotebook();
+    const int selected = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    if (selected == wxNOT_FOUND)
+        return nullptr;
+    const wxString name = notebook->GetPage(selected)->GetName();
+    if (name == "ld")
+        return frame_.GetLadderViewBlock();
+    if (name == "mon")
+        return frame_.GetMnemonicViewBlock();
+    return nullptr;
+}
+
+bool CFrameCommandHost::StartMonitorThread() { return frame_.StartMonitorThread(); }
+
+wxString CFrameCommandHost::GetRecentProject(size_t index) const {
+    wxFileHistory* history = GetRecentProjectsHistory();
+    return history && index < history->GetCount() ? history->GetHistoryFile(index) : wxString();
+}
+void CFrameCommandHost::AddRecentProject(const wxString& path) { frame_.AddRecentProject(path); }
+void CFrameCommandHost::RemoveRecentProject(size_t index) {
+    wxFileHistory* history = GetRecentProjectsHistory();
+    if (history && index < history->GetCount())
+        history->RemoveFileFromHistory(index);
+}
+
+bool CFrameCommandHost::AskNewProjectType(int* cpuType) {
+    CNewProgramDlg dialog(&frame_, wxID_ANY, U8("新建文件选项"));
+    dialog.CentreOnParent(wxBOTH);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *cpuType = dialog.GetCpuType();
+    return true;
+}
+
+bool CFrameCommandHost::AskPassword(const wxString& message, const wxString& caption, wxString* answer) {
+    CPasswordEntryDlg dialog(&frame_, message, caption);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *answer = dialog.GetValue();
+    return true;
+}
+
+int CFrameCommandHost::ChooseDownloadObjects(bool forced) {
+    CDownLoadObjSelDlg dialog(&frame_, wxID_ANY, U8("选择下载对象"), forced);
+    if (dialog.ShowModal() != wxID_OK)
+        return 0;
+    return dialog.GetSelection();
+}
+
+bool CFrameCommandHost::EditProjectPassword(wxString* password) {
+    CPasswordDlg dialog(&frame_, wxID_ANY, U8("输入密码"));
+    dialog.SetPassword(*password);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *password = dialog.GetPassword();
+    return true;
+}
+
+bool CFrameCommandHost::EditProperties(ProjectProperties* properties) {
+    CPropertiesDlg dialog(&frame_, wxID_ANY, "Project Properties", *properties);
+    dialog.CentreOnParent(wxBOTH);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *properties = dialog.GetProperties();
+    return true;
+}
+
+bool CFrameCommandHost::ChooseControllerType(int current, int* chosen) {
+    CTypeChangeDLG dialog(&frame_, wxID_ANY, U8("Controller型号"), current);
+    dialog.CentreOnParent(wxBOTH);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *chosen = dialog.GetCpuType();
+    return true;
+}
+
+void CFrameCommandHost::EditLinkSettings() {
+    if (!frame_.rs232_)
+        return;
+    CComSelDlg dialog(&frame_, *frame_.rs232_, wxID_ANY, "communication settings");
+    dialog.ShowModal();
+}
+
+wxString CFrameCommandHost::ChooseFolder(const wxString& title) {
+    return wxDirSelector(title, wxString(), wxDD_DEFAULT_STYLE, wxDefaultPosition, &frame_);
+}
+
+// ---- the window side of the link ---------------------------------------------------------------
+
+namespace {
+
+// A transfer's progress dialog.
+class CFrameProgress : public IProgress {
+public:
+    CFrameProgress(wxWindow* parent, const wxString& title, const wxString& message, int maximum, bool canCancel)
+        : dialog_(title, message, 100, parent,
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | (canCancel ? wxPD_CAN_ABORT : 0)) {}
+    bool Update(int percent, const wxString& text) override {
+        return dialog_.Update(std::min(std::max(percent, 0), 100), text);
+    }
+    wxProgressDialog& Dialog() { return dialog_; }
+
+private:
+    wxProgressDialog dialog_;
+};
+
+}  // namespace
+
+IDeviceState* CFrameLinkHost::GetDeviceState() { return &frame_.GetConnectedController(); }
+CControlMemory* CFrameLinkHost::GetControlMemory() { return frame_.GetDocument() ? frame_.GetControlMemory() : nullptr; }
+int CFrameLinkHost::GetCpuType() { return frame_.CMainFrame::GetCpuType(); }
+
+uint8_t* CFrameLinkHost::GetParameterBuffer(size_t* size) {
+    *size = CMainFrame::kWorkBufferSize;
+    return frame_.GetWorkBuffer();
+}
+
+size_t CFrameLinkHost::GetSourceImageLength() { return frame_.GetSourceManager().GetImageLength(); }
+
+void CFrameLinkHost::PostLinkEvent(int command, int value, const wxString& text) {
+    // Any thread: the event carries values only.
+    wxCommandEvent* event = new wxCommandEvent(wxEVT_MENU, command);
+    event->SetInt(value);
+    event->SetString(text.Clone());
+    wxQueueEvent(&frame_, event);
+}
+
+void CFrameLinkHost::BeginBusy(const wxString& text) {
+    if (!wxThread::IsMain())
+        return;
+    busy_.reset();
+    busy_.reset(new wxBusyInfo(text, &frame_));
+}
+
+void CFrameLinkHost::EndBusy() {
+    if (wxThread::IsMain())
+        busy_.reset();
+}
+
+void CFrameLinkHost::ReportError(const wxString& text) {
+    if (wxThread::IsMain())
+        wxLogError("%s", text);
+    else
+        frame_.OutputMessage(text);
+}
+
+IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) {
+    if (!wxThread::IsMain())
+        return nullptr;
+    return new CFrameProgress(&frame_, title, message, maximum, canCancel);
+}
+
+void CFrameLinkHost::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
+    wxLogError("%s", text);
+}
+
+void CFrameLinkHost::EndProgress(IProgress* progress) { delete static_cast<CFrameProgress*>(progress); }
+
+CFrameLinkHost::~CFrameLinkHost() = default;

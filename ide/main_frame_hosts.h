@@ -1,0 +1,90 @@
+// The main window as the project and controller commands see it (dialogs, status texts, busy
+// windows, the document it owns) and as the link sees it (controller state, memory image,
+// parameter buffer, posted link events, progress dialogs).
+#pragma once
+
+#include "ide/commands/command_host.h"
+#include "link/link_host.h"
+
+#include <memory>
+
+class CMainFrame;
+class wxBusyInfo;
+
+class CFrameCommandHost : public ICommandHost {
+public:
+    explicit CFrameCommandHost(CMainFrame& frame) : frame_(frame) {}
+
+    CLadderDoc* GetDocument() override;
+    CLadderDoc& CreateDocument() override;
+    void DeleteDocument() override;
+    int GetCpuType() const override;
+    void SetControllerType(int cpuType) override;
+    void SetTitle(const wxString& name) override;
+    CLadderSrcMrg& GetSourceManager() override;
+    const uint8_t* GetWorkBuffer(size_t* size) override;
+    bool IsDebugging() const override;
+    void SetDebugging(bool on) override;
+    bool IsOnline() const override;
+    void SetOnline(bool on) override;
+    void SetDrawKitMonitoring(bool on) override;
+    void SetStateText(const wxString& text) override;
+    void SetLinkMessage(const wxString& text) override;
+    void SetLinkIndicator(bool up) override;
+    void SetLinkToolTip(const wxString& text) override;
+    void ClearCpuText() override;
+    void OutputMessage(const wxString& text) override;
+    void OutputCompileMessage(const wxString& text) override;
+    void ClearCompilePage() override;
+    void ReportWarning(const wxString& text) override;
+    void ReportError(const wxString& text) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void BeginBusyInfo(const wxString& text) override;
+    void EndBusyInfo() override;
+    void Sleep(int ms) override;
+    void PostCommand(int id) override;
+    void CloseWelcome() override;
+    void RebuildTrees() override;
+    void CloseIOConfigView() override;
+    CladderInfo* GetActiveBlock() override;
+    bool StartMonitorThread() override;
+    wxString GetRecentProject(size_t index) const override;
+    void AddRecentProject(const wxString& path) override;
+    void RemoveRecentProject(size_t index) override;
+    bool AskNewProjectType(int* cpuType) override;
+    bool AskPassword(const wxString& message, const wxString& caption, wxString* answer) override;
+    int ChooseDownloadObjects(bool forced) override;
+    bool EditProjectPassword(wxString* password) override;
+    bool EditProperties(ProjectProperties* properties) override;
+    bool ChooseControllerType(int current, int* chosen) override;
+    void EditLinkSettings() override;
+    wxString ChooseFolder(const wxString& title) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+class CFrameLinkHost : public ILinkHost {
+public:
+    explicit CFrameLinkHost(CMainFrame& frame) : frame_(frame) {}
+    ~CFrameLinkHost() override;
+
+    IDeviceState* GetDeviceState() override;
+    CControlMemory* GetControlMemory() override;
+    int GetCpuType() override;
+    uint8_t* GetParameterBuffer(size_t* size) override;
+    size_t GetSourceImageLength() override;
+    void PostLinkEvent(int command, int value, const wxString& text) override;
+    void BeginBusy(const wxString& text) override;
+    void EndBusy() override;
+    void ReportError(const wxString& text) override;
+    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum,
+                             bool canCancel) override;
+    void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override;
+    void EndProgress(IProgress* progress) override;
+
+private:
+    CMainFrame& frame_;
+    std::unique_ptr<wxBusyInfo> busy_;
+};

@@ -1,0 +1,337 @@
+// The controller commands against the simulated controller over TCP loopback: the whole road of
+// a new project (compile, download in its three forms, RUN, STOP, upload), the type check, the
+// access lock and the online password, and the run-state polling after a mode switch.
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "compiler/byte_array.h"
+#include "compiler/code_generator.h"
+#include "compiler/compile_pipeline.h"
+#include "ide/commands/controller_commands.h"
+#include "ide/commands/project_commands.h"
+#include "link/download_selection.h"
+#include "link/modbus_request.h"
+#include "link/online_password.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_src_mrg.h"
+#include "model/system_block.h"
+#include "support/fake_prompt.h"
+#include "support/test_support.h"
+#include "tests/ide/command_test_host.h"
+#include "tests/link/link_test_host.h"
+
+#include <wx/filename.h>
+
+#include <cstring>
+
+namespace {
+
+// Device requests (function 69) of one sub-function in the simulator's log.
+size_t DeviceRequests(CSimController& sim, int sub) {
+    size_t n = 0;
+    for (const SimRequest& r : sim.RequestLog())
+        if (r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == sub) ++n;
+    return n;
+}
+
+// Requests that change the controller: memory writes, erases, RUN/STOP, password.
+size_t ChangingRequests(CSimController& sim) {
+    return sim.CountRequests(66) + DeviceRequests(sim, kDevEraseArea) + DeviceRequests(sim, kDevRunStop) +
+           DeviceRequests(sim, kDevPassword);
+}
+
+std::vector<int> ErasedAreas(CSimController& sim) {
+    std::vector<int> areas;
+    for (const SimRequest& r : sim.RequestLog())
+        if (r.pdu.size() >= 3 && r.pdu[0] == 69 && r.pdu[1] == kDevEraseArea) areas.push_back(r.pdu[2]);
+    return areas;
+}
+
+ByteVector Bytes(const ByteArray& a, size_t limit = static_cast<size_t>(-1)) {
+    ByteVector out;
+    for (size_t i = 0; i < a.GetCount() && i < limit; ++i) out.push_back(a[i]);
+    return out;
+}
+
+// The link's side of the window: the source image length comes from the window's source manager,
+// as the main window's link host gives it.
+class CCommandLinkHost : public CTestLinkHost {
+public:
+    explicit CCommandLinkHost(CTestCommandHost& window) : window_(window) {}
+    size_t GetSourceImageLength() override { return window_.source.GetImageLength(); }
+    uint8_t* GetParameterBuffer(size_t* size) override {
+        *size = window_.workSize;
+        return window_.workBuffer;
+    }
+
+private:
+    CTestCommandHost& window_;
+};
+
+// A controller that reports itself locked but takes a forced download (its forced erase clears
+// the lock): the lock byte of its device information and run state reads 0.
+void ReportLockedButAcceptEverything(CSimController& sim) {
+    sim.SetDeviceHandler(kDevDeviceInfo, [](CSimController&, const SimBytes&, SimBytes& r) {
+        uint8_t b[24] = {};
+        b[1] = 3;
+        b[2] = 2;
+        b[3] = 1;
+        const uint8_t identity[kIdentitySize] = {0x51, 0x58, 0x35, 0x2D, 0x53, 0x49, 0x4D, 0x30, 0x30, 0x30, 0x31, 0x7E};
+        std::memcpy(b + kIdentityOffset, identity, kIdentitySize);
+        r = {69, 4};
+        r.insert(r.end(), b, b + 24);
+        return true;
+    });
+    sim.SetDeviceHandler(kDevRunStatus, [](CSimController& s, const SimBytes&, SimBytes& r) {
+        uint8_t b[24] = {};
+        b[1] = 3;
+        b[2] = s.Memory().running ? 1 : 0;
+        r = {69, 2};
+        r.insert(r.end(), b, b + 24);
+        return true;
+    });
+}
+
+class ControllerCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(t.started);
+        t.link.SetHost(&linkHost);
+        host.cpuType = 3;
+        // The link's reply hooks store into the state the commands read.
+        project = std::make_unique<ProjectCommands>(host);
+        commands = std::make_unique<ControllerCommands>(t.link, linkHost.plc, host, *project);
+    }
+    void TearDown() override {
+        t.link.Disconnect();
+        t.link.SetHost(&t.host);
+        host.doc.reset();
+    }
+
+    // A new project of the simulator's type, saved so that its source can be packed.
+    void NewSavedProject() {
+        host.newProjectType = 3;
+        project->NewProject();
+        ASSERT_NE(host.doc, nullptr);
+        prompt.paths.push_back(wxString::FromUTF8(dir.File("road.rgx")));
+        ASSERT_TRUE(host.doc->SaveAs());
+    }
+
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scopedPrompt{&prompt};
+    CLinkOnSim t;
+    CTestCommandHost host;
+    CCommandLinkHost linkHost{host};
+    std::unique_ptr<ProjectCommands> project;
+    std::unique_ptr<ControllerCommands> commands;
+    rstest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ControllerCommandsTest, NewProjectRoadDownloadRunStopUploadGivesTheSameProject) {
+    NewSavedProject();
+    ASSERT_TRUE(CompileProject(*host.doc));
+    prompt.defaultOk = true;  // STOP before the download, RUN after it
+    host.downloadObjects = kDownloadParameters | kDownloadProgram | kDownloadSource;
+    ASSERT_EQ(commands->Download(), DownloadOutcome::Done) << Utf8(host.warnings.empty() ? wxString() : host.warnings[0]);
+    const ByteVector program = Bytes(GetProgramImage());
+    const ByteVector parameters = Bytes(GetParameterImage(), kControllerSystemBlockSize);
+    const ByteVector source = GetSourceImage();
+    EXPECT_TRUE(linkHost.plc.IsRunning());
+    EXPECT_EQ(ErasedAreas(t.sim.sim), (std::vector<int>{0, 3, 2, 1}));
+
+    commands->Stop();
+    EXPECT_TRUE(linkHost.plc.IsStopped());
+    commands->Run();
+    EXPECT_TRUE(linkHost.plc.IsRunning());
+    commands->Stop();
+
+    GetSourceImage().clear();
+    host.doc.reset();
+    ASSERT_TRUE(commands->Upload());
+    ASSERT_NE(host.doc, nullptr);
+    EXPECT_EQ(host.doc->GetPath(), U8("上载Untitled.rgx"));
+    EXPECT_TRUE(host.doc->IsModified());
+    EXPECT_FALSE(host.doc->HasFile());
+    EXPECT_EQ(GetSourceImage(), source);
+    EXPECT_EQ(ByteVector(host.workBuffer, host.workBuffer + kControllerSystemBlockSize), parameters);
+    ASSERT_TRUE(CompileProject(*host.doc));
+    GetCodeGenerator().FinishImage();
+    EXPECT_EQ(Bytes(GetProgramImage()), program);
+}
+
+TEST_F(ControllerCommandsTest, SourceOnlyDownloadErasesNothingAndSendsOnlyTheSource) {
+    NewSavedProject();
+    host.downloadObjects = kDownloadSource;
+    prompt.defaultOk = true;
+    ASSERT_TRUE(t.link.Connect());
+    t.sim.sim.ClearLog();
+    EXPECT_EQ(commands->Download(), DownloadOutcome::Done);
+    EXPECT_TRUE(ErasedAreas(t.sim.sim).empty());
+    for (const SimRequest& r : t.sim.sim.RequestLog())
+        if (!r.pdu.empty() && r.pdu[0] == 66) EXPECT_EQ(r.pdu[1], 4) << "only the source area is written";
+    EXPECT_GT(t.sim.sim.CountRequests(66), 0u);
+}
+
+TEST_F(ControllerCommandsTest, ForcedDownloadErasesAllAreasAtOnceAndOffersNoRun) {
+    NewSavedProject();
+    ReportLockedButAcceptEverything(t.sim.sim);
+    prompt.answers = {IUserPrompt::kNo, IUserPrompt::kYes};  // forced mode at the lock; STOP
+    host.downloadObjects = kDownloadParameters | kDownloadProgram;
+    EXPECT_EQ(commands->Download(), DownloadOutcome::ForcedDone);
+    EXPECT_EQ(ErasedAreas(t.sim.sim), (std::vector<int>{4}));
+    EXPECT_EQ(host.dialogs.back(), "objects-forced");
+    int runQuestions = 0;
+    for (const auto& shown : prompt.shown)
+        if (shown.text.Contains(U8("程序下载完毕"))) ++runQuestions;
+    EXPECT_EQ(runQuestions, 0);
+}
+
+TEST_F(ControllerCommandsTest, ControllerOfAnotherTypeGetsNothingAfterTheTypeCheck) {
+    NewSavedProject();
+    host.cpuType = 4;
+    t.sim.sim.ClearLog();
+    EXPECT_EQ(commands->Download(), DownloadOutcome::WrongType);
+    EXPECT_EQ(ChangingRequests(t.sim.sim), 0u);
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_TRUE(host.warnings[0].StartsWith(U8("Controller型号不匹配")));
+}
+
+TEST_F(ControllerCommandsTest, LockedControllerWithWrongPasswordGetsNoDownload) {
+    NewSavedProject();
+    t.plc.SetPassword("ABCDEFGH");
+    prompt.answers = {IUserPrompt::kYes};  // unlock
+    host.passwords = {{true, "WRONGPW1"}};
+    EXPECT_EQ(commands->Download(), DownloadOutcome::PasswordFailed);
+    EXPECT_EQ(t.sim.sim.CountRequests(66), 0u);
+    EXPECT_TRUE(ErasedAreas(t.sim.sim).empty());
+    EXPECT_EQ(DeviceRequests(t.sim.sim, kDevRunStop), 0u);
+}
+
+TEST_F(ControllerCommandsTest, RightPasswordUnlocksAndTheDownloadGoesOn) {
+    NewSavedProject();
+    t.plc.SetPassword("ABCDEFGH");
+    prompt.answers = {IUserPrompt::kYes, IUserPrompt::kYes, IUserPrompt::kNo};  // unlock, STOP, no RUN
+    host.passwords = {{true, "ABCDEFGH"}};
+    host.downloadObjects = kDownloadProgram;
+    EXPECT_EQ(commands->Download(), DownloadOutcome::Done);
+    EXPECT_EQ(ErasedAreas(t.sim.sim), (std::vector<int>{2, 1}));
+}
+
+TEST_F(ControllerCommandsTest, CancelAtThePasswordPromptSendsNoRequest) {
+    NewSavedProject();
+    t.plc.SetPassword("ABCDEFGH");
+    ASSERT_TRUE(t.link.Connect());
+    prompt.answers = {IUserPrompt::kYes};  // unlock
+    host.passwords.clear();                // Cancel at the password prompt
+    const size_t before = t.sim.sim.RequestLog().size();
+    const int lock = commands->CheckControllerLock(kLockDownload, true);
+    ASSERT_EQ(lock, kControllerUnlock);
+    EXPECT_FALSE(commands->SendOnlinePassword());
+    EXPECT_EQ(t.sim.sim.RequestLog().size(), before);
+}
+
+TEST_F(ControllerCommandsTest, OnlinePasswordOfSevenCharactersFailsWithoutAnyRequest) {
+    ASSERT_TRUE(t.link.Connect());
+    t.sim.sim.ClearLog();
+    host.passwords = {{true, "ABCDEFG"}};
+    EXPECT_FALSE(commands->SendOnlinePassword());
+    EXPECT_TRUE(t.sim.sim.RequestLog().empty());
+}
+
+TEST_F(ControllerCommandsTest, EmptyOnlinePasswordSendsTheZeroBlock) {
+    ASSERT_TRUE(t.link.Connect());
+    t.sim.sim.ClearLog();
+    host.passwords = {{true, ""}};
+    EXPECT_TRUE(commands->SendOnlinePassword());
+    EXPECT_EQ(DeviceRequests(t.sim.sim, kDevPassword), 1u);
+}
+
+TEST_F(ControllerCommandsTest, RunSeenOnTheThirdPollGivesExactlyThreePolls) {
+    ASSERT_TRUE(t.link.Connect());
+    // The controller reports RUN only from the third run-state read after the RUN request.
+    auto polls = std::make_shared<int>(-1);
+    t.sim.sim.SetDeviceHandler(kDevRunStop, [polls](CSimController&, const SimBytes& p, SimBytes& r) {
+        *polls = p[2] == 1 ? 0 : -1;
+        r = {69, 3, p[2]};
+        return true;
+    });
+    t.sim.sim.SetDeviceHandler(kDevRunStatus, [polls](CSimController&, const SimBytes&, SimBytes& r) {
+        uint8_t b[24] = {};
+        b[1] = 3;
+        if (*polls >= 0) ++*polls;
+        b[2] = *polls >= 3 ? 1 : 0;
+        b[7] = 3;
+        r = {69, 2};
+        r.insert(r.end(), b, b + 24);
+        return true;
+    });
+    ASSERT_TRUE(commands->SwitchRunMode(0));
+    t.sim.sim.ClearLog();
+    ASSERT_TRUE(commands->SwitchRunMode(1));
+    EXPECT_EQ(DeviceRequests(t.sim.sim, kDevRunStatus), 3u);
+    EXPECT_TRUE(linkHost.plc.IsRunning());
+}
+
+TEST_F(ControllerCommandsTest, UploadWithoutStoredSourceLeavesTheProjectAndSaysSo) {
+    NewSavedProject();
+    CLadderDoc* before = host.doc.get();
+    const wxString path = before->GetPath();
+    t.plc.SetAreaBytes(4, 0, std::vector<uint8_t>(32, 0xFF));
+    EXPECT_FALSE(commands->Upload());
+    EXPECT_EQ(host.doc.get(), before);
+    EXPECT_EQ(host.doc->GetPath(), path);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back(), U8("上载不成功，Controller下位机没有存储SRC源程序程序"));
+}
+
+TEST_F(ControllerCommandsTest, MonitorOnACompiledProjectDoesNotCompileAgainAndStopNeverConnects) {
+    NewSavedProject();
+    ASSERT_TRUE(CompileProject(*host.doc));
+    host.doc->SetCompiled(true);
+    commands->ToggleMonitor();
+    EXPECT_EQ(host.compileClears, 0);
+    EXPECT_TRUE(host.debugging);
+    EXPECT_TRUE(host.doc->IsDebugMode());
+    EXPECT_EQ(host.monitorStarts, 1);
+    t.link.Disconnect();
+    t.sim.sim.ClearLog();
+    commands->ToggleMonitor();
+    EXPECT_FALSE(host.debugging);
+    EXPECT_FALSE(host.doc->IsDebugMode());
+    EXPECT_TRUE(t.sim.sim.RequestLog().empty());
+    EXPECT_FALSE(t.link.IsLinked());
+}
+
+TEST_F(ControllerCommandsTest, LinkEventsSetTheOnlineFlagAndStatusTexts) {
+    commands->OnLinkState(0, wxString());
+    EXPECT_TRUE(host.online);
+    EXPECT_TRUE(host.linkIndicator);
+    commands->OnLinkState(2, "12 requests");
+    EXPECT_EQ(host.linkMessage, "12 requests");
+    commands->OnLinkState(1, wxString());
+    EXPECT_FALSE(host.online);
+    EXPECT_FALSE(host.linkIndicator);
+    host.online = true;
+    commands->OnLinkState(7, wxString());
+    EXPECT_TRUE(host.online);
+    commands->OnRunState(-1);
+    EXPECT_EQ(host.stateText, U8("脱机状态"));
+}
+
+TEST_F(ControllerCommandsTest, GoOfflineClosesTheLinkAndSuspendResumeReconnects) {
+    commands->GoOnline();
+    ASSERT_TRUE(t.link.IsLinked());
+    host.online = true;
+    commands->OnPowerSuspend();
+    EXPECT_FALSE(t.link.IsLinked());
+    EXPECT_TRUE(commands->IsResumePending());
+    commands->OnPowerResume();
+    EXPECT_TRUE(t.link.IsLinked());
+    EXPECT_FALSE(commands->IsResumePending());
+    commands->GoOffline();
+    EXPECT_FALSE(t.link.IsLinked());
+    EXPECT_EQ(host.messages.back(), U8("通讯已经断开"));
+    EXPECT_EQ(host.stateText, U8("脱机状态"));
+}
