@@ -92,11 +92,11 @@ CTypeChangeDLG::CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& 
                                const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, "dialog"), form_(projectType) {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-    selection_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, -1),
-                                  wxST_NO_AUTORESIZE, "staticText");
+    selection_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                  wxSize(400, 2 * GetCharHeight() + 6), wxST_NO_AUTORESIZE, "staticText");
     top->Add(selection_, 0, wxALL, 5);
     wxFlexGridSizer* grid = new wxFlexGridSizer(3, 5, 5);
-    grid->Add(new wxStaticText(this, wxID_ANY, "controller Serials/系列:", wxDefaultPosition, wxSize(130, -1),
+    grid->Add(new wxStaticText(this, wxID_ANY, U8("controller Serials/系列:"), wxDefaultPosition, wxSize(150, -1),
                                wxALIGN_RIGHT, "staticText"),
               0, wxALIGN_CENTER_VERTICAL);
     series_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 0, nullptr, 0,
@@ -105,7 +105,7 @@ CTypeChangeDLG::CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& 
     read_ = new wxButton(this, 6070, "Read controller", wxDefaultPosition, wxSize(150, -1), 0,
                          wxDefaultValidator, "button");
     grid->Add(read_, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, U8("controller Types/型号:"), wxDefaultPosition, wxSize(130, -1),
+    grid->Add(new wxStaticText(this, wxID_ANY, U8("controller Types/型号:"), wxDefaultPosition, wxSize(150, -1),
                                wxALIGN_RIGHT, "staticText"),
               0, wxALIGN_CENTER_VERTICAL);
     types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 0, nullptr, 0,
@@ -312,12 +312,18 @@ CPropertiesDlg::CPropertiesDlg(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_BUTTON, &CPropertiesDlg::OnBrowse, this, ID_PROP_BROWSE);
 }
 
-void CPropertiesDlg::Store() {
+ProjectProperties CPropertiesDlg::GetProperties() const {
+    ProjectProperties p = form_.Values();
+    Store(&p);
+    return p;
+}
+
+void CPropertiesDlg::Store(ProjectProperties* out) const {
     auto get = [this](int id) {
         wxTextCtrl* t = wxDynamicCast(FindWindow(id), wxTextCtrl);
         return t ? t->GetValue() : wxString();
     };
-    ProjectProperties& p = form_.Values();
+    ProjectProperties& p = *out;
     p.version = get(ID_PROP_VERSION);
     p.author = get(ID_PROP_AUTHOR);
     p.company = get(ID_PROP_COMPANY);
@@ -326,7 +332,7 @@ void CPropertiesDlg::Store() {
 }
 
 void CPropertiesDlg::OnOK(wxCommandEvent& event) {
-    Store();
+    Store(&form_.Values());
     wxString message;
     if (!form_.Validate(&message)) {
         wxMessageBox(message, GetTitle(), wxOK | wxICON_EXCLAMATION, this);

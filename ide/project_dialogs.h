@@ -45,7 +45,8 @@ public:
     CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& title, int projectType,
                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                    long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    int GetCpuType() const { return form_.GetCpuType(); }
+    // The type selected in the dialog (what OK takes).
+    int GetCpuType() const { return form_.SelectedType(); }
 
     // The connected controller's model (the main window reads it under the link lock).
     static int ReadConnectedModel();
@@ -98,11 +99,11 @@ public:
     CPropertiesDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                    const ProjectProperties& properties, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxDefaultSize, long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-    // The texts as edited (valid after OK).
-    const ProjectProperties& GetProperties() const { return form_.Values(); }
+    // The texts as edited (read after OK).
+    ProjectProperties GetProperties() const;
 
 private:
-    void Store();
+    void Store(ProjectProperties* p) const;
     void OnOK(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);
 

@@ -67,10 +67,11 @@ public:
     // OK: the selected type becomes the chosen one.
     int Accept();
     int GetCpuType() const { return chosen_; }
+    // The type the selection stands for.
+    int SelectedType() const;
 
 private:
     void ShowType(int type);
-    int SelectedType() const;
 
     int chosen_;
     std::vector<IndexedChoice> series_;

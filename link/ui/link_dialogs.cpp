@@ -102,6 +102,12 @@ void CDownLoadObjSelDlg::OnOK(wxCommandEvent& event) {
     event.Skip();
 }
 
+int CDownLoadObjSelDlg::GetSelection() const {
+    CDownLoadObjSelModel taken = model_;
+    taken.Accept();
+    return taken.GetSelection();
+}
+
 bool CDownLoadObjSelDlg::IsParamChecked() const { return param_->GetValue(); }
 bool CDownLoadObjSelDlg::IsProgramChecked() const { return program_->GetValue(); }
 bool CDownLoadObjSelDlg::IsSourceChecked() const { return source_->GetValue(); }
@@ -199,7 +205,8 @@ CComRS232Panel::CComRS232Panel(CComSelDlg* dialog, wxWindow* parent)
     wxStaticBoxSizer* line = new wxStaticBoxSizer(wxVERTICAL, this, "Serial Port");
     wxWindow* lb = line->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 5, 5);
-    ports_ = new wxComboBox(lb, ID_COMSEL_PORT, wxString(), wxDefaultPosition, wxSize(150, -1), 0, nullptr,
+    // Wider than on Windows: the list shows each port's device path too.
+    ports_ = new wxComboBox(lb, ID_COMSEL_PORT, wxString(), wxDefaultPosition, wxSize(210, -1), 0, nullptr,
                             wxCB_READONLY | wxCB_DROPDOWN);
     const wxString bauds[] = {"4800bps ", "9600bps ", "14400bps", "19200bps", "28800bps", "38400bps", "57600bps",
                               "115200bps"};
@@ -411,7 +418,7 @@ CRS232AutoTestDlg::CRS232AutoTestDlg(CComRS232Panel* panel, CRS232& link, int po
         labels->Add(Label(this, AutoLinkText(v, t)), 1, wxALL | wxALIGN_RIGHT, 5);
     columns->Add(labels, 0, wxEXPAND);
     wxBoxSizer* middle = new wxBoxSizer(wxVERTICAL);
-    portList_ = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, -1), 0, nullptr,
+    portList_ = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(180, -1), 0, nullptr,
                                wxCB_READONLY | wxCB_DROPDOWN);
     for (const SerialPortChoice& p : ports_)
         portList_->Append(p.text);

@@ -50,8 +50,9 @@ enum : int {
 class CDownLoadObjSelDlg : public wxDialog {
 public:
     CDownLoadObjSelDlg(wxWindow* parent, wxWindowID id, const wxString& title, bool forced);
-    int GetSelection() const { return model_.GetSelection(); }
-    bool IsNothingSelected() const { return model_.IsNothingSelected(); }
+    // The objects ticked (what OK takes); read after OK.
+    int GetSelection() const;
+    bool IsNothingSelected() const { return GetSelection() == 0; }
     bool IsParamChecked() const;
     bool IsProgramChecked() const;
     bool IsSourceChecked() const;

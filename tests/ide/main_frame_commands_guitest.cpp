@@ -1,0 +1,321 @@
+// The main window's commands as a user reaches them, through their menu items and tools (menu
+// command events on the window), with their dialogs answered through the modal-dialog hook: the
+// about box, new project, project password, properties, controller type, the link settings with
+// its three panels, and the road new project → download → upload on the simulated controller.
+// Saves a picture of the main window and of each dialog.
+#include "ide/main_frame.h"
+
+#include "base/text.h"
+#include "gui/about/about_dialog.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/menus.h"
+#include "gui/widgets/child_frame.h"
+#include "ide/file_history.h"
+#include "ide/ladder_app.h"
+#include "ide/project_dialogs.h"
+#include "link/rs232.h"
+#include "link/ui/link_dialogs.h"
+#include "link/ui/password_text_ctrl.h"
+#include "model/ladder_doc.h"
+
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "tests/link/sim_link.h"
+#include "tests/sim/sim_plc.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+
+namespace {
+
+void Pump(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+    }
+}
+
+// A modal dialog of type T: the action runs on it (pictures, edits), then it ends with the answer.
+template <class T>
+class Answer : public wxExpectModalBase<T> {
+public:
+    Answer(int answer, std::function<void(T*)> action = nullptr) : answer_(answer), action_(std::move(action)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override {
+        dialog->Show();
+        dialog->Layout();
+        if (action_)
+            action_(dialog);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::function<void(T*)> action_;
+};
+
+void Shot(wxWindow* window, const char* name) { EXPECT_TRUE(SaveWindowShot(window, name)) << name; }
+
+class MainFrameCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetRecentProjectsHistory(&history_);
+        frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+        SetMainFrame(frame_);
+        frame_->SetMenuBar(CreateStartMenuBar(&history_));
+        frame_->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (frame_) {
+            if (frame_->GetDocument())
+                frame_->GetDocument()->SetModified(false);
+            frame_->Destroy();
+            Pump();
+        }
+        SetMainFrame(nullptr);
+        SetRecentProjectsHistory(nullptr);
+        SetUserPrompt(nullptr);
+        SetModelHost(nullptr);
+    }
+    // The user picks a menu item or tool.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        Pump(2);
+    }
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() ? event.GetEnabled() : true;
+    }
+    void NewProject(int series, int type) {
+        wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_OK, [&](CNewProgramDlg* d) {
+                          wxChoice* s = wxDynamicCast(d->FindWindow(7001), wxChoice);
+                          s->SetSelection(series);
+                          wxCommandEvent e(wxEVT_CHOICE, 7001);
+                          e.SetEventObject(s);
+                          s->GetEventHandler()->ProcessEvent(e);
+                          wxChoice* t = wxDynamicCast(d->FindWindow(7002), wxChoice);
+                          t->SetSelection(type);
+                          wxCommandEvent te(wxEVT_CHOICE, 7002);
+                          te.SetEventObject(t);
+                          t->GetEventHandler()->ProcessEvent(te);
+                          Shot(d, "new_project_dialog.png");
+                      }));
+    }
+
+    CFileHistory history_;
+    CMainFrame* frame_ = nullptr;
+    rstest::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(MainFrameCommands, HelpAboutShowsTheAboutBox) {
+    bool shown = false;
+    wxTEST_DIALOG(Command(CMD_ABOUT), Answer<CAboutDialog>(wxID_OK, [&](CAboutDialog* d) {
+                      shown = true;
+                      Shot(d, "about_box.png");
+                  }));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndNotBuiltItemsAreDisabled) {
+    EXPECT_TRUE(Enabled(CMD_NEW_PROJECT));
+    EXPECT_FALSE(Enabled(CMD_SAVE_PROJECT));
+    EXPECT_FALSE(Enabled(CMD_DOWNLOAD));
+    EXPECT_FALSE(Enabled(CMD_PRINT));
+    EXPECT_FALSE(Enabled(CMD_UNDO));
+    EXPECT_FALSE(Enabled(CMD_VIEW_MEMORY));
+    NewProject(2, 0);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    EXPECT_TRUE(Enabled(CMD_DOWNLOAD));
+    EXPECT_TRUE(Enabled(CMD_CLOSE_PROJECT));
+    EXPECT_FALSE(Enabled(CMD_SAVE_PROJECT)) << "a new project is not modified";
+    Pump();
+    // The tools follow the same rules in idle time.
+    wxToolBar* tools = wxDynamicCast(frame_->GetAuiManager().GetPane("tb1").window, wxToolBar);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_FALSE(tools->GetToolEnabled(CMD_SAVE_PROJECT));
+    EXPECT_TRUE(tools->GetToolEnabled(CMD_NEW_PROJECT));
+    wxToolBar* elements = wxDynamicCast(frame_->GetAuiManager().GetPane("tb2").window, wxToolBar);
+    EXPECT_FALSE(elements->GetToolEnabled(CMD_CONTACT_NO)) << "no ladder view";
+    Shot(frame_, "main_window.png");
+}
+
+TEST_F(MainFrameCommands, NewProjectTakesTheChosenType) {
+    NewProject(2, 1);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    EXPECT_EQ(frame_->GetCpuType(), 9);
+    EXPECT_EQ(frame_->GetDocument()->GetCpuType(), 9);
+}
+
+TEST_F(MainFrameCommands, CancelledNewProjectOpensNothing) {
+    wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_CANCEL));
+    EXPECT_EQ(frame_->GetDocument(), nullptr);
+}
+
+TEST_F(MainFrameCommands, ProjectPasswordIsStoredOnOkAndKeptOnCancel) {
+    NewProject(0, 0);
+    auto type = [](CPasswordDlg* d, const wxString& input, const wxString& repeat) {
+        wxWindowList& children = d->GetChildren();
+        std::vector<PasswordTextCtrl*> fields;
+        for (wxWindow* w : children)
+            if (PasswordTextCtrl* p = dynamic_cast<PasswordTextCtrl*>(w))
+                fields.push_back(p);
+        ASSERT_EQ(fields.size(), 2u);
+        fields[0]->SetValue(input);
+        fields[1]->SetValue(repeat);
+    };
+    wxTEST_DIALOG(Command(CMD_PROJECT_PASSWORD), Answer<CPasswordDlg>(wxID_CANCEL, [&](CPasswordDlg* d) {
+                      type(d, "abc", "abc");
+                  }));
+    EXPECT_TRUE(frame_->GetDocument()->GetPassword().empty());
+    wxTEST_DIALOG(Command(CMD_PROJECT_PASSWORD), Answer<CPasswordDlg>(wxID_OK, [&](CPasswordDlg* d) {
+                      type(d, "abc", "abd");
+                      EXPECT_FALSE(d->Form().IsRepeatValid());
+                      Shot(d, "password_dialog_refused.png");
+                      type(d, "s3cret!", "s3cret!");
+                      EXPECT_TRUE(d->Form().IsRepeatValid());
+                      Shot(d, "password_dialog.png");
+                  }));
+    EXPECT_EQ(frame_->GetDocument()->GetPassword(), "s3cret!");
+}
+
+TEST_F(MainFrameCommands, PastedBlankOrChineseNeverReachesAPasswordField) {
+    CPasswordDlg dialog(frame_, wxID_ANY, U8("输入密码"));
+    dialog.SetPassword(wxString());
+    PasswordTextCtrl* field = nullptr;
+    for (wxWindow* w : dialog.GetChildren())
+        if ((field = dynamic_cast<PasswordTextCtrl*>(w)))
+            break;
+    ASSERT_NE(field, nullptr);
+    field->SetValue("abc");
+    field->SetValue(U8("ab c密"));  // as a paste or an input method delivers it
+    EXPECT_EQ(field->GetValue(), "abc");
+    EXPECT_EQ(dialog.GetPassword(), "abc");
+}
+
+TEST_F(MainFrameCommands, PropertiesStoreTheEditedTexts) {
+    NewProject(0, 1);
+    wxTEST_DIALOG(Command(CMD_PROPERTIES), Answer<CPropertiesDlg>(wxID_OK, [&](CPropertiesDlg* d) {
+                      EXPECT_EQ(wxDynamicCast(d->FindWindow(10048), wxTextCtrl)->GetValue(), "Has not been saved.");
+                      wxDynamicCast(d->FindWindow(10050), wxTextCtrl)->SetValue(U8("李工"));
+                      wxDynamicCast(d->FindWindow(10051), wxTextCtrl)->SetValue("ACME Pumps");
+                      Shot(d, "properties_dialog.png");
+                  }));
+    EXPECT_EQ(frame_->GetDocument()->GetAuthor(), U8("李工"));
+    EXPECT_EQ(frame_->GetDocument()->GetCompany(), "ACME Pumps");
+    EXPECT_TRUE(frame_->GetDocument()->IsModified());
+}
+
+TEST_F(MainFrameCommands, ControllerTypeChangesOnOkWithAnotherType) {
+    NewProject(0, 0);
+    wxTEST_DIALOG(Command(CMD_CONTROLLER_TYPE), Answer<wxDialog>(wxID_OK, [&](wxDialog* d) {
+                      wxChoice* series = nullptr;
+                      for (wxWindow* w : d->GetChildren())
+                          if (wxChoice* c = wxDynamicCast(w, wxChoice)) {
+                              series = c;
+                              break;
+                          }
+                      ASSERT_NE(series, nullptr);
+                      series->SetFocus();
+                      series->SetSelection(1);
+                      wxCommandEvent e(wxEVT_CHOICE, series->GetId());
+                      e.SetEventObject(series);
+                      series->GetEventHandler()->ProcessEvent(e);
+                      Shot(d, "controller_type_dialog.png");
+                  }));
+    EXPECT_EQ(frame_->GetCpuType(), 7) << "the last type of the chosen series";
+    EXPECT_EQ(frame_->GetDocument()->GetCpuType(), 7);
+    EXPECT_TRUE(frame_->GetDocument()->IsModified());
+}
+
+TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
+    CRS232& link = *frame_->GetLinkObject();
+    link.linkSettings.linkKind = kLinkTcp;
+    link.linkSettings.tcpPort = 502;
+    auto radio = [](wxDialog* d, int id) {
+        wxRadioButton* b = wxDynamicCast(d->FindWindow(id), wxRadioButton);
+        b->SetValue(true);
+        wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+        e.SetEventObject(b);
+        b->GetEventHandler()->ProcessEvent(e);
+    };
+    wxTEST_DIALOG(Command(CMD_COMM_SETTINGS), Answer<CComSelDlg>(wxID_CANCEL, [&](CComSelDlg* d) {
+                      wxDynamicCast(d->FindWindow(10110), wxTextCtrl)->SetValue("1502");
+                  }));
+    EXPECT_EQ(link.linkSettings.tcpPort, 502);
+    wxTEST_DIALOG(Command(CMD_COMM_SETTINGS), Answer<CComSelDlg>(wxID_OK, [&](CComSelDlg* d) {
+                      Shot(d, "link_settings_tcp.png");
+                      radio(d, 10089);
+                      Shot(d, "link_settings_serial.png");
+                      radio(d, 10091);
+                      Shot(d, "link_settings_usb.png");
+                      radio(d, 10090);
+                      wxDynamicCast(d->FindWindow(10110), wxTextCtrl)->SetValue("70000");
+                      wxDynamicCast(d->FindWindow(10103), wxTextCtrl)->SetValue("5000");
+                  }));
+    EXPECT_EQ(link.linkSettings.linkKind, kLinkTcp);
+    EXPECT_EQ(link.linkSettings.tcpPort, 502) << "a port out of range falls back to 502";
+    EXPECT_EQ(link.linkSettings.responseTimeout, 3000);
+}
+
+TEST_F(MainFrameCommands, DetectionDialogCanStartOnlyWithSerialPorts) {
+    CRS232& link = *frame_->GetLinkObject();
+    CComSelDlg settings(frame_, link, wxID_ANY, "communication settings");
+    wxCommandEvent serial(wxEVT_RADIOBUTTON, 10089);
+    settings.ShowPanel(0);
+    CComRS232Panel* panel = dynamic_cast<CComRS232Panel*>(settings.Panel());
+    ASSERT_NE(panel, nullptr);
+    CRS232AutoTestDlg dialog(panel, link, 1, "Automatic detection of communication parameters");
+    dialog.Show();
+    Pump();
+    std::vector<SerialPortChoice> ports;
+    FillSerialPortList(ports);
+    EXPECT_EQ(dialog.FindWindow(wxID_YES)->IsEnabled(), !ports.empty());
+    Shot(&dialog, "link_detection_dialog.png");
+}
+
+TEST_F(MainFrameCommands, DownloadObjectsDialogInForcedMode) {
+    CDownLoadObjSelDlg dialog(frame_, wxID_ANY, U8("选择下载对象"), true);
+    dialog.Show();
+    Pump();
+    Shot(&dialog, "download_objects_forced.png");
+    EXPECT_TRUE(dialog.IsParamChecked());
+    EXPECT_TRUE(dialog.IsProgramChecked());
+}
+
+TEST_F(MainFrameCommands, NewProjectDownloadRunAndUploadThroughTheMenus) {
+    CSimLink sim;
+    CSimPlc plc(sim.sim);
+    ASSERT_TRUE(sim.Start(SimTransport::Tcp));
+    frame_->GetLinkObject()->linkSettings = sim.settings;
+    NewProject(0, 3);  // the simulated controller's type
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    // Only the program: the source would need the project saved first.
+    wxTEST_DIALOG(Command(CMD_DOWNLOAD),
+                  Answer<CDownLoadObjSelDlg>(wxID_OK, [&](CDownLoadObjSelDlg* d) { Shot(d, "download_objects.png"); }),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("stop before the download"),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("run after the download"));
+    EXPECT_TRUE(sim.sim.WithMemory([](SimMemory& m) { return m.running; }));
+    EXPECT_GT(sim.sim.CountRequests(66), 0u);
+    wxTEST_DIALOG(Command(CMD_STOP), wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_FALSE(sim.sim.WithMemory([](SimMemory& m) { return m.running; }));
+    Command(CMD_GO_OFFLINE);
+    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());
+}
