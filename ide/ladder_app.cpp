@@ -131,6 +131,9 @@ bool CLadderApp::OnInit() {
                                        wxSize(780, 450),
                                        wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     SetMainFrame(frame);
+    // The work area of the screen first: without a window manager that maximises, the window
+    // still uses the screen.
+    frame->SetSize(wxGetClientDisplayRect());
     frame->Maximize();
     {
         wxWindowDisabler disabler;

@@ -6,7 +6,12 @@
 #include "base/byte_order.h"
 #include "base/clock.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kMinConnectMs = 100;
+constexpr int kMaxConnectMs = 30000;
 
 int IoCode(TcpIo io) {
     switch (io) {
@@ -24,6 +29,8 @@ CModbusTCP::~CModbusTCP() { socket_.Close(); }
 int CModbusTCP::Connect(const std::string& host, int port, int connectMs, int responseMs) {
     transactionId_ = 0;
     socket_.Close();
+    // The settings dialog stores any number: a connect wait is kept between 0.1 s and 30 s.
+    connectMs = std::min(std::max(connectMs, kMinConnectMs), kMaxConnectMs);
     connectTimeout_ = connectMs;
     exchangeSeconds_ = responseMs / 1000 + 1;
     received_ = 0;

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the programming environment.
+# Sets up, builds and starts the programming environment. The build folder is configured once;
+# later runs build only the program (and the configuration tool it starts, when there is one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-if [ -x "$BUILD_DIR/bin/Rungsmith" ]; then
-  exec "$BUILD_DIR/bin/Rungsmith" "$@"
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRS_BUILD_BENCH=OFF >/dev/null
 fi
-echo "Build finished, but $BUILD_DIR/bin/Rungsmith is missing." >&2
-exit 1
+targets=(Rungsmith)
+if cmake --build "$BUILD_DIR" --target help | grep -q '^\.\.\. Tavik52Config$'; then
+  targets+=(Tavik52Config)
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${targets[@]}"
+exec "$BUILD_DIR/bin/Rungsmith" "$@"

@@ -24,6 +24,9 @@ void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history) {
 
 CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                          const wxPoint& pos, const wxSize& size, long style, const wxString& name)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, name) {}
+    : wxAuiMDIChildFrame() {
+    // Made in two steps, so that the window's own realise handler already applies.
+    Create(parent, id, title, pos, size, style, name);
+}
 
 CChildFrame::~CChildFrame() { DetachRecentProjectsMenu(GetMenuBar(), g_recentProjects); }

@@ -21,4 +21,10 @@ public:
     CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                 const wxPoint& pos, const wxSize& size, long style, const wxString& name);
     ~CChildFrame() override;
+
+#ifdef __WXGTK__
+    // A document window is a notebook page, not a top-level window: realising it must not treat
+    // its widget as one (GTK would warn about the resize grip of a window it does not have).
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
 };
