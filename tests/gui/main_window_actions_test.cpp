@@ -35,6 +35,8 @@ public:
     RS_RECORD(OnDeleteComments)
     RS_RECORD(OnCompileCurrentLadder)
     RS_RECORD(OnCompileProject)
+    RS_RECORD(OnOptions)
+    RS_RECORD(OnShowBlockViews)
     RS_RECORD(OnToggleBrowsePane)
     RS_RECORD(OnToggleOutputPane)
     RS_RECORD(OnToggleCommentTable)

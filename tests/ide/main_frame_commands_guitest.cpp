@@ -153,7 +153,8 @@ TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndNotBuiltItemsAreDisabled)
     EXPECT_FALSE(tools->GetToolEnabled(CMD_SAVE_PROJECT));
     EXPECT_TRUE(tools->GetToolEnabled(CMD_NEW_PROJECT));
     wxToolBar* elements = wxDynamicCast(frame_->GetAuiManager().GetPane("tb2").window, wxToolBar);
-    EXPECT_FALSE(elements->GetToolEnabled(CMD_CONTACT_NO)) << "no ladder view";
+    EXPECT_EQ(elements->GetToolEnabled(CMD_CONTACT_NO), IsLadderEditing(frame_->GetCommandState()))
+        << "the contact tools follow the ladder view";
     Shot(frame_, "main_window.png");
 }
 
