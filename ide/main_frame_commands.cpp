@@ -425,7 +425,6 @@ private:
 
 IDeviceState* CFrameLinkHost::GetDeviceState() { return &frame_.GetConnectedController(); }
 CControlMemory* CFrameLinkHost::GetControlMemory() { return frame_.GetDocument() ? frame_.GetControlMemory() : nullptr; }
-int CFrameLinkHost::GetCpuType() { return frame_.CMainFrame::GetCpuType(); }
 
 uint8_t* CFrameLinkHost::GetParameterBuffer(size_t* size) {
     *size = CMainFrame::kWorkBufferSize;
@@ -442,24 +441,8 @@ void CFrameLinkHost::PostLinkEvent(int command, int value, const wxString& text)
     wxQueueEvent(&frame_, event);
 }
 
-void CFrameLinkHost::BeginBusy(const wxString& text) {
-    if (!wxThread::IsMain())
-        return;
-    busy_.reset();
-    busy_.reset(new wxBusyInfo(text, &frame_));
-}
 
-void CFrameLinkHost::EndBusy() {
-    if (wxThread::IsMain())
-        busy_.reset();
-}
 
-void CFrameLinkHost::ReportError(const wxString& text) {
-    if (wxThread::IsMain())
-        wxLogError("%s", text);
-    else
-        frame_.OutputMessage(text);
-}
 
 IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) {
     if (!wxThread::IsMain())

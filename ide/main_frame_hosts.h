@@ -72,13 +72,9 @@ public:
 
     IDeviceState* GetDeviceState() override;
     CControlMemory* GetControlMemory() override;
-    int GetCpuType() override;
     uint8_t* GetParameterBuffer(size_t* size) override;
     size_t GetSourceImageLength() override;
     void PostLinkEvent(int command, int value, const wxString& text) override;
-    void BeginBusy(const wxString& text) override;
-    void EndBusy() override;
-    void ReportError(const wxString& text) override;
     IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum,
                              bool canCancel) override;
     void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override;

@@ -87,7 +87,6 @@ protected:
         SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
-        SetModelHost(nullptr);
     }
     // The user picks a menu item or tool.
     void Command(int id) {
