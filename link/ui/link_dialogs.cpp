@@ -34,6 +34,8 @@ wxSizer* MsBox(wxWindow* parent, const wxString& title, int id, wxTextCtrl** fie
                             wxDefaultValidator, "text");
     box->Add(*field, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "(ms)"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    // GTK leaves a group's title out of its width: keep the whole title visible.
+    box->SetMinSize(wxSize(box->GetStaticBox()->GetTextExtent(title).x + 24, -1));
     return box;
 }
 
