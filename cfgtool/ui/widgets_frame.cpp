@@ -332,6 +332,15 @@ void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
         event.Enable(HasSdFileTool());
         return;
     }
+    // Items whose pages are not built yet have no handler: shown, never silently dead.
+    static const int kNotBuilt[] = {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe,
+                                    kToolDlogListUpdate};
+    for (int notBuilt : kNotBuilt) {
+        if (id == notBuilt) {
+            event.Enable(false);
+            return;
+        }
+    }
     if (!HasToolCommandRule(id)) {
         event.Skip();
         return;

@@ -208,6 +208,20 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
     EXPECT_GT(book->GetPage(2)->GetChildren().size(), 0u);
 }
 
+TEST_F(MainWindow, MenuItemsWithoutAHandlerAreDisabled) {
+    Open(kLanguageEnglish);
+    NewConfiguration("Tavik52");
+    for (int id : {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe, kToolDlogListUpdate}) {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(update);
+        EXPECT_TRUE(update.GetSetEnabled()) << id;
+        EXPECT_FALSE(update.GetEnabled()) << id;
+    }
+}
+
 TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52");
