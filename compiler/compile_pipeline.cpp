@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -52,6 +53,13 @@ void Compact(CLadder& ladder) {
         ladder.SetModified(true);
 }
 
+// Appends the texts the list does not hold yet (`index` holds the list's texts), in their order.
+void AddUsedOperands(std::vector<wxString>& list, std::unordered_set<std::string>& index,
+                     const std::vector<wxString>& texts) {
+    for (const wxString& text : texts)
+        if (index.insert(std::string(text.utf8_str())).second) list.push_back(text);
+}
+
 }  // namespace
 
 CCodeGenerator& GetCodeGenerator() {
@@ -89,6 +97,7 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
     CElement* mcsAt[kMaxMcs + 1] = {};
     bool ok = true;
     const CRungList rungs = ladder.Rungs();
+    std::unordered_set<std::string> blockUsed;
     int number = 0;
     for (CRung* rung : rungs) {
         rung->SetNumber(++number);
@@ -100,12 +109,10 @@ bool CompileLadder(CLadder& ladder, CompileContext& context) {
             CElement* stage = const_cast<CElement*>(context.seqElement);
             if (stage->GetRung() != rung) rung->SetStageElement(stage);
         }
-        if (context.document != nullptr) {
-            std::vector<wxString> texts;
-            rung->CollectOperands(texts);
-            for (const wxString& text : texts)
-                if (context.usedIndex.insert(std::string(text.utf8_str())).second) context.document->GetUsedOperands().push_back(text);
-        }
+        std::vector<wxString> texts;
+        rung->CollectOperands(texts);
+        AddUsedOperands(ladder.CompileResult().usedOperands, blockUsed, texts);
+        if (context.document != nullptr) AddUsedOperands(context.document->GetUsedOperands(), context.usedIndex, texts);
         if (last != nullptr && mcsDepth != previousDepth) {
             if (mcsDepth > previousDepth && mcsDepth >= 0 && mcsDepth <= kMaxMcs) mcsAt[mcsDepth] = last;
             previousDepth = mcsDepth;

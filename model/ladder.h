@@ -25,6 +25,7 @@ struct LadderCompileResult {
     CRung* errorRung = nullptr;
     std::vector<wxString> lines;      // instruction-list lines
     std::vector<int> errorPositions;  // line indexes of the error marks
+    std::vector<wxString> usedOperands;  // operand texts of the compiled networks, each once
     void Clear() { *this = LadderCompileResult(); }
 };
 

@@ -225,6 +225,40 @@ TEST_F(ProjectCompile, UsedOperandsAreSortedAndStartEmpty) {
     EXPECT_EQ((std::vector<wxString>{"I0.1", "Q0.0"}), output.marked);
 }
 
+TEST_F(ProjectCompile, EachBlockKeepsItsOwnUsedOperands) {
+    CladderInfo* main = Block(kBlockMain, 0);
+    CladderInfo* sub = Block(kBlockSubroutine, 0);
+    SetNetworks(main, {{"I0.1 (Q0.0)"}, {"I0.1 M0.0 (Q0.1)"}});
+    SetNetworks(Block(kBlockInterrupt, 0), {{"I0.0 (Q0.1)"}});
+    SetNetworks(sub, {{"M0.0 (Q0.2)"}});
+    ASSERT_TRUE(CompileProject(doc, output.Outputs()));
+    // Network order, each text once; the document's list holds the union.
+    EXPECT_EQ((std::vector<wxString>{"I0.1", "Q0.0", "M0.0", "Q0.1"}), main->GetLadder()->CompileResult().usedOperands);
+    EXPECT_EQ((std::vector<wxString>{"I0.0", "Q0.1"}), Block(kBlockInterrupt, 0)->GetLadder()->CompileResult().usedOperands);
+    EXPECT_EQ((std::vector<wxString>{"M0.0", "Q0.2"}), sub->GetLadder()->CompileResult().usedOperands);
+    EXPECT_EQ((std::vector<wxString>{"I0.0", "I0.1", "M0.0", "Q0.0", "Q0.1", "Q0.2"}), output.marked);
+
+    // A block compile replaces the block's list; a failing network adds nothing.
+    SetNetworks(sub, {{"M0.3 (Q0.4)"}, {"NOT (Q0.5)"}});
+    EXPECT_FALSE(CompileCurrentBlock(*sub, &output));
+    EXPECT_EQ((std::vector<wxString>{"M0.3", "Q0.4"}), sub->GetLadder()->CompileResult().usedOperands);
+}
+
+TEST_F(ProjectCompile, MemoryMarksSeeEveryUsedOperandBeforeTheCrossReferenceFilesThem) {
+    class FilingOutput : public RecordingCompileOutput {
+    public:
+        void SetCrossReferenceValid(std::vector<wxString>& used) override {
+            RecordingCompileOutput::SetCrossReferenceValid(used);
+            used.clear();
+        }
+    } filing;
+    OnlyMainBlock();
+    SetNetworks(Block(kBlockMain, 0), {{"I0.0 (Q0.0)"}});
+    ASSERT_TRUE(CompileProject(doc, filing.Outputs()));
+    EXPECT_EQ((std::vector<wxString>{"I0.0", "Q0.0"}), filing.marked);
+    EXPECT_EQ((std::vector<wxString>{"I0.0", "Q0.0"}), Block(kBlockMain, 0)->GetLadder()->CompileResult().usedOperands);
+}
+
 TEST_F(ProjectCompile, FailedParameterImageFailsTheProject) {
     UseCpu(11);  // no such CPU type: no code family builds its images
     OnlyMainBlock();
