@@ -24,14 +24,6 @@ namespace {
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
-class BusyScope {
-public:
-    explicit BusyScope(IConfigToolView& view) : view_(view) { view_.BeginBusy(); }
-    ~BusyScope() { view_.EndBusy(); }
-
-private:
-    IConfigToolView& view_;
-};
 
 // Runs a transfer that fills the working image; true when the image changed.
 bool ImageChangedBy(const std::function<void()>& transfer) {
@@ -196,7 +188,7 @@ void ConfigToolController::UploadItem() {
 }
 
 void ConfigToolController::SwitchRunMode(int mode, const char* message, const char* caption) {
-    BusyScope busy(view_);
+    CBusyScope busy(&view_);
     if (UserPrompt().AskOkCancel(Tr(message), Tr(caption))) SwitchDeviceRunMode(mode);
 }
 
@@ -210,7 +202,7 @@ void ConfigToolController::PowerOnReset() {
 }
 
 void ConfigToolController::RunningInfo() {
-    BusyScope busy(view_);
+    CBusyScope busy(&view_);
     wxString texts[2];
     for (int which = 0; which < 2; ++which) {
         char buffer[kVersionTextSize];
@@ -256,7 +248,7 @@ void ConfigToolController::CommSettings() {
 
 void ConfigToolController::Online() {
     if (!link_) return;
-    BusyScope busy(view_);
+    CBusyScope busy(&view_);
     {
         CLinkLock lock(*link_);
         if (!link_->Connect()) return;  // the link reports why
@@ -280,7 +272,7 @@ void ConfigToolController::GoOffline() {
 }
 
 void ConfigToolController::Offline() {
-    BusyScope busy(view_);
+    CBusyScope busy(&view_);
     GoOffline();
     view_.SetStatusCpu(wxString());
     view_.SetStatusDeviceId(wxString());
@@ -291,7 +283,8 @@ void ConfigToolController::OnLinkState(int value) {
     if (value == -1) {
         plc.SetStateValid(false);
         view_.SetStatusState(Tr("offline"));
-    } else if (value == 1) {
+    } else if (value == 1 && IsLinkOnline()) {
+        // A state read queued before going offline must not overwrite "offline".
         view_.SetStatusState(plc.GetStateText());
     }
 }

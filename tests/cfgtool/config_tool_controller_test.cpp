@@ -28,7 +28,7 @@ public:
     void SetLogText(const wxString& t) override { logText = t; }
     wxString ChooseMachineType() override { return machine; }
     void ShowCommSettings() override { ++commDialogs; }
-    void BeginBusy() override { ++busy; }
+    void BeginBusy(const wxString&) override { ++busy; }
     void EndBusy() override { --busy; }
     void PostCommand(int id, int value) override { posted.emplace_back(id, value); }
     bool GetCurrentPageValue(uint32_t* value) const override {
@@ -282,6 +282,9 @@ TEST_F(Commands, OnlineThenResetEndsOffline) {
     EXPECT_EQ(view.statusCpu, "");
     EXPECT_EQ(view.busy, 0);
     EXPECT_TRUE(IsToolCommandEnabled(kToolOnline, controller->GetCommandState()));
+    // A state read the link queued before it stopped arrives late: the window stays "offline".
+    controller->OnLinkState(1);
+    EXPECT_EQ(view.statusState, "offline");
 }
 
 TEST_F(Commands, RunStopAndRunningInformation) {
