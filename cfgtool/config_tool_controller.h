@@ -4,6 +4,7 @@
 // reaches the frame through IConfigToolView and the user through the prompt interface.
 #pragma once
 
+#include "base/busy.h"
 #include "cfgtool/tool_command_rules.h"
 
 #include <wx/string.h>
@@ -14,8 +15,8 @@
 class ConfigDoc;
 class CRS232;
 
-// What the commands need of the main window.
-class IConfigToolView {
+// What the commands need of the main window (its busy cursor included).
+class IConfigToolView : public IBusyIndicator {
 public:
     virtual ~IConfigToolView() = default;
 
@@ -34,8 +35,6 @@ public:
     // The communication settings dialog, modal.
     virtual void ShowCommSettings() = 0;
 
-    virtual void BeginBusy() = 0;
-    virtual void EndBusy() = 0;
     // Queues a menu command to the window (handled after the current one).
     virtual void PostCommand(int id, int value) = 0;
 

@@ -337,17 +337,9 @@ void CMainFrame::AddRecentProject(const wxString& path) {
 
 bool CMainFrame::ClipboardHasLadderData() const { return LadderClipboardHasData(); }
 
-void CMainFrame::BeginBusy(const wxString& text) {
-    wxBeginBusyCursor();
-    busyBoxes_.push_back(text.empty() ? nullptr : std::make_unique<wxBusyInfo>(text, this));
-}
+void CMainFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
 
-void CMainFrame::EndBusy() {
-    if (!busyBoxes_.empty())
-        busyBoxes_.pop_back();
-    if (wxIsBusy())
-        wxEndBusyCursor();
-}
+void CMainFrame::EndBusy() { busy_.EndBusy(); }
 
 void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
     OnOnlineDataEvent(event);

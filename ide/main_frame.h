@@ -8,6 +8,7 @@
 
 #include "editor/ui/view_host.h"
 #include "gui/core/main_window_actions.h"
+#include "gui/widgets/busy_indicator.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -274,7 +275,7 @@ private:
     wxEvtHandler* projectTree_ = nullptr;
     bool drawKitMonitoring_ = false;
     ILadderViewHost* previousViewHost_ = nullptr;
-    std::vector<std::unique_ptr<wxBusyInfo>> busyBoxes_;  // one per BeginBusy; null without text
+    CWindowBusyIndicator busy_{this};
     IUserPrompt* previousPrompt_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -531,13 +531,9 @@ void _WidgetsFrame::ShowCommSettings() {
 #endif
 }
 
-void _WidgetsFrame::BeginBusy() {
-    if (busy_++ == 0) wxBeginBusyCursor();
-}
+void _WidgetsFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
 
-void _WidgetsFrame::EndBusy() {
-    if (busy_ > 0 && --busy_ == 0) wxEndBusyCursor();
-}
+void _WidgetsFrame::EndBusy() { busy_.EndBusy(); }
 
 void _WidgetsFrame::PostCommand(int id, int value) {
     auto* event = new wxCommandEvent(wxEVT_MENU, id);

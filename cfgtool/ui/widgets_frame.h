@@ -7,6 +7,7 @@
 
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/lbox_logger.h"
+#include "gui/widgets/busy_indicator.h"
 #include "link/link_host.h"
 
 #include <wx/frame.h>
@@ -55,7 +56,7 @@ public:
     void SetLogText(const wxString& text) override;
     wxString ChooseMachineType() override;
     void ShowCommSettings() override;
-    void BeginBusy() override;
+    void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void PostCommand(int id, int value) override;
     bool GetCurrentPageValue(uint32_t* value) const override;
@@ -110,7 +111,7 @@ private:
     std::unique_ptr<ScanHost> scanHost_;
     std::unique_ptr<CPlcMsgScanThread> scanThread_;
     wxWindow* sdTool_ = nullptr;
-    int busy_ = 0;
+    CWindowBusyIndicator busy_{this};
 };
 
 // The one main window, or null.
