@@ -9,6 +9,11 @@ std::vector<StlNetwork> SplitStlNetworks(const wxArrayString& lines, std::vector
         if (text.empty()) continue;
         StlLine line;
         line.text = text;
+        // The conversion and the compile listing head their networks "NetWork n".
+        if (StlFirstWord(text).Upper() == "NETWORK") {
+            networks.push_back(StlNetwork{text, {}});
+            continue;
+        }
         if (!ClassifyStlLine(text, &line.match)) {
             if (unmatched) unmatched->push_back(static_cast<int>(i));
             continue;

@@ -1,5 +1,6 @@
-// A statement-list text cut into networks: each "NETWORK" line opens a network titled by it;
-// every other recognised line goes to the current one.
+// A statement-list text cut into networks: each "NETWORK" line (in any letter case, as the
+// conversion writes "NetWork n") opens a network titled by it; every other recognised line goes
+// to the current one.
 #pragma once
 
 #include <vector>
