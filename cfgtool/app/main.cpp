@@ -10,6 +10,7 @@ class Tavik52ConfigApp : public WidgetsApp {
 public:
     bool OnInit() override {
         SetSdFileToolFactory(OpenDataLogTool);
+        SetSdFileToolBusyCheck(IsDataLogExportRunning);
         return WidgetsApp::OnInit();
     }
 };

@@ -10,3 +10,7 @@ void SetSdFileToolFactory(SdFileToolFactory factory);
 bool HasSdFileTool();
 // The new viewer, or null when none is installed.
 wxWindow* OpenSdFileTool(wxWindow* parent, wxWindow** slot);
+// True while the viewer does work the program must not be closed during (a workbook export).
+using SdFileToolBusyCheck = bool (*)();
+void SetSdFileToolBusyCheck(SdFileToolBusyCheck check);
+bool IsSdFileToolBusy();

@@ -349,6 +349,12 @@ void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
 }
 
 void _WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
+    // Refused before the document is touched, so nothing is half closed.
+    if (IsSdFileToolBusy() && event.CanVeto()) {
+        event.Veto();
+        UserPrompt().ShowMessage(Tr("The export is still running; close the window when it has ended."), GetTitle());
+        return;
+    }
     if (!controller_.CloseDocumentForExit() && event.CanVeto()) {
         event.Veto();  // cancelled, or the save failed: the window and the document stay
         return;

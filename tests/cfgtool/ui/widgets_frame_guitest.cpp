@@ -15,6 +15,7 @@
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/tool_status_bar.h"
+#include "cfgtool/ui/tool_window_hooks.h"
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/virtual_plc.h"
@@ -267,6 +268,15 @@ TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52Lite");
     ASSERT_TRUE(IsScanThreadRunning());
+    // While the data-log viewer exports, closing is refused before the document is asked about.
+    SetSdFileToolBusyCheck([] { return true; });
+    EXPECT_FALSE(frame->Close(false));
+    SetSdFileToolBusyCheck(nullptr);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, "The export is still running; close the window when it has ended.");
+    EXPECT_NE(GetCurrentConfigDoc(), nullptr);
+    prompt.shown.clear();
+
     prompt.answers = {IUserPrompt::kCancel};
     EXPECT_FALSE(frame->Close(false));
     Pump();
