@@ -1,0 +1,192 @@
+#include "cfgtool/ui/report_list_ctrl.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+
+namespace {
+
+ReportListCtrl::MenuHook& Hook() {
+    static ReportListCtrl::MenuHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void ReportListCtrl::SetMenuHook(MenuHook hook) { Hook() = std::move(hook); }
+
+ReportListCtrl::ReportListCtrl(wxWindow* parent, wxWindowID id, ReportListModel* model, const wxPoint& pos,
+                               const wxSize& size, long style)
+    : wxListCtrl(parent, id, pos, size, style | wxLC_REPORT, wxDefaultValidator, "listCtrl"), model_(model) {
+    wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_MODERN));
+    if (font.IsOk()) SetFont(font);
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    int h = 0;
+    dc.GetTextExtent("W", &charWidth_, &h);
+    if (charWidth_ <= 0) charWidth_ = 8;
+    SetupColumns();
+    FillList();
+    Bind(wxEVT_LIST_KEY_DOWN, &ReportListCtrl::OnKeyDown, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &ReportListCtrl::OnActivated, this);
+    Bind(wxEVT_LIST_COL_CLICK, &ReportListCtrl::OnColumnClick, this);
+    Bind(wxEVT_CONTEXT_MENU, &ReportListCtrl::OnContextMenu, this);
+    Bind(wxEVT_MENU, &ReportListCtrl::OnMenu, this);
+}
+
+void ReportListCtrl::SetupColumns() {
+    const auto columns = model_->Columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        AppendColumn(columns[i].title, wxLIST_FORMAT_LEFT, columns[i].widthInW * charWidth_);
+}
+
+void ReportListCtrl::FillList() {
+    DeleteAllItems();
+    const size_t columns = model_->Columns().size();
+    for (size_t row = 0; row < model_->RowCount(); ++row) {
+        const long item = InsertItem(static_cast<long>(row), model_->CellText(row, 0));
+        for (size_t col = 1; col < columns; ++col) SetItem(item, static_cast<int>(col), model_->CellText(row, col));
+    }
+}
+
+void ReportListCtrl::NotifyParent() {
+    if (!GetParent()) return;
+    wxCommandEvent* notice = new wxCommandEvent(wxEVT_CHOICE, wxID_ANY);
+    notice->SetEventObject(this);
+    wxQueueEvent(GetParent()->GetEventHandler(), notice);
+}
+
+void ReportListCtrl::Changed() {
+    FillList();
+    NotifyParent();
+}
+
+void ReportListCtrl::SyncSelection() {
+    std::vector<size_t> rows;
+    long item = -1;
+    for (;;) {
+        item = GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (item < 0) break;
+        rows.push_back(static_cast<size_t>(item));
+    }
+    model_->SetSelection(std::move(rows));
+}
+
+void ReportListCtrl::DoAdd(bool insert) {
+    if (!model_->CanAdd()) return;
+    size_t at = model_->RowCount();
+    if (insert && model_->Current() >= 0) at = static_cast<size_t>(model_->Current());
+    if (AddRow(at)) Changed();
+}
+
+void ReportListCtrl::DoEdit() {
+    const int row = model_->Current();
+    if (row < 0 || !model_->IsEditable(static_cast<size_t>(row))) return;
+    if (EditRow(static_cast<size_t>(row))) Changed();
+}
+
+void ReportListCtrl::RunCommand(int id) {
+    std::vector<ListMenuItem> items;
+    const ListMenuItem* item = model_->FindMenuItem(id, &items);
+    if (!item || !model_->IsEnabled(item->enable)) return;
+    switch (item->command) {
+    case ListCommand::kAdd: DoAdd(false); break;
+    case ListCommand::kInsert: DoAdd(true); break;
+    case ListCommand::kEdit: DoEdit(); break;
+    case ListCommand::kDelete:
+        SyncSelection();
+        if (model_->DeleteRows()) Changed();
+        break;
+    case ListCommand::kClearAll:
+        model_->ClearAll();
+        Changed();
+        break;
+    case ListCommand::kCustom:
+        if (RunCustom(id)) Changed();
+        break;
+    case ListCommand::kNone:
+    case ListCommand::kSeparator: break;
+    }
+}
+
+wxMenu* ReportListCtrl::BuildContextMenu() {
+    wxMenu* menu = new wxMenu;
+    for (const ListMenuItem& item : model_->MenuItems()) {
+        if (item.command == ListCommand::kSeparator) {
+            menu->AppendSeparator();
+            continue;
+        }
+        menu->Append(item.id, item.text);
+        menu->Enable(item.id, model_->IsEnabled(item.enable));
+    }
+    return menu;
+}
+
+void ReportListCtrl::OpenContextMenu(const wxPoint& clientPos) {
+    wxPoint pos = clientPos;
+    if (pos == wxDefaultPosition) {
+        const wxSize size = GetClientSize();
+        pos = wxPoint(size.x / 2, size.y / 2);
+    }
+    int flags = 0;
+    model_->SetCurrent(HitTest(pos, flags));
+    std::unique_ptr<wxMenu> menu(BuildContextMenu());
+    if (Hook()) {
+        const int id = Hook()(*menu);
+        if (id != wxID_NONE) RunCommand(id);
+        return;
+    }
+    PopupMenu(menu.get(), pos);
+}
+
+void ReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint pos = event.GetPosition();
+    if (pos != wxDefaultPosition) pos = ScreenToClient(pos);
+    OpenContextMenu(pos);
+}
+
+void ReportListCtrl::OnMenu(wxCommandEvent& event) {
+    std::vector<ListMenuItem> items;
+    if (!model_->FindMenuItem(event.GetId(), &items)) {
+        event.Skip();
+        return;
+    }
+    RunCommand(event.GetId());
+}
+
+void ReportListCtrl::OnKeyDown(wxListEvent& event) {
+    const int key = event.GetKeyCode();
+    const long item = event.GetIndex();
+    std::vector<ListMenuItem> items = model_->MenuItems();
+    auto find = [&](ListCommand command) -> const ListMenuItem* {
+        for (const ListMenuItem& i : items)
+            if (i.command == command) return &i;
+        return nullptr;
+    };
+    if (key == WXK_DELETE) {
+        const ListMenuItem* del = find(ListCommand::kDelete);
+        if (del && item >= 0) {
+            model_->SetCurrent(item);
+            RunCommand(del->id);
+        }
+    } else if (key == WXK_F2) {
+        const ListMenuItem* add = find(ListCommand::kAdd);
+        if (add && model_->KeyAdds()) RunCommand(add->id);
+    } else if (key == WXK_F3) {
+        if (item >= 0) {
+            model_->SetCurrent(item);
+            DoEdit();
+        }
+    } else {
+        event.Skip();
+    }
+}
+
+void ReportListCtrl::OnActivated(wxListEvent& event) {
+    model_->SetCurrent(event.GetIndex());
+    DoEdit();
+}
+
+void ReportListCtrl::OnColumnClick(wxListEvent& event) {
+    if (event.GetColumn() < 0) return;
+    if (model_->ClickColumn(static_cast<size_t>(event.GetColumn()))) Changed();
+}
