@@ -8,18 +8,6 @@
 
 namespace {
 
-struct DataTypeRow {
-    const char* name;
-    int size;
-};
-const DataTypeRow kDataTypes[kDlogDataTypeCount] = {
-    {"uint_8", 1}, {"int_8", 1}, {"uint_16", 2}, {"int_16", 2},
-    {"uint_32", 4}, {"int_32", 4}, {"float", 4},
-};
-
-const char* const kMemoryTypes[kDlogMemoryTypeCount] = {"IB", "QB", "MB", "VB", "AIW",
-                                                        "AQW", "TIM", "CNT", "const"};
-
 struct StampRow {
     const char* name;
     int size;
@@ -57,13 +45,13 @@ const DlogDecoder kDecodeDlogValue[kDlogDataTypeCount] = {DecodeU8,  DecodeI8, D
                                                           Decode32, Decode32, Decode32};
 
 wxString DlogDataTypeName(int code) {
-    return IsDlogDataType(code) ? wxString(kDataTypes[code].name) : wxString();
+    return IsDlogDataType(code) ? wxString(DlogDataFormatNames[code]) : wxString();
 }
 
-int DlogDataTypeSize(int code) { return IsDlogDataType(code) ? kDataTypes[code].size : 0; }
+int DlogDataTypeSize(int code) { return IsDlogDataType(code) ? DlogDataFormatSizes[code] : 0; }
 
 wxString DlogMemoryTypeName(int code) {
-    return code >= 0 && code < kDlogMemoryTypeCount ? wxString(kMemoryTypes[code]) : wxString("err");
+    return IsDlogMemoryType(code) ? wxString(DlogMemoryTypeNames[code]) : wxString("err");
 }
 
 wxString DlogStampKindName(int kind) {

@@ -1,6 +1,9 @@
-// Tables of the SD data-log format: memory types, data types and time-stamp kinds, the seven
-// value decoders and the time-stamp text. Shared by the reader, the viewer and the export.
+// The SD data-log format's time-stamp kinds, names and sizes of the shared memory-type and
+// data-type tables, the seven value decoders and the time-stamp text. Shared by the reader, the
+// viewer and the export.
 #pragma once
+
+#include "cfgtool/dlog_tables.h"
 
 #include <wx/string.h>
 
@@ -8,34 +11,9 @@
 #include <cstdint>
 #include <string>
 
-enum DlogDataType {
-    kDlogUint8 = 0,
-    kDlogInt8 = 1,
-    kDlogUint16 = 2,
-    kDlogInt16 = 3,
-    kDlogUint32 = 4,
-    kDlogInt32 = 5,
-    kDlogFloat = 6,
-};
-constexpr int kDlogDataTypeCount = 7;
-
-enum DlogMemoryType {
-    kDlogMemIB = 0,
-    kDlogMemQB = 1,
-    kDlogMemMB = 2,
-    kDlogMemVB = 3,
-    kDlogMemAIW = 4,
-    kDlogMemAQW = 5,
-    kDlogMemTIM = 6,
-    kDlogMemCNT = 7,
-    kDlogMemConst = 8,
-};
-constexpr int kDlogMemoryTypeCount = 9;
-
 enum DlogStampKind { kDlogStampNone = 0, kDlogStampDateTime = 1, kDlogStampDateTimeMs = 2 };
 constexpr int kDlogStampKindCount = 3;
 
-inline bool IsDlogDataType(int code) { return code >= 0 && code < kDlogDataTypeCount; }
 inline bool IsDlogStampKind(int kind) { return kind >= 0 && kind < kDlogStampKindCount; }
 
 // "uint_8" … "float"; empty for a code outside the table.

@@ -1,0 +1,481 @@
+// The data-log download engine: whole copies, resumes, checks of partial copies, busy and failed
+// reads, stopping, and the local folder rules; against a fake device in a temporary folder and
+// against the simulated RTU over loopback.
+#include "cfgtool/functions/dlog_download.h"
+
+#include "base/clock.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/device_files.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_folders.h"
+#include "rtu_fixture.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Event {
+    int kind;
+    int percent;
+    bool operator==(const Event& o) const { return kind == o.kind && percent == o.percent; }
+};
+std::ostream& operator<<(std::ostream& os, const Event& e) { return os << "{" << e.kind << "," << e.percent << "}"; }
+
+struct Read {
+    uint32_t offset;
+    uint32_t length;
+    bool operator==(const Read& o) const { return offset == o.offset && length == o.length; }
+};
+std::ostream& operator<<(std::ostream& os, const Read& r) { return os << "(" << r.offset << "," << r.length << ")"; }
+
+class FakeDevice : public IDlogFileSource {
+public:
+    uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override {
+        reads.push_back({offset, length});
+        *received = 0;
+        if (offline) return 0;
+        if (busy > 0) {
+            --busy;
+            return 0x86;
+        }
+        auto it = files.find(number);
+        if (it == files.end()) return 0x80 | 2;
+        const Bytes& f = it->second;
+        size_t n = offset < f.size() ? std::min<size_t>(f.size() - offset, length) : 0;
+        if (offset == shortAt) n /= 2;
+        std::memcpy(destination, f.data() + offset, n);
+        *received = n;
+        return 1;
+    }
+
+    std::map<uint32_t, Bytes> files;
+    std::vector<::Read> reads;
+    bool offline = false;
+    int busy = 0;
+    uint32_t shortAt = 0xFFFFFFFF;
+};
+
+class RecordingSink : public IDlogProgressSink {
+public:
+    void PostProgress(int kind, uint32_t number, int percent) override {
+        events.push_back({kind, percent});
+        numbers.push_back(number);
+        if (onEvent) onEvent(kind, percent);
+    }
+    void ReportFailure(uint32_t, const wxString& text) override { failures.push_back(text); }
+
+    std::vector<Event> events;
+    std::vector<uint32_t> numbers;
+    std::vector<wxString> failures;
+    std::function<void(int, int)> onEvent;
+};
+
+Bytes Pattern(size_t n, uint8_t seed) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
+    return b;
+}
+
+constexpr uint32_t kNumber = 0x230115;
+
+class DlogDownload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousClock_ = SetClock(&clock_);
+        GetDlogFileList().clear();
+        ClearDlogDownloadQueue();
+        folder_ = wxString(dir_.path()) + "/Demo/";
+    }
+    void TearDown() override {
+        SetClock(previousClock_);
+        GetDlogFileList().clear();
+        ClearDlogDownloadQueue();
+        SetDlogFsUpdating(false);
+    }
+
+    void AddDeviceFile(uint32_t number, Bytes bytes) {
+        auto f = std::make_unique<Cfsname>();
+        f->number = number;
+        f->size = static_cast<uint32_t>(bytes.size());
+        GetDlogFileList().push_back(std::move(f));
+        device_.files[number] = std::move(bytes);
+    }
+    std::string LocalPath(uint32_t number = kNumber) const {
+        Cfsname f;
+        f.number = number;
+        return (folder_ + f.GetFolder() + "/" + f.GetName()).ToStdString();
+    }
+    void WriteLocal(const Bytes& bytes) {
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(LocalPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(rstest::WriteBytes(LocalPath(), bytes));
+    }
+    void Run(std::vector<uint32_t> numbers = {kNumber}) {
+        for (uint32_t n : numbers) QueueDlogFile(n);
+        SetDlogFsUpdating(true);
+        RunDlogFileDownload(device_, folder_, sink_);
+        EXPECT_FALSE(IsDlogFsUpdating());
+    }
+    static bool Exists(const std::string& path) { return wxFileName::FileExists(path); }
+
+    rstest::TempDir dir_;
+    CManualClock clock_;
+    IClock* previousClock_ = nullptr;
+    wxString folder_;
+    FakeDevice device_;
+    RecordingSink sink_;
+};
+
+TEST_F(DlogDownload, WholeCopyInFourBlocks) {
+    const Bytes file = Pattern(1000, 1);
+    AddDeviceFile(kNumber, file);
+    Run();
+    EXPECT_EQ(sink_.events, (std::vector<Event>{{0, 0}, {3, 25}, {3, 50}, {3, 75}, {3, 100}, {1, -1}}));
+    EXPECT_EQ(device_.reads, (std::vector<Read>{{0, 250}, {250, 250}, {500, 250}, {750, 250}}));
+    EXPECT_NE(LocalPath().find("/Demo/202301/230115"), std::string::npos);
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+    EXPECT_EQ(DlogDownloadQueueSize(), 0u);
+}
+
+TEST_F(DlogDownload, MatchingPartialCopyIsResumed) {
+    const Bytes file = Pattern(1000, 2);
+    AddDeviceFile(kNumber, file);
+    WriteLocal(Bytes(file.begin(), file.begin() + 600));
+    Run();
+    EXPECT_EQ(sink_.events, (std::vector<Event>{{2, 0}, {3, 60}, {3, 85}, {3, 100}, {1, -1}}));
+    EXPECT_EQ(device_.reads, (std::vector<Read>{{0, 150}, {450, 150}, {600, 250}, {850, 150}}));
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+    EXPECT_FALSE(Exists(LocalPath() + ".bak"));
+}
+
+TEST_F(DlogDownload, PartialCopiesThatCannotBeResumedGoToBak) {
+    const Bytes file = Pattern(1000, 3);
+    struct Case {
+        const char* what;
+        Bytes local;
+        std::vector<Read> checkReads;
+    };
+    Bytes headDiffers(file.begin(), file.begin() + 600);
+    headDiffers[17] ^= 0x01;
+    Bytes tailDiffers(file.begin(), file.begin() + 600);
+    tailDiffers[599] ^= 0x80;
+    const Case cases[] = {
+        {"head differs", headDiffers, {{0, 150}}},
+        {"tail differs", tailDiffers, {{0, 150}, {450, 150}}},
+        {"399 bytes", Bytes(file.begin(), file.begin() + 399), {}},
+        {"longer than the device's", Pattern(1200, 3), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetDlogFileList().clear();
+        device_.reads.clear();
+        sink_.events.clear();
+        AddDeviceFile(kNumber, file);
+        WriteLocal(c.local);
+        Run();
+        std::vector<Read> expected = c.checkReads;
+        for (uint32_t o = 0; o < 1000; o += 250) expected.push_back({o, 250});
+        EXPECT_EQ(device_.reads, expected);
+        EXPECT_EQ(sink_.events.front(), (Event{2, 0}));
+        EXPECT_EQ(sink_.events[1], (Event{0, 0}));
+        EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+        EXPECT_EQ(rstest::ReadBytes(LocalPath() + ".bak"), c.local) << "the old copy is kept aside";
+    }
+}
+
+TEST_F(DlogDownload, FourHundredBytesAreChecked) {
+    const Bytes file = Pattern(1000, 4);
+    AddDeviceFile(kNumber, file);
+    WriteLocal(Bytes(file.begin(), file.begin() + 400));
+    Run();
+    EXPECT_EQ(device_.reads,
+              (std::vector<Read>{{0, 150}, {250, 150}, {400, 250}, {650, 250}, {900, 100}}));
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+}
+
+TEST_F(DlogDownload, CompleteCopyIsNotRead) {
+    const Bytes file = Pattern(700, 5);
+    AddDeviceFile(kNumber, file);
+    WriteLocal(file);
+    Run();
+    EXPECT_EQ(sink_.events, (std::vector<Event>{{1, 100}}));
+    EXPECT_TRUE(device_.reads.empty());
+}
+
+TEST_F(DlogDownload, VanishedNumberIsDropped) {
+    AddDeviceFile(kNumber, Pattern(300, 6));
+    Run({0x230116, kNumber});
+    EXPECT_EQ(sink_.numbers.front(), kNumber);
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), Pattern(300, 6));
+    EXPECT_EQ(DlogDownloadQueueSize(), 0u);
+}
+
+TEST_F(DlogDownload, BusyBlockIsReadAgainAndWrittenOnce) {
+    const Bytes file = Pattern(500, 7);
+    AddDeviceFile(kNumber, file);
+    device_.busy = 2;
+    const int64_t before = clock_.NowMs();
+    Run();
+    EXPECT_EQ(device_.reads, (std::vector<Read>{{0, 250}, {0, 250}, {0, 250}, {250, 250}}));
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+    EXPECT_GE(clock_.NowMs() - before, 1000) << "two waits of 500 pauses";
+    EXPECT_TRUE(sink_.failures.empty());
+}
+
+TEST_F(DlogDownload, OfflineRunsKeepThePartialCopy) {
+    const Bytes file = Pattern(1000, 8);
+    AddDeviceFile(kNumber, file);
+    const Bytes partial(file.begin(), file.begin() + 600);
+    WriteLocal(partial);
+    device_.offline = true;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run();
+        EXPECT_EQ(rstest::ReadBytes(LocalPath()), partial);
+        EXPECT_FALSE(Exists(LocalPath() + ".bak"));
+        EXPECT_FALSE(sink_.failures.empty());
+    }
+    device_.offline = false;
+    device_.reads.clear();
+    Run();
+    EXPECT_EQ(device_.reads.size(), 4u) << "two checks and two blocks";
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+}
+
+TEST_F(DlogDownload, OfflineRunCreatesNoFile) {
+    AddDeviceFile(kNumber, Pattern(1000, 9));
+    device_.offline = true;
+    Run();
+    EXPECT_FALSE(Exists(LocalPath()));
+    EXPECT_EQ(sink_.events.back(), (Event{1, -1}));
+    EXPECT_EQ(sink_.failures.size(), 1u);
+}
+
+TEST_F(DlogDownload, ShortReplyEndsTheCopyShortOfComplete) {
+    const Bytes file = Pattern(1000, 10);
+    AddDeviceFile(kNumber, file);
+    device_.shortAt = 500;
+    Run();
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), Bytes(file.begin(), file.begin() + 500));
+    EXPECT_EQ(sink_.events, (std::vector<Event>{{0, 0}, {3, 25}, {3, 50}, {1, -1}}));
+    ASSERT_EQ(sink_.failures.size(), 1u);
+    EXPECT_NE(sink_.failures[0].find("125 of 250"), wxString::npos);
+
+    device_.shortAt = 0xFFFFFFFF;
+    device_.reads.clear();
+    Run();
+    EXPECT_EQ(device_.reads, (std::vector<Read>{{0, 150}, {350, 150}, {500, 250}, {750, 250}}));
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
+}
+
+TEST_F(DlogDownload, StopEndsAfterTheCurrentBlockAndKeepsTheQueue) {
+    AddDeviceFile(kNumber, Pattern(1000, 11));
+    AddDeviceFile(0x230116, Pattern(1000, 12));
+    sink_.onEvent = [](int kind, int percent) {
+        if (kind == kDownloadPercent && percent >= 50) SetDlogFsUpdating(false);
+    };
+    Run({kNumber, 0x230116});
+    EXPECT_EQ(rstest::ReadBytes(LocalPath()).size(), 500u);
+    uint32_t front = 0;
+    ASSERT_TRUE(FrontDlogFile(&front));
+    EXPECT_EQ(front, 0x230116u);
+    EXPECT_EQ(DlogDownloadQueueSize(), 1u);
+}
+
+TEST_F(DlogDownload, StopDuringABusyWait) {
+    AddDeviceFile(kNumber, Pattern(300, 13));
+    device_.busy = 1000;
+    SetDlogFsUpdating(true);
+    QueueDlogFile(kNumber);
+    struct StopClock : CManualClock {
+        int pauses = 0;
+        void SleepMs(int64_t ms) override {
+            CManualClock::SleepMs(ms);
+            if (++pauses == 10) SetDlogFsUpdating(false);
+        }
+    } stopping;
+    SetClock(&stopping);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_EQ(stopping.pauses, 10);
+    EXPECT_EQ(device_.reads.size(), 1u);
+    EXPECT_FALSE(Exists(LocalPath()));
+}
+
+TEST_F(DlogDownload, EmptyDeviceFileGivesEmptyLocalFile) {
+    AddDeviceFile(kNumber, Bytes());
+    Run();
+    EXPECT_TRUE(Exists(LocalPath()));
+    EXPECT_TRUE(rstest::ReadBytes(LocalPath()).empty());
+}
+
+TEST_F(DlogDownload, UnwritableFolderIsReported) {
+    AddDeviceFile(kNumber, Pattern(100, 14));
+    ASSERT_TRUE(rstest::WriteBytes(dir_.path() + "/Demo", Bytes{1}));  // a file where the folder goes
+    Run();
+    EXPECT_TRUE(device_.reads.empty());
+    EXPECT_EQ(sink_.failures.size(), 1u);
+    EXPECT_EQ(sink_.events, (std::vector<Event>{{1, -1}}));
+}
+
+TEST(DlogFolders, DeviceFolderNameFromTheHostName) {
+    const struct {
+        std::string field;
+        const char* name;
+    } cases[] = {{"plc-7", "plc-7"},      {"../x", "Demo"},        {"", "Demo"},           {"a/b", "Demo"},
+                 {"..", "Demo"},          {".", "Demo"},           {"a\\b", "Demo"},       {" rtu", "Demo"},
+                 {"rtu\x01", "Demo"},     {"c:x", "Demo"},         {"host.example", "host.example"},
+                 {std::string(40, 'h'), "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<uint8_t> field(40, 0);
+        std::copy(c.field.begin(), c.field.end(), field.begin());
+        EXPECT_EQ(DeviceFolderNameFromHost(field.data(), field.size()), c.name);
+    }
+}
+
+TEST(DlogFolders, HostNameOnlyWithACommunicationSection) {
+    ConfigImage image;
+    std::memcpy(image.At(kDlogHostNameOffset), "rtu1", 4);
+    MachineInfo m;
+    m.COMM_EN = 1;
+    m.lenHostname = 32;
+    EXPECT_EQ(GetDeviceFolderName(image, m), "rtu1");
+    m.COMM_EN = 0;
+    EXPECT_EQ(GetDeviceFolderName(image, m), "Demo");
+    m.COMM_EN = 1;
+    m.lenHostname = 0;
+    EXPECT_EQ(GetDeviceFolderName(image, m), "Demo");
+}
+
+TEST(DlogFolders, SaveFolderWithoutNameOrHost) {
+    rstest::TempDir dir;
+    ToolConfig saved = GetToolConfig();
+    GetToolConfig().DlogSaveDir = wxString(dir.path()) + "/";
+    GetToolConfig().DlogSaveName.clear();
+    GetConfigImage().Clear();
+    EXPECT_EQ(GetDlogSaveFolder(), wxString(dir.path()) + "/Demo/");
+    GetToolConfig().DlogSaveName = "line2";
+    EXPECT_EQ(GetDlogSaveFolder(), wxString(dir.path()) + "/line2/");
+    GetToolConfig() = saved;
+}
+
+TEST(DlogProgressPacking, NumberAndPercentRoundTrip) {
+    const struct {
+        uint32_t number;
+        int percent;
+    } cases[] = {{0x230115, 0}, {0x991231, 100}, {0xFFFFFF, 55}, {1, -1}};
+    for (const auto& c : cases) {
+        uint32_t number = 0;
+        int percent = 0;
+        UnpackDlogProgress(PackDlogProgress(c.number, c.percent), &number, &percent);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(percent, c.percent);
+    }
+}
+
+TEST(DlogRefresh, RefusedWhileADownloadRuns) {
+    GetDlogFileList().clear();
+    auto f = std::make_unique<Cfsname>();
+    f->number = 5;
+    GetDlogFileList().push_back(std::move(f));
+    QueueDlogFile(5);
+    SetDlogFsUpdating(true);
+    EXPECT_FALSE(RefreshDlogFileList());
+    EXPECT_EQ(GetDlogFileList().size(), 1u);
+    EXPECT_EQ(DlogDownloadQueueSize(), 1u);
+    SetDlogFsUpdating(false);
+    ClearDlogDownloadQueue();
+    GetDlogFileList().clear();
+}
+
+// Against the simulated RTU over loopback.
+class DlogDownloadRtu : public cfgtest::RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+        ClearDlogDownloadQueue();
+        folder_ = wxString(dir_.path()) + "/rtu/";
+    }
+    void TearDown() override {
+        SetDlogFsUpdating(false);
+        ClearDlogDownloadQueue();
+        GetDlogFileList().clear();
+        RtuTest::TearDown();
+    }
+    std::string Local(const Cfsname& f) const { return (folder_ + f.GetFolder() + "/" + f.GetName()).ToStdString(); }
+    Bytes DeviceBytes(uint32_t number) {
+        return rtu.With([number](SimRtuState& s) { return s.files[number]; });
+    }
+
+    rstest::TempDir dir_;
+    wxString folder_;
+    DeviceDlogFileSource device_;
+    RecordingSink sink_;
+};
+
+TEST_F(DlogDownloadRtu, ListsAndDownloadsEveryFile) {
+    rtu.AddFiles(0x240101, 3, 1, 700);
+    rtu.AddFiles(0x240201, 1, 1, 1);
+    ASSERT_TRUE(RefreshDlogFileList());
+    ASSERT_EQ(GetDlogFileList().size(), 4u);
+    for (const auto& f : GetDlogFileList()) QueueDlogFile(f->number);
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_TRUE(sink_.failures.empty());
+    for (const auto& f : GetDlogFileList()) {
+        SCOPED_TRACE(f->GetName().ToStdString());
+        EXPECT_EQ(rstest::ReadBytes(Local(*f)), DeviceBytes(f->number));
+    }
+}
+
+TEST_F(DlogDownloadRtu, StopInTheMiddleThenResume) {
+    rtu.AddFiles(0x240301, 1, 1, 2000);
+    ASSERT_TRUE(RefreshDlogFileList());
+    const Cfsname& f = *GetDlogFileList()[0];
+    sink_.onEvent = [](int kind, int percent) {
+        if (kind == kDownloadPercent && percent >= 50) SetDlogFsUpdating(false);
+    };
+    QueueDlogFile(f.number);
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_EQ(rstest::ReadBytes(Local(f)).size(), 1000u);
+
+    sink_.onEvent = nullptr;
+    sink_.events.clear();
+    sim.ClearLog();
+    ClearDlogDownloadQueue();
+    QueueDlogFile(f.number);
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_EQ(rstest::ReadBytes(Local(f)), DeviceBytes(f.number));
+    EXPECT_EQ(sink_.events.front(), (Event{2, 0}));
+    EXPECT_EQ(sink_.events[1], (Event{3, 50}));
+    // Two check reads and four blocks for the missing half.
+    EXPECT_EQ(Received(71).size(), 6u);
+}
+
+TEST_F(DlogDownloadRtu, FileShrunkOnTheDeviceIsNeverComplete) {
+    rtu.AddFiles(0x240401, 1, 1, 900);
+    ASSERT_TRUE(RefreshDlogFileList());
+    const Cfsname& f = *GetDlogFileList()[0];
+    rtu.With([&](SimRtuState& s) { return s.files[f.number].resize(600), 0; });
+    QueueDlogFile(f.number);
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_EQ(rstest::ReadBytes(Local(f)).size(), 500u);
+    EXPECT_EQ(sink_.failures.size(), 1u);
+}
+
+}  // namespace
