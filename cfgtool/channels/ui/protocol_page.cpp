@@ -1,0 +1,66 @@
+#include "cfgtool/channels/ui/protocol_page.h"
+
+#include <wx/choicebk.h>
+#include <wx/sizer.h>
+
+ProtocolPage::ProtocolPage(wxWindow* parent, uint8_t code)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), protocolCode(code) {}
+
+void ProtocolPage::Complete(int channel) {
+    channelIndex = channel;
+    channelPage = GetParent() ? GetParent()->GetParent() : nullptr;
+    CreateContent();
+}
+
+namespace {
+
+std::vector<uint8_t> PageCodes(const wxChoicebook* book) {
+    std::vector<uint8_t> codes;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        const auto* page = dynamic_cast<const ProtocolPage*>(book->GetPage(i));
+        codes.push_back(page ? page->protocolCode : 255);
+    }
+    return codes;
+}
+
+}  // namespace
+
+wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<wxString>& allowed,
+                                int channelIndex) {
+    return BuildProtocolBook(channelPage, sizer, ProtocolPagesFor(allowed), channelIndex);
+}
+
+wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageInfo*>& rows,
+                                int channelIndex) {
+    auto* book = new wxChoicebook(channelPage, wxID_ANY, wxDefaultPosition, wxSize(500, -1));
+    for (const ProtocolPageInfo* row : rows) {
+        if (!row->factory) continue;
+        ProtocolPage* page = row->factory(book, row->code, channelIndex);
+        if (page) book->AddPage(page, row->description, false);
+    }
+    if (book->GetPageCount() > 0 && book->GetSelection() == wxNOT_FOUND) book->SetSelection(0);
+    if (sizer) sizer->Add(book, 0, wxEXPAND | wxALL, 5);
+    return book;
+}
+
+void ShowStoredProtocol(wxChoicebook* book, uint8_t stored) {
+    if (!book) return;
+    const int shown = book->GetSelection();
+    const int index = SelectPageIndex(PageCodes(book), shown, stored);
+    if (index >= 0 && index != shown) book->ChangeSelection(static_cast<size_t>(index));
+}
+
+uint8_t ShownProtocolCode(const wxChoicebook* book) {
+    if (!book || book->GetSelection() == wxNOT_FOUND) return 255;
+    const auto* page = dynamic_cast<const ProtocolPage*>(book->GetPage(static_cast<size_t>(book->GetSelection())));
+    return page ? page->protocolCode : 255;
+}
+
+ProtocolPage* FindProtocolPage(const wxChoicebook* book, uint8_t code) {
+    if (!book) return nullptr;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<ProtocolPage*>(book->GetPage(i));
+        if (page && page->protocolCode == code) return page;
+    }
+    return nullptr;
+}

@@ -1,0 +1,101 @@
+// A channel page's protocol book: pages in the order of the channel's list, the stored code
+// shown with its option bit ignored, and the protocol pages' control events reaching the channel
+// page through the book.
+#include "cfgtool/channels/ui/protocol_page.h"
+#include "support/screen_shot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choicebk.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+class ProbeProtocolPage : public ProtocolPage {
+public:
+    ProbeProtocolPage(wxWindow* parent, uint8_t code, int channel) : ProtocolPage(parent, code) { Complete(channel); }
+    void CreateContent() override {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(this, wxID_ANY, wxString::Format("protocol 0x%02X", protocolCode)), 0, wxALL, 5);
+        sizer->Add(new wxButton(this, 5102, "&Apply"), 0, wxALL, 5);
+        SetSizer(sizer);
+    }
+};
+ProtocolPage* CreateProbe(wxWindow* parent, uint8_t code, int channel) {
+    return new ProbeProtocolPage(parent, code, channel);
+}
+const ProtocolPageInfo g_mbs(CreateProbe, "mbs");
+const ProtocolPageInfo g_mbsr(CreateProbe, "mbsr");
+const ProtocolPageInfo g_mbm(CreateProbe, "mbm");
+
+void Pump() {
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+// This program's rows of a channel's list (other page libraries may register the same names).
+std::vector<const ProtocolPageInfo*> ProbeRows(const std::vector<wxString>& allowed) {
+    std::vector<const ProtocolPageInfo*> rows;
+    for (const ProtocolPageInfo* row : ProtocolPagesFor(allowed))
+        if (row->factory == CreateProbe) rows.push_back(row);
+    return rows;
+}
+
+TEST(ProtocolBook, ListOrderStoredCodeAndEventsToTheChannelPage) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "channel", wxDefaultPosition, wxSize(560, 260));
+    auto* channelPage = new wxPanel(frame);
+    int applies = 0;
+    channelPage->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+        if (e.GetId() == 5102) ++applies;
+    });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(channelPage, wxID_ANY, "channel settings"), 0, wxALL, 5);
+    wxChoicebook* book =
+        BuildProtocolBook(channelPage, sizer, ProbeRows({"mbm", "mbs_usb", "nothing", "mbsr", "mbs"}), 3);
+    channelPage->SetSizer(sizer);
+    frame->Show();
+    Pump();
+
+    ASSERT_EQ(book->GetPageCount(), 3u);
+    const char* texts[] = {"Uart Modbus Master", "Uart Modbus Slave Router", "Uart Modbus Slave"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(book->GetPageText(i), texts[i]);
+    EXPECT_EQ(book->GetSelection(), 0);
+    auto* page = dynamic_cast<ProtocolPage*>(book->GetPage(1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->channelIndex, 3);
+    EXPECT_EQ(page->channelPage, channelPage);
+    EXPECT_EQ(page->GetName(), "panel");
+
+    const struct {
+        uint8_t stored;
+        uint8_t shown;
+    } loads[] = {{0x05, 0x04}, {0x03, 0x02}, {0x0E, 0x02}, {0x80, 0x80}};
+    for (const auto& l : loads) {
+        ShowStoredProtocol(book, l.stored);
+        EXPECT_EQ(ShownProtocolCode(book), l.shown) << int(l.stored);
+    }
+    EXPECT_EQ(FindProtocolPage(book, 0x04), page);
+    EXPECT_EQ(FindProtocolPage(book, 0x10), nullptr);
+
+    // A button of a protocol page reaches the channel page's handlers.
+    auto* apply = dynamic_cast<wxButton*>(page->FindWindow(5102));
+    ASSERT_NE(apply, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, 5102);
+    click.SetEventObject(apply);
+    apply->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(applies, 1);
+
+    ShowStoredProtocol(book, 0x04);
+    Pump();
+    ASSERT_TRUE(SaveWindowShot(frame, "protocol_book.png"));
+    frame->Destroy();
+    Pump();
+}
+
+}  // namespace
