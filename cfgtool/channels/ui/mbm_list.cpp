@@ -1,0 +1,153 @@
+#include "cfgtool/channels/ui/mbm_list.h"
+
+#include "cfgtool/value_parsers.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmd, wxDialog);
+
+namespace {
+
+void FillAreas(wxChoice* choice, int count) {
+    choice->Clear();
+    for (int i = 0; i < count; ++i) choice->Append(MbmAreaName(static_cast<unsigned>(i)));
+}
+
+}  // namespace
+
+bool dlg_mbmcmd::Create(MbmCmdRecord* record, wxWindow* parent, wxWindowID id) {
+    record_ = record;
+    if (!wxDialog::Create(parent, id, wxGetTranslation("dlg_mbmcmd"), wxDefaultPosition, wxSize(400, 300),
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL))
+        return false;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    grid_ = new wxFlexGridSizer(2, 5, 5);
+    auto row = [this](wxStaticText*& label, const wxString& text, wxWindow* control) {
+        label = new wxStaticText(this, wxID_ANY, text);
+        grid_->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+        grid_->Add(control, 0, wxEXPAND);
+    };
+    const wxSize field(160, -1);
+    wxStaticText* label = nullptr;
+    row(label, "Slave ID:", slave_ = new wxTextCtrl(this, kMbmSlaveId, wxString(), wxDefaultPosition, field));
+    function_ = new wxChoice(this, kMbmFunctionId);
+    for (int i = 0; i <= 8; ++i) function_->Append(ModbusFunctionName(i));
+    row(label, "Fuction:", function_);
+    row(addressLabel_, "Address:", address_ = new wxTextCtrl(this, kMbmAddressId, wxString(), wxDefaultPosition, field));
+    row(quantityLabel_, "Quantity:", quantity_ = new wxTextCtrl(this, kMbmQuantityId, wxString(), wxDefaultPosition, field));
+    row(areaLabel_, "Save to:", area_ = new wxChoice(this, kMbmAreaId));
+    row(valueLabel_, "Val:", value_ = new wxTextCtrl(this, kMbmValueId, wxString(), wxDefaultPosition, field));
+    row(area2Label_, "Read form:", area2_ = new wxChoice(this, kMbmArea2Id));
+    row(value2Label_, "Val:", value2_ = new wxTextCtrl(this, kMbmValue2Id, wxString(), wxDefaultPosition, field));
+    row(scanLabel_, "Scan(ms):", scan_ = new wxTextCtrl(this, kMbmScanId, wxString(), wxDefaultPosition, field));
+    FillAreas(area_, kMbmConstArea);
+    FillAreas(area2_, kMbmAreaCount);
+    top->Add(grid_, 0, wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    SetSizer(top);
+
+    const MbmEditorFields fields = MbmFieldsFromRecord(*record_);
+    function_->SetSelection(fields.function);
+    LayoutForFunction(fields.function);
+    ShowFields(fields);
+    function_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnFunction, this);
+    area_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnArea, this);
+    Bind(wxEVT_BUTTON, &dlg_mbmcmd::OnOk, this, wxID_OK);
+    return true;
+}
+
+void dlg_mbmcmd::ShowRow(wxWindow* label, wxWindow* control, bool show) {
+    grid_->Show(label, show);
+    grid_->Show(control, show);
+}
+
+void dlg_mbmcmd::LayoutForFunction(int fn) {
+    const MbmEditorLayout l = MbmLayoutFor(fn);
+    const int kept = MbmAreaAfterLayout(area_->GetSelection(), fn);
+    FillAreas(area_, kMbmConstArea);
+    if (l.areaConst) area_->Append("Const");
+    area_->SetSelection(kept);
+    ShowRow(quantityLabel_, quantity_, l.quantity);
+    areaLabel_->SetLabel(l.areaLabel);
+    valueLabel_->SetLabel(MbmValueLabel(fn, kept));
+    ShowRow(area2Label_, area2_, l.second);
+    ShowRow(value2Label_, value2_, l.second);
+    area2Label_->SetLabel(l.second ? l.secondLabel : wxString("Read form:"));
+    Layout();
+    GetSizer()->Fit(this);
+}
+
+MbmEditorFields dlg_mbmcmd::Fields() const {
+    MbmEditorFields f;
+    f.function = function_->GetSelection();
+    f.slave = slave_->GetValue();
+    f.address = address_->GetValue();
+    f.quantity = quantity_->GetValue();
+    f.value = value_->GetValue();
+    f.value2 = value2_->GetValue();
+    f.scan = scan_->GetValue();
+    f.area = area_->GetSelection();
+    f.area2 = area2_->GetSelection();
+    return f;
+}
+
+void dlg_mbmcmd::ShowFields(const MbmEditorFields& f) {
+    slave_->ChangeValue(f.slave);
+    address_->ChangeValue(f.address);
+    if (!f.quantity.empty()) quantity_->ChangeValue(f.quantity);
+    if (!f.value.empty()) value_->ChangeValue(f.value);
+    if (!f.value2.empty()) value2_->ChangeValue(f.value2);
+    scan_->ChangeValue(f.scan);
+    area_->SetSelection(f.area < static_cast<int>(area_->GetCount()) ? f.area : -1);
+    area2_->SetSelection(f.area2);
+    valueLabel_->SetLabel(MbmValueLabel(function_->GetSelection(), area_->GetSelection()));
+}
+
+bool dlg_mbmcmd::StoreFields() { return record_ && MbmFieldsToRecord(Fields(), record_); }
+
+void dlg_mbmcmd::OnFunction(wxCommandEvent& event) {
+    LayoutForFunction(function_->GetSelection());
+    event.Skip();
+}
+
+void dlg_mbmcmd::OnArea(wxCommandEvent& event) {
+    valueLabel_->SetLabel(MbmValueLabel(function_->GetSelection(), area_->GetSelection()));
+    event.Skip();
+}
+
+void dlg_mbmcmd::OnOk(wxCommandEvent& event) {
+    // A refused field keeps the dialog open; the user corrects it.
+    if (StoreFields()) event.Skip();
+}
+
+mbmListCtrl::mbmListCtrl(MbmCmdListModel* commands, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : ReportListCtrl(parent, id, commands, pos, size, style), commands_(commands) {}
+
+bool mbmListCtrl::AddRow(size_t at) {
+    MbmCmdRecord cmd = NewMbmCommand();
+    dlg_mbmcmd dialog;
+    if (!dialog.Create(&cmd, this)) return false;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    commands_->InsertAt(at, cmd);
+    return true;
+}
+
+bool mbmListCtrl::EditRow(size_t row) {
+    const MbmCmdRecord* current = commands_->RowAt(static_cast<long>(row));
+    if (!current) return false;
+    MbmCmdRecord copy = *current;
+    dlg_mbmcmd dialog;
+    if (!dialog.Create(&copy, this)) return false;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    return commands_->Replace(static_cast<long>(row), copy);
+}
