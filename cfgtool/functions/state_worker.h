@@ -1,0 +1,35 @@
+// The worker that runs the state pages' device reads, so a slow or silent device never holds
+// the window: a page hands it one read at a time and gets the values back by a posted call.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class DeviceStateWorker {
+public:
+    DeviceStateWorker() = default;
+    // Stops and joins the thread; a read in flight ends first.
+    ~DeviceStateWorker();
+    DeviceStateWorker(const DeviceStateWorker&) = delete;
+    DeviceStateWorker& operator=(const DeviceStateWorker&) = delete;
+
+    // Runs the job on the worker unless a job is waiting or running (then false: a timer tick
+    // is skipped rather than queued behind a slow device).
+    bool Post(std::function<void()> job);
+    // True while a job waits or runs.
+    bool IsBusy() const;
+    // Lets the running job end, drops nothing else, joins the thread.
+    void Stop();
+
+private:
+    void Run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> job_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
