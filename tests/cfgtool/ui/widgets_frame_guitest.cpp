@@ -38,23 +38,6 @@
 
 namespace {
 
-// A second page in the MCU category, so that leaving an edited page can be tried.
-class ProbePage : public ParamFormPage {
-public:
-    ProbePage(wxTreebook* book, wxImageList* images, uint32_t value, int extra)
-        : ParamFormPage(book, images, GetControllerPageImage(), value, extra, "retentiverange", 100) {}
-
-private:
-    void DeclareRows(gui::Form& form, std::vector<Group>& groups) override {
-        AddByteSpin(form, 10050, "first byte", 0, 0, 255);
-        groups.push_back({"probe", {10050}});
-    }
-};
-_WidgetsPage* CreateProbe(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new ProbePage(book, images, value, extra);
-}
-const PageInfo g_probeInfo(CreateProbe, "retentiverange", 0x10100);
-
 class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
 public:
     explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
@@ -161,15 +144,16 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
     ConfigDoc* doc = GetCurrentConfigDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(frame->GetTitle(), "wxMSW Tavik52 Config Tools - [" + doc->GetTitle() + "*]");
-    // MCU node, mcu, retentiverange: the registered pages of the machine's MCU category.
+    // MCU node, mcu, retentiverange and the other registered pages of the machine.
     wxTreebook* book = frame->Book();
-    ASSERT_EQ(book->GetPageCount(), 3u);
+    ASSERT_GT(book->GetPageCount(), 3u);
     EXPECT_EQ(book->GetPage(0), nullptr);
     EXPECT_EQ(book->GetPageText(0), "MCU");
     EXPECT_EQ(book->GetSelection(), 1);
     EXPECT_EQ(book->GetPageText(1), "mcu");
     EXPECT_EQ(doc->FindCategory(0x10000)->name, "mcu");
     EXPECT_EQ(doc->FindCategory(0x10000)->page, frame->GetCurrentPage());
+    EXPECT_EQ(book->GetPageText(2), "retentiverange");
     // A new configuration shows 16 V, 5 ms and 200 ms; the power range starts at the machine's minimum.
     ASSERT_NE(Spin(10001), nullptr);
     EXPECT_EQ(Spin(10001)->GetValue(), 16);
@@ -236,6 +220,7 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
 
     for (size_t i = 0; i < 8; ++i) GetConfigImage().At(ConfigImage::kInputFilter)[i] = static_cast<uint8_t>(i * 3 + 1);
     const ConfigImage written = GetConfigImage();
+    const size_t pages = frame->Book()->GetPageCount();
     Command(kToolWriteAll);
     for (size_t i = 0; i < 8; ++i) GetConfigImage().At(ConfigImage::kInputFilter)[i] = 0;
     Command(kToolReadAll);
@@ -261,7 +246,7 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     EXPECT_TRUE(GetConfigImage() == written);
     EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
-    EXPECT_EQ(frame->Book()->GetPageCount(), 3u);
+    EXPECT_EQ(frame->Book()->GetPageCount(), pages);
 }
 
 TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {

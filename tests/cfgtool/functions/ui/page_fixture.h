@@ -1,0 +1,194 @@
+// The configuration tool's main window over the simulated RTU on loopback, for driving the
+// device function pages as a user does: new configuration, choose a page, edit, apply, write
+// all, read all.
+#pragma once
+
+#include "cfgtool/app_settings.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/tool_folders.h"
+#include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/widgets_frame.h"
+#include "cfgtool/ui/widgets_page.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+#include "support/fake_prompt.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/treebook.h>
+
+#include <functional>
+#include <vector>
+
+namespace pagetest {
+
+class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
+public:
+    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+
+protected:
+    int OnInvoked(dlg_fileNew* dialog) const override {
+        dialog->MachineCombo()->SetValue(machine_);
+        return wxID_OK;
+    }
+
+private:
+    wxString machine_;
+};
+
+inline void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+// Every window of a kind below a parent, in creation order.
+template <class T>
+void Collect(wxWindow* parent, std::vector<T*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (T* t = dynamic_cast<T*>(child)) out.push_back(t);
+        Collect(child, out);
+    }
+}
+template <class T>
+std::vector<T*> All(wxWindow* parent) {
+    std::vector<T*> out;
+    Collect(parent, out);
+    return out;
+}
+
+class FunctionPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadAppSettings();
+        LoadMachineList();
+        ASSERT_TRUE(tcp.Start());
+        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+        link.linkSettings.address = 1;
+        link.linkSettings.responseTimeout = 500;
+        SetCommLink(&link);
+        cfgtool::GetVirtualPlc().SetOffline();
+        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
+        frame->SetSize(1100, 820);
+        frame->Show();
+        Pump();
+        wxTEST_DIALOG(Command(kToolNew), ChooseMachine("Tavik52"));
+        ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    }
+    void TearDown() override {
+        if (frame) {
+            prompt.defaultAnswer = IUserPrompt::kNo;
+            frame->Close(true);
+            Pump();
+        }
+        link.Disconnect();
+        SetCommLink(nullptr);
+        SetLinkOnline(false);
+        CloseToolSettings();
+    }
+
+    void Command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void GoOnline() {
+        Command(kToolOnline);
+        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
+        ASSERT_TRUE(IsLinkOnline());
+    }
+    // Shows the page of that id and returns it (null when the book has none).
+    _WidgetsPage* Show(uint32_t id) {
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            auto* page = dynamic_cast<_WidgetsPage*>(book->GetPage(i));
+            if (page && page->value == id) {
+                book->SetSelection(i);
+                Pump();
+                return frame->GetCurrentPage() == page ? page : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    // A button of the page pressed by the user.
+    static void Press(wxWindow* page, int id) {
+        wxWindow* w = page->FindWindow(id);
+        ASSERT_NE(w, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
+        Pump(2);
+    }
+    static bool ApplyEnabled(wxWindow* page) {
+        wxUpdateUIEvent e(kToolApply);
+        e.SetEventObject(page->FindWindow(kToolApply));
+        page->GetEventHandler()->ProcessEvent(e);
+        return e.GetSetEnabled() && e.GetEnabled();
+    }
+    static void Select(wxChoice* choice, int index) {
+        choice->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetEventObject(choice);
+        e.SetInt(index);
+        choice->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Select(wxComboBox* combo, int index) {
+        combo->SetSelection(index);
+        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
+        e.SetEventObject(combo);
+        e.SetInt(index);
+        combo->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Click(wxCheckBox* box, bool on) {
+        box->SetValue(on);
+        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+        e.SetEventObject(box);
+        e.SetInt(on ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Spin(wxSpinCtrl* spin, int value) {
+        spin->SetValue(value);
+        wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+        e.SetEventObject(spin);
+        e.SetPosition(spin->GetValue());
+        spin->GetEventHandler()->ProcessEvent(e);
+    }
+    static void Type(wxTextCtrl* text, const wxString& value) { text->SetValue(value); }
+
+    std::vector<uint8_t> Image(size_t offset, size_t size) const {
+        const uint8_t* p = GetConfigImage().At(offset);
+        return std::vector<uint8_t>(p, p + size);
+    }
+
+    rstest::ScopedSettingsHome home;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scopedPrompt{&prompt};
+    CSimController sim;
+    CSimRtu rtu{sim};
+    CSimTcpServer tcp{sim};
+    CRS232 link{LinkVariant::ConfigTool};
+    _WidgetsFrame* frame = nullptr;
+};
+
+}  // namespace pagetest
