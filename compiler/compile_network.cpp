@@ -32,7 +32,10 @@ bool BuildLogicTree(CRung& rung, CompileContext& context) {
 
 bool CompileRung(CRung& rung, int& mcsDepth, CElement*& last, CompileContext& context) {
     context.networkNumber = rung.GetNumber();
-    if (!BuildLogicTree(rung, context)) return false;
+    if (!BuildLogicTree(rung, context)) {
+        LogicTreeOf(rung)->DeleteChildren();
+        return false;
+    }
     rung.SetCompileContext(&context);
     CLDRung* root = LogicTreeOf(rung);
     root->State().context = &context;
@@ -40,8 +43,13 @@ bool CompileRung(CRung& rung, int& mcsDepth, CElement*& last, CompileContext& co
     CLadder* ladder = rung.GetBlock();
     if (ladder == nullptr) return false;
     LadderCompileResult& result = ladder->CompileResult();
-    if (!root->EmitRung(lines, mcsDepth, last)) {
-        SetCompileError(*ladder, root->State().errorCode, last);
+    const bool emitted = root->EmitRung(lines, mcsDepth, last);
+    const int errorCode = root->State().errorCode;
+    // Nothing reads the tree after its lines are out: keep one network's tree at a time, not the
+    // project's.
+    root->DeleteChildren();
+    if (!emitted) {
+        SetCompileError(*ladder, errorCode, last);
         result.errorRung = &rung;
         result.errorPositions.push_back(static_cast<int>(result.lines.size()));
         result.lines.push_back(wxString::Format("NETWORK %-9d %s", rung.GetNumber(), "Error!!!! Compile abert at this Network"));

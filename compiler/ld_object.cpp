@@ -23,13 +23,28 @@ bool IsBoxKind(int kind) { return kind >= 76 && kind <= 202; }
 
 int OperandCount(const CElement* e) { return e != nullptr ? e->GetParamCount() : 0; }
 
+// Appends the text left-aligned in width characters (as printf's %-*s would, without its cost:
+// this runs for every element of every compile).
+void AppendPadded(wxString& out, const wxString& text, size_t width) {
+    out += text;
+    if (text.length() < width) out.append(width - text.length(), ' ');
+}
+
 // Texts of all operands, each left-aligned in 12 characters, trailing blanks of the whole
 // removed.
 wxString OperandText(const CElement* e) {
     wxString text;
-    for (int i = 0; i < OperandCount(e); ++i) text += wxString::Format("%-12s", e->GetParam(i)->GetText());
+    for (int i = 0; i < OperandCount(e); ++i) AppendPadded(text, e->GetParam(i)->GetText(), 12);
     text.Trim(true);
     return text;
+}
+
+// printf's "%-10s%s".
+wxString MnemonicLine(const wxString& mnemonic, const wxString& operands) {
+    wxString line;
+    AppendPadded(line, mnemonic, 10);
+    line += operands;
+    return line;
 }
 
 // Hands a line to the code buffer when code generation is on; true when it was accepted (or
@@ -312,15 +327,18 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
     if (kind >= 29 && kind <= 54) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         // The string compares have no mnemonic; their display text stands in.
-        line = wxString::Format("%-10s%s", mnemonic != nullptr ? wxString(mnemonic) : GetElementKindName(kind), operands);
+        line = MnemonicLine(mnemonic != nullptr ? wxString(mnemonic) : GetElementKindName(kind), operands);
     } else if (kind >= 20 && kind <= 28) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         const wxString m = mnemonic != nullptr ? wxString(mnemonic) : wxString();
-        line = OperandCount(element_) == 0 ? wxString::Format("%-12s", m) : wxString::Format("%-10s%s", m, operands);
+        if (OperandCount(element_) == 0)
+            AppendPadded(line, m, 12);
+        else
+            line = MnemonicLine(m, operands);
     } else if (kind >= 55 && kind <= 202) {
-        line = wxString::Format("%-10s%s", GetElementKindName(kind), operands);
+        line = MnemonicLine(GetElementKindName(kind), operands);
     } else if (IsSubroutineCallKind(kind)) {
-        line = wxString::Format("%-10s%s", "CALL", GetElementKindName(kind));
+        line = MnemonicLine("CALL", GetElementKindName(kind));
     } else {
         line = "Err,Unkow";
     }

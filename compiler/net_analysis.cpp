@@ -71,19 +71,26 @@ void Refresh(SpTerm& t) {
     }
 }
 
-// Joins two terms into one of the given kind, flattening nested terms of the same kind.
+// Joins two terms into one of the given kind, flattening nested terms of the same kind. The
+// parts of a parallel stay ordered top to bottom (stable: of equal cells the first term's come
+// first); both terms' parts are ordered already, so a merge keeps them so.
 std::unique_ptr<SpTerm> Join(SpTerm::Kind kind, std::unique_ptr<SpTerm> a, std::unique_ptr<SpTerm> b) {
-    auto t = std::make_unique<SpTerm>();
-    t->kind = kind;
-    for (auto* src : {&a, &b}) {
-        if ((*src)->kind == kind) {
-            for (auto& p : (*src)->parts) t->parts.push_back(std::move(p));
-        } else {
-            t->parts.push_back(std::move(*src));
-        }
+    std::unique_ptr<SpTerm> t;
+    if (a->kind == kind) {
+        t = std::move(a);
+    } else {
+        t = std::make_unique<SpTerm>();
+        t->kind = kind;
+        t->parts.push_back(std::move(a));
+    }
+    const auto mid = static_cast<std::ptrdiff_t>(t->parts.size());
+    if (b->kind == kind) {
+        for (auto& p : b->parts) t->parts.push_back(std::move(p));
+    } else {
+        t->parts.push_back(std::move(b));
     }
     if (kind == SpTerm::kParallel) {
-        std::stable_sort(t->parts.begin(), t->parts.end(), [](const auto& x, const auto& y) {
+        std::inplace_merge(t->parts.begin(), t->parts.begin() + mid, t->parts.end(), [](const auto& x, const auto& y) {
             return x->row != y->row ? x->row < y->row : x->col < y->col;
         });
     }
@@ -307,23 +314,33 @@ CRungNetToLDObject::~CRungNetToLDObject() {
 }
 
 CNetObject* CRungNetToLDObject::FindNet(int id) const {
-    for (const auto& net : nets_)
-        if (net->GetId() == id) return net.get();
-    return nullptr;
+    auto it = netById_.find(id);
+    return it != netById_.end() ? it->second : nullptr;
 }
 
 CNetObject* CRungNetToLDObject::GetOrCreateNet(int id) {
     if (CNetObject* net = FindNet(id)) return net;
-    nets_.push_back(std::make_unique<CNetObject>(id, this));
+    nets_.push_back(std::make_unique<CNetObject>(id, this, static_cast<uint32_t>(pairs_.size())));
+    pairs_.emplace_back();
+    netById_[id] = nets_.back().get();
     return nets_.back().get();
 }
 
+// The order of the remaining nodes means nothing: the last one is moved into the gap.
 void CRungNetToLDObject::DeleteNode(CAoNode* node) {
-    auto it = std::find_if(nodes_.begin(), nodes_.end(), [node](const auto& n) { return n.get() == node; });
-    if (it != nodes_.end()) nodes_.erase(it);
+    const size_t slot = node->slot;
+    if (slot >= nodes_.size() || nodes_[slot].get() != node) return;
+    if (slot + 1 != nodes_.size()) {
+        nodes_[slot] = std::move(nodes_.back());
+        nodes_[slot]->slot = slot;
+    }
+    nodes_.pop_back();
 }
 
 void CRungNetToLDObject::DeleteNet(CNetObject* net) {
+    DropParallelPair(net);
+    auto found = netById_.find(net->GetId());
+    if (found != netById_.end() && found->second == net) netById_.erase(found);
     auto it = std::find_if(nets_.begin(), nets_.end(), [net](const auto& n) { return n.get() == net; });
     if (it != nets_.end()) nets_.erase(it);
 }
@@ -689,6 +706,7 @@ bool CRungNetToLDObject::PlaceElements() {
             auto node = std::make_unique<CAoNode>(MakeLeafTerm(std::move(copy), r, c), cell.left, cell.right);
             GetOrCreateNet(cell.left)->AddInput(node.get());
             GetOrCreateNet(cell.right)->AddOutput(node.get());
+            node->slot = nodes_.size();
             nodes_.push_back(std::move(node));
         }
     }
@@ -760,66 +778,86 @@ bool CRungNetToLDObject::HasShortCircuit() const {
     return false;
 }
 
-bool CRungNetToLDObject::MergeAllSeries() {
+// Merges every net that joins one node to one other, first net first. A merge changes no net's
+// counts and no net before it, so one pass in order meets every joint the restart-after-each-
+// merge order would; the second pass only confirms it.
+bool CRungNetToLDObject::MergeAllSeries(bool* shortCircuit) {
     bool merged = false;
     bool again = true;
     while (again) {
         again = false;
-        for (const auto& netPtr : nets_) {
-            CNetObject* net = netPtr.get();
-            if (net->GetId() == 0 || net->GetId() == 1 || !net->IsSeriesJoint()) continue;
+        for (size_t i = 0; i < nets_.size();) {
+            CNetObject* net = nets_[i].get();
+            if (net->GetId() == 0 || net->GetId() == 1 || !net->IsSeriesJoint()) {
+                ++i;
+                continue;
+            }
             CAoNode* a = net->Outputs()[0];  // ends here
             CAoNode* b = net->Inputs()[0];   // starts here
-            if (a == b) continue;            // a loop on one net: reported as a short circuit
+            if (a == b) {                    // a loop on one net: reported as a short circuit
+                ++i;
+                continue;
+            }
             a->term = Join(SpTerm::kSeries, std::move(a->term), std::move(b->term));
             a->rightNet = b->rightNet;
+            if (a->IsShortCircuit()) *shortCircuit = true;
             if (CNetObject* end = FindNet(b->rightNet)) end->ReplaceOutput(b, a);
             DeleteNode(b);
-            DeleteNet(net);
+            DeleteNet(net);  // the next net moves to index i
+            if (CNetObject* start = FindNet(a->leftNet)) UpdateParallelPair(start);
             merged = again = true;
-            break;
         }
     }
     return merged;
 }
 
-bool CRungNetToLDObject::MergeParallelOnce() {
-    // Nearest common end first, as the depths order them.
-    CAoNode* bestX = nullptr;
-    CAoNode* bestY = nullptr;
-    unsigned bestDepth = 0;
-    for (const auto& netPtr : nets_) {
-        const CAoNodeList& in = netPtr->Inputs();
-        std::map<int, CAoNode*> seen;
-        for (CAoNode* node : in) {
-            auto it = seen.find(node->rightNet);
-            if (it == seen.end()) {
-                seen[node->rightNet] = node;
-                continue;
-            }
-            const CNetObject* end = FindNet(node->rightNet);
-            const unsigned d = end != nullptr ? end->GetDepth() : 0;
-            if (bestX == nullptr || d < bestDepth) {
-                bestX = it->second;
-                bestY = node;
-                bestDepth = d;
-            }
-            break;
+void CRungNetToLDObject::DropParallelPair(const CNetObject* net) {
+    ParallelPair& pair = pairs_[net->GetOrder()];
+    if (pair.net != nullptr) pairsByDepth_.erase({pair.depth, net->GetOrder()});
+    pair = ParallelPair();
+}
+
+void CRungNetToLDObject::UpdateParallelPair(CNetObject* net) {
+    DropParallelPair(net);
+    const CAoNodeList& in = net->Inputs();
+    for (size_t k = 1; k < in.size(); ++k) {
+        for (size_t j = 0; j < k; ++j) {
+            if (in[j]->rightNet != in[k]->rightNet) continue;
+            const CNetObject* end = FindNet(in[k]->rightNet);
+            ParallelPair& pair = pairs_[net->GetOrder()];
+            pair.x = in[j];
+            pair.y = in[k];
+            pair.depth = end != nullptr ? end->GetDepth() : 0;
+            pair.net = net;
+            pairsByDepth_.insert({pair.depth, net->GetOrder()});
+            return;
         }
     }
-    if (bestX == nullptr) return false;
+}
+
+bool CRungNetToLDObject::MergeParallelOnce() {
+    // Nearest common end first, as the depths order them; among equals the first net.
+    if (pairsByDepth_.empty()) return false;
+    const ParallelPair pair = pairs_[pairsByDepth_.begin()->second];
+    CAoNode* bestX = pair.x;
+    CAoNode* bestY = pair.y;
     bestX->term = Join(SpTerm::kParallel, std::move(bestX->term), std::move(bestY->term));
-    if (CNetObject* start = FindNet(bestY->leftNet)) start->RemoveInput(bestY);
     if (CNetObject* end = FindNet(bestY->rightNet)) end->RemoveOutput(bestY);
+    pair.net->RemoveInput(bestY);
     DeleteNode(bestY);
+    UpdateParallelPair(pair.net);
     return true;
 }
 
 bool CRungNetToLDObject::Reduce() {
+    pairsByDepth_.clear();
+    for (auto& pair : pairs_) pair = ParallelPair();
+    for (const auto& net : nets_) UpdateParallelPair(net.get());
+    bool shortCircuit = HasShortCircuit();
     // Each merge removes a node, so the loop ends.
     for (;;) {
-        bool changed = MergeAllSeries();
-        if (HasShortCircuit()) {
+        bool changed = MergeAllSeries(&shortCircuit);
+        if (shortCircuit) {
             FailAtRung(kErrShortCircuit);
             return false;
         }

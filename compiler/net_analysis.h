@@ -4,7 +4,11 @@
 // network's logic tree from the result.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "compiler/ld_object.h"
@@ -28,15 +32,18 @@ public:
     int leftNet;
     int rightNet;
     std::unique_ptr<SpTerm> term;  // the logic the node stands for so far
+    size_t slot = 0;               // index in the owner's node list
 };
 
 // One net: where wires meet.
 class CNetObject {
 public:
-    CNetObject(int id, CRungNetToLDObject* owner) : id_(id), owner_(owner) {}
+    CNetObject(int id, CRungNetToLDObject* owner, uint32_t order = 0) : id_(id), owner_(owner), order_(order) {}
     virtual ~CNetObject() = default;
 
     int GetId() const { return id_; }
+    // Creation order; the reduction's choices follow it.
+    uint32_t GetOrder() const { return order_; }
     void AddInput(CAoNode* node) { inputs_.push_back(node); }
     void AddOutput(CAoNode* node) { outputs_.push_back(node); }
     void RemoveInput(CAoNode* node);
@@ -58,6 +65,7 @@ private:
     CAoNodeList inputs_;
     CAoNodeList outputs_;
     unsigned depth_ = 0;
+    uint32_t order_ = 0;
 };
 
 class CRungNetToLDObject {
@@ -103,9 +111,14 @@ private:
     bool PlaceElements();
     bool CheckDanglingNets();
     bool Reduce();
-    bool MergeAllSeries();
+    bool MergeAllSeries(bool* shortCircuit);
     bool MergeParallelOnce();
     bool HasShortCircuit() const;
+    // The parallel pair each net offers (the first two of its starting nodes with one end),
+    // kept up to date as merges change the net, and ordered by the end's depth, then the net's
+    // creation order.
+    void UpdateParallelPair(CNetObject* net);
+    void DropParallelPair(const CNetObject* net);
     bool AttachResult();
     void DeleteNode(CAoNode* node);
     void DeleteNet(CNetObject* net);
@@ -124,6 +137,15 @@ private:
     CompileContext* context_ = nullptr;
     std::vector<std::unique_ptr<CNetObject>> nets_;
     std::vector<std::unique_ptr<CAoNode>> nodes_;
+    std::unordered_map<int, CNetObject*> netById_;
+    struct ParallelPair {
+        CAoNode* x = nullptr;
+        CAoNode* y = nullptr;
+        unsigned depth = 0;
+        CNetObject* net = nullptr;
+    };
+    std::vector<ParallelPair> pairs_;                       // by net creation order
+    std::set<std::pair<unsigned, uint32_t>> pairsByDepth_;  // (end depth, net order) of nets with a pair
     Cell grid_[kGridSize][kGridSize];
     int rows_ = 0;
     int cols_ = 0;

@@ -1,8 +1,14 @@
 // Compiles generated projects of 500, 2,000 and 8,000 networks (contacts, compares, boxes,
 // output branches, counters and parallel meshes up to 32 x 32) and prints the time per network:
 // the single-block compile without code, and the project compile with 8051 and word code.
+// Usage: bench_compiler [dense]  (dense: only the dense case)
 // Reference: the cost per network of the largest project stays within 1.3 x the smallest.
+// Then the dense case: 128 networks of 32 rows x 31 contacts meshed at every column (126,976
+// contacts) compiled to both code families, with the median processor time of five runs per contact, the peak memory
+// the compile adds and a checksum of the images (it must not change when the compiler does).
 #include <algorithm>
+#include <cstdint>
+#include <sys/resource.h>
 #include <ctime>
 #include <cstdio>
 #include <string>
@@ -79,9 +85,67 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// FNV-1a over both images.
+uint64_t ImageChecksum() {
+    uint64_t h = 1469598103934665603ull;
+    for (const ByteArray* image : {&GetProgramImage(), &GetParameterImage()})
+        for (uint8_t b : image->GetBytes()) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// The images of the dense project as this compiler made them when the case was added.
+const uint64_t kDenseChecksum[2] = {0x6ceb7d67815fc4e9ull, 0x7e6cf0d51acdac34ull};
+
+int DenseCase() {
+    const int kNetworks = 128, kRows = 32, kCols = 31;
+    const double contacts = double(kNetworks) * kRows * kCols;
+    int failures = 0;
+    std::printf("\n%d networks of %d x %d contacts (%.0f contacts)\n", kNetworks, kRows, kCols, contacts);
+    for (int m = 0; m < 2; ++m) {
+        BenchHost host;
+        ModelServices services;
+        services.project = &host;
+        CScopedModelServices scoped(services);
+        CLadderDoc doc;
+        doc.OnNewDocument();
+        host.document = &doc;
+        host.cpuType = m == 0 ? 0 : 3;
+        doc.SetCpuType(host.cpuType);
+        Fill(doc, 0);
+        CLadder* ladder = doc.GetLadderManager()->FindBlock(kBlockMain, 0)->GetLadder();
+        for (int i = 0; i < kNetworks; ++i) comptest::AppendRung(*ladder, Mesh(kRows, kCols, i));
+        const double before = PeakMegabytes();
+        std::vector<double> runs;
+        bool ok = true;
+        for (int k = 0; k < 5; ++k) {
+            const double start = CpuSeconds();
+            ok = CompileProject(doc) && ok;
+            GetCodeGenerator().FinishImage();
+            runs.push_back(CpuSeconds() - start);
+        }
+        std::sort(runs.begin(), runs.end());
+        const double best = runs[runs.size() / 2];  // the median of the runs
+        const uint64_t sum = ImageChecksum();
+        const bool same = kDenseChecksum[m] == 0 || kDenseChecksum[m] == sum;
+        failures += ok && same ? 0 : 1;
+        std::printf("  %-12s %8.1f ms %6.2f us per contact (goal <= 2)  peak memory added %6.1f MB  images %016llx%s%s\n",
+                    m == 0 ? "8051 code" : "word code", best * 1e3, best / contacts * 1e6, PeakMegabytes() - before,
+                    static_cast<unsigned long long>(sum), ok ? "" : "  (compile failed)",
+                    same ? "" : "  (IMAGES DIFFER from the recorded ones)");
+    }
+    return failures;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "dense") return DenseCase() == 0 ? 0 : 1;
     const int sizes[] = {500, 2000, 8000};
     const char* modes[] = {"block, no code", "project, 8051 code", "project, word code"};
     double perNetwork[3][3] = {};
@@ -123,5 +187,5 @@ int main() {
     }
     std::printf("\nper-network cost of 8000 against 500 networks (reference: at most 1.30)\n");
     for (int m = 0; m < 3; ++m) std::printf("  %-20s %.2f\n", modes[m], perNetwork[m][2] / perNetwork[m][0]);
-    return 0;
+    return DenseCase() == 0 ? 0 : 1;
 }

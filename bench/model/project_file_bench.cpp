@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -63,10 +62,9 @@ void FillNetwork(CRung* r, int n, uint32_t& seed) {
     r->GetComment()->SetText(wxString::Format("Network %d: station %d interlock, limit %d", n, next(50), next(9999)));
 }
 
-double Best(int runs, const std::function<double()>& fn) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) best = std::min(best, fn());
-    return best;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -96,29 +94,11 @@ int main(int argc, char** argv) {
     ByteVector payload;
     doc.WritePayload(&payload);
 
-    const int kRuns = 5;
-    double saveMs = Best(kRuns, [&] {
-        doc.SetModified(true);
-        auto t0 = Clock::now();
-        doc.OnSaveDocument(path);
-        return Ms(t0, Clock::now());
-    });
-    wxCopyFile(path, copy);
-    double loadMs = Best(kRuns, [&] {
-        CLadderDoc other;
-        host.doc = &other;
-        auto t0 = Clock::now();
-        bool ok = other.OnOpenDocument(copy);
-        double ms = Ms(t0, Clock::now());
-        if (!ok) std::fprintf(stderr, "load failed\n");
-        host.doc = &doc;
-        return ms;
-    });
-
     // zlib alone: gzip deflate at the default level and inflate of the same payload.
     std::vector<uint8_t> packed(compressBound(static_cast<uLong>(payload.size())) + 64);
     size_t packedSize = 0;
-    double deflateMs = Best(kRuns, [&] {
+    std::vector<uint8_t> back(payload.size());
+    auto deflateAlone = [&] {
         auto t0 = Clock::now();
         z_stream zs{};
         deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -130,9 +110,8 @@ int main(int argc, char** argv) {
         packedSize = zs.total_out;
         deflateEnd(&zs);
         return Ms(t0, Clock::now());
-    });
-    std::vector<uint8_t> back(payload.size());
-    double inflateMs = Best(kRuns, [&] {
+    };
+    auto inflateAlone = [&] {
         auto t0 = Clock::now();
         z_stream zs{};
         inflateInit2(&zs, 15 + 16);
@@ -143,31 +122,63 @@ int main(int argc, char** argv) {
         inflate(&zs, Z_FINISH);
         inflateEnd(&zs);
         return Ms(t0, Clock::now());
-    });
-
+    };
+    auto save = [&] {
+        doc.SetModified(true);
+        auto t0 = Clock::now();
+        doc.OnSaveDocument(path);
+        return Ms(t0, Clock::now());
+    };
+    bool copied = false;
+    auto load = [&] {
+        if (!copied) copied = wxCopyFile(path, copy);
+        CLadderDoc other;
+        host.doc = &other;
+        auto t0 = Clock::now();
+        bool ok = other.OnOpenDocument(copy);
+        double ms = Ms(t0, Clock::now());
+        if (!ok) std::fprintf(stderr, "load failed\n");
+        host.doc = &doc;
+        return ms;
+    };
     // Where the time goes: encoding the payload, and reading the file with its inflate.
-    double encodeMs = Best(kRuns, [&] {
+    auto encode = [&] {
         ByteVector p;
         auto t0 = Clock::now();
         doc.WritePayload(&p);
         return Ms(t0, Clock::now());
-    });
-    double fileReadMs = Best(kRuns, [&] {
+    };
+    auto fileRead = [&] {
         ByteVector p;
         auto t0 = Clock::now();
         ReadProjectFile(copy, &p);
         return Ms(t0, Clock::now());
-    });
+    };
 
-    const double ours = saveMs + loadMs, zlibAlone = deflateMs + inflateMs;
-    std::printf("project: %d networks, payload %zu bytes, file %zu bytes\n", kNetworks, payload.size(), packedSize + 22);
-    std::printf("save          %8.2f ms   (zlib deflate alone %8.2f ms)\n", saveMs, deflateMs);
-    std::printf("load          %8.2f ms   (zlib inflate alone %8.2f ms)\n", loadMs, inflateMs);
+    // Interleaved rounds, so that a busy moment of the machine weighs on both sides alike; the
+    // figures are medians over the rounds.
+    const int kRounds = 9;
+    std::vector<double> saveMs, loadMs, deflateMs, inflateMs, encodeMs, fileReadMs, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        saveMs.push_back(save());
+        loadMs.push_back(load());
+        deflateMs.push_back(deflateAlone());
+        inflateMs.push_back(inflateAlone());
+        encodeMs.push_back(encode());
+        fileReadMs.push_back(fileRead());
+        ratios.push_back((saveMs.back() + loadMs.back()) / (deflateMs.back() + inflateMs.back()));
+    }
+    const double saveM = Median(saveMs), loadM = Median(loadMs), deflateM = Median(deflateMs),
+                 inflateM = Median(inflateMs);
+    std::printf("project: %d networks, payload %zu bytes, file %zu bytes; medians of %d interleaved rounds\n",
+                kNetworks, payload.size(), packedSize + 22, kRounds);
+    std::printf("save          %8.2f ms   (zlib deflate alone %8.2f ms)\n", saveM, deflateM);
+    std::printf("load          %8.2f ms   (zlib inflate alone %8.2f ms)\n", loadM, inflateM);
     std::printf("  of which: payload encoding %.2f ms; file read and inflate %.2f ms, so decoding the\n"
                 "  blocks, networks and symbols takes about %.2f ms\n",
-                encodeMs, fileReadMs, loadMs - fileReadMs);
-    std::printf("save + load   %8.2f ms   zlib alone %8.2f ms   ratio %.2f (goal <= 2.00)\n", ours, zlibAlone,
-                ours / zlibAlone);
+                Median(encodeMs), Median(fileReadMs), loadM - Median(fileReadMs));
+    std::printf("save + load   %8.2f ms   zlib alone %8.2f ms   ratio %.2f (median of the rounds' ratios; goal <= 2.00)\n",
+                saveM + loadM, deflateM + inflateM, Median(ratios));
     wxRemoveFile(path);
     wxRemoveFile(copy);
     return 0;

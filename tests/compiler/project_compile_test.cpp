@@ -13,6 +13,7 @@
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/rung.h"
+#include "support/test_support.h"
 
 using namespace comptest;
 
@@ -387,3 +388,58 @@ TEST_F(ProjectCompile, InstructionWithoutCodeIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bit(const char* area, int n) { return std::string(area) + std::to_string(n / 8 % 16) + "." + std::to_string(n % 8); }
+
+// rows x cols contacts joined at every column, ending in one coil: the densest network the
+// editor builds.
+Picture Mesh(int rows, int cols, int seed) {
+    Picture p;
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < cols; ++c) row += (r > 0 && c > 0 ? "^" : "") + Bit("I", seed + r * 3 + c) + " ";
+        row += r == 0 ? "(" + Bit("Q", seed) + ")" : "^.";
+        p.push_back(row);
+    }
+    return p;
+}
+
+std::vector<uint8_t> CompiledImages(CLadderDoc& doc) {
+    // The 8051 image of so large a program may pass the controller's size; it is compared anyway.
+    if (!CompileProject(doc)) return {};
+    GetCodeGenerator().FinishImage();
+    std::vector<uint8_t> images = GetProgramImage().GetBytes();
+    const std::vector<uint8_t>& parameters = GetParameterImage().GetBytes();
+    images.insert(images.end(), parameters.begin(), parameters.end());
+    return images;
+}
+
+}  // namespace
+
+// The project's file keeps everything the code depends on: 128 networks of 32 x 31 meshed contacts
+// compile to the same images before a save and after the reload, in both code families.
+TEST_F(ProjectCompile, DenseProjectCompilesToTheSameImagesAfterSaveAndReload) {
+    OnlyMainBlock();
+    std::vector<Picture> networks;
+    for (int i = 0; i < 128; ++i) networks.push_back(Mesh(32, 31, i));
+    SetNetworks(Block(kBlockMain, 0), networks);
+    rstest::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.File("dense.rgx"));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    for (int cpu : {kNativeCpu, kWordCpu}) {
+        SCOPED_TRACE(cpu);
+        UseCpu(cpu);
+        host.document = &doc;
+        const std::vector<uint8_t> before = CompiledImages(doc);
+        ASSERT_FALSE(before.empty());
+
+        CLadderDoc reloaded;
+        host.document = &reloaded;
+        ASSERT_TRUE(reloaded.OnOpenDocument(path));
+        reloaded.SetCpuType(cpu);
+        EXPECT_TRUE(CompiledImages(reloaded) == before);
+        host.document = &doc;
+    }
+}
