@@ -18,12 +18,12 @@
 
 // ---- the command record ----
 
-enum : size_t { kMbmCmdSize = 14, kCmdGroupHeaderSize = 4, kCmdPayloadMax = kMaxCmdRomSize };
+enum : size_t { kMbmCmdSize = 14, kCmdGroupHeadBytes = 4, kCmdGroupPayloadBytes = kMaxCmdRomSize };
 enum : int { kMaxGroupEntries = 255 };
 
 // The master-command area: 16 group headers, then the payload space, right before the Ethernet block.
-static_assert(kCmdGroupHeaderSize == kCmdDescriptorSize, "group header is one directory entry");
-static_assert(ConfigImage::kCmdArea + kMaxCmdEntries * kCmdDescriptorSize + kCmdPayloadMax == ConfigImage::kEthernet,
+static_assert(static_cast<int>(kCmdGroupHeadBytes) == static_cast<int>(kCmdDescriptorSize), "group header is one directory entry");
+static_assert(ConfigImage::kCmdArea + kMaxCmdEntries * kCmdDescriptorSize + kCmdGroupPayloadBytes == ConfigImage::kEthernet,
               "master-command area layout");
 
 struct MbmCmdRecord {

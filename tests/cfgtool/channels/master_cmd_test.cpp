@@ -244,7 +244,9 @@ TEST(CmdGroupRecords, BadCountsAndLengthsAreRefused) {
         if (!parses) continue;
         std::vector<MbmCmdRecord> out = list;
         EXPECT_EQ(DecodeMbmCommands(h, payload, &out, &error), c.decodes);
-        if (!c.decodes) EXPECT_EQ(out, list) << "a refused group leaves the list";
+        if (!c.decodes) {
+            EXPECT_EQ(out, list) << "a refused group leaves the list";
+        }
     }
     std::vector<uint8_t> record;
     EXPECT_FALSE(EncodeMbmCommands(1, std::vector<MbmCmdRecord>(256), &record, &error));

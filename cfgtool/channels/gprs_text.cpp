@@ -1,0 +1,117 @@
+#include "cfgtool/channels/gprs_text.h"
+
+#include "base/atomic_file.h"
+#include "base/text.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/tokenzr.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+
+wxString NormaliseGprsText(const wxString& text, const wxString& time) {
+    const wxString opening = wxString::Format("<### %s\n", time);
+    wxString body;
+    wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (lines.HasMoreTokens()) {
+        wxString line = lines.GetNextToken();
+        line.Trim(true).Trim(false);  // also drops a carriage return
+        if (line.empty()) continue;
+        if (!body.empty()) body += "\n";
+        body += line;
+    }
+    if (body.empty()) return opening + "###>";
+    const int close = body.Find("###>");
+    if (close != wxNOT_FOUND) body = body.Left(static_cast<size_t>(close));
+    if (!body.empty() && !body.EndsWith("\n")) body += "\n";
+    body += "###>";
+    const int open = body.Find("<###");
+    if (open != wxNOT_FOUND) {
+        body = body.Mid(static_cast<size_t>(open));
+        const int eol = body.Find('\n');
+        body = eol == wxNOT_FOUND ? wxString() : body.Mid(static_cast<size_t>(eol) + 1);
+    }
+    return opening + body;
+}
+
+size_t GprsTextBytes(const wxString& text) { return GbkLength(text); }
+
+long GprsRemainingBytes(int romSize, uint32_t usedByOthers, size_t textBytes) {
+    return static_cast<long>(romSize) - static_cast<long>(usedByOthers) - static_cast<long>(textBytes);
+}
+
+bool EncodeGprsText(uint8_t channelId, const wxString& text, std::vector<uint8_t>* record, wxString* error) {
+    std::string bytes;
+    if (!ToGbkStrict(text, &bytes)) {
+        *error = wxGetTranslation("The GPRS text holds a character the device cannot store.");
+        return false;
+    }
+    if (bytes.size() > kGprsTextMaxBytes) {
+        *error = wxString::Format(wxGetTranslation("The GPRS text has %d bytes; at most %d can be stored."),
+                                  static_cast<int>(bytes.size()), static_cast<int>(kGprsTextMaxBytes));
+        return false;
+    }
+    CmdGroupHeader h;
+    h.channelId = static_cast<uint8_t>(channelId | 0x80);
+    std::vector<uint8_t> payload;
+    if (!bytes.empty()) {
+        h.count = 1;
+        payload.assign(bytes.begin(), bytes.end());
+        payload.push_back(0);
+    }
+    return BuildCmdGroupRecord(h, payload, record, error);
+}
+
+wxString GprsTextFromPayload(const std::vector<uint8_t>& payload) {
+    const auto end = std::find(payload.begin(), payload.end(), 0);
+    return FromGbk(reinterpret_cast<const char*>(payload.data()), static_cast<size_t>(end - payload.begin()));
+}
+
+bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxString* error) {
+    wxFFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path, "rb")) {
+            *error = wxString::Format(wxGetTranslation("Cannot open %s."), path);
+            return false;
+        }
+    }
+    const wxFileOffset length = file.Length();
+    if (length < 0) {
+        *error = wxString::Format(wxGetTranslation("Cannot read %s."), path);
+        return false;
+    }
+    // Read one byte past the limit, so a longer file is seen without reading it whole.
+    const size_t want = std::min<size_t>(static_cast<size_t>(length), maxBytes + 1);
+    std::string bytes(want, '\0');
+    if (want > 0 && file.Read(&bytes[0], want) != want) {
+        *error = wxString::Format(wxGetTranslation("Cannot read %s."), path);
+        return false;
+    }
+    const size_t used = std::min(bytes.find('\0'), bytes.size());
+    if (used > maxBytes) {
+        *error = wxString::Format(wxGetTranslation("%s holds more than the %d bytes the GPRS text may take; it is not loaded."),
+                                  path, static_cast<int>(maxBytes));
+        return false;
+    }
+    *text = FromGbk(bytes.data(), used);
+    return true;
+}
+
+bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error) {
+    CAtomicFile file;
+    const std::string bytes = ToGbk(text);
+    if (!file.Open(path) || !file.Write(bytes) || !file.Commit()) {
+        *error = wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, file.Error());
+        return false;
+    }
+    return true;
+}
+
+wxString CtxtSavePath(const wxString& chosen) {
+    wxFileName name(chosen);
+    if (!name.HasExt()) name.SetExt("ctxt");
+    return name.GetFullPath();
+}
