@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,13 @@
 #include <vector>
 
 namespace dlogbench {
+
+// The median of the values (the upper one of an even count).
+inline double MedianOf(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // The file's layout: 6 × VB uint_16, 4 × AIW int_16, 4 × MD float, 2 × VD uint_32, with
 // time stamps of date, time and milliseconds: 52-byte records.

@@ -1,13 +1,14 @@
 // Exports a generated data-log file (default 1,000,000 records of 16 values) to .xlsx and prints
 // the time next to the time libxlsxwriter alone needs to write the same cells, and the peak
 // memory after a tenth of the records and after all of them (it should stay flat).
-// Usage: bench_dlog_export [records] [scratch folder]
+// Usage: bench_dlog_export [records] [scratch folder] [rounds (5)]
 #include "bench_dlog_file.h"
 
 #include <xlsxwriter.h>
 
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,23 +80,49 @@ int main(int argc, char** argv) {
     std::printf("data-log export: %u records of %d values (%u data sheets), scratch folder %s\n", records, kValues,
                 DlogExportSheetCount(records), folder.c_str());
     const uint32_t tenth = records / 10;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     Run oursSmall = InChild([&] { return RunCoreExport(folder, tenth); });
-    Run ours = InChild([&] { return RunCoreExport(folder, records); });
     Run refSmall = InChild([&] { return RunReference(folder, tenth); });
-    Run ref = InChild([&] { return RunReference(folder, records); });
-    if (oursSmall.times.wall < 0 || ours.times.wall < 0 || refSmall.times.wall < 0 || ref.times.wall < 0) {
+    // Interleaved rounds, each side first in turn, so that a busy moment of the machine weighs on
+    // both alike; the figures are medians over the rounds.
+    std::vector<double> oursWall, refWall, oursCpu, refCpu, wallRatio, cpuRatio;
+    double oursPeak = 0, refPeak = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Run ours, ref;
+        if (round % 2 == 0) {
+            ours = InChild([&] { return RunCoreExport(folder, records); });
+            ref = InChild([&] { return RunReference(folder, records); });
+        } else {
+            ref = InChild([&] { return RunReference(folder, records); });
+            ours = InChild([&] { return RunCoreExport(folder, records); });
+        }
+        if (ours.times.wall < 0 || ref.times.wall < 0) {
+            std::printf("a run failed\n");
+            return 1;
+        }
+        oursWall.push_back(ours.times.wall);
+        refWall.push_back(ref.times.wall);
+        oursCpu.push_back(ours.times.cpu);
+        refCpu.push_back(ref.times.cpu);
+        wallRatio.push_back(ours.times.wall / ref.times.wall);
+        cpuRatio.push_back(ours.times.cpu / ref.times.cpu);
+        oursPeak = std::max(oursPeak, ours.peakMegabytes);
+        refPeak = std::max(refPeak, ref.peakMegabytes);
+    }
+    if (oursSmall.times.wall < 0 || refSmall.times.wall < 0) {
         std::printf("a run failed\n");
         return 1;
     }
-    std::printf("  wall time      ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.2f (goal <= 1.30)\n",
-                ours.times.wall, ref.times.wall, ours.times.wall / ref.times.wall);
-    std::printf("  processor time ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.2f (goal <= 1.30)\n",
-                ours.times.cpu, ref.times.cpu, ours.times.cpu / ref.times.cpu);
+    std::printf("  medians of %d interleaved rounds\n", rounds);
+    std::printf("  wall time      ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.3f (goal <= 1.05)\n",
+                MedianOf(oursWall), MedianOf(refWall), MedianOf(wallRatio));
+    std::printf("  processor time ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.3f (goal <= 1.05)\n",
+                MedianOf(oursCpu), MedianOf(refCpu), MedianOf(cpuRatio));
     std::printf("  peak memory %8u records: ours %6.1f MB   libxlsxwriter alone %6.1f MB\n", tenth,
                 oursSmall.peakMegabytes, refSmall.peakMegabytes);
-    std::printf("  peak memory %8u records: ours %6.1f MB   libxlsxwriter alone %6.1f MB\n", records,
-                ours.peakMegabytes, ref.peakMegabytes);
+    std::printf("  peak memory %8u records: ours %6.1f MB   libxlsxwriter alone %6.1f MB\n", records, oursPeak,
+                refPeak);
     std::printf("  growth over ten times the records: ours %.1f MB, libxlsxwriter alone %.1f MB (goal: flat)\n",
-                ours.peakMegabytes - oursSmall.peakMegabytes, ref.peakMegabytes - refSmall.peakMegabytes);
+                oursPeak - oursSmall.peakMegabytes, refPeak - refSmall.peakMegabytes);
     return 0;
 }

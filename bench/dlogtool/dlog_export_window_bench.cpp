@@ -3,7 +3,7 @@
 // the window's event queue) and prints its time next to the export core alone on the same file,
 // and the peak memory after a tenth of the records and after all of them (it should stay flat).
 // Needs an X display: run it under tests/support/own_display.sh or xvfb-run.
-// Usage: bench_dlog_export_window [records] [scratch folder]
+// Usage: bench_dlog_export_window [records] [scratch folder] [rounds (5)]
 #include "bench_dlog_file.h"
 
 #include "base/user_prompt.h"
@@ -17,6 +17,7 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -113,36 +114,54 @@ int main(int argc, char** argv) {
                 records, kValues, DlogExportSheetCount(records), folder.c_str());
     std::fflush(stdout);  // the children inherit the buffer
     const uint32_t tenth = records / 10;
-    // Each run in a child of its own, the toolkit started only there; the full runs alternate
-    // twice and the faster of each counts, as the machine may be busy.
+    // Each run in a child of its own, the toolkit started only there; interleaved rounds, each
+    // side first in turn, and the medians over the rounds count, as the machine may be busy.
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     Run windowSmall = InChild([&] { return RunWindowExport(folder, tenth); });
+    std::vector<double> windowWall, coreWall, windowCpu, coreCpu, threadCpu, wallRatio, cpuRatio, workerRatio;
     Run window, core;
-    for (int round = 0; round < 2; ++round) {
-        Run w = InChild([&] { return RunWindowExport(folder, records); });
-        Run c = InChild([&] {
+    auto runCore = [&] {
+        return InChild([&] {
             wxInitializer init;
             return RunCoreExport(folder, records);
         });
-        if (w.times.wall < 0 || c.times.wall < 0) {
-            window = w.times.wall < 0 ? w : window;
-            core = c.times.wall < 0 ? c : core;
-            break;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        Run w, c;
+        if (round % 2 == 0) {
+            w = InChild([&] { return RunWindowExport(folder, records); });
+            c = runCore();
+        } else {
+            c = runCore();
+            w = InChild([&] { return RunWindowExport(folder, records); });
         }
-        if (round == 0 || w.times.wall < window.times.wall) window = w;
-        if (round == 0 || c.times.wall < core.times.wall) core = c;
+        if (w.times.wall < 0 || c.times.wall < 0) {
+            std::printf("a run failed\n");
+            return 1;
+        }
+        windowWall.push_back(w.times.wall);
+        coreWall.push_back(c.times.wall);
+        windowCpu.push_back(w.times.cpu);
+        coreCpu.push_back(c.times.cpu);
+        threadCpu.push_back(w.times.windowThreadCpu);
+        wallRatio.push_back(w.times.wall / c.times.wall);
+        cpuRatio.push_back(w.times.cpu / c.times.cpu);
+        workerRatio.push_back((w.times.cpu - w.times.windowThreadCpu) / c.times.cpu);
+        if (w.peakMegabytes > window.peakMegabytes) window = w;
+        if (c.peakMegabytes > core.peakMegabytes) core = c;
     }
-    if (windowSmall.times.wall < 0 || window.times.wall < 0 || core.times.wall < 0) {
+    if (windowSmall.times.wall < 0) {
         std::printf("a run failed\n");
         return 1;
     }
+    std::printf("  medians of %d interleaved rounds\n", rounds);
     std::printf("  wall time      window path %8.2f s   core alone %8.2f s   ratio %.3f (goal <= 1.10)\n",
-                window.times.wall, core.times.wall, window.times.wall / core.times.wall);
+                MedianOf(windowWall), MedianOf(coreWall), MedianOf(wallRatio));
     std::printf("  processor time window path %8.2f s   core alone %8.2f s   ratio %.3f (goal <= 1.10)\n",
-                window.times.cpu, core.times.cpu, window.times.cpu / core.times.cpu);
-    std::printf("  of the window path's processor time, the window thread (progress dialog) took %.2f s and the\n"
-                "  export worker %.2f s: ratio of the worker to the core alone %.3f\n",
-                window.times.windowThreadCpu, window.times.cpu - window.times.windowThreadCpu,
-                (window.times.cpu - window.times.windowThreadCpu) / core.times.cpu);
+                MedianOf(windowCpu), MedianOf(coreCpu), MedianOf(cpuRatio));
+    std::printf("  of the window path's processor time, the window thread (progress dialog) took %.2f s; ratio of\n"
+                "  the export worker to the core alone %.3f\n",
+                MedianOf(threadCpu), MedianOf(workerRatio));
     std::printf("  peak memory through the window: %8u records %6.1f MB, %8u records %6.1f MB, growth %.1f MB (goal: flat)\n",
                 tenth, windowSmall.peakMegabytes, records, window.peakMegabytes,
                 window.peakMegabytes - windowSmall.peakMegabytes);
