@@ -201,6 +201,7 @@ public:
     void OnGoOnline(const wxCommandEvent& event) override;
     void OnGoOffline(const wxCommandEvent& event) override;
     void OnControllerType(const wxCommandEvent& event) override;
+    void OnSystemBlock(const wxCommandEvent& event) override;
     void OnMonitorCycle(const wxCommandEvent& event) override;
     void OnRunStateNotice(const wxCommandEvent& event) override;
     void OnLinkStateNotice(const wxCommandEvent& event) override;

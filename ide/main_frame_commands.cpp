@@ -11,6 +11,7 @@
 #include "gui/ui/rungsmith_about.h"
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/status_bar.h"
+#include "ctrlconfig/ui/sys_block_dlg.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/commands/project_commands.h"
 #include "ide/frame_link.h"
@@ -180,6 +181,15 @@ void CMainFrame::OnCommSettings(const wxCommandEvent&) { controllerCommands_->Ed
 void CMainFrame::OnGoOnline(const wxCommandEvent&) { controllerCommands_->GoOnline(); }
 void CMainFrame::OnGoOffline(const wxCommandEvent&) { controllerCommands_->GoOffline(); }
 void CMainFrame::OnControllerType(const wxCommandEvent&) { controllerCommands_->ChangeControllerType(); }
+
+void CMainFrame::OnSystemBlock(const wxCommandEvent&) {
+    if (!doc_)
+        return;  // the pages edit the project's record
+    CControllerAccess access(*rs232_, plc_, *commandHost_);
+    CSysBlockDlg dialog(this, doc_.get(), rs232_, &access, wxID_ANY, "SystemBlock Setting");
+    if (dialog.ShowModal() == wxID_OK)
+        doc_->SetModified(true);
+}
 void CMainFrame::OnMonitorCycle(const wxCommandEvent&) { controllerCommands_->OnMonitorCycle(); }
 void CMainFrame::OnRunStateNotice(const wxCommandEvent& event) { controllerCommands_->OnRunState(event.GetInt()); }
 void CMainFrame::OnLinkStateNotice(const wxCommandEvent& event) {

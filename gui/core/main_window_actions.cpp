@@ -182,7 +182,7 @@ const Row kRows[] = {
       R<CMD_GO_ONLINE>),
     W(CMD_GO_OFFLINE, {"&Close(脱机)", nullptr, "Place the QX5 and PC Connect Break(置QX5为脱机模式)", kNo},
       &C::OnGoOffline, R<CMD_GO_OFFLINE>),
-    Later(CMD_SYSTEM_BLOCK, kNoTexts),
+    W(CMD_SYSTEM_BLOCK, kNoTexts, &C::OnSystemBlock, ProjectOpenRule),
     Later(CMD_CLEAR_CONTROLLER, {"&Clear(清除)", nullptr, "Power On Reset QX5(QX5 下载参数后需重启QX5)", kNo}),
     Later(CMD_UNUSED_6068, kNoTexts),
     Later(CMD_UNUSED_6069, kNoTexts),

@@ -49,6 +49,7 @@ public:
     virtual void OnGoOnline(const wxCommandEvent& event) = 0;
     virtual void OnGoOffline(const wxCommandEvent& event) = 0;  // also the threads' 6073
     virtual void OnControllerType(const wxCommandEvent& event) = 0;
+    virtual void OnSystemBlock(const wxCommandEvent& event) = 0;  // 6115, from the workspace
     // Posted notices.
     virtual void OnMonitorCycle(const wxCommandEvent& event) = 0;  // 6000
     virtual void OnRunStateNotice(const wxCommandEvent& event) = 0;  // 6074

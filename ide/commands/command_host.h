@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "link/controller_access.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +27,7 @@ struct ProjectProperties {
     wxString ioConfigFile;
 };
 
-class ICommandHost {
+class ICommandHost : public IControllerAccessHost {
 public:
     virtual ~ICommandHost() = default;
 
@@ -34,7 +36,7 @@ public:
     virtual CLadderDoc& CreateDocument() = 0;
     virtual void DeleteDocument() = 0;
     // The controller type the window holds; setting it also shows its name.
-    virtual int GetCpuType() const = 0;
+    int GetCpuType() const override = 0;
     virtual void SetControllerType(int cpuType) = 0;
     // Title: the application name, then " - " and the name when there is one.
     virtual void SetTitle(const wxString& name) = 0;
@@ -63,7 +65,7 @@ public:
     virtual void OutputCompileMessage(const wxString& text) {}
     virtual void ClearCompilePage() {}
     // Warnings and errors of the commands (the standard log target in the window).
-    virtual void ReportWarning(const wxString& text) = 0;
+    void ReportWarning(const wxString& text) override = 0;
     virtual void ReportError(const wxString& text) = 0;
     // Busy cursor and the busy-information window of controller steps.
     virtual void BeginBusy() {}
@@ -93,7 +95,7 @@ public:
     // Dialogs; each answers false for Cancel and leaves its outputs alone then.
     virtual bool AskNewProjectType(int* cpuType) = 0;
     // A masked text entry; false for Cancel. The answer is never logged.
-    virtual bool AskPassword(const wxString& message, const wxString& caption, wxString* answer) = 0;
+    bool AskPassword(const wxString& message, const wxString& caption, wxString* answer) override = 0;
     // The download objects (bit set of link/download_selection.h); 0 for Cancel or nothing.
     virtual int ChooseDownloadObjects(bool forced) = 0;
     virtual bool EditProjectPassword(wxString* password) = 0;

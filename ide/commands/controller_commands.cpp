@@ -50,7 +50,7 @@ constexpr int kKernelHandshakes = 4;
 
 ControllerCommands::ControllerCommands(CRS232& link, CvirtualPlc& plc, ICommandHost& host,
                                        ProjectCommands& project)
-    : link_(link), plc_(plc), host_(host), project_(project) {}
+    : link_(link), plc_(plc), host_(host), project_(project), access_(link, plc, host) {}
 
 bool ControllerCommands::SendDevice(int kind, int retries, int argument) {
     ModbusRequest request;
@@ -60,51 +60,11 @@ bool ControllerCommands::SendDevice(int kind, int retries, int argument) {
     return link_.SendRequest(request, retries);
 }
 
-bool ControllerCommands::CheckControllerType(bool report) {
-    const int connected = plc_.GetModelId();
-    const bool same = connected == host_.GetCpuType();
-    if (same || !report)
-        return same;
-    host_.ReportWarning(
-        wxString::Format(U8("Controller型号不匹配，更改工程目标Controller型号，\n目前连接的Controller型号:%s\n"
-                            "当前工程的Controller型号:"),
-                         GetCpuTypeName(connected)) +
-        GetCpuTypeName(host_.GetCpuType()));
-    return false;
-}
+bool ControllerCommands::CheckControllerType(bool report) { return access_.CheckControllerType(report); }
 
-int ControllerCommands::CheckControllerLock(int purpose, bool ask) {
-    bool locked = false;
-    if (purpose == kLockDownload)
-        locked = plc_.IsDownloadLocked();
-    else if (purpose == kLockMonitor)
-        locked = plc_.IsMonitorLocked();
-    if (ask && locked &&
-        UserPrompt().AskOkCancel(
-            U8("Controller加锁中...\n\n[确定]启动解锁程序，解锁后继续当前操作。\n[取消]进入强制操作模式或终止当前受限操作。"),
-            U8("当前Controller处理锁定状态")))
-        return kControllerUnlock;
-    return locked ? kControllerLocked : kControllerUnlocked;
-}
+int ControllerCommands::CheckControllerLock(int purpose, bool ask) { return access_.CheckControllerLock(purpose, ask); }
 
-bool ControllerCommands::SendOnlinePassword() {
-    wxString answer;
-    if (!host_.AskPassword(U8("Controller有密码保护，输入8位密码:"),
-                           U8("在线密码输入 OnLine Password entry dialog"), &answer))
-        return false;  // Cancel sends nothing
-    std::string bytes;
-    if (!answer.empty()) {
-        if (!IsOnlinePasswordText(answer)) {
-            answer.Clear();
-            return false;
-        }
-        bytes = std::string(answer.ToAscii());
-    }
-    answer.Clear();
-    const bool ok = link_.SendOnlinePassword(plc_, bytes.data(), bytes.size());
-    WipeSecret(&bytes[0], bytes.size());
-    return ok;
-}
+bool ControllerCommands::SendOnlinePassword() { return access_.SendOnlinePassword(); }
 
 bool ControllerCommands::EraseArea(int area) {
     CLinkLock lock(link_);

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "link/controller_access.h"
+
 class CRS232;
 class CvirtualPlc;
 class ICommandHost;
@@ -21,10 +23,6 @@ enum EraseAreaId : int {
     kEraseForced = 4,
 };
 
-// Result of CheckControllerLock.
-enum ControllerLockAnswer : int { kControllerUnlocked = 0, kControllerLocked = 1, kControllerUnlock = 2 };
-// Purposes of CheckControllerLock.
-enum ControllerLockPurpose : int { kLockDownload = 1, kLockMonitor = 2 };
 
 // How a download ended, for the caller and the tests.
 enum class DownloadOutcome {
@@ -97,5 +95,6 @@ private:
     CvirtualPlc& plc_;
     ICommandHost& host_;
     ProjectCommands& project_;
+    CControllerAccess access_;
     bool resumePending_ = false;
 };

@@ -1,24 +1,6 @@
 // Password characters, lengths and the password dialog's state.
 #include "ide/commands/password_rules.h"
 
-bool IsPasswordChar(wxUniChar c) {
-    const auto v = c.GetValue();
-    return v >= 33 && v <= 126;
-}
-
-bool IsPasswordText(const wxString& text, size_t maxLength) {
-    if (text.length() > maxLength)
-        return false;
-    for (wxUniChar c : text)
-        if (!IsPasswordChar(c))
-            return false;
-    return true;
-}
-
-bool IsOnlinePasswordText(const wxString& text) {
-    return text.length() == kOnlinePasswordBytes && IsPasswordText(text, kOnlinePasswordBytes);
-}
-
 bool PasswordKeyPasses(int code, bool ctrlOrAlt) {
     if (ctrlOrAlt)
         return false;

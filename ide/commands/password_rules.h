@@ -6,17 +6,13 @@
 
 #include <wx/string.h>
 
+#include "link/controller_access.h"
+
 #include <cstddef>
 
 constexpr size_t kProjectPasswordMax = 32;
 constexpr size_t kOnlinePasswordBytes = 8;
 
-// Printable ASCII without the blank.
-bool IsPasswordChar(wxUniChar c);
-// Every character allowed and at most maxLength of them (each is one byte).
-bool IsPasswordText(const wxString& text, size_t maxLength);
-// Exactly eight allowed characters.
-bool IsOnlinePasswordText(const wxString& text);
 // What a key filter lets through: a character code, with Ctrl or Alt held or not.
 bool PasswordKeyPasses(int code, bool ctrlOrAlt);
 

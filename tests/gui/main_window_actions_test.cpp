@@ -56,6 +56,7 @@ public:
     RS_RECORD(OnGoOnline)
     RS_RECORD(OnGoOffline)
     RS_RECORD(OnControllerType)
+    RS_RECORD(OnSystemBlock)
     RS_RECORD(OnMonitorCycle)
     RS_RECORD(OnRunStateNotice)
     RS_RECORD(OnLinkStateNotice)
@@ -167,6 +168,7 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
         {NOTICE_LINK_STATE, "OnLinkStateNotice"},
         {CMD_GO_OFFLINE, "OnGoOffline"},
         {CMD_LAUNCH_CONFIG_TOOL, "OnLaunchConfigTool"},
+        {CMD_SYSTEM_BLOCK, "OnSystemBlock"},
     };
     for (const Case& c : cases) {
         RecordingCommands commands;
@@ -186,7 +188,8 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
 TEST(MainWindowActions, EveryHandledRowIsReachedByAnItemOrANotice) {
     const std::set<int> items = AllItemIds();
     const std::set<int> notices = {NOTICE_MONITOR_CYCLE, NOTICE_RUN_STATE, NOTICE_LINK_STATE, CMD_DIAGNOSTICS,
-                                   CMD_SAVE_TEXT_FILE, CMD_CONTROLLER_TYPE, CMD_SHOW_WELCOME};
+                                   CMD_SAVE_TEXT_FILE, CMD_CONTROLLER_TYPE, CMD_SHOW_WELCOME,
+                                   CMD_SYSTEM_BLOCK};
     const MainWindowActionTable& actions = MainWindowActions();
     for (size_t i = 0; i < actions.Count(); ++i) {
         const auto& row = actions.At(i);

@@ -9,6 +9,8 @@
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"
+#include "ctrlconfig/system_block_forms.h"
+#include "ctrlconfig/ui/sys_block_dlg.h"
 #include "gui/widgets/child_frame.h"
 #include "ide/file_history.h"
 #include "ide/ladder_app.h"
@@ -194,6 +196,27 @@ TEST_F(MainFrameCommands, ProjectPasswordIsStoredOnOkAndKeptOnCancel) {
                       Shot(d, "password_dialog.png");
                   }));
     EXPECT_EQ(frame_->GetDocument()->GetPassword(), "s3cret!");
+}
+
+TEST_F(MainFrameCommands, SystemBlockNeedsAProjectAndOkStoresThePagesAndMarksItModified) {
+    EXPECT_FALSE(Enabled(CMD_SYSTEM_BLOCK));
+    NewProject(0, 0);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    EXPECT_TRUE(Enabled(CMD_SYSTEM_BLOCK));
+    wxTEST_DIALOG(Command(CMD_SYSTEM_BLOCK), Answer<CSysBlockDlg>(wxID_OK, [&](CSysBlockDlg* d) {
+                      wxChoice* filter = wxDynamicCast(d->GetFiltersPage()->FindWindow(ctrlconfig::kFilterFieldBase + 1),
+                                                       wxChoice);
+                      filter->SetSelection(2);
+                      wxCommandEvent e(wxEVT_CHOICE, filter->GetId());
+                      e.SetEventObject(filter);
+                      filter->GetEventHandler()->ProcessEvent(e);
+                      Shot(d, "system_block_dialog.png");
+                      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                      ok.SetEventObject(d->FindWindow(wxID_OK));
+                      d->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+                  }));
+    EXPECT_EQ(frame_->GetDocument()->GetSystemBlock().InputFilter(1), 2);
+    EXPECT_TRUE(frame_->GetDocument()->IsModified());
 }
 
 TEST_F(MainFrameCommands, PastedBlankOrChineseNeverReachesAPasswordField) {
