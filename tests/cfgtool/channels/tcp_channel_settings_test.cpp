@@ -1,0 +1,270 @@
+// TCP channel record and address group: every protocol's bytes, the group forms, refusals and
+// reading back, on the shipped Tavik52 description (its UART channel names).
+#include "cfgtool/channels/tcp_channel_settings.h"
+
+#include "cfgtool/cfg_test_support.h"
+#include "cfgtool/machine_info.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using Record = std::array<uint8_t, kTcpChannelRecordSize>;
+
+class TcpChannel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.InstallShipped();
+        ASSERT_EQ(LoadMachineDescription("Tavik52"), kMachineLoaded);
+    }
+    cfgtest::MachineSandbox box;
+};
+
+Record RecordOf(const TcpEncoded& e) {
+    Record r;
+    std::memcpy(r.data(), e.record, r.size());
+    return r;
+}
+
+TEST_F(TcpChannel, EveryProtocolWritesItsRecordAndReadsItBack) {
+    struct Case {
+        const char* name;
+        void (*set)(TcpChannelSettings&);
+        Record bytes;
+    };
+    const Case cases[] = {
+        {"slave ignoring uid and ip",
+         [](TcpChannelSettings& s) { s.protocol = kProtoMbsTcp, s.uid = 77, s.ipText = "9.9.9.9"; },
+         {0x06, 0, 3, 0, 0xF6, 0x01, 0, 0, 0, 0}},
+        {"slave with uid and safe ip",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoMbsTcp, s.ignoreUid = false, s.ignoreIp = false, s.uid = 77,
+             s.ipText = "192.168.1.2", s.portText = " 502 ";
+         },
+         {0x06, 77, 0, 0, 0xF6, 0x01, 192, 168, 1, 2}},
+        {"router slave",
+         [](TcpChannelSettings& s) { s.protocol = kProtoMbsrTcp, s.uid = 5, s.ignoreUid = true, s.portText = "600"; },
+         {0x08, 5, 2, 0, 0x58, 0x02, 0, 0, 0, 0}},
+        {"active slave, static centre",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoMbsZTcp, s.ignoreUid = false, s.uid = 3, s.portText = "13000",
+             s.hostItem = kHostStaticIp, s.hostText = "10.0.0.1";
+         },
+         {0x0A, 3, 0, 0, 0xC8, 0x32, 10, 0, 0, 1}},
+        {"active router slave, dns centre",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoMbsrZTcp, s.uid = 4, s.portText = "13000", s.hostItem = kHostDnsName,
+             s.hostText = "dc.example.com";
+         },
+         {0x0C, 4, 0x10, 0, 0xC8, 0x32, 0, 0, 0, 0}},
+        {"bridge client to COM4, dns",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoTcp2UartClient, s.uartName = "COM4", s.sendDelay = 9, s.connectTimeout = 30,
+             s.portText = "9999", s.hostItem = kHostDnsName, s.hostText = "dev.example.com";
+         },
+         {0x10, 0x13, 9, 30, 0x0F, 0x27, 0, 0, 0, 0}},
+        {"bridge client without a UART",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoTcp2UartClient, s.sendDelay = 0, s.connectTimeout = 10, s.portText = "9999",
+             s.hostItem = kHostStaticIp, s.hostText = "1.2.3.4";
+         },
+         {0x10, 0x0F, 0, 10, 0x0F, 0x27, 1, 2, 3, 4}},
+        {"bridge server on COM1",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoTcp2UartServer, s.uartName = "COM1", s.sendDelay = 1, s.portText = "9999";
+         },
+         {0x12, 0x00, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"CLF2500 gateway",
+         [](TcpChannelSettings& s) { s.protocol = kProtoMbsTcpClf2500, s.clfUartId = 2, s.portText = "508"; },
+         {0x16, 0, 3, 2, 0xFC, 0x01, 0, 0, 0, 0}},
+        {"master",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoMbmTcp, s.ipText = " 10.1.2.3 ", s.portText = "502", s.connectTimeout = 30,
+             s.cmdDelay = 200, s.responseTimeout = 10;
+         },
+         {0x82, 30, 200, 10, 0xF6, 0x01, 10, 1, 2, 3}},
+        {"upload to one centre",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoTcpUpx1, s.portText = "13000", s.hostItem = kHostStaticIp, s.hostText = "8.8.4.4",
+             s.protocolIndex = 1, s.formatIndex = 2, s.uidIndex = 1, s.eventMask = 0x181;
+         },
+         {0x84, 1, 0x12, 1, 0xC8, 0x32, 0x81, 0x01, 0, 0}},
+        {"upload to a list",
+         [](TcpChannelSettings& s) {
+             s.protocol = kProtoTcpUpxn, s.portText = "13000", s.dataCentres = {0x04030201, 0x08070605},
+             s.protocolIndex = 0, s.formatIndex = 0, s.uidIndex = 0, s.eventMask = 0xFFFF00F0;
+         },
+         {0x86, 0, 0, 2, 0xC8, 0x32, 0xF0, 0x00, 0xFF, 0x00}},
+        {"odd stored code", [](TcpChannelSettings& s) { s.protocol = 0x07; }, {0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TcpChannelSettings s;
+        c.set(s);
+        s.TrimTexts();
+        TcpEncoded e;
+        ASSERT_EQ(s.Encode(true, &e), TcpError::None) << c.name;
+        EXPECT_EQ(RecordOf(e), c.bytes) << c.name;
+        TcpChannelSettings back;
+        back.Decode(e.record, e.group, e.writeRouter ? e.router : nullptr);
+        TcpEncoded again;
+        ASSERT_EQ(back.Encode(true, &again), TcpError::None) << c.name;
+        EXPECT_EQ(RecordOf(again), c.bytes) << c.name;
+        EXPECT_EQ(0, std::memcmp(again.group, e.group, kIpDnsGroupRecordSize)) << c.name;
+    }
+}
+
+TEST_F(TcpChannel, GroupBytesByProtocol) {
+    TcpChannelSettings dns;
+    dns.protocol = kProtoMbsZTcp;
+    dns.hostItem = kHostDnsName;
+    dns.hostText = " dc.example.com ";
+    TcpEncoded e;
+    ASSERT_EQ(dns.Encode(true, &e), TcpError::None);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e.group), "dc.example.com");
+    EXPECT_EQ(e.group[32], 0);
+
+    TcpChannelSettings one;
+    one.protocol = kProtoTcpUpx1;
+    one.portText = "1";
+    one.hostItem = kHostStaticIp;
+    one.hostText = "192.168.0.9";
+    ASSERT_EQ(one.Encode(true, &e), TcpError::None);
+    const uint8_t wantOne[6] = {192, 168, 0, 9, 0, 0};
+    EXPECT_EQ(0, std::memcmp(e.group, wantOne, 6));
+    EXPECT_EQ(e.group[32], 1);
+    EXPECT_EQ(e.group[33], 0);
+    one.hostItem = kHostDnsName;
+    one.hostText = "a.b";
+    ASSERT_EQ(one.Encode(true, &e), TcpError::None);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e.group), "a.b");
+    EXPECT_EQ(e.record[kTcpC], 0);
+    EXPECT_EQ(e.group[32], 0);
+
+    TcpChannelSettings list;
+    list.protocol = kProtoTcpUpxn;
+    list.portText = "1";
+    for (uint32_t i = 1; i <= 8; ++i) list.dataCentres.push_back(i * 0x01010101u);
+    ASSERT_EQ(list.Encode(true, &e), TcpError::None);
+    EXPECT_EQ(e.group[0], 1);
+    EXPECT_EQ(e.group[31], 8);
+    EXPECT_EQ(e.group[32], 8);
+    EXPECT_EQ(e.record[kTcpC], 8);
+    TcpChannelSettings back;
+    back.Decode(e.record, e.group, nullptr);
+    EXPECT_EQ(back.dataCentres, list.dataCentres);
+    list.dataCentres.push_back(9);
+    EXPECT_EQ(list.Encode(true, &e), TcpError::Range);
+
+    TcpChannelSettings plain;  // any other protocol clears the group
+    ASSERT_EQ(plain.Encode(true, &e), TcpError::None);
+    EXPECT_EQ(std::vector<uint8_t>(e.group, e.group + 34), std::vector<uint8_t>(34, 0));
+}
+
+TEST_F(TcpChannel, RefusalsNameTheirCause) {
+    const struct {
+        const char* name;
+        void (*set)(TcpChannelSettings&);
+        bool hasGroup;
+        TcpError error;
+    } cases[] = {
+        {"port 0", [](TcpChannelSettings& s) { s.portText = "0"; }, true, TcpError::Port},
+        {"port 65535", [](TcpChannelSettings& s) { s.portText = "65535"; }, true, TcpError::Port},
+        {"port abc", [](TcpChannelSettings& s) { s.portText = "abc"; }, true, TcpError::Port},
+        {"safe ip", [](TcpChannelSettings& s) { s.ignoreIp = false, s.ipText = "1.2.3"; }, true, TcpError::Address},
+        {"master ip", [](TcpChannelSettings& s) { s.protocol = kProtoMbmTcp, s.ipText = "host.example.com"; }, true,
+         TcpError::Address},
+        {"no centre", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostNone; }, true,
+         TcpError::RemoteHost},
+        {"nothing selected", [](TcpChannelSettings& s) { s.protocol = kProtoTcp2UartClient, s.hostItem = -1; }, true,
+         TcpError::RemoteHost},
+        {"dns blank", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
+                                                  s.hostText = "a b.com"; }, true, TcpError::DnsName},
+        {"dns numeric", [](TcpChannelSettings& s) { s.protocol = kProtoMbsrZTcp, s.hostItem = kHostDnsName,
+                                                    s.hostText = "1.2.3.4"; }, true, TcpError::DnsName},
+        {"dns 32 bytes", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
+                                                     s.hostText = wxString('a', 28) + ".com"; }, true,
+         TcpError::DnsName},
+        {"dns without group", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
+                                                          s.hostText = "a.com"; }, false, TcpError::NoGroup},
+        {"upload x1 without group", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpx1,
+             s.hostItem = kHostStaticIp, s.hostText = "1.2.3.4"; }, false, TcpError::NoGroup},
+        {"upload xn without group", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpxn; }, false,
+         TcpError::NoGroup},
+        {"upload to none", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpx1; }, true, TcpError::RemoteHost},
+        {"CLF without port", [](TcpChannelSettings& s) { s.protocol = kProtoMbsTcpClf2500; }, true,
+         TcpError::ClfPort},
+        {"uid 0", [](TcpChannelSettings& s) { s.ignoreUid = false, s.uid = 0; }, true, TcpError::Range},
+        {"server delay 0", [](TcpChannelSettings& s) { s.protocol = kProtoTcp2UartServer, s.sendDelay = 0; }, true,
+         TcpError::Range},
+    };
+    for (const auto& c : cases) {
+        TcpChannelSettings s;
+        c.set(s);
+        TcpEncoded e;
+        EXPECT_EQ(s.Encode(c.hasGroup, &e), c.error) << c.name;
+    }
+    TcpChannelSettings fits;  // 31 bytes is the most a name may take
+    fits.protocol = kProtoMbsZTcp;
+    fits.hostItem = kHostDnsName;
+    fits.hostText = wxString('a', 27) + ".com";
+    TcpEncoded e;
+    EXPECT_EQ(fits.Encode(true, &e), TcpError::None);
+}
+
+TEST_F(TcpChannel, UnselectedUploadChoicesStoreAsIndex255) {
+    TcpChannelSettings s;
+    s.protocol = kProtoTcpUpxn;
+    s.portText = "1";
+    TcpEncoded e;
+    ASSERT_EQ(s.Encode(true, &e), TcpError::None);
+    EXPECT_EQ(e.record[kTcpA], 255);
+    EXPECT_EQ(e.record[kTcpB], 0xFF);
+    s.formatIndex = 1;
+    ASSERT_EQ(s.Encode(true, &e), TcpError::None);
+    EXPECT_EQ(e.record[kTcpB], 0xF1);
+}
+
+TEST_F(TcpChannel, RouterCodesFillTheRouterTable) {
+    TcpChannelSettings s;
+    s.protocol = kProtoMbsrTcp;
+    s.router[0] = {16, 0x0000FFFF};
+    s.router[3] = {17, 0x80000001};
+    TcpEncoded e;
+    ASSERT_EQ(s.Encode(true, &e), TcpError::None);
+    ASSERT_TRUE(e.writeRouter);
+    const uint8_t want[24] = {16, 0xFF, 0xFF, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0,
+                              17, 1,    0,    0, 0x80, 0};
+    EXPECT_EQ(0, std::memcmp(e.router, want, 24));
+    s.protocol = kProtoMbsTcp;
+    ASSERT_EQ(s.Encode(true, &e), TcpError::None);
+    EXPECT_FALSE(e.writeRouter);
+    EXPECT_TRUE(TcpProtocolIsRouter(0x0D));
+    EXPECT_FALSE(TcpProtocolIsRouter(0x06));
+}
+
+TEST_F(TcpChannel, ReadingFillsOnlyTheStoredCode) {
+    const uint8_t odd[10] = {0x07, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    TcpChannelSettings s;
+    s.uid = 42;
+    s.Decode(odd, nullptr, nullptr);
+    EXPECT_EQ(s.protocol, 0x07);
+    EXPECT_EQ(s.uid, 42);
+    EXPECT_EQ(s.portText, "502");
+
+    const uint8_t master[10] = {0x82, 30, 0x10, 10, 0xF6, 0x01, 10, 0, 0, 1};
+    s.Decode(master, nullptr, nullptr);
+    EXPECT_EQ(s.ipText, "10.0.0.1");
+    const uint8_t client[10] = {0x10, 0x13, 1, 30, 1, 0, 0, 0, 0, 0};
+    s.Decode(client, nullptr, nullptr);  // DNS named without a group: the host stays as it was
+    EXPECT_EQ(s.uartName, "COM4");
+    EXPECT_TRUE(s.hostIsDns);
+    EXPECT_EQ(s.hostItem, kHostNone);
+    const uint8_t server[10] = {0x12, 0x0E, 1, 0, 1, 0, 0, 0, 0, 0};
+    s.Decode(server, nullptr, nullptr);
+    EXPECT_EQ(s.uartName, "");  // no channel with id 14
+}
+
+}  // namespace
