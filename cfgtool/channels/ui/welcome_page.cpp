@@ -1,0 +1,41 @@
+// The welcome page: the page's own icon, centred. Built at once; it edits nothing.
+#include "cfgtool/page_registry.h"
+#include "cfgtool/ui/widgets_page.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+namespace {
+
+#include "welcome_xpm.inc"
+
+const wxBitmap& WelcomeImage() {
+    static const wxBitmap image(kWelcomeXpm);
+    return image;
+}
+
+class welcome : public _WidgetsPage {
+public:
+    welcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
+        : _WidgetsPage(book, images, WelcomeImage(), value, extra, label) {
+        CreateContent();
+    }
+
+    void CreateContent() override {
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(new wxStaticBitmap(this, wxID_ANY, WelcomeImage()), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+        SetSizer(top);
+    }
+    bool LoadFromDocument() override { return true; }
+};
+
+_WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+const PageInfo g_welcomeInfo(CreateWelcome, "welcome", 0xFF0100);
+
+_WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new welcome(book, images, value, extra, g_welcomeInfo.label);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The Ethernet, cross-reference and welcome pages in the tool's main window.
+#include "channel_window_fixture.h"
+
+#include "cfgtool/page_registry.h"
+
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/statbmp.h>
+
+namespace {
+
+using chtest::ChannelWindow;
+using chtest::Pump;
+
+const size_t kEth = ConfigImage::kEthernet;
+
+TEST_F(ChannelWindow, EthernetPageStoresStaticAddressesAndRefusesBadOnes) {
+    _WidgetsPage* page = ShowPage("ethNethw");
+    ASSERT_NE(page, nullptr);
+    auto* ip = Find<wxTextCtrl>(10030, page);
+    auto* mask = Find<wxTextCtrl>(10033, page);
+    auto* gateway = Find<wxTextCtrl>(10034, page);
+    auto* dns1 = Find<wxTextCtrl>(10036, page);
+    auto* dns2 = Find<wxTextCtrl>(10038, page);
+    ASSERT_TRUE(ip && mask && gateway && dns1 && dns2);
+    // A new configuration: DHCP on, the name "Tavik52", the addresses disabled.
+    EXPECT_EQ(ip->GetValue(), "0.0.0.0");
+    EXPECT_FALSE(page->IsEdited());
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(ip->IsEnabled());
+    SaveWindowShot(frame, "cfgtool_ethernet_dhcp.png");
+
+    wxCheckBox* dhcp = nullptr;
+    wxTextCtrl* name = nullptr;
+    for (wxWindow* w : page->GetChildren()) {
+        if (!dhcp) dhcp = dynamic_cast<wxCheckBox*>(w);
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w); t && !name && t->GetId() < 10030) name = t;
+    }
+    ASSERT_TRUE(dhcp && name);
+    EXPECT_EQ(name->GetValue(), "Tavik52");
+    Click(dhcp, false);
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(ip->IsEnabled());
+    Type(name, "  Water pump 3 ");
+    Type(ip, "192.168.1.100");
+    Type(mask, "255.255.255.0");
+    Type(gateway, "192.168.1.1");
+    Type(dns1, " 8. 8.8.8 ");
+    Type(dns2, "192.168.1.300");
+    EXPECT_TRUE(page->IsEdited());
+    const std::vector<uint8_t> before = ImageBytes(kEth, 54);
+    GetCurrentConfigDoc()->SetModified(false);
+    Apply(page);
+    EXPECT_TRUE(page->IsEdited());  // refused: nothing stored, no message
+    EXPECT_EQ(ImageBytes(kEth, 54), before);
+    EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
+    EXPECT_EQ(name->GetValue(), "Water pump 3");  // the texts were trimmed
+    EXPECT_TRUE(prompt.shown.empty());
+
+    Type(dns2, "4.4.4.4");
+    Apply(page);
+    EXPECT_FALSE(page->IsEdited());
+    EXPECT_TRUE(GetCurrentConfigDoc()->IsModified());
+    const std::vector<uint8_t> want = {0,  0,   192, 168, 1, 100, 192, 168, 1, 1, 255, 255, 255, 0, 8, 8, 8, 8,
+                                       4,  4,   4,   4,   'W', 'a', 't', 'e', 'r', ' ', 'p', 'u', 'm', 'p', ' ', '3'};
+    EXPECT_EQ(ImageBytes(kEth, want.size()), want);
+    EXPECT_EQ(dns1->GetValue(), "8. 8.8.8");
+    SaveWindowShot(frame, "cfgtool_ethernet_static.png");
+
+    // Write all and Read all over the link bring the same record back into the page.
+    GoOnline();
+    Command(kToolWriteAll);
+    GetConfigImage().At(kEth)[2] = 0;
+    Command(kToolReadAll);
+    EXPECT_EQ(ImageBytes(kEth, want.size()), want);
+    page->LoadFromDocument();
+    EXPECT_EQ(ip->GetValue(), "192.168.1.100");
+    EXPECT_EQ(dns1->GetValue(), "8.8.8.8");
+    EXPECT_FALSE(dhcp->GetValue());
+    EXPECT_FALSE(page->IsEdited());
+
+    // DHCP on writes zeros whatever the texts hold.
+    Click(dhcp, true);
+    Type(ip, "garbage");
+    Apply(page);
+    EXPECT_FALSE(page->IsEdited());
+    EXPECT_EQ(ImageBytes(kEth, 22), std::vector<uint8_t>({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                          0, 0, 0}));
+    page->LoadFromDocument();
+    EXPECT_EQ(ip->GetValue(), "0.0.0.0");
+}
+
+TEST_F(ChannelWindow, CrossReferencePagesExplainAndListNothing) {
+    for (const char* label : {"MasterCMDCross", "RouterTableCross"}) {
+        _WidgetsPage* page = ShowPage(label);
+        ASSERT_NE(page, nullptr) << label;
+        wxListCtrl* list = nullptr;
+        for (wxWindow* w : page->GetChildren())
+            if (!list) list = dynamic_cast<wxListCtrl*>(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_EQ(list->GetColumnCount(), 0);
+        EXPECT_FALSE(page->IsEdited());
+        SaveWindowShot(frame, std::string("cfgtool_") + label + ".png");
+    }
+}
+
+TEST_F(ChannelWindow, WelcomePageShowsItsIconBuiltAtOnce) {
+    const PageInfo* info = FindPageInfo(0xFF0100);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->label, "welcome");
+    // A page book of its own, as the welcome page is not among a machine's pages.
+    auto* window = new wxFrame(frame, wxID_ANY, "welcome", wxDefaultPosition, wxSize(400, 300));
+    auto* book = new wxTreebook(window, wxID_ANY);
+    auto* images = new wxImageList(32, 32, true, 1);
+    _WidgetsPage* page = info->factory(book, images, 0xFF0100, 0);
+    ASSERT_NE(page, nullptr);
+    book->AssignImageList(images);
+    EXPECT_EQ(images->GetImageCount(), 1);
+    ASSERT_EQ(page->GetChildren().size(), 1u);
+    auto* bitmap = dynamic_cast<wxStaticBitmap*>(page->GetChildren().front());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetBitmap().GetSize(), wxSize(32, 32));
+    book->AddPage(page, page->label, true, 0);
+    window->Show();
+    Pump();
+    EXPECT_FALSE(page->IsEdited());
+    SaveWindowShot(window, "cfgtool_welcome.png");
+    window->Destroy();
+}
+
+}  // namespace
