@@ -72,6 +72,8 @@ public:
     const std::vector<size_t>& Selection() const { return selection_; }
 
     bool IsEnabled(ListEnable rule) const;
+    // Whether a menu item is enabled now; lists with rules of their own override it.
+    virtual bool IsItemEnabled(const ListMenuItem& item) const { return IsEnabled(item.enable); }
     // The menu item of a command id, or null.
     const ListMenuItem* FindMenuItem(int id, std::vector<ListMenuItem>* storage) const;
 

@@ -1,6 +1,8 @@
 // Data-log sources: format rules, row texts and the source dialog's rules.
 #include "cfgtool/functions/dlog_sources.h"
 
+#include <wx/translation.h>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -72,4 +74,29 @@ bool DlogSourceForm::Read(DlogSourceRecord* record) const {
     record->address = address;
     record->quantity = quantity;
     return true;
+}
+
+std::vector<ReportListModel::Column> DlogSourceListModel::Columns() const {
+    return {{"MType", 7}, {"Offset", 10}, {"Qty", 8}, {"Format", 10}, {"Bytes", 10}};
+}
+
+wxString DlogSourceListModel::CellText(size_t row, size_t column) const {
+    if (row >= rows_.size() || column >= kDlogSourceColumns) return wxString();
+    return DlogSourceRowTexts(rows_[row])[column];
+}
+
+std::vector<ListMenuItem> DlogSourceListModel::MenuItems() const {
+    return {
+        {kDlogSourceAdd, wxGetTranslation("Add.."), ListCommand::kAdd, ListEnable::kCanAdd},
+        {kDlogSourceEdit, wxGetTranslation("Edit.."), ListCommand::kEdit, ListEnable::kHasCurrent},
+        {0, wxString(), ListCommand::kSeparator, ListEnable::kAlways},
+        {kDlogSourceDelete, wxGetTranslation("Delete.."), ListCommand::kDelete, ListEnable::kHasCurrent},
+        {kDlogSourceClear, wxGetTranslation("Clear all"), ListCommand::kClearAll, ListEnable::kNotEmpty},
+        {0, wxString(), ListCommand::kSeparator, ListEnable::kAlways},
+        {kDlogSourceSort, wxGetTranslation("Sort"), ListCommand::kCustom, ListEnable::kNotEmpty},
+    };
+}
+
+void DlogSourceListModel::SortRows(size_t, bool ascending) {
+    SortBy(ascending, [](const DlogSourceRecord& r) { return r.memoryType; });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cfgtool/functions/dlog_record.h"
+#include "cfgtool/report_list_model.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -60,4 +61,30 @@ private:
     wxString format_;
     wxString address_;
     wxString quantity_;
+};
+
+// Context-menu ids of the source list.
+enum : int { kDlogSourceAdd = 6083, kDlogSourceEdit = 6084, kDlogSourceDelete = 6085, kDlogSourceClear = 6086,
+             kDlogSourceSort = 6087 };
+
+// The sources of one data log as the source list shows them. "Clear all" empties the list and
+// "Sort" sorts by memory type like a click on the "MType" header.
+class DlogSourceListModel : public VectorListModel<DlogSourceRecord> {
+public:
+    DlogSourceListModel() { SetDeleteScope(DeleteScope::kCurrent); }
+
+    void SetBudget(int budget) { budget_ = budget; }
+    int Budget() const { return budget_; }
+
+    std::vector<Column> Columns() const override;
+    wxString CellText(size_t row, size_t column) const override;
+    std::vector<ListMenuItem> MenuItems() const override;
+    bool CanAdd() const override { return static_cast<int>(RowCount()) < budget_; }
+
+protected:
+    bool CanSortColumn(size_t column) const override { return column == 0; }
+    void SortRows(size_t column, bool ascending) override;
+
+private:
+    int budget_ = 1;
 };

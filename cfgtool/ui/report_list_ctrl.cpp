@@ -87,7 +87,7 @@ void ReportListCtrl::DoEdit() {
 void ReportListCtrl::RunCommand(int id) {
     std::vector<ListMenuItem> items;
     const ListMenuItem* item = model_->FindMenuItem(id, &items);
-    if (!item || !model_->IsEnabled(item->enable)) return;
+    if (!item || !model_->IsItemEnabled(*item)) return;
     switch (item->command) {
     case ListCommand::kAdd: DoAdd(false); break;
     case ListCommand::kInsert: DoAdd(true); break;
@@ -116,7 +116,7 @@ wxMenu* ReportListCtrl::BuildContextMenu() {
             continue;
         }
         menu->Append(item.id, item.text);
-        menu->Enable(item.id, model_->IsEnabled(item.enable));
+        menu->Enable(item.id, model_->IsItemEnabled(item));
     }
     return menu;
 }

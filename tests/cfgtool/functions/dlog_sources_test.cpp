@@ -125,3 +125,40 @@ TEST(DlogSourceForm, ConstSourceOffersNoFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DlogSourceList, BudgetSortAndMenu) {
+    DlogSourceListModel m;
+    m.SetBudget(4);
+    m.SetRows({{3, 2, 0, 1}, {1, 5, 10, 3}, {4, 2, 0, 2}});
+    EXPECT_TRUE(m.CanAdd());
+    m.Append({0, 0, 0, 1});
+    EXPECT_FALSE(m.CanAdd()) << "a fifth source is not accepted";
+    EXPECT_EQ(m.CellText(1, 0), "QB");
+    EXPECT_EQ(m.CellText(1, 4), "12");
+
+    ASSERT_TRUE(m.ClickColumn(0));
+    std::vector<int> types;
+    for (const auto& r : m.Rows()) types.push_back(r.memoryType);
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 3, 4}));
+    ASSERT_TRUE(m.ClickColumn(0));
+    types.clear();
+    for (const auto& r : m.Rows()) types.push_back(r.memoryType);
+    EXPECT_EQ(types, (std::vector<int>{4, 3, 1, 0}));
+    EXPECT_FALSE(m.ClickColumn(1));
+
+    m.SetCurrent(-1);
+    for (const ListMenuItem& item : m.MenuItems()) {
+        if (item.id == kDlogSourceEdit || item.id == kDlogSourceDelete) EXPECT_FALSE(m.IsItemEnabled(item));
+        if (item.id == kDlogSourceAdd) EXPECT_FALSE(m.IsItemEnabled(item));
+    }
+    m.SetCurrent(3);
+    m.SetSelection({0, 1});
+    ASSERT_TRUE(m.DeleteRows());
+    EXPECT_EQ(m.RowCount(), 3u) << "only the current source goes";
+    EXPECT_EQ(m.Current(), -1);
+    EXPECT_EQ(m.Rows()[0].memoryType, 4);
+}
+
+}  // namespace
