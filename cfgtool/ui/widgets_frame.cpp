@@ -1,6 +1,8 @@
 // Main window of the configuration tool.
 #include "cfgtool/ui/widgets_frame.h"
 
+#include "cfgtool/device_files.h"
+
 #include "base/user_prompt.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
@@ -212,6 +214,7 @@ _WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPoll
 
 _WidgetsFrame::~_WidgetsFrame() {
     StopPolling();
+    StopFsDownloadThread();  // a data-log download ends after its current block
     if (link_) {
         if (link_->IsLinked()) controller_.GoOffline();
         link_->SetHost(nullptr);

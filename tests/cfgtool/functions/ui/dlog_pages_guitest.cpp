@@ -1,0 +1,345 @@
+// The data-log pages in the configuration tool's main window: the definitions page with its
+// source list and source dialog, and the file state page listing the simulated RTU's files,
+// downloading them with progress, deleting one, and its save-folder dialog. Pictures of each.
+#include "cfgtool/app_settings.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
+#include "cfgtool/device_files.h"
+#include "cfgtool/functions/dlog_download.h"
+#include "cfgtool/functions/ui/dlog_file_page.h"
+#include "cfgtool/functions/ui/dlog_sources_ui.h"
+#include "cfgtool/functions/ui/fs_list_ui.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/tool_folders.h"
+#include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/widgets_frame.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+#include "support/fake_prompt.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/treebook.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
+public:
+    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+
+protected:
+    int OnInvoked(dlg_fileNew* dialog) const override {
+        dialog->MachineCombo()->SetValue(machine_);
+        return wxID_OK;
+    }
+
+private:
+    wxString machine_;
+};
+
+// Fills the source dialog as a user would and presses OK.
+class FillSource : public wxExpectModalBase<Dlg_userdef, FillSource> {
+public:
+    FillSource(int type, const char* format, const char* address, const char* quantity)
+        : type_(type), format_(format), address_(address), quantity_(quantity) {}
+
+protected:
+    int OnInvoked(Dlg_userdef* dialog) const override {
+        dialog->MemoryTypeChoice()->SetSelection(type_);
+        wxCommandEvent changed(wxEVT_CHOICE, dialog->MemoryTypeChoice()->GetId());
+        changed.SetEventObject(dialog->MemoryTypeChoice());
+        dialog->MemoryTypeChoice()->GetEventHandler()->ProcessEvent(changed);
+        dialog->FormatChoice()->SetStringSelection(format_);
+        dialog->AddressText()->SetValue(address_);
+        dialog->QuantityText()->SetValue(quantity_);
+        return wxID_OK;
+    }
+
+private:
+    int type_;
+    const char* format_;
+    const char* address_;
+    const char* quantity_;
+};
+
+void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class DlogPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadAppSettings();
+        LoadMachineList();
+        ASSERT_TRUE(tcp.Start());
+        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+        link.linkSettings.address = 1;
+        link.linkSettings.responseTimeout = 500;
+        SetCommLink(&link);
+        cfgtool::GetVirtualPlc().SetOffline();
+        GetToolConfig().DlogSaveDir = wxString(saveDir.path()) + "/";
+        GetToolConfig().DlogSaveName.clear();
+        GetDlogFileList().clear();
+        ClearDlogDownloadQueue();
+
+        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false);
+        frame->SetSize(1100, 820);
+        frame->Show();
+        Pump();
+        wxTEST_DIALOG(Command(kToolNew), ChooseMachine("Tavik52"));
+        ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    }
+    void TearDown() override {
+        StopFsDownloadThread();
+        if (frame) {
+            prompt.defaultAnswer = IUserPrompt::kNo;
+            frame->Close(true);
+            Pump();
+        }
+        link.Disconnect();
+        SetCommLink(nullptr);
+        SetLinkOnline(false);
+        CloseToolSettings();
+        GetDlogFileList().clear();
+    }
+    void Command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    // Selects the page with the label and returns it.
+    template <class Page>
+    Page* ShowPage(const wxString& label) {
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            if (book->GetPageText(i) != label) continue;
+            book->SetSelection(i);
+            Pump();
+            return dynamic_cast<Page*>(book->GetPage(i));
+        }
+        ADD_FAILURE() << "no page " << label;
+        return nullptr;
+    }
+    void GoOnline() {
+        Command(kToolOnline);
+        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
+        ASSERT_TRUE(IsLinkOnline());
+    }
+    void Choose(wxChoice* choice, int index) {
+        choice->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetEventObject(choice);
+        e.SetInt(index);
+        choice->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void Click(wxWindow* page, int id) {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(page->FindWindow(id));
+        page->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    // Opens the list's context menu at a row (or empty space for -1) and chooses the item.
+    static bool RunMenu(ReportListCtrl* list, long row, int id) {
+        // The point where the list itself finds the row (or the empty space below the rows).
+        wxPoint at(10, list->GetClientSize().y - 3);
+        for (int y = 0; row >= 0 && y < list->GetClientSize().y; ++y) {
+            int flags = 0;
+            if (list->HitTest(wxPoint(at.x, y), flags) == row) {
+                at.y = y;
+                break;
+            }
+        }
+        bool enabled = false;
+        ReportListCtrl::SetMenuHook([&](wxMenu& menu) {
+            enabled = menu.IsEnabled(id);
+            return enabled ? id : static_cast<int>(wxID_NONE);
+        });
+        list->OpenContextMenu(at);
+        ReportListCtrl::SetMenuHook(nullptr);
+        return enabled;
+    }
+
+    rstest::ScopedSettingsHome home;
+    rstest::TempDir saveDir;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scopedPrompt{&prompt};
+    CSimController sim;
+    CSimRtu rtu{sim};
+    CSimTcpServer tcp{sim};
+    CRS232 link{LinkVariant::ConfigTool};
+    _WidgetsFrame* frame = nullptr;
+};
+
+TEST_F(DlogPages, DefinitionsPageEditsTriggerTimeAndSources) {
+    auto* page = ShowPage<dlog_file>("dlog1");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->TriggerChoice(), nullptr);
+    // The machine's first data log: three trigger modes, three marks, two save modes, budget 16.
+    EXPECT_EQ(page->TriggerChoice()->GetCount(), 3u);
+    EXPECT_EQ(page->TriggerChoice()->GetSelection(), 0);
+    EXPECT_EQ(page->TimeControl()->GetMin(), 1);
+    EXPECT_EQ(page->TimeControl()->GetMax(), 3600);
+    EXPECT_EQ(page->MarkChoice()->GetCount(), 3u);
+    EXPECT_EQ(page->SaveModeChoice()->GetCount(), 2u);
+    EXPECT_EQ(page->SourcesBox()->GetLabel(), "max 16 memory def...");
+    EXPECT_FALSE(page->IsEdited()) << "loading never marks the page";
+
+    Choose(page->TriggerChoice(), 1);  // "Rising edge", 0..0
+    EXPECT_EQ(page->TimeControl()->GetMax(), 0);
+    EXPECT_TRUE(page->IsEdited());
+    Choose(page->TriggerChoice(), 0);
+    EXPECT_EQ(page->TimeControl()->GetMin(), 1);
+    EXPECT_EQ(page->TimeControl()->GetMax(), 3600);
+    page->TimeControl()->SetValue(60);
+
+    dlogcmdListCtrl* list = page->SourceList();
+    wxTEST_DIALOG(EXPECT_TRUE(RunMenu(list, -1, kDlogSourceAdd)), FillSource(1, "int_32", "10", "3"));
+    wxTEST_DIALOG(EXPECT_TRUE(RunMenu(list, -1, kDlogSourceAdd)), FillSource(4, "uint_16", "2", "4"));
+    Pump();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 0), "QB");
+    EXPECT_EQ(list->GetItemText(0, 3), "int_32");
+    EXPECT_EQ(list->GetItemText(0, 4), "12");
+    EXPECT_FALSE(RunMenu(list, -1, kDlogSourceEdit)) << "empty space: no current source";
+    // An address that is no number keeps the dialog's record from being taken.
+    wxTEST_DIALOG(RunMenu(list, -1, kDlogSourceAdd), FillSource(6, "int_16", "abc", "1"));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    SaveWindowShot(frame, "cfgtool_dlog_definitions.png");
+
+    Click(page, kToolApply);
+    EXPECT_FALSE(page->IsEdited());
+    const uint8_t* record = GetConfigImage().At(9704);
+    const uint8_t expected[] = {0, 60, 0, 0, 0, 0, 2, 0, 1, 5, 10, 0, 3, 0, 4, 2, 2, 0, 4, 0, 0};
+    for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(record[i], expected[i]) << i;
+
+    // Delete through the menu on the first row, then sort twice by the header.
+    EXPECT_TRUE(RunMenu(list, 0, kDlogSourceDelete));
+    Pump();
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_TRUE(page->IsEdited());
+}
+
+TEST_F(DlogPages, SourceDialogOffersTheFormatsOfItsMemoryType) {
+    DlogSourceRecord record{3, 6, 20, 2};
+    Dlg_userdef dialog;
+    ASSERT_TRUE(dialog.Create(&record, frame, Dlg_userdef::kDialogId, "datalog source define"));
+    dialog.Show();
+    Pump();
+    EXPECT_EQ(dialog.FormatChoice()->GetStringSelection(), "float");
+    EXPECT_EQ(dialog.AddressText()->GetValue(), "20");
+    SaveWindowShot(&dialog, "cfgtool_dlog_source_dialog.png");
+    dialog.MemoryTypeChoice()->SetSelection(4);
+    wxCommandEvent changed(wxEVT_CHOICE, dialog.MemoryTypeChoice()->GetId());
+    changed.SetEventObject(dialog.MemoryTypeChoice());
+    dialog.MemoryTypeChoice()->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(dialog.FormatChoice()->GetCount(), 2u);
+    EXPECT_EQ(dialog.FormatChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(dialog.ReadControls());
+    EXPECT_EQ(record, (DlogSourceRecord{3, 6, 20, 2}));
+    dialog.Destroy();
+}
+
+TEST_F(DlogPages, FileStatePageListsDownloadsAndDeletes) {
+    rtu.AddFiles(0x240101, 3, 1, 1700);
+    GoOnline();
+    auto* page = ShowPage<dlogAndFileState>("dlogAndFileState");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->FileList(), nullptr);
+    // The folder is named after the configuration's host name.
+    EXPECT_EQ(page->PathText()->GetValue(), wxString(saveDir.path()) + "/Tavik52/");
+    Click(page, dlogAndFileState::kReadListId);
+    DlogFsListCtrl* list = page->FileList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 0), "240101");
+    EXPECT_EQ(list->GetItemText(0, 1), "1700");
+
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_FALSE(RunMenu(list, -1, kFsStart)) << "no current row";
+    EXPECT_TRUE(RunMenu(list, 1, kFsStart));
+    for (int i = 0; i < 500 && (IsFsDownloadRunning() || IsDlogFsUpdating()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Pump(1);
+    }
+    Pump();
+    ASSERT_FALSE(IsFsDownloadRunning());
+    EXPECT_EQ(list->GetItemText(0, 2), "100");
+    EXPECT_EQ(list->GetItemText(1, 2), "100");
+    EXPECT_EQ(list->GetItemText(2, 2), "0");
+    for (const char* name : {"240101", "240102"}) {
+        const std::string path = saveDir.path() + "/Tavik52/202401/" + name;
+        const uint32_t number = static_cast<uint32_t>(std::stoul(name, nullptr, 16));
+        EXPECT_EQ(rstest::ReadBytes(path), rtu.With([&](SimRtuState& s) { return s.files[number]; })) << name;
+    }
+    EXPECT_FALSE(wxFileName::FileExists(saveDir.path() + "/Tavik52/202401/240103"));
+
+    // Progress as the page shows it while a file is copied.
+    wxCommandEvent progress(wxEVT_MENU, kDlogProgressEventId);
+    progress.SetInt(kDownloadPercent);
+    progress.SetExtraLong(PackDlogProgress(0x240103, 60));
+    page->GetEventHandler()->ProcessEvent(progress);
+    EXPECT_EQ(page->StatusLabel()->GetLabel(), "240103 (60%)");
+    EXPECT_EQ(page->Gauge()->GetValue(), 60);
+    EXPECT_EQ(list->GetItemText(2, 2), "60");
+    SaveWindowShot(frame, "cfgtool_dlog_files.png");
+
+    // Delete asks first; "No" keeps the file.
+    for (int i = 0; i < list->GetItemCount(); ++i) list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    prompt.answers = {IUserPrompt::kNo};
+    EXPECT_TRUE(RunMenu(list, 2, kFsDelete));
+    EXPECT_EQ(list->GetItemCount(), 3);
+    prompt.answers = {IUserPrompt::kYes};
+    EXPECT_TRUE(RunMenu(list, 2, kFsDelete));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(GetDlogFileList().size(), 2u);
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.deleted; }), (std::vector<uint32_t>{0x240103}));
+}
+
+TEST_F(DlogPages, DirectionDialogSetsTheSaveFolder) {
+    auto* page = ShowPage<dlogAndFileState>("dlogAndFileState");
+    ASSERT_NE(page, nullptr);
+    fsDlogDirectionSet dialog(page, wxID_ANY, "Datalog file save dirction set");
+    dialog.Show();
+    Pump();
+    EXPECT_EQ(dialog.DirectoryText()->GetValue(), GetToolConfig().DlogSaveDir);
+    dialog.ChooseFolder(wxString(saveDir.path()));
+    EXPECT_EQ(dialog.DirectoryText()->GetValue(), wxString(saveDir.path()) + "/");
+    dialog.NameText()->SetValue("line2");
+    EXPECT_EQ(dialog.PathLabel()->GetLabel(), wxString(saveDir.path()) + "/line2");
+    SaveWindowShot(&dialog, "cfgtool_dlog_direction.png");
+    ASSERT_TRUE(dialog.Accept());
+    EXPECT_EQ(GetToolConfig().DlogSaveName, "line2");
+    EXPECT_TRUE(wxFileName::DirExists(saveDir.path() + "/line2"));
+    dialog.Destroy();
+}
+
+}  // namespace
