@@ -137,64 +137,6 @@ wxString TriggerName(const MachineInfo& m, int mode) {
     return mode >= 0 && mode < count ? m.toTriggerName[mode] : wxString("<Unknown>");
 }
 
-// ---- EmailRecipientList -----------------------------------------------------------------------
-
-void EmailRecipientList::SetMaximum(int maximum) { max_ = std::max(0, std::min(maximum, int(kMailMaxRecipients))); }
-
-void EmailRecipientList::Assign(const std::vector<EmailToRecord>& records) {
-    records_.assign(records.begin(), records.begin() + std::min<size_t>(records.size(), kMailMaxRecipients));
-    current_ = -1;
-}
-
-bool EmailRecipientList::Add(const EmailToRecord& record) {
-    if (IsFull()) return false;
-    records_.push_back(record);
-    return true;
-}
-
-bool EmailRecipientList::Replace(int index, const EmailToRecord& record) {
-    if (index < 0 || index >= Count()) return false;
-    records_[static_cast<size_t>(index)] = record;
-    return true;
-}
-
-bool EmailRecipientList::Remove(int index) {
-    if (index < 0 || index >= Count()) return false;
-    records_.erase(records_.begin() + index);
-    current_ = -1;  // the removed row is gone; nothing stays current
-    return true;
-}
-
-bool EmailRecipientList::SortByColumn(int column) {
-    if (column != 0 && column != 2) return false;
-    if (sortColumn_ == column) ascending_ = !ascending_;
-    sortColumn_ = column;
-    const bool up = ascending_;
-    if (column == 0) {
-        std::sort(records_.begin(), records_.end(), [up](const EmailToRecord& a, const EmailToRecord& b) {
-            const int c = std::memcmp(a.address, b.address, kMailAddressField);  // unsigned bytes
-            return up ? c < 0 : c > 0;
-        });
-    } else {
-        std::sort(records_.begin(), records_.end(), [up](const EmailToRecord& a, const EmailToRecord& b) {
-            return up ? a.triggerMode < b.triggerMode : a.triggerMode > b.triggerMode;
-        });
-    }
-    return true;
-}
-
-wxString EmailRecipientList::Text(const MachineInfo& machine, int row, int column) const {
-    if (row < 0 || row >= Count()) return wxString();
-    const EmailToRecord& r = records_[static_cast<size_t>(row)];
-    switch (column) {
-    case 0: return r.AddressText();
-    case 1: return FormatEventMask(r.eventMask);
-    case 2: return TriggerName(machine, r.triggerMode);
-    case 3: return wxString::Format("%d", r.triggerTime);
-    default: return wxString();
-    }
-}
-
 // ---- EmailRecipientEditor ---------------------------------------------------------------------
 
 EmailRecipientEditor::EmailRecipientEditor(const MachineInfo& machine, EmailToRecord* record)

@@ -76,46 +76,10 @@ wxString FormatEventMask(uint32_t mask);
 // The machine's trigger-mode name, or "<Unknown>".
 wxString TriggerName(const MachineInfo& machine, int mode);
 
-// The recipient list of the e-mail page.
-class EmailRecipientList {
-public:
-    explicit EmailRecipientList(int maximum = kMailMaxRecipients) { SetMaximum(maximum); }
-
-    void SetMaximum(int maximum);
-    int Maximum() const { return max_; }
-    const std::vector<EmailToRecord>& Records() const { return records_; }
-    void Assign(const std::vector<EmailToRecord>& records);
-    int Count() const { return static_cast<int>(records_.size()); }
-    bool IsFull() const { return Count() >= max_; }
-
-    // The current row; -1 when none. A current index past the list reads as none.
-    int Current() const { return current_ >= 0 && current_ < Count() ? current_ : -1; }
-    void SetCurrent(int index) { current_ = index >= 0 && index < Count() ? index : -1; }
-
-    // False when full.
-    bool Add(const EmailToRecord& record);
-    // False when index names no record.
-    bool Replace(int index, const EmailToRecord& record);
-    bool Remove(int index);
-    // Column 0 by address, column 2 by trigger mode; a second click on the same column reverses.
-    // False for other columns (nothing changes).
-    bool SortByColumn(int column);
-
-    // Row texts: address, event mask, trigger name, time.
-    wxString Text(const MachineInfo& machine, int row, int column) const;
-
-private:
-    std::vector<EmailToRecord> records_;
-    int max_ = kMailMaxRecipients;
-    int current_ = -1;
-    int sortColumn_ = -1;
-    bool ascending_ = true;
-};
-
 // What the recipient editor shows and how its OK works, for one record and machine.
 struct EmailRecipientEditor {
-    // Prepares the record (a trigger mode the machine lacks becomes 0, data-log bits past the
-    // machine's data logs are cleared) and fills the view values below.
+    // Prepares the record (a trigger mode the machine lacks becomes 0) and fills the view values
+    // below; boxes of data logs the machine lacks start cleared.
     EmailRecipientEditor(const MachineInfo& machine, EmailToRecord* record);
 
     int dataLogs = 0;                       // 0..16

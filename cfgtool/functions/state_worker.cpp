@@ -5,9 +5,17 @@ DeviceStateWorker::~DeviceStateWorker() { Stop(); }
 
 bool DeviceStateWorker::Post(std::function<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_ || busy_ || !job) return false;
-    job_ = std::move(job);
-    busy_ = true;
+    if (stop_ || running_ || !jobs_.empty() || !job) return false;
+    jobs_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread(&DeviceStateWorker::Run, this);
+    wake_.notify_one();
+    return true;
+}
+
+bool DeviceStateWorker::Queue(std::function<void()> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_ || jobs_.size() >= kMaxQueued || !job) return false;
+    jobs_.push_back(std::move(job));
     if (!thread_.joinable()) thread_ = std::thread(&DeviceStateWorker::Run, this);
     wake_.notify_one();
     return true;
@@ -15,13 +23,14 @@ bool DeviceStateWorker::Post(std::function<void()> job) {
 
 bool DeviceStateWorker::IsBusy() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return busy_;
+    return running_ || !jobs_.empty();
 }
 
 void DeviceStateWorker::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        jobs_.clear();  // waiting jobs are dropped; a running one ends first
         wake_.notify_one();
     }
     if (thread_.joinable()) thread_.join();
@@ -30,14 +39,14 @@ void DeviceStateWorker::Stop() {
 void DeviceStateWorker::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || job_; });
-        if (!job_) return;  // stopped with nothing to run
-        std::function<void()> job = std::move(job_);
-        job_ = nullptr;
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = true;
         lock.unlock();
         job();
         lock.lock();
-        busy_ = false;
-        if (stop_) return;
+        running_ = false;
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,10 @@ public:
     // Runs the job on the worker unless a job is waiting or running (then false: a timer tick
     // is skipped rather than queued behind a slow device).
     bool Post(std::function<void()> job);
+    // A user's request: queued behind a running job (at most kMaxQueued wait); false when the
+    // queue is full or the worker stopped.
+    bool Queue(std::function<void()> job);
+    enum { kMaxQueued = 4 };
     // True while a job waits or runs.
     bool IsBusy() const;
     // Lets the running job end, drops nothing else, joins the thread.
@@ -28,8 +33,8 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::function<void()> job_;
-    bool busy_ = false;
+    std::deque<std::function<void()>> jobs_;
+    bool running_ = false;
     bool stop_ = false;
     std::thread thread_;
 };

@@ -1,5 +1,6 @@
 // E-mail blocks: field widths, refusals, recipients, the list model and the recipient editor.
 #include "cfgtool/functions/email_records.h"
+#include "cfgtool/functions/state_lists.h"
 
 #include "base/byte_order.h"
 #include "cfgtool/machine_info.h"
@@ -152,33 +153,58 @@ TEST(EmailLimits, MachineLengthsBoundedByTheFields) {
     EXPECT_EQ(l.server, 0);
 }
 
-TEST(EmailRecipientList, AddEditDeleteAndSort) {
-    MachineInfo m;
-    EmailRecipientList list(4);
-    for (const char* a : {"b@x.cn", "a@x.cn", "c@x.cn", "d@x.cn"}) ASSERT_TRUE(list.Add(Recipient(a, a[0] == 'c' ? 2 : 1)));
-    EXPECT_TRUE(list.IsFull());
-    EXPECT_FALSE(list.Add(Recipient("e@x.cn", 0)));
-    ASSERT_TRUE(list.SortByColumn(0));
-    EXPECT_EQ(list.Text(m, 0, 0), "a@x.cn");
-    ASSERT_TRUE(list.SortByColumn(0));
-    EXPECT_EQ(list.Text(m, 0, 0), "d@x.cn");
-    EXPECT_FALSE(list.SortByColumn(3));
-    EXPECT_EQ(list.Text(m, 0, 0), "d@x.cn");
-    ASSERT_TRUE(list.SortByColumn(2));  // descending stays: column changed, direction kept
-    EXPECT_EQ(list.Records()[0].triggerMode, 2);
-    EXPECT_EQ(list.Text(m, 0, 2), "<Unknown>");
-    EXPECT_EQ(list.Text(m, 0, 3), "0");
+TEST(EmailRecipientModel, AddDeleteAndSort) {
+    EmailRecipientModel list(4);
+    for (const char* a : {"b@x.cn", "a@x.cn", "c@x.cn", "d@x.cn"}) {
+        ASSERT_TRUE(list.CanAdd());
+        list.Append(Recipient(a, a[0] == 'c' ? 2 : 1));
+    }
+    EXPECT_FALSE(list.CanAdd());
+    ASSERT_TRUE(list.ClickColumn(0));
+    EXPECT_EQ(list.CellText(0, 0), "a@x.cn");
+    ASSERT_TRUE(list.ClickColumn(0));
+    EXPECT_EQ(list.CellText(0, 0), "d@x.cn");
+    EXPECT_FALSE(list.ClickColumn(3));
+    EXPECT_EQ(list.CellText(0, 0), "d@x.cn");
+    ASSERT_TRUE(list.ClickColumn(2));
+    EXPECT_EQ(list.CellText(0, 2), "<Unknown>");  // no trigger modes on this machine
+    EXPECT_EQ(list.CellText(0, 3), "0");
 
     list.SetCurrent(3);
     EXPECT_EQ(list.Current(), 3);
-    ASSERT_TRUE(list.Remove(3));
+    list.SetSelection({0, 1});  // Delete takes the current row, not the selection
+    ASSERT_TRUE(list.DeleteRows());
+    EXPECT_EQ(list.RowCount(), 3u);
     EXPECT_EQ(list.Current(), -1);  // nothing left for Edit or Delete to act on
-    EXPECT_FALSE(list.Remove(3));
+    EXPECT_FALSE(list.DeleteRows());
     EXPECT_FALSE(list.Replace(3, Recipient("z@x.cn", 0)));
     list.SetCurrent(7);
     EXPECT_EQ(list.Current(), -1);
-    EmailRecipientList capped(10);
-    EXPECT_EQ(capped.Maximum(), 6);
+    EXPECT_EQ(EmailRecipientModel(10).Maximum(), 6);
+    std::vector<ListMenuItem> items;
+    EXPECT_EQ(list.FindMenuItem(kMailListAdd, &items)->enable, ListEnable::kCanAdd);
+}
+
+TEST(StateLinesModel, RowsFromTheArrayAndMenu) {
+    wxArrayString lines;
+    StateLinesModel soe(StateLinesModel::kSoeRecords, &lines);
+    StateLinesModel comm(StateLinesModel::kCommState, &lines);
+    EXPECT_EQ(soe.Columns().size(), 2u);
+    EXPECT_EQ(comm.Columns()[1].title, "Protecal");
+    EXPECT_FALSE(soe.IsEnabled(ListEnable::kNotEmpty));
+    lines.Add("2024-01-02 03:04:05 0001ms Device Node:0001 Property:1 ");
+    EXPECT_EQ(soe.RowCount(), 1u);
+    EXPECT_EQ(soe.CellText(0, 0), "1");
+    EXPECT_EQ(soe.CellText(0, 1), lines[0]);
+    EXPECT_EQ(soe.CellText(1, 1), "");
+    EXPECT_TRUE(soe.IsEnabled(ListEnable::kNotEmpty));
+    EXPECT_EQ(comm.RowCount(), 0u);  // nothing fills the run-state list
+    std::vector<ListMenuItem> items;
+    EXPECT_EQ(soe.FindMenuItem(kStateListTitle, &items)->text, "SoeList Menu ");
+    EXPECT_EQ(comm.FindMenuItem(kStateListTitle, &items)->text, "CommStateList Menu ");
+    soe.SetCurrent(0);
+    EXPECT_FALSE(soe.DeleteRows() && lines.IsEmpty());
+    EXPECT_EQ(lines.GetCount(), 1u);
 }
 
 class RecipientEditor : public ::testing::Test {

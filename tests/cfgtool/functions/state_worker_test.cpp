@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,34 @@ TEST(DeviceStateWorker, RunsOneJobAndSkipsWhileBusy) {
     worker.Stop();
     EXPECT_EQ(runs.load(), 1);
     EXPECT_FALSE(worker.Post([&] { ++runs; }));  // stopped
+}
+
+TEST(DeviceStateWorker, UserRequestsQueueBehindARunningJob) {
+    DeviceStateWorker worker;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::vector<int> order;
+    std::promise<void> last;
+    std::promise<void> started;
+    ASSERT_TRUE(worker.Post([&] {
+        started.set_value();
+        gate.wait();
+        order.push_back(1);
+    }));
+    started.get_future().wait();
+    ASSERT_TRUE(worker.Queue([&] { order.push_back(2); }));
+    ASSERT_TRUE(worker.Queue([&] { order.push_back(3); }));
+    ASSERT_TRUE(worker.Queue([&] { order.push_back(4); }));
+    ASSERT_TRUE(worker.Queue([&] {
+        order.push_back(5);
+        last.set_value();
+    }));
+    EXPECT_FALSE(worker.Queue([&] { order.push_back(6); }));  // bounded
+    EXPECT_FALSE(worker.Post([&] { order.push_back(7); }));   // a tick is skipped meanwhile
+    release.set_value();
+    last.get_future().wait();
+    worker.Stop();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST(DeviceStateWorker, StopWithoutJobsAndEmptyJobs) {
