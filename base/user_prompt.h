@@ -25,6 +25,8 @@ public:
                                       const wxString& wildcard) = 0;
     virtual wxString ChooseFileToSave(const wxString& title, const wxString& folder,
                                       const wxString& name, const wxString& wildcard) = 0;
+    // Folder chooser starting in folder; an empty path when the user cancels (or no window can ask).
+    virtual wxString ChooseFolder(const wxString& title, const wxString& folder) { return wxString(); }
 };
 
 // Progress of a long step. Update returns false when the user asked to cancel.

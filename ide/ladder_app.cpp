@@ -2,6 +2,7 @@
 #include "ide/ladder_app.h"
 
 #include "base/app_folders.h"
+#include "compiler/stl_seats.h"
 #include "editor/ui/ladder_edit_input.h"
 #include "editor/elem_draw_util.h"
 #include "editor/ui/dc_painter.h"
@@ -116,6 +117,7 @@ bool CLadderApp::OnInit() {
 
     // Every ladder canvas gets its editing side, the workspace its instruction tree.
     InstallLadderEditing();
+    CreateRungSeatGrid();
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
     SetRecentProjectsHistory(fileHistory_.get());
@@ -181,6 +183,7 @@ void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
 
 int CLadderApp::OnExit() {
     SaveEditorSettings();
+    DeleteRungSeatGrid();
     delete g_printData;
     g_printData = nullptr;
     SetRecentProjectsHistory(nullptr);

@@ -29,6 +29,7 @@
 #include <wx/busyinfo.h>
 #include <wx/datetime.h>
 #include <wx/dcclient.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/log.h>
@@ -400,6 +401,10 @@ wxString CMainFrame::ChooseFileToSave(const wxString& title, const wxString& fol
                                       const wxString& name, const wxString& wildcard) {
     return wxFileSelector(title, folder, name, wxEmptyString, wildcard,
                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+}
+
+wxString CMainFrame::ChooseFolder(const wxString& title, const wxString& folder) {
+    return wxDirSelector(title, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, this);
 }
 
 // ---- events ----------------------------------------------------------------------------------

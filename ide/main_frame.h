@@ -206,6 +206,7 @@ public:
     void OnRunStateNotice(const wxCommandEvent& event) override;
     void OnLinkStateNotice(const wxCommandEvent& event) override;
     void OnOptions(const wxCommandEvent& event) override;
+    void OnStatementListTool(const wxCommandEvent& event) override;
     void OnShowBlockViews(const wxCommandEvent& event) override;
 
     // IUserPrompt.
@@ -218,6 +219,7 @@ public:
                               const wxString& wildcard) override;
     wxString ChooseFileToSave(const wxString& title, const wxString& folder,
                               const wxString& name, const wxString& wildcard) override;
+    wxString ChooseFolder(const wxString& title, const wxString& folder) override;
 
 private:
     void MeasureTextHeight();

@@ -8,6 +8,7 @@
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
 #include "editor/ui/option_dlg.h"
+#include "editor/ui/stl80_dlg.h"
 #include "editor/ui/workspace.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
@@ -80,6 +81,8 @@ void CMainFrame::OnProjectTreeUpdate(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnOptions(const wxCommandEvent&) { RunOptionsDialog(this); }
+
+void CMainFrame::OnStatementListTool(const wxCommandEvent&) { RunStl80Dlg(this); }
 
 void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
     CladderManager* manager = doc_ ? doc_->GetLadderManager() : nullptr;

@@ -124,7 +124,7 @@ const Row kRows[] = {
     W(CMD_EXIT, {"&Exit(退出)", "Alt+X", "退出应用程序。", kNo}, &C::OnExit),
     W(CMD_PROJECT_PASSWORD, {"Passwrod(工程密码)", nullptr, "设置工程文档打开密码.", kNo}, &C::OnProjectPassword,
       R<CMD_PROJECT_PASSWORD>),
-    Later(CMD_STATEMENT_LIST_TOOL, kNoTexts),
+    W(CMD_STATEMENT_LIST_TOOL, kNoTexts, &C::OnStatementListTool),
     WCheck(CMD_LAUNCH_CONFIG_TOOL,
            {"&QX5 Configuration(QX5配置)", nullptr, "Toggles the Device Configuration View(QX5 Configuration)", kNo},
            &C::OnLaunchConfigTool, R<CMD_LAUNCH_CONFIG_TOOL>),

@@ -28,6 +28,7 @@ public:
     virtual void OnCompileProject(const wxCommandEvent& event) = 0;
     // View, tools and help.
     virtual void OnOptions(const wxCommandEvent& event) = 0;
+    virtual void OnStatementListTool(const wxCommandEvent& event) = 0;
     virtual void OnShowBlockViews(const wxCommandEvent& event) = 0;  // 6043 ladder, 6044 instruction list
     virtual void OnToggleBrowsePane(const wxCommandEvent& event) = 0;
     virtual void OnToggleOutputPane(const wxCommandEvent& event) = 0;

@@ -36,6 +36,7 @@ public:
     RS_RECORD(OnCompileCurrentLadder)
     RS_RECORD(OnCompileProject)
     RS_RECORD(OnOptions)
+    RS_RECORD(OnStatementListTool)
     RS_RECORD(OnShowBlockViews)
     RS_RECORD(OnToggleBrowsePane)
     RS_RECORD(OnToggleOutputPane)
@@ -189,7 +190,7 @@ TEST(MainWindowActions, EveryHandledRowIsReachedByAnItemOrANotice) {
     const std::set<int> items = AllItemIds();
     const std::set<int> notices = {NOTICE_MONITOR_CYCLE, NOTICE_RUN_STATE, NOTICE_LINK_STATE, CMD_DIAGNOSTICS,
                                    CMD_SAVE_TEXT_FILE, CMD_CONTROLLER_TYPE, CMD_SHOW_WELCOME,
-                                   CMD_SYSTEM_BLOCK};
+                                   CMD_SYSTEM_BLOCK, CMD_STATEMENT_LIST_TOOL};
     const MainWindowActionTable& actions = MainWindowActions();
     for (size_t i = 0; i < actions.Count(); ++i) {
         const auto& row = actions.At(i);

@@ -6,6 +6,7 @@
 #include "ide/main_frame.h"
 
 #include "base/text.h"
+#include "editor/ui/stl80_dlg.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"
@@ -131,6 +132,16 @@ TEST_F(MainFrameCommands, HelpAboutShowsTheAboutBox) {
     wxTEST_DIALOG(Command(CMD_ABOUT), Answer<CAboutDialog>(wxID_OK, [&](CAboutDialog* d) {
                       shown = true;
                       Shot(d, "about_box.png");
+                  }));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFrameCommands, StatementListToolOpensItsDialog) {
+    bool shown = false;
+    wxTEST_DIALOG(Command(CMD_STATEMENT_LIST_TOOL), Answer<Stl80Dlg>(wxID_CANCEL, [&](Stl80Dlg* d) {
+                      shown = true;
+                      EXPECT_EQ("Stl80Dlg", d->GetTitle());
+                      Shot(d, "stl80_dlg_from_menu.png");
                   }));
     EXPECT_TRUE(shown);
 }

@@ -13,7 +13,7 @@ namespace rstest {
 class FakePrompt : public IUserPrompt {
 public:
     struct Shown {
-        std::string kind;  // "error", "message", "okcancel", "yesno", "yesnocancel", "open", "save"
+        std::string kind;  // "error", "message", "okcancel", "yesno", "yesnocancel", "open", "save", "folder"
         wxString text;
         wxString caption;
     };
@@ -44,8 +44,13 @@ public:
         return NextPath();
     }
 
+    wxString ChooseFolder(const wxString& t, const wxString&) override {
+        shown.push_back({"folder", t, wxString()});
+        return NextPath();
+    }
+
     std::deque<Answer> answers;  // answers for Yes/No/Cancel and, as kYes/kNo, for OK/Cancel and Yes/No
-    std::deque<wxString> paths;  // answers of the file choosers
+    std::deque<wxString> paths;  // answers of the file and folder choosers
     bool defaultOk = true;
     Answer defaultAnswer = kNo;
     std::vector<Shown> shown;
