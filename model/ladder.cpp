@@ -221,6 +221,7 @@ void CLadder::FindElements(CCrossRefList& results, const wxString& text) {
     RenumberRungs();
     CrossRefContext context;
     context.block = block_ != nullptr ? block_->GetNumber() : 0;
+    context.blockInfo = block_;
     for (CRung* r : rungs_) r->FindOperandUses(results, text, context);
 }
 

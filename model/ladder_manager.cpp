@@ -70,6 +70,8 @@ bool CladderManager::DeleteBlock(CladderInfo* block) {
     if (it == list->end()) return false;
     block->DetachViews();
     list->erase(it);
+    // Anything that still points into the block (find results) hears of it at once.
+    Notify(DocumentEvent{DocumentChange::ProgramModified});
     if (doc_ != nullptr && doc_->GetSymbolTabMrg() != nullptr) {
         CSymbolTabMrg* symbols = doc_->GetSymbolTabMrg();
         symbols->RebuildSystemTable();
