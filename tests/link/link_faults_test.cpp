@@ -325,15 +325,19 @@ TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
     ASSERT_TRUE(peer.Open(GetParam(), 100));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        std::atomic<bool> timedOut{false}, lateStarted{false};
+        std::atomic<bool> timedOut{false}, lateStarted{false}, lineWentQuiet{false};
         std::thread device([&] {
             Bytes first = peer.ReadRequest();
             for (int i = 0; i < 2000 && !timedOut.load(); ++i) SleepMs(1);
             // The late reply to the first request: its head now, the rest a moment later.
             Bytes late = peer.Frame(first, {3, 2, 0xDE, 0xAD});
             peer.Send(Bytes(late.begin(), late.begin() + 2));
+            const auto head = std::chrono::steady_clock::now();
             lateStarted.store(true);
             SleepMs(3);
+            // A loaded machine may stretch the moment past the quiet time that ends a frame; then
+            // the rest is a stray of its own, which the next request may fail on.
+            lineWentQuiet.store(std::chrono::steady_clock::now() - head >= std::chrono::milliseconds(9));
             peer.Send(Bytes(late.begin() + 2, late.end()));
             Bytes second = peer.ReadRequest();
             peer.Send(peer.Frame(second, {3, 2, 0xBE, 0xEF}));
@@ -344,9 +348,14 @@ TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
         timedOut.store(true);
         for (int i = 0; i < 2000 && !lateStarted.load(); ++i) SleepMs(1);
         ModbusRequest second = ReadHolding(1, 1, 1);
-        EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
-        EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+        const bool answered = peer.bus.SendRequest(second, 0);
         device.join();
+        // Never the late reply's value; the right one unless the line went quiet inside the late reply.
+        EXPECT_NE(peer.bus.Received(), (Bytes{0xDE, 0xAD}));
+        if (answered)
+            EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+        else
+            EXPECT_TRUE(lineWentQuiet.load()) << int(second.result);
     }
 }
 
