@@ -322,7 +322,7 @@ void _WidgetsFrame::OnCommand(wxCommandEvent& event) {
         if (id >= kToolSelectPageFirst && id <= kToolSelectPageLast) {
             const size_t n = static_cast<size_t>(id - kToolSelectPageFirst);
             if (n < book_->GetPageCount()) book_->SetSelection(n);
-        } else {
+        } else if (!RunToolCommandHandler(id, this)) {
             event.Skip();  // the items without a handler, and the pages' own commands
         }
         break;
@@ -335,12 +335,13 @@ void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
         event.Enable(HasSdFileTool());
         return;
     }
-    // Items whose pages are not built yet have no handler: shown, never silently dead.
+    // Items served by a page library are enabled once it registered them; the others are
+    // shown, never silently dead.
     static const int kNotBuilt[] = {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe,
                                     kToolDlogListUpdate};
     for (int notBuilt : kNotBuilt) {
         if (id == notBuilt) {
-            event.Enable(false);
+            event.Enable(HasToolCommandHandler(id));
             return;
         }
     }

@@ -5,9 +5,12 @@
 #include "cfgtool/device_files.h"
 #include "cfgtool/functions/dlog_download.h"
 #include "cfgtool/page_registry.h"
+#include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
+#include "cfgtool/ui/tool_window_hooks.h"
+#include "cfgtool/ui/widgets_frame.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -19,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/treebook.h>
 
 #include <algorithm>
 #include <mutex>
@@ -334,5 +338,51 @@ const PageInfo g_dlogStateInfo(CreateDlogState, "dlogAndFileState", 0x60F00);
 _WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new dlogAndFileState(book, images, value, extra, g_dlogStateInfo.label);
 }
+
+}  // namespace
+
+// ---- Main-window commands --------------------------------------------------------------------------
+
+namespace {
+
+// The file state page of the main window's book, or null; selected (and so built) when asked.
+dlogAndFileState* FindStatePage(wxWindow* frameWindow, bool select) {
+    auto* frame = dynamic_cast<_WidgetsFrame*>(frameWindow);
+    wxTreebook* book = frame ? frame->Book() : nullptr;
+    if (!book) return nullptr;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<dlogAndFileState*>(book->GetPage(i));
+        if (!page) continue;
+        if (!select) return page;
+        if (book->GetSelection() != static_cast<int>(i)) book->SetSelection(i);
+        // An edited page elsewhere keeps the selection; the page is then not built.
+        return book->GetSelection() == static_cast<int>(i) && page->FileList() ? page : nullptr;
+    }
+    return nullptr;
+}
+
+void OnDlogListUpdate(wxWindow* frame) {
+    if (IsDlogFsUpdating() || IsFsDownloadRunning()) return;
+    dlogAndFileState* page = FindStatePage(frame, true);
+    if (!page) return;
+    wxCommandEvent event(wxEVT_BUTTON, dlogAndFileState::kReadListId);
+    page->OnReadFileList(event);
+}
+
+void OnDirectionSet(wxWindow* frame) {
+    if (IsDlogFsUpdating()) return;
+    fsDlogDirectionSet dialog(frame, wxID_ANY, wxGetTranslation("Datalog file save dirction set"));
+    if (dialog.ShowModal() != wxID_OK) return;
+    SaveToolConfig();
+    dlogAndFileState* page = FindStatePage(frame, false);
+    if (page && page->PathText()) page->PathText()->ChangeValue(GetDlogSaveFolder());
+}
+
+struct RegisterCommands {
+    RegisterCommands() {
+        SetToolCommandHandler(kToolDlogListUpdate, OnDlogListUpdate);
+        SetToolCommandHandler(kToolDirection, OnDirectionSet);
+    }
+} g_registerCommands;
 
 }  // namespace

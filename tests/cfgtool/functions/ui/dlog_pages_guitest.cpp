@@ -82,6 +82,14 @@ private:
     const char* quantity_;
 };
 
+class CancelDirection : public wxExpectModalBase<fsDlogDirectionSet, CancelDirection> {
+protected:
+    int OnInvoked(fsDlogDirectionSet* dialog) const override {
+        dialog->NameText()->SetValue("not taken");
+        return wxID_CANCEL;
+    }
+};
+
 void Pump(int rounds = 20) {
     for (int i = 0; i < rounds; ++i) {
         wxTheApp->ProcessPendingEvents();
@@ -340,6 +348,27 @@ TEST_F(DlogPages, DirectionDialogSetsTheSaveFolder) {
     EXPECT_EQ(GetToolConfig().DlogSaveName, "line2");
     EXPECT_TRUE(wxFileName::DirExists(saveDir.path() + "/line2"));
     dialog.Destroy();
+}
+
+TEST_F(DlogPages, MainWindowMenuReadsTheListAndSetsTheFolder) {
+    rtu.AddFiles(0x250301, 2, 1, 300);
+    GoOnline();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {kToolDlogListUpdate, kToolDirection}) {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsEnabled()) << id;
+    }
+    Command(kToolDlogListUpdate);
+    auto* page = dynamic_cast<dlogAndFileState*>(frame->GetCurrentPage());
+    ASSERT_NE(page, nullptr) << "the file state page is shown";
+    ASSERT_EQ(page->FileList()->GetItemCount(), 2);
+    EXPECT_EQ(page->FileList()->GetItemText(1, 0), "250302");
+
+    const wxString before = GetToolConfig().DlogSaveDir;
+    wxTEST_DIALOG(Command(kToolDirection), CancelDirection());
+    EXPECT_EQ(GetToolConfig().DlogSaveDir, before);
+    EXPECT_TRUE(GetToolConfig().DlogSaveName.empty());
 }
 
 }  // namespace
