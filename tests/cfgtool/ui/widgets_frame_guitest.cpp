@@ -196,7 +196,8 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
 TEST_F(MainWindow, MenuItemsWithoutAHandlerAreDisabled) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52");
-    for (int id : {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe, kToolDlogListUpdate}) {
+    // "&Direction set..." and "Datalog file list updata" are served by the data-log pages.
+    for (int id : {kToolType, kToolSyncTime, kToolReadSoe}) {
         wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
         ASSERT_NE(item, nullptr) << id;
         wxUpdateUIEvent update(id);
