@@ -357,6 +357,7 @@ void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
         CloseChildFrame("ld");
         break;
     case DocumentChange::SymbolPagesClosed: CloseChildFrame("symbol"); break;
+    case DocumentChange::IOConfigChanged: UpdateIOConfigView(event.value); break;
     case DocumentChange::ContentsDeleted:
         for (const char* child : {"symbol", "status", "cross", "memory"})
             CloseChildFrame(child);
@@ -410,6 +411,11 @@ wxString CMainFrame::ChooseFolder(const wxString& title, const wxString& folder)
 // ---- events ----------------------------------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The device windows ask to save their lists first; Cancel there keeps everything open.
+    if (!CloseDeviceWindows(!event.CanVeto())) {
+        event.Veto();
+        return;
+    }
     // A cancelled save prompt keeps everything running.
     if (doc_ && event.CanVeto() && !doc_->OnSaveModified())
         return;

@@ -6,6 +6,7 @@
 // project and controller commands run in the headless command classes.
 #pragma once
 
+#include "ctrlconfig/ui/io_config_frame.h"
 #include "editor/ui/view_host.h"
 #include "gui/core/main_window_actions.h"
 #include "gui/widgets/busy_indicator.h"
@@ -24,6 +25,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/aui/aui.h>
 #include <wx/power.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <atomic>
@@ -134,6 +136,17 @@ public:
 
     // Closes the document window of that name when it is open.
     void CloseChildFrame(const wxString& name);
+
+    // The remote I/O device windows, at most one of each. No menu command opens them.
+    CIOConfigFrame* ShowIOConfigFrame();
+    CQX5ConfigFrame* ShowQX5ConfigFrame();
+    CIOConfigFrame* GetIOConfigFrame() const { return ioConfigFrame_; }
+    CQX5ConfigFrame* GetQX5ConfigFrame() const { return qx5ConfigFrame_; }
+    // Passes a project notification to the generic device window.
+    void UpdateIOConfigView(int code);
+    // Closes the device windows (each may ask to save); false when one stays open.
+    bool CloseIOConfigFrame(bool force);
+    bool CloseDeviceWindows(bool force);
     void AddRecentProject(const wxString& path);
 
     // IProjectHost, ITextMetrics.
@@ -249,6 +262,8 @@ private:
     MyTextCtrl* measuring_ = nullptr;
     wxAuiManager auiManager_;
     wxWindow* welcome_ = nullptr;
+    wxWeakRef<CIOConfigFrame> ioConfigFrame_;
+    wxWeakRef<CQX5ConfigFrame> qx5ConfigFrame_;
     std::unique_ptr<CLadderDoc> doc_;
     MyStatusBar* statusBar_ = nullptr;
     CWorkSpace* workspace_ = nullptr;

@@ -322,7 +322,7 @@ void CFrameCommandHost::RebuildTrees() {
     }
 }
 
-void CFrameCommandHost::CloseIOConfigView() { frame_.CloseChildFrame("ioconfig"); }
+void CFrameCommandHost::CloseIOConfigView() { frame_.CloseIOConfigFrame(false); }
 
 CladderInfo* CFrameCommandHost::GetActiveBlock() {
     wxAuiNotebook* notebook = frame_.GetNotebook();

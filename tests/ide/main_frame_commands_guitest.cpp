@@ -230,6 +230,27 @@ TEST_F(MainFrameCommands, SystemBlockNeedsAProjectAndOkStoresThePagesAndMarksItM
     EXPECT_TRUE(frame_->GetDocument()->IsModified());
 }
 
+TEST_F(MainFrameCommands, DeviceWindowFollowsTheOpenProjectAndClosesWithIt) {
+    NewProject(0, 0);
+    CIOConfigFrame* window = frame_->ShowIOConfigFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(frame_->ShowIOConfigFrame(), window) << "one window at a time";
+    EXPECT_EQ(window->GetTitle(), "Device Configuration - Untitled.txt");
+    EXPECT_EQ(window->GetName(), "ioconfig");
+    Pump();
+    Shot(window, "device_window_of_project.png");
+    // Closing the project closes the window; an unmodified list asks nothing.
+    Command(CMD_CLOSE_PROJECT);
+    Pump();
+    EXPECT_EQ(frame_->GetIOConfigFrame(), nullptr);
+    EXPECT_EQ(frame_->GetDocument(), nullptr);
+    CQX5ConfigFrame* qx5 = frame_->ShowQX5ConfigFrame();
+    EXPECT_EQ(qx5->GetTitle(), "QX5 Configuration");
+    EXPECT_TRUE(frame_->CloseDeviceWindows(false));
+    Pump();
+    EXPECT_EQ(frame_->GetQX5ConfigFrame(), nullptr);
+}
+
 TEST_F(MainFrameCommands, PastedBlankOrChineseNeverReachesAPasswordField) {
     CPasswordDlg dialog(frame_, wxID_ANY, U8("输入密码"));
     dialog.SetPassword(wxString());
