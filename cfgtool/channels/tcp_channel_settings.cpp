@@ -63,7 +63,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
     uint32_t address = 0;
     wxString port = portText;
     uint16_t portValue = 0;
-    bool needPort = true;
     switch (code) {
     case kProtoMbsTcp:
     case kProtoMbsrTcp:
@@ -74,7 +73,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
         if (!noUid && !In(uid, 1, 254)) return TcpError::Range;
         r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(uid);
         if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        needPort = false;
         if (!ignoreIp && !ParseIpAddress(ipText, &address)) return TcpError::Address;
         if (code == kProtoMbsTcpClf2500) {
             if (clfUartId < 0 || clfUartId > 255) return TcpError::ClfPort;
@@ -89,7 +87,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
         if (!noUid && !In(uid, 1, 254)) return TcpError::Range;
         r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(uid);
         if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        needPort = false;
         bool dns = false;
         const TcpError e = EncodeHost(*this, hasGroup, &address, g, &dns);
         if (e != TcpError::None) return e;
@@ -100,7 +97,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
     case kProtoTcp2UartClient: {
         if (!In(sendDelay, 0, 100) || !In(connectTimeout, 10, 100)) return TcpError::Range;
         if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        needPort = false;
         bool dns = false;
         const TcpError e = EncodeHost(*this, hasGroup, &address, g, &dns);
         if (e != TcpError::None) return e;
@@ -111,6 +107,7 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
     }
     case kProtoTcp2UartServer:
         if (!In(sendDelay, 1, 100)) return TcpError::Range;
+        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
         r[kTcpA] = static_cast<uint8_t>(ChannelIdFromName(uartName) & 0x0F);
         r[kTcpB] = static_cast<uint8_t>(sendDelay);
         break;
@@ -118,7 +115,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
         if (!In(connectTimeout, 1, 100) || !In(cmdDelay, 0, 250) || !In(responseTimeout, 1, 100))
             return TcpError::Range;
         if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        needPort = false;
         if (!ParseIpAddress(ipText, &address)) return TcpError::Address;
         r[kTcpA] = static_cast<uint8_t>(connectTimeout);
         r[kTcpB] = static_cast<uint8_t>(cmdDelay);
@@ -129,7 +125,6 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
         // Without a group the data centre would be dropped while the store reported success.
         if (!hasGroup) return TcpError::NoGroup;
         if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        needPort = false;
         r[kTcpA] = Index(protocolIndex);
         r[kTcpB] = static_cast<uint8_t>(Index(formatIndex) | (Index(uidIndex) << 4));
         if (code == kProtoTcpUpx1) {
@@ -152,10 +147,8 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
         break;
     }
     default:
-        needPort = false;
         break;
     }
-    if (needPort) portValue = 0;
     PutU16LE(r + kTcpPort, portValue);
     PutU32LE(r + kTcpAddress, address);
     if (out->writeRouter) EncodeRouterTable(router, out->router);
@@ -215,6 +208,7 @@ void TcpChannelSettings::Decode(const uint8_t rec[kTcpChannelRecordSize], const 
     case kProtoTcp2UartServer:
         uartName = ChannelNameFromId(a & 0x0F);
         sendDelay = b;
+        portText = port;
         break;
     case kProtoMbmTcp:
         connectTimeout = a;
@@ -254,3 +248,30 @@ void TcpChannelSettings::Decode(const uint8_t rec[kTcpChannelRecordSize], const 
         break;
     }
 }
+
+bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted) {
+    wxString t = text;
+    t.Trim(true).Trim(false);
+    if (item == kHostStaticIp) {
+        uint32_t ip = 0;
+        if (!ParseIpAddress(t, &ip)) return false;
+        *accepted = FormatIpAddress(ip);
+        return true;
+    }
+    if (item == kHostDnsName) {
+        char name[kDnsNameMaxBytes + 1];
+        if (!ParseHostName(t, name, sizeof name)) return false;
+        *accepted = t;
+        return true;
+    }
+    return false;
+}
+
+wxString UploadSystemEventLabel(int slot, bool* enabled) {
+    const MachineInfo& m = GetMachineInfo();
+    const wxString name = slot >= 0 && slot < kMaxSystemEvents ? m.upxEsName[slot] : wxString();
+    *enabled = !name.empty();
+    return name.empty() ? wxString("REV") : name;
+}
+
+bool UploadDlogBoxEnabled(int box) { return box >= 0 && box < GetMachineInfo().dlogCount && box < 16; }

@@ -90,3 +90,12 @@ struct TcpChannelSettings {
     // centres are then left as they are.
     void Decode(const uint8_t record[kTcpChannelRecordSize], const uint8_t* group, const uint8_t* router);
 };
+
+// What the remote-host choice's dialogs accept: item kHostStaticIp a dotted IPv4 address
+// (normalised), item kHostDnsName a host name of at most 31 bytes (trimmed). False otherwise.
+bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted);
+
+// The upload pages' event boxes: the label of system-event slot i ("REV" for a slot without a
+// name, which is then disabled) and whether data-log box k (0-15) is enabled on this machine.
+wxString UploadSystemEventLabel(int slot, bool* enabled);
+bool UploadDlogBoxEnabled(int box);

@@ -76,7 +76,7 @@ TEST_F(TcpChannel, EveryProtocolWritesItsRecordAndReadsItBack) {
          [](TcpChannelSettings& s) {
              s.protocol = kProtoTcp2UartServer, s.uartName = "COM1", s.sendDelay = 1, s.portText = "9999";
          },
-         {0x12, 0x00, 1, 0, 0, 0, 0, 0, 0, 0}},
+         {0x12, 0x00, 1, 0, 0x0F, 0x27, 0, 0, 0, 0}},
         {"CLF2500 gateway",
          [](TcpChannelSettings& s) { s.protocol = kProtoMbsTcpClf2500, s.clfUartId = 2, s.portText = "508"; },
          {0x16, 0, 3, 2, 0xFC, 0x01, 0, 0, 0, 0}},

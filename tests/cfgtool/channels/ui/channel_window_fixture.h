@@ -7,6 +7,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/tool_folders.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/widgets_frame.h"
@@ -70,11 +71,12 @@ protected:
         link.linkSettings.responseTimeout = 500;
         SetCommLink(&link);
         cfgtool::GetVirtualPlc().SetOffline();
+        PrepareMachines();
         frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
         frame->SetSize(1100, 860);
         frame->Show();
         Pump();
-        wxTEST_DIALOG(Command(kToolNew), ChooseMachine("Tavik52"));
+        wxTEST_DIALOG(Command(kToolNew), ChooseMachine(MachineName()));
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     }
     void TearDown() override {
@@ -88,6 +90,10 @@ protected:
         SetLinkOnline(false);
         CloseToolSettings();
     }
+
+    // The machine type of the new configuration, and a hook that may add descriptions first.
+    virtual wxString MachineName() const { return "Tavik52"; }
+    virtual void PrepareMachines() {}
 
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
