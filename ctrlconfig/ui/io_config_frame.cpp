@@ -92,7 +92,8 @@ BasicIOConfigCanvas<Device>::BasicIOConfigCanvas(wxWindow* parent, Doc* doc, con
     int c = 0;
     for (const auto& column : columns)
         InsertColumn(c++, column.title, wxLIST_FORMAT_LEFT, column.units * unit);
-    Bind(wxEVT_LEFT_DCLICK, &BasicIOConfigCanvas::OnLeftDoubleClick, this);
+    // A double-click on a row activates it; on empty space nothing is activated.
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &BasicIOConfigCanvas::OnItemActivated, this);
     Reload();
 }
 
@@ -187,13 +188,13 @@ void BasicIOConfigCanvas<Device>::DeleteDevice() {
 }
 
 template <class Device>
-void BasicIOConfigCanvas<Device>::OnLeftDoubleClick(wxMouseEvent& event) {
-    int flags = 0;
-    const long row = HitTest(event.GetPosition(), flags);
-    if (row >= 0 && (flags & wxLIST_HITTEST_ONITEM))
-        EditDevice();
-    else
-        event.Skip();
+void BasicIOConfigCanvas<Device>::OnItemActivated(wxListEvent& event) {
+    if (event.GetIndex() < 0)
+        return;
+    // The activated row is the one edited.
+    for (int i = 0; i < GetItemCount(); ++i)
+        SetItemState(i, i == event.GetIndex() ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    EditDevice();
 }
 
 // ---- window ------------------------------------------------------------------------------------

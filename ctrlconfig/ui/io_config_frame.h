@@ -57,7 +57,7 @@ public:
 
 private:
     void FillRow(long row, const Device& device);
-    void OnLeftDoubleClick(wxMouseEvent& event);
+    void OnItemActivated(wxListEvent& event);
 
     Doc* doc_;
 };

@@ -165,9 +165,19 @@ TEST_F(IOConfigWindowTest, InsertEditAndDeleteActOnTheSelectedRow) {
                   }));
     EXPECT_EQ(frame->GetDocument()->GetDevices()[0]->GetIPAddressText(), "127.0.0.42");
     EXPECT_EQ(frame->GetCanvas()->GetItemText(0, 2), "127.0.0.42");
+    // A double-click on a row edits it.
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, frame->GetCanvas()->GetId());
+    activated.SetEventObject(frame->GetCanvas());
+    activated.m_itemIndex = 3;
+    wxTEST_DIALOG(frame->GetCanvas()->GetEventHandler()->ProcessEvent(activated),
+                  DeviceDialog<CIOConfigDlg>(true, [](CIOConfigDlg* d) {
+                      EXPECT_EQ(Find<wxSpinCtrl>(d, kDeviceScanField)->GetValue(), 500);
+                      rstest::Spin(Find<wxSpinCtrl>(d, kDeviceScanField), 600);
+                  }));
+    EXPECT_EQ(Scans(), (std::vector<uint32_t>{300, 400, 999, 600, 200}));
     Select(1);
     Command(ID_DEVICE_DELETE);
-    EXPECT_EQ(Scans(), (std::vector<uint32_t>{300, 999, 500, 200}));
+    EXPECT_EQ(Scans(), (std::vector<uint32_t>{300, 999, 600, 200}));
     EXPECT_EQ(frame->GetCanvas()->GetItemCount(), 4);
     Pump();
     EXPECT_TRUE(SaveWindowShot(frame, "device_window.png"));
