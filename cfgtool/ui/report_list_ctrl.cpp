@@ -135,13 +135,30 @@ void ReportListCtrl::OpenContextMenu(const wxPoint& clientPos) {
         if (id != wxID_NONE) RunCommand(id);
         return;
     }
-    PopupMenu(menu.get(), pos);
+    wxWindow* rows = RowsWindow();
+    PopupMenu(menu.get(), rows == this ? pos : ScreenToClient(rows->ClientToScreen(pos)));
 }
 
 void ReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
     wxPoint pos = event.GetPosition();
-    if (pos != wxDefaultPosition) pos = ScreenToClient(pos);
+    // Rows are hit-tested in the coordinates of the window below the column headers.
+    if (pos != wxDefaultPosition) pos = RowsWindow()->ScreenToClient(pos);
     OpenContextMenu(pos);
+}
+
+wxWindow* ReportListCtrl::RowsWindow() {
+    // The generic list puts its column headers and its rows in two child windows, the rows
+    // below the headers; a native list has neither.
+    wxWindow* rows = this;
+    int lowest = -1;
+    for (wxWindow* child : GetChildren()) {
+        const int y = child->GetPosition().y;
+        if (child->IsShown() && y > lowest) {
+            lowest = y;
+            rows = child;
+        }
+    }
+    return rows;
 }
 
 void ReportListCtrl::OnMenu(wxCommandEvent& event) {

@@ -62,6 +62,8 @@ private:
     void OnActivated(wxListEvent& event);
     void OnColumnClick(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // The window that holds the rows (below the headers in the generic list), or the list.
+    wxWindow* RowsWindow();
     void OnMenu(wxCommandEvent& event);
 
     ReportListModel* model_;

@@ -248,10 +248,17 @@ TEST_F(DlogPages, DefinitionsPageEditsTriggerTimeAndSources) {
     const uint8_t expected[] = {0, 60, 0, 0, 0, 0, 2, 0, 1, 5, 10, 0, 3, 0, 4, 2, 2, 0, 4, 0, 0};
     for (size_t i = 0; i < sizeof expected; ++i) EXPECT_EQ(record[i], expected[i]) << i;
 
-    // Delete through the menu on the first row, then sort twice by the header.
-    EXPECT_TRUE(RunMenu(list, 0, kDlogSourceDelete));
+    // A right-click on the first row, as the mouse delivers it (screen position), deletes that row.
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(0, rect));
+    wxContextMenuEvent click(wxEVT_CONTEXT_MENU, list->GetId(), list->ClientToScreen(rect.GetPosition() + wxPoint(5, 4)));
+    click.SetEventObject(list);
+    ReportListCtrl::SetMenuHook([](wxMenu&) { return static_cast<int>(kDlogSourceDelete); });
+    list->GetEventHandler()->ProcessEvent(click);
+    ReportListCtrl::SetMenuHook(nullptr);
     Pump();
-    EXPECT_EQ(list->GetItemCount(), 1);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "AIW");
     EXPECT_TRUE(page->IsEdited());
 }
 
