@@ -305,10 +305,12 @@ void dlogAndFileState::OnDownloadProgress(wxCommandEvent& event) {
     UnpackDlogProgress(event.GetExtraLong(), &number, &percent);
     const int index = FindDlogFileIndex(number);
     Cfsname* file = index >= 0 ? GetDlogFileList()[static_cast<size_t>(index)].get() : nullptr;
+    const int kind = event.GetInt();
+    if (!file && (kind == kDownloadStarts || kind == kDownloadPercent)) return;
     if (file && percent >= 0) file->percent = percent;
     const int shown = file ? file->percent : (percent >= 0 ? percent : 0);
     const wxString name = FileName(number);
-    switch (event.GetInt()) {
+    switch (kind) {
     case kDownloadStarts:
         status_->SetLabel(name + wxString::Format("( %d%% )", shown));
         gauge_->SetValue(0);

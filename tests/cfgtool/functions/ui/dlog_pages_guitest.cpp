@@ -325,6 +325,10 @@ TEST_F(DlogPages, FileStatePageListsDownloadsAndDeletes) {
     EXPECT_EQ(page->Gauge()->GetValue(), 60);
     EXPECT_EQ(list->GetItemText(2, 2), "60");
     SaveWindowShot(frame, "cfgtool_dlog_files.png");
+    // A number the list no longer holds changes nothing.
+    progress.SetExtraLong(PackDlogProgress(0x240199, 10));
+    page->GetEventHandler()->ProcessEvent(progress);
+    EXPECT_EQ(page->StatusLabel()->GetLabel(), "240103 (60%)");
 
     // Delete asks first; "No" keeps the file.
     for (int i = 0; i < list->GetItemCount(); ++i) list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
