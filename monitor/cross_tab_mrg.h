@@ -55,6 +55,8 @@ public:
     CCrossTabMrg& operator=(const CCrossTabMrg&) = delete;
 
     CLadderDoc* GetDocument() const { return document_; }
+    // The project whose used operands the maps are built from (null: none).
+    void SetDocument(CLadderDoc* document) { document_ = document; }
     bool IsValid() const { return valid_; }
     // Clearing a clear flag does nothing; otherwise stores it, files the document's used operands
     // into the maps and has a bound window set its pages up again.

@@ -1,0 +1,359 @@
+// The cross reference and status chart windows as a user meets them: opened from the project
+// tree, filled by a project compile, emptied by an edit, a reference double-clicked to its
+// element in the ladder view, charts added and deleted from the tree.
+#include "compiler/compile_pipeline.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/dc_painter.h"
+#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/view_host.h"
+#include "editor/ui/workspace.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/menus.h"
+#include "model/document_observer.h"
+#include "model/instruction_table.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/project_host.h"
+#include "model/text_metrics.h"
+#include "monitor/ui/cross_ref_view.h"
+#include "monitor/ui/reference_views.h"
+#include "monitor/ui/status_view.h"
+#include "network_notation.h"
+#include "support/screen_shot.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/dcclient.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A main window for the reference views: model services, the document's observer and the
+// views' host in one frame, with the project tree in a pane of its own.
+class RefFrame : public wxAuiMDIParentFrame,
+                 public IProjectHost,
+                 public ITextMetrics,
+                 public IDocumentObserver,
+                 public ILadderViewHost {
+public:
+    RefFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "references", wxPoint(0, 0), wxSize(1000, 700)), views(this) {
+        ModelServices services;
+        services.project = this;
+        services.metrics = this;
+        previousModel_ = SetModelServices(services);
+        previousView_ = SetLadderViewHost(this);
+        // As the main window: its own menu bar comes back when the last work window goes.
+        SetMenuBar(CreateStartMenuBar());
+    }
+    ~RefFrame() override {
+        SetModelServices(previousModel_);
+        SetLadderViewHost(previousView_);
+    }
+
+    CLadderDoc* GetDocument() const override { return doc; }
+    int GetCpuType() const override { return 3; }
+    int GetLineHeight() const override { return 14; }
+    int GetTextWidth(const wxString& text) const override { return static_cast<int>(text.length()) * 8; }
+
+    void OnDocumentChanged(CLadderDoc& document, const DocumentEvent& e) override {
+        views.OnDocumentChanged(document, e);
+        switch (e.change) {
+        case DocumentChange::ShowBlockInLadder: ::ShowBlockInLadderView(e.block, e.value != 0); break;
+        case DocumentChange::BlockViewsClosing:
+            if (CLadderWorkTabFram* w = GetLadderWorkWindow(false)) w->OnBlockNotify(15);
+            CloseChildFrame("ld");
+            break;
+        case DocumentChange::ContentsDeleted:
+            for (const char* child : {"symbol", "status", "cross", "memory"}) CloseChildFrame(child);
+            break;
+        default: break;
+        }
+    }
+    CladderInfo* GetShownBlock(BlockView view) const override {
+        return view == BlockView::Ladder ? ::GetLadderViewBlock() : nullptr;
+    }
+    void CloseChildFrame(const wxString& name) {
+        if (wxAuiMDIChildFrame* child = FindChildFrame(name)) child->Close();
+    }
+
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override {
+        wxAuiNotebook* book = GetNotebook();
+        for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
+            wxWindow* page = book->GetPage(i);
+            if (page->GetName() == name && !page->IsBeingDeleted()) return wxDynamicCast(page, wxAuiMDIChildFrame);
+        }
+        return nullptr;
+    }
+    void ActivateChildFrame(wxWindow* child) override {
+        wxAuiNotebook* book = GetNotebook();
+        const int page = book && child ? book->GetPageIndex(child) : wxNOT_FOUND;
+        if (page != wxNOT_FOUND) book->SetSelection(static_cast<size_t>(page));
+    }
+    wxWindow* GetActiveChildFrame() const override { return GetActiveChild(); }
+    wxAuiMDIChildFrame* CreateLadderView() override {
+        return new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"));
+    }
+
+    CLadderDoc* doc = nullptr;
+    CReferenceViews views;
+
+private:
+    ModelServices previousModel_;
+    ILadderViewHost* previousView_ = nullptr;
+};
+
+void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
+wxTreeItemId FindNode(TreeCtrlBrow* tree, const wxTreeItemId& from, int kind) {
+    if (BrowItemData* data = tree->GetItemData(from))
+        if (data->GetKind() == kind) return from;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk(); child = tree->GetNextChild(from, cookie)) {
+        const wxTreeItemId hit = FindNode(tree, child, kind);
+        if (hit.IsOk()) return hit;
+    }
+    return wxTreeItemId();
+}
+
+std::vector<wxTreeItemId> Children(TreeCtrlBrow* tree, const wxTreeItemId& parent) {
+    std::vector<wxTreeItemId> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+        out.push_back(c);
+    return out;
+}
+
+class ReferenceViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadSystemColours();
+        kit_ = std::make_unique<CElemDrawUtil>();
+        SetDrawKit(kit_.get());
+        frame = new RefFrame;
+        frame->Show();
+        doc = std::make_unique<CLadderDoc>();
+        doc->Subscribe(frame);
+        frame->doc = doc.get();
+        ASSERT_TRUE(doc->OnNewDocument());
+        doc->SetCpuType(3);
+        doc->ResetOnlineData();
+        doc->SetModified(false);
+        treeFrame = new wxFrame(frame, wxID_ANY, "tree", wxPoint(1010, 0), wxSize(260, 500));
+        workspace = new CWorkSpace(treeFrame, wxID_ANY);
+        workspace->SetReferenceTables(&frame->views);
+        treeFrame->Show();
+        workspace->FillProjectTree();
+        Settle();
+    }
+    void TearDown() override {
+        doc.reset();
+        Settle();
+        frame->Destroy();
+        Settle();
+        SetDrawKit(nullptr);
+    }
+    TreeCtrlBrow* Tree() { return workspace->GetProjectTree(); }
+    void ActivateNode(int kind) {
+        const wxTreeItemId node = FindNode(Tree(), Tree()->GetRootItem(), kind);
+        ASSERT_TRUE(node.IsOk()) << kind;
+        Tree()->Activate(node);
+        Settle();
+    }
+    void SetMainNetworks(const std::vector<comptest::Picture>& pictures) {
+        CLadder* ladder = doc->GetLadderManager()->MainBlocks()[0]->GetLadder();
+        while (ladder->GetRungCount() > 0) ladder->DeleteRung(ladder->GetRung(0));
+        for (const auto& p : pictures) ASSERT_NE(nullptr, comptest::AppendRung(*ladder, p));
+    }
+    bool Compile() {
+        CompileOutputs outputs;
+        outputs.references = &frame->views;
+        const bool ok = CompileProject(*doc, outputs);
+        Settle();
+        return ok;
+    }
+    CCrossWorkTabFrame* Cross() { return dynamic_cast<CCrossWorkTabFrame*>(frame->FindChildFrame("cross")); }
+    wxGrid* Grid(int kind) { return Cross()->GetPage(kind)->GetCanvas(); }
+    void Shot(int kind, const std::string& name) {
+        Cross()->GetNotebook()->SetSelection(static_cast<size_t>(kind));
+        Settle();
+        EXPECT_TRUE(SaveWindowShot(Cross(), name));
+    }
+
+    std::unique_ptr<CElemDrawUtil> kit_;
+    RefFrame* frame = nullptr;
+    wxFrame* treeFrame = nullptr;
+    CWorkSpace* workspace = nullptr;
+    std::unique_ptr<CLadderDoc> doc;
+};
+
+TEST_F(ReferenceViewsTest, CrossReferenceFollowsCompileAndEdits) {
+    SetMainNetworks({{"I0.0 /I0.1 (Q0.0)"}, {"I0.2 k178:VD8,VD100"}, {"I0.3 k93:T37,100"}, {"SM0.1 (V100.3)"}});
+    ActivateNode(BrowKind::kCrossReference);
+    ASSERT_NE(nullptr, Cross());
+    EXPECT_EQ(Cross(), frame->GetActiveChild());
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(0, Grid(kind)->GetNumberRows()) << kind;
+        EXPECT_FALSE(Cross()->GetPage(kind)->GetCanvas()->IsValid());
+    }
+    Shot(0, "cross_reference_before_compile.png");
+
+    ASSERT_TRUE(Compile());
+    wxGrid* refs = Grid(0);
+    ASSERT_EQ(10, refs->GetNumberRows());
+    struct Row {
+        int row;
+        const char* operand;
+        const char* block;
+        const char* position;
+    };
+    const Row rows[] = {
+        {0, "I0.0", "Main:(OB0)", "块1, 行1,列1"},
+        {1, "I0.1", "Main:(OB0)", "块1, 行1,列2"},
+        {2, "Q0.0", "Main:(OB0)", "块1, 行1,列3"},
+        {4, "VD8", "Main:(OB0)", "块2, 行1,列2"},
+        {5, "VD100", "Main:(OB0)", "块2, 行1,列2"},
+        {7, "T37", "Main:(OB0)", "块3, 行1,列2"},
+        {9, "V100.3", "Main:(OB0)", "块4, 行1,列2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.operand);
+        EXPECT_EQ(wxString::FromUTF8(r.operand), refs->GetCellValue(r.row, 0));
+        EXPECT_EQ(wxString::FromUTF8(r.block), refs->GetCellValue(r.row, 1));
+        EXPECT_EQ(wxString::FromUTF8(r.position), refs->GetCellValue(r.row, 2));
+    }
+    EXPECT_EQ(wxString::FromUTF8("Element元件"), refs->GetColLabelValue(0));
+
+    wxGrid* bytes = Grid(1);
+    std::vector<std::string> labels;
+    for (int r = 0; r < bytes->GetNumberRows(); ++r) labels.push_back(std::string(bytes->GetRowLabelValue(r).utf8_str()));
+    EXPECT_EQ((std::vector<std::string>{"IB0   ", "QB0   ", "T30   ", "SMB0  ", "VB0   ", "VB10  ", "VB100 "}), labels);
+    EXPECT_EQ(wxString("+9"), bytes->GetColLabelValue(0));
+    EXPECT_EQ(wxString("D"), bytes->GetCellValue(4, 0));  // VB9 of VD8
+    EXPECT_EQ(wxString("Y"), bytes->GetCellValue(2, 2));  // T37
+    EXPECT_EQ(wxString("b"), bytes->GetCellValue(6, 9));  // V100.3 in byte 100
+    wxGrid* bits = Grid(2);
+    ASSERT_EQ(4, bits->GetNumberRows());
+    EXPECT_EQ(wxString("V100.0"), bits->GetRowLabelValue(3));
+    EXPECT_EQ(wxString("b"), bits->GetCellValue(3, 4));  // bit 3 under "+3"
+    for (int kind = 0; kind < 3; ++kind) EXPECT_TRUE(Cross()->GetPage(kind)->GetCanvas()->IsValid());
+    Shot(0, "cross_reference_references.png");
+    Shot(1, "cross_reference_byte_usage.png");
+    Shot(2, "cross_reference_bit_usage.png");
+
+    // An edit puts the notice back without reopening the window.
+    doc->SetModified(true);
+    Settle();
+    for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(0, Grid(kind)->GetNumberRows()) << kind;
+    EXPECT_FALSE(Cross()->GetPage(0)->GetCanvas()->IsValid());
+    ActivateNode(BrowKind::kCrossReference);  // opening it again keeps the one window
+    int crossWindows = 0;
+    for (size_t i = 0; i < frame->GetNotebook()->GetPageCount(); ++i)
+        if (frame->GetNotebook()->GetPage(i)->GetName() == "cross") ++crossWindows;
+    EXPECT_EQ(1, crossWindows);
+}
+
+TEST_F(ReferenceViewsTest, DoubleClickGoesToTheElementInTheLadderView) {
+    SetMainNetworks({{"I0.0 (Q0.0)"}, {"M0.0 M0.1 (Q0.1)"}});
+    ActivateNode(BrowKind::kCrossReference);
+    ASSERT_TRUE(Compile());
+    wxGrid* refs = Grid(0);
+    ASSERT_EQ(5, refs->GetNumberRows());
+    const CCrossRefObj& target = frame->views.GetCrossTabMrg().References()[3];
+    ASSERT_EQ(wxString("M0.1"), target.text);
+
+    wxGridEvent click(refs->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, refs, 3, 1);
+    refs->GetEventHandler()->ProcessEvent(click);
+    Settle();
+    wxAuiMDIChildFrame* ladder = frame->FindChildFrame("ld");
+    ASSERT_NE(nullptr, ladder);
+    EXPECT_EQ(ladder, frame->GetActiveChild());
+    CladderInfo* main = doc->GetLadderManager()->MainBlocks()[0].get();
+    EXPECT_EQ(target.element, main->GetCurrentElement());
+    EXPECT_TRUE(SaveWindowShot(ladder, "cross_reference_goes_to_element.png"));
+
+    // Rows of the usage maps go nowhere.
+    wxGrid* bytes = Grid(1);
+    ASSERT_GT(bytes->GetNumberRows(), 0);
+    main->SetCurrentElement(nullptr);
+    frame->ActivateChildFrame(Cross());
+    wxGridEvent mapClick(bytes->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, bytes, 0, 0);
+    bytes->GetEventHandler()->ProcessEvent(mapClick);
+    Settle();
+    EXPECT_EQ(Cross(), frame->GetActiveChild());
+    EXPECT_EQ(nullptr, main->GetCurrentElement());
+}
+
+TEST_F(ReferenceViewsTest, StatusChartsFromTheProjectTree) {
+    const wxTreeItemId chartsNode = Tree()->GetStatusChartsNode();
+    ASSERT_TRUE(chartsNode.IsOk());
+    std::vector<wxTreeItemId> charts = Children(Tree(), chartsNode);
+    ASSERT_EQ(1u, charts.size());
+    EXPECT_EQ(wxString("CHT0(CHT0)"), Tree()->GetItemText(charts[0]));
+    Tree()->Activate(charts[0]);
+    Settle();
+    auto* window = dynamic_cast<CStatusWorkTabFrame*>(frame->FindChildFrame("status"));
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(window, frame->GetActiveChild());
+    ASSERT_EQ(1u, window->GetNotebook()->GetPageCount());
+    auto* page = dynamic_cast<CStatusTabFrame*>(window->GetNotebook()->GetPage(0));
+    ASSERT_NE(nullptr, page);
+    wxGrid* grid = page->GetCanvas();
+    EXPECT_EQ(100, grid->GetNumberRows());
+    const char* labels[] = {"Address", "Format", "Current Value", "New Value"};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(wxString(labels[c]), grid->GetColLabelValue(c));
+    EXPECT_TRUE(grid->IsReadOnly(0, 2));
+    EXPECT_FALSE(grid->IsReadOnly(0, 0));
+    grid->SetCellValue(0, 0, "VW100");
+    grid->SetCellValue(0, 1, "Signed");
+
+    // Two more charts through the tree's command; the window holds one page per chart.
+    Tree()->SetCurrentItem(chartsNode);
+    for (int i = 0; i < 2; ++i) {
+        wxCommandEvent add(wxEVT_MENU, CMD_TREE_ADD_STATUS_CHART);
+        Tree()->OnCommand(add);
+        Settle();
+    }
+    EXPECT_EQ(3u, window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(wxString("CHT2(CHT2)"), window->GetNotebook()->GetPageText(window->GetNotebook()->GetSelection()));
+    EXPECT_TRUE(SaveWindowShot(window, "status_charts.png"));
+
+    // Undo, Cut, Copy and Paste from the menu are taken and do nothing.
+    wxCommandEvent paste(wxEVT_MENU, CMD_PASTE);
+    window->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_EQ(wxString("VW100"), grid->GetCellValue(0, 0));
+
+    // Deleting charts closes their pages; the last one closes the window.
+    CStatusTabMrg& list = frame->views.GetStatusTabMrg();
+    while (list.GetCount() > 0) {
+        list.DeleteTable(list.GetTable(0));
+        Settle();
+    }
+    EXPECT_EQ(nullptr, frame->FindChildFrame("status"));
+}
+
+TEST_F(ReferenceViewsTest, ClosingTheProjectClosesTheWindows) {
+    ActivateNode(BrowKind::kCrossReference);
+    Tree()->Activate(Children(Tree(), Tree()->GetStatusChartsNode())[0]);
+    Settle();
+    ASSERT_NE(nullptr, frame->FindChildFrame("cross"));
+    ASSERT_NE(nullptr, frame->FindChildFrame("status"));
+    doc->OnCloseDocument();
+    Settle();
+    EXPECT_EQ(nullptr, frame->FindChildFrame("cross"));
+    EXPECT_EQ(nullptr, frame->FindChildFrame("status"));
+    EXPECT_EQ(nullptr, frame->views.GetCrossTabMrg().GetWindow());
+    EXPECT_EQ(0, frame->views.GetStatusTabMrg().GetCount());
+}
+
+}  // namespace
