@@ -6,6 +6,7 @@
 #include "editor/ui/ladder_edit_input.h"
 #include "editor/elem_draw_util.h"
 #include "editor/ui/dc_painter.h"
+#include "editor/ui/find_replace_dlg.h"
 #include "ide/file_history.h"
 #include "ide/frame_link.h"
 #include "ide/main_frame.h"
@@ -117,6 +118,7 @@ bool CLadderApp::OnInit() {
 
     // Every ladder canvas gets its editing side, the workspace its instruction tree.
     InstallLadderEditing();
+    CladderFindReplaceDialog::Install();
     CreateRungSeatGrid();
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));

@@ -239,7 +239,10 @@ CLadderWorkTabFram::~CLadderWorkTabFram() {
     if (findDialog_ != nullptr) {
         wxDialog* dialog = findDialog_;
         findDialog_ = nullptr;
-        dialog->Destroy();
+        if (Hooks().close)
+            Hooks().close(dialog);
+        else
+            dialog->Destroy();
     }
 }
 

@@ -3,15 +3,18 @@
 // and instruction-list views select each other's pages without looping, the instruction list
 // follows a compilation, and the workspace's project tree and the options dialog work as a user
 // drives them.
+#include "base/text.h"
 #include "editor/elem_draw_util.h"
 #include "editor/ladder_geometry.h"
 #include "editor/ui/dc_painter.h"
+#include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
 #include "editor/ui/option_dlg.h"
 #include "editor/ui/view_host.h"
 #include "editor/ui/workspace.h"
+#include "gui/core/command_ids.h"
 #include "model/document_observer.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/clrpicker.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
@@ -507,6 +511,163 @@ TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {
     EXPECT_EQ(kit->colours[COLOR_ID_Symbols], RsColour(128, 128, 255));
     EXPECT_EQ(kit->symbolText, RsColour(128, 128, 255));
     EXPECT_TRUE(kit->showSymbolNames);
+}
+
+namespace find_test {
+
+struct Cell {
+    int column;
+    int kind;
+    const char* operand;
+};
+
+void Fill(CRung* rung, std::initializer_list<Cell> cells) {
+    for (const Cell& c : cells) {
+        CElement* e = rung->GetElementAt(0, c.column);
+        e->SetKind(c.kind);
+        e->ResetParams();
+        if (c.operand) e->SetParamText(0, c.operand);
+    }
+}
+
+wxString TextAt(CladderInfo* block, int rung, int column) {
+    wxString t;
+    block->GetLadder()->GetRung(rung)->GetElementAt(0, column)->GetParamText(0, &t);
+    return t;
+}
+
+void Press(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(nullptr, button);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+bool Enabled(wxWindow* dialog, int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(dialog->FindWindow(id));
+    dialog->ProcessWindowEvent(update);
+    return !update.GetSetEnabled() || update.GetEnabled();
+}
+
+}  // namespace find_test
+
+// The find dialog opened by the work window's find command: a search fills the grid and shows the
+// first use in its ladder tab, "下一个" and a double click go to other uses, replace, replace all
+// and the contact replacement change the project, the monitor locks replacing out, and closing the
+// project closes the dialog while the histories stay for the next one.
+TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
+    using namespace find_test;
+    CladderFindReplaceDialog::Install();
+    doc = std::make_unique<CLadderDoc>();
+    doc->Subscribe(frame);
+    frame->doc = doc.get();
+    ASSERT_TRUE(doc->OnNewDocument());
+    CladderManager* m = doc->GetLadderManager();
+    CladderInfo* mainBlock = m->MainBlocks()[0].get();
+    CladderInfo* sbr = m->Subroutines()[0].get();
+    mainBlock->GetLadder()->AppendRungs(1);
+    Fill(mainBlock->GetLadder()->GetRung(0), {{0, 20, "I0.0"}, {1, 21, "I0.1"}, {6, 55, "Q0.0"}});
+    Fill(mainBlock->GetLadder()->GetRung(1), {{0, 24, "I0.1"}, {1, 20, "I0.0"}, {6, 55, "Q0.1"}});
+    Fill(sbr->GetLadder()->GetRung(0), {{0, 21, "I0.0"}, {6, 55, "Q0.2"}});
+    m->ShowAllInLadderView(mainBlock);
+    Settle();
+    ASSERT_NE(nullptr, Ladder());
+
+    wxCommandEvent find(wxEVT_MENU, CMD_FIND);
+    Ladder()->ProcessWindowEvent(find);
+    auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(U8("Ladder 查找/替换"), dialog->GetTitle());
+    EXPECT_EQ(0, dialog->GetNotebook()->GetSelection());
+    EXPECT_EQ(0, dialog->GetGrid()->GetNumberRows());
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_before_search.png"));
+
+    // Enter in the find box searches.
+    dialog->GetFindBox(0)->ChangeValue(" I0.0 ");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog->GetFindBox(0)->GetId());
+    enter.SetEventObject(dialog->GetFindBox(0));
+    dialog->GetFindBox(0)->ProcessWindowEvent(enter);
+    ASSERT_EQ(3, dialog->GetGrid()->GetNumberRows());
+    EXPECT_EQ(U8("找到3个元件"), dialog->GetStatusText());
+    EXPECT_EQ(mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0), mainBlock->GetCurrentElement());
+    EXPECT_EQ("I0.0", dialog->GetGrid()->GetCellValue(0, 0));
+    EXPECT_EQ(U8("块2, 行1,列2"), dialog->GetGrid()->GetCellValue(1, 2));
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_results.png"));
+
+    // "下一个" goes to the second use; a double click on the third opens its block's tab.
+    Press(dialog, CladderFindReplaceDialog::kNextFindId);
+    EXPECT_EQ(1, dialog->GetGrid()->GetGridCursorRow());
+    EXPECT_EQ(mainBlock->GetLadder()->GetRung(1)->GetElementAt(0, 1), mainBlock->GetCurrentElement());
+    dialog->GetGrid()->SetGridCursor(2, 0);  // where the mouse goes down
+    wxGridEvent dclick(dialog->GetGrid()->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, dialog->GetGrid(), 2, 0);
+    dialog->GetGrid()->ProcessWindowEvent(dclick);
+    EXPECT_EQ(sbr, ::GetLadderViewBlock());
+    EXPECT_EQ(sbr->GetLadder()->GetRung(0)->GetElementAt(0, 0), sbr->GetCurrentElement());
+    Press(dialog, CladderFindReplaceDialog::kNextFindId);  // wraps to the first
+    EXPECT_EQ(0, dialog->GetGrid()->GetGridCursorRow());
+
+    // The replace command shows the replace page; replacing needs a text other than the find text.
+    wxCommandEvent replace(wxEVT_MENU, CMD_REPLACE);
+    Ladder()->ProcessWindowEvent(replace);
+    EXPECT_EQ(dialog, Ladder()->GetFindDialog());
+    EXPECT_EQ(1, dialog->GetNotebook()->GetSelection());
+    EXPECT_EQ(" I0.0 ", dialog->GetFindBox(1)->GetValue());
+    dialog->GetFindBox(1)->ChangeValue("I0.0");
+    dialog->GetReplaceBox()->ChangeValue("I0.0");
+    EXPECT_FALSE(Enabled(dialog, CladderFindReplaceDialog::kReplaceId));
+    dialog->GetReplaceBox()->ChangeValue("M1.0");
+    EXPECT_TRUE(Enabled(dialog, CladderFindReplaceDialog::kReplaceId));
+    GetDrawKit()->monitoring = true;
+    EXPECT_FALSE(Enabled(dialog, CladderFindReplaceDialog::kReplaceId));
+    EXPECT_FALSE(Enabled(dialog, CladderFindReplaceDialog::kReplaceAllId));
+    GetDrawKit()->monitoring = false;
+
+    Press(dialog, CladderFindReplaceDialog::kReplaceId);  // the cursor row: the first use
+    EXPECT_EQ("M1.0", TextAt(mainBlock, 0, 0));
+    EXPECT_EQ(3, dialog->GetGrid()->GetNumberRows());  // the result stays, with its new text
+    EXPECT_EQ("M1.0", dialog->GetGrid()->GetCellValue(0, 0));
+    EXPECT_TRUE(doc->IsModified());
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_replaced.png"));
+
+    Press(dialog, CladderFindReplaceDialog::kReplaceAllId);
+    EXPECT_EQ("M1.0", TextAt(mainBlock, 1, 1));
+    EXPECT_EQ("M1.0", TextAt(sbr, 0, 0));
+
+    // Contact replacement: every found contact becomes normally closed.
+    dialog->GetNotebook()->SetSelection(2);
+    dialog->GetContactChoice()->SetSelection(4);         // "全部"
+    dialog->GetContactReplaceChoice()->SetSelection(1);  // "常闭"
+    EXPECT_TRUE(Enabled(dialog, CladderFindReplaceDialog::kContactReplaceAllId));
+    Press(dialog, CladderFindReplaceDialog::kContactReplaceAllId);
+    EXPECT_EQ(U8("修改了3个元件"), dialog->GetStatusText());
+    EXPECT_EQ(21, mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0)->GetKind());
+    EXPECT_EQ(21, mainBlock->GetLadder()->GetRung(1)->GetElementAt(0, 1)->GetKind());
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_contacts.png"));
+
+    // A change made elsewhere searches again: undoing the block's last edit brings I0.0 back.
+    ASSERT_TRUE(mainBlock->Undo());
+    EXPECT_EQ(20, mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0)->GetKind());
+
+    // Closing the project's views closes the dialog; a new one has the histories.
+    m->CloseAllViews();
+    Settle();
+    EXPECT_EQ(nullptr, Ladder());
+    m->ShowAllInLadderView(mainBlock);
+    Settle();
+    ASSERT_NE(nullptr, Ladder());
+    Ladder()->ProcessWindowEvent(find);
+    auto* again = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    ASSERT_NE(nullptr, again);
+    ASSERT_GT(again->GetFindBox(0)->GetCount(), 0u);
+    EXPECT_EQ("I0.0", again->GetFindBox(0)->GetString(0));
+    ASSERT_GT(again->GetReplaceBox()->GetCount(), 0u);
+    EXPECT_EQ("M1.0", again->GetReplaceBox()->GetString(0));
 }
 
 }  // namespace
