@@ -1,0 +1,216 @@
+// The e-mail settings page with its recipient editor, and the public data areas and data
+// centres pages, in the main window.
+#include "page_fixture.h"
+
+#include "base/byte_order.h"
+#include "cfgtool/functions/ui/email_dialog.h"
+#include "cfgtool/ui/report_list_ctrl.h"
+
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/statbox.h>
+
+#include <cstring>
+
+namespace {
+
+using pagetest::All;
+using pagetest::Pump;
+
+// Fills the recipient editor and presses its OK; the dialog ends with OK only when accepted.
+class FillRecipient : public wxExpectModalBase<dlg_emailrecive, FillRecipient> {
+public:
+    FillRecipient(const wxString& address, int trigger, int time, std::vector<int> ticks, bool* accepted)
+        : address_(address), trigger_(trigger), time_(time), ticks_(std::move(ticks)), accepted_(accepted) {}
+
+protected:
+    int OnInvoked(dlg_emailrecive* dialog) const override {
+        dialog->AddressBox()->SetValue(address_);
+        dialog->TriggerChoice()->SetSelection(trigger_);
+        wxCommandEvent changed(wxEVT_CHOICE, dialog->TriggerChoice()->GetId());
+        changed.SetEventObject(dialog->TriggerChoice());
+        dialog->TriggerChoice()->GetEventHandler()->ProcessEvent(changed);
+        dialog->TimeSpin()->SetValue(time_);
+        for (int bit : ticks_) dialog->EventBox(bit)->SetValue(true);
+        EXPECT_FALSE(dialog->EventBox(8 + 4)->IsEnabled());  // the machine has four data logs
+        EXPECT_EQ(dialog->EventBox(4)->GetLabel(), "REV");
+        *accepted_ = dialog->Confirm();
+        return *accepted_ ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString address_;
+    int trigger_, time_;
+    std::vector<int> ticks_;
+    bool* accepted_;
+};
+
+class MailAndPublicPages : public pagetest::FunctionPages {
+protected:
+    wxTextCtrl* Box(wxWindow* page, int id) { return dynamic_cast<wxTextCtrl*>(page->FindWindow(id)); }
+    void AddRecipient(ReportListCtrl* list, FillRecipient expectation) {
+        wxTEST_DIALOG(list->RunCommand(6078), expectation);
+        Pump(2);
+    }
+};
+
+TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
+    _WidgetsPage* page = Show(0x40000);
+    ASSERT_NE(page, nullptr);
+    auto* list = dynamic_cast<ReportListCtrl*>(page->FindWindow(10041));
+    ASSERT_NE(list, nullptr);
+    // A new configuration shows the default image, the password masked.
+    EXPECT_EQ(Box(page, 10001)->GetValue(), "25");
+    EXPECT_TRUE(Box(page, 10004)->HasFlag(wxTE_PASSWORD));
+    EXPECT_FALSE(ApplyEnabled(page));
+    bool caption = false;
+    for (wxStaticBox* b : All<wxStaticBox>(page)) caption |= b->GetLabel() == "Max 6 emails to...";
+    EXPECT_TRUE(caption);
+
+    Type(Box(page, 10000), "  mail.example.org ");
+    Type(Box(page, 10005), "rtu@example.org");
+    Type(Box(page, 10003), "alarm");
+    Type(Box(page, 10004), "pw123456");
+    bool accepted = false;
+    AddRecipient(list, FillRecipient("ops@example.org", 2, 120, {0, 8, 9}, &accepted));
+    EXPECT_TRUE(accepted);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), "ops@example.org");
+    EXPECT_EQ(list->GetItemText(0, 1), "1000 0000 - 1100 0000 0000 0000");
+    EXPECT_EQ(list->GetItemText(0, 2), "Period");
+    AddRecipient(list, FillRecipient("no-at-sign.example.org", 0, 1, {}, &accepted));
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_TRUE(ApplyEnabled(page));
+    SaveWindowShot(page, "cfgtool_email.png");
+
+    Press(page, kToolApply);
+    EXPECT_FALSE(page->IsEdited());
+    EXPECT_EQ(Box(page, 10000)->GetValue(), "mail.example.org");  // trimmed in its box too
+    const uint8_t* account = GetConfigImage().At(ConfigImage::kMailAccount);
+    EXPECT_STREQ(reinterpret_cast<const char*>(account), "mail.example.org");
+    EXPECT_EQ(GetConfigImage().At(9180)[0], 0x19);
+    EXPECT_STREQ(reinterpret_cast<const char*>(account + 66), "pw123456");
+    const uint8_t* to = GetConfigImage().At(ConfigImage::kMailRecipients);
+    EXPECT_EQ(to[0], 1);
+    EXPECT_EQ(to[2], 2);
+    EXPECT_EQ(GetU16LE(to + 4), 120);
+    EXPECT_EQ(GetU32LE(to + 6), 0x301u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(to + 10), "ops@example.org");
+
+    // A numeric server is refused: nothing stored, the page stays edited.
+    const ConfigImage before = GetConfigImage();
+    Type(Box(page, 10000), "192.168.0.9");
+    Press(page, kToolApply);
+    EXPECT_TRUE(page->IsEdited());
+    EXPECT_TRUE(GetConfigImage() == before);
+    Type(Box(page, 10000), "mail.example.org");
+    Type(Box(page, 10001), "65535");
+    Press(page, kToolApply);
+    EXPECT_TRUE(GetConfigImage() == before);
+    Type(Box(page, 10001), "25");
+
+    // Showing the password keeps its text and does not count as an edit.
+    Press(page, kToolApply);
+    auto* show = dynamic_cast<wxCheckBox*>(page->FindWindow(10006));
+    ASSERT_NE(show, nullptr);
+    Click(show, true);
+    EXPECT_FALSE(Box(page, 10004)->HasFlag(wxTE_PASSWORD));
+    EXPECT_EQ(Box(page, 10004)->GetValue(), "pw123456");
+    EXPECT_FALSE(page->IsEdited());
+
+    // Delete through the list's menu.
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->Model().SetCurrent(0);
+    list->RunCommand(6080);
+    Pump(2);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(page->IsEdited());
+}
+
+TEST_F(MailAndPublicPages, EmailSurvivesWriteAllAndReadAll) {
+    _WidgetsPage* page = Show(0x40000);
+    ASSERT_NE(page, nullptr);
+    Type(Box(page, 10000), "smtp.example.net");
+    Type(Box(page, 10037), "line one\nline two\n");
+    Press(page, kToolApply);
+    const ConfigImage written = GetConfigImage();
+    GoOnline();
+    Command(kToolWriteAll);
+    std::memset(GetConfigImage().At(ConfigImage::kMailAccount), 0, 556);
+    Command(kToolReadAll);
+    EXPECT_TRUE(GetConfigImage() == written);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown[0].text;
+    Show(0x40000);
+    EXPECT_EQ(Box(page, 10000)->GetValue(), "smtp.example.net");
+    EXPECT_EQ(Box(page, 10037)->GetValue(), "line one\nline two\n");
+}
+
+TEST_F(MailAndPublicPages, PublicTablesKeepNothing) {
+    _WidgetsPage* areas = Show(0x20000);
+    ASSERT_NE(areas, nullptr);
+    wxGrid* grid = All<wxGrid>(areas).at(0);
+    ASSERT_EQ(grid->GetNumberRows(), 16);
+    EXPECT_EQ(grid->GetCellValue(0, 0), "<None>");
+    EXPECT_EQ(grid->GetCellValue(15, 3), "uint_8");
+    EXPECT_TRUE(grid->IsReadOnly(0, 4));
+    EXPECT_TRUE(grid->IsReadOnly(0, 5));
+    grid->SetCellValue(2, 0, "AIW");
+    grid->GetTable()->SetValueAsLong(2, 1, 70000);
+    EXPECT_EQ(grid->GetCellValue(2, 1), "4464");
+    EXPECT_EQ(grid->GetTable()->GetValueAsLong(2, 0), 5);
+    GetCurrentConfigDoc()->SetModified(false);
+    const ConfigImage before = GetConfigImage();
+    Press(areas, kToolApply);
+    EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
+    EXPECT_TRUE(GetConfigImage() == before);
+    EXPECT_FALSE(areas->IsEdited());
+    SaveWindowShot(areas, "cfgtool_data_areas.png");
+
+    _WidgetsPage* centres = Show(0x20100);
+    ASSERT_NE(centres, nullptr);
+    grid = All<wxGrid>(centres).at(0);
+    ASSERT_EQ(grid->GetNumberRows(), 12);
+    EXPECT_EQ(grid->GetCellValue(7, 0), "static ip");
+    EXPECT_EQ(grid->GetCellValue(8, 0), "dns name");
+    EXPECT_TRUE(grid->GetTable()->GetValueAsBool(11, 2));
+    EXPECT_TRUE(grid->IsReadOnly(0, 2));
+    EXPECT_FALSE(grid->IsReadOnly(0, 1));
+    grid->SetCellValue(8, 1, "dc.example.com");
+    EXPECT_EQ(grid->GetCellValue(8, 1), "dc.example.com");
+    Press(centres, kToolApply);
+    EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
+    SaveWindowShot(centres, "cfgtool_data_centres.png");
+}
+
+TEST(RecipientDialog, Picture) {
+    rstest::ScopedSettingsHome home;
+    MachineInfo& m = GetMachineInfo();
+    m = MachineInfo();
+    m.dlogCount = 2;
+    m.toTriggerCount = 2;
+    m.toTriggerName[0] = "Rising edge", m.toTriggerMax[0] = 60;
+    m.toTriggerName[1] = "Period", m.toTriggerMin[1] = 60, m.toTriggerMax[1] = 86400;
+    m.toEsName[0] = "Power on";
+    m.toEsName[1] = "Power low";
+    m.LenToAddr = 40;
+    EmailToRecord record;
+    std::strcpy(record.address, "ops@example.org");
+    record.triggerMode = 3;  // the machine has two modes
+    record.eventMask = 1u << 10;
+    dlg_emailrecive dialog;
+    ASSERT_TRUE(dialog.Create(&record, nullptr, 10063, "dlg_emailrecive"));
+    EXPECT_EQ(dialog.TriggerChoice()->GetSelection(), 0);
+    EXPECT_EQ(dialog.TimeSpin()->GetMax(), 60);
+    EXPECT_FALSE(dialog.EventBox(10)->GetValue());
+    EXPECT_FALSE(dialog.EventBox(10)->IsEnabled());
+    EXPECT_FALSE(dialog.EventBox(2)->IsEnabled());
+    dialog.Show();
+    SaveWindowShot(&dialog, "cfgtool_email_recipient.png");
+    ASSERT_TRUE(dialog.Confirm());
+    EXPECT_EQ(record.eventMask, 0u);  // the data log the machine lacks is dropped
+    m = MachineInfo();
+}
+
+}  // namespace
