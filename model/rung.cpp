@@ -507,13 +507,6 @@ void CRung::CollectOperands(std::vector<wxString>& list) const {
 }
 
 void CRung::RefreshSymbolList(bool full) {
-    usedOperands_.clear();
-    size_t operands = 0;
-    for (const CRow* r : rows_)
-        for (int i = 0; i < r->GetColumnCount(); ++i)
-            if (const CElement* e = r->GetElement(i)) operands += static_cast<size_t>(e->GetParamCount());
-    usedOperands_.reserve(operands);
-    CollectOperands(usedOperands_);
     CLadderDoc* doc = ProjectHost().GetDocument();
     CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (!symbols) return;
@@ -521,16 +514,25 @@ void CRung::RefreshSymbolList(bool full) {
         for (const wxString& s : symbolList_)
             if (CSymbol* sym = symbols->FindSymbol(s)) sym->AdjustUsage(false);
     symbolList_.clear();
-    for (const wxString& s : usedOperands_) {
-        CSymbol* sym = symbols->FindSymbol(s);
+    // Every operand text once, looked at in place: this runs for every network of a project
+    // being opened.
+    std::vector<const wxString*> used;
+    for (const CRow* r : rows_)
+        for (const CElement* e : r->Elements())
+            for (const CElementParam* p : e->Params())
+                if (!p->HasError() && !p->IsConstant() && !p->GetText().empty()) used.push_back(&p->GetText());
+    std::sort(used.begin(), used.end(), [](const wxString* a, const wxString* b) { return *a < *b; });
+    used.erase(std::unique(used.begin(), used.end(), [](const wxString* a, const wxString* b) { return *a == *b; }),
+               used.end());
+    for (const wxString* s : used) {
+        CSymbol* sym = symbols->FindSymbol(*s);
         if (!sym) continue;
-        symbolList_.push_back(s);
+        symbolList_.push_back(*s);
         if (full)
             sym->AdjustPendingUsage(true);
         else
             sym->AdjustUsage(true);
     }
-    std::sort(symbolList_.begin(), symbolList_.end());
     if (!full) symbols->RefreshPages(2);
 }
 

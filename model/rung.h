@@ -172,7 +172,12 @@ public:
     int GetTitleHeight() const { return 0; }
 
     void RefreshSymbolList(bool full);
-    const std::vector<wxString>& GetUsedOperands() const { return usedOperands_; }
+    // The network's operand texts, each once, in the order they stand.
+    std::vector<wxString> GetUsedOperands() const {
+        std::vector<wxString> list;
+        CollectOperands(list);
+        return list;
+    }
     const std::vector<wxString>& GetSymbolList() const { return symbolList_; }
     void CollectOperands(std::vector<wxString>& list) const;
 
@@ -238,7 +243,6 @@ private:
     CElement* header_;
     CElement* masterControl_ = nullptr;
     CElement* stage_ = nullptr;
-    std::vector<wxString> usedOperands_;
     std::vector<wxString> symbolList_;
     std::vector<CElementList> columnArrays_;
     std::vector<int32_t> netIds_;
