@@ -136,13 +136,21 @@ void ReportListCtrl::OpenContextMenu(const wxPoint& clientPos) {
         return;
     }
     wxWindow* rows = RowsWindow();
-    PopupMenu(menu.get(), rows == this ? pos : ScreenToClient(rows->ClientToScreen(pos)));
+    if (pos.y < 0)
+        PopupMenu(menu.get());  // over the headers: at the pointer
+    else
+        PopupMenu(menu.get(), rows == this ? pos : ScreenToClient(rows->ClientToScreen(pos)));
 }
 
 void ReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    // Rows are hit-tested in the coordinates of the window below the column headers; a click on
+    // the headers names no row.
     wxPoint pos = event.GetPosition();
-    // Rows are hit-tested in the coordinates of the window below the column headers.
-    if (pos != wxDefaultPosition) pos = RowsWindow()->ScreenToClient(pos);
+    if (pos != wxDefaultPosition) {
+        wxWindow* rows = RowsWindow();
+        pos = rows->ScreenToClient(pos);
+        if (rows != this && !wxRect(rows->GetClientSize()).Contains(pos)) pos = wxPoint(-1, -1000);
+    }
     OpenContextMenu(pos);
 }
 

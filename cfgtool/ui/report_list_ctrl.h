@@ -32,8 +32,8 @@ public:
     void RunCommand(int id);
     // The context menu as it would be shown now, with its enabled states.
     wxMenu* BuildContextMenu();
-    // Opens the context menu for the row at a point of the list (client coordinates); a point of
-    // (-1, -1) means the keyboard's menu key: the centre of the list is taken.
+    // Opens the context menu for the row at a point of the row area (the coordinates HitTest
+    // takes); a point of (-1, -1) means the keyboard's menu key: the centre of the list is taken.
     void OpenContextMenu(const wxPoint& clientPos);
 
     // For tests: instead of showing the popup, the hook receives the menu and returns the id to run

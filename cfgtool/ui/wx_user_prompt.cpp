@@ -34,5 +34,8 @@ wxString WxUserPrompt::ChooseFileToOpen(const wxString& title, const wxString& f
 
 wxString WxUserPrompt::ChooseFileToSave(const wxString& title, const wxString& folder, const wxString& name,
                                         const wxString& wildcard) {
-    return wxFileSelector(title, folder, name, "cfg", wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent_);
+    // The default extension is the wildcard's own ("*.ctxt" saves .ctxt files, not .cfg ones).
+    wxString extension = "cfg";
+    if (wildcard.StartsWith("*.") && wildcard.find_first_of(";|*", 2) == wxString::npos) extension = wildcard.Mid(2);
+    return wxFileSelector(title, folder, name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent_);
 }

@@ -4,6 +4,10 @@
 #include "base/atomic_file.h"
 #include "base/app_folders.h"
 #include "base/byte_order.h"
+#include "cfgtool/channels/clf_cmd.h"
+#include "cfgtool/channels/gprs_text.h"
+#include "cfgtool/channels/master_cmd.h"
+#include "cfgtool/channels/router_entry.h"
 #include "cfgtool/config_doc.h"
 #include "dlogtool/dlog_file_builder.h"
 #include "dlogtool/export_format.h"
@@ -175,6 +179,28 @@ void ConfigSeeds() {
     if (doc.BuildCfgFile(&file)) Put("config_file", "default", file);
 }
 
+ByteVector WithMode(uint8_t mode, const std::vector<uint8_t>& bytes) {
+    ByteVector seed{mode};
+    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    return seed;
+}
+
+void ChannelListSeeds(const wxString& scratch) {
+    wxString error;
+    std::vector<uint8_t> record;
+    MbmCmdRecord write16;
+    write16.function = 16;
+    if (EncodeMbmCommands(0x11, {MbmCmdRecord(), write16}, &record, &error)) Put("channel_lists", "mbm-two", WithMode(0, record));
+    if (EncodeClfCommands(0x12, AllClfCommands(), &record, &error)) Put("channel_lists", "clf-all", WithMode(1, record));
+    if (EncodeGprsText(0x12, "<### 2026-01-01 00:00:00\nAT\n###>", &record, &error))
+        Put("channel_lists", "gprs-payload", WithMode(2, std::vector<uint8_t>(record.begin() + 4, record.end())));
+    const std::string entry = FormatRouterEntryText(0x80000001, "COM2").ToStdString();
+    Put("channel_lists", "router-entry", WithMode(3, std::vector<uint8_t>(entry.begin(), entry.end())));
+    const wxString ctxt = scratch + "/modem.ctxt";
+    if (SaveCtxtFile(ctxt, "<### 2026-01-01 00:00:00\nAPN=internet\n###>", &error))
+        Put("channel_lists", "ctxt", WithMode(4, FileBytes(ctxt)));
+}
+
 void DlogSeeds() {
     dlogtest::DlogBuilder b;
     b.stampKind = kDlogStampDateTimeMs;
@@ -224,6 +250,7 @@ int main(int argc, char** argv) {
     ModbusSeeds();
     MachineSeeds(RS_SOURCE_DIR);
     ConfigSeeds();
+    ChannelListSeeds(scratch);
     DlogSeeds();
     FormatSeeds(scratch);
     EditSettingsSeeds(scratch);

@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -181,6 +182,26 @@ TEST_F(ReportListTest, MenuKeysAndClicksChangeRowsAndNotify) {
     EXPECT_EQ(Shown(), (std::vector<wxString>{"name2"}));
     Menu(0, 6091);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ReportListTest, RightClickMakesTheRowUnderThePointerCurrent) {
+    model.SetRows({"a", "b", "c"});
+    list->FillList();
+    frame->Raise();
+    Pump();
+    long current = -2;
+    ReportListCtrl::SetMenuHook([&](wxMenu&) {
+        current = model.Current();
+        return wxID_NONE;
+    });
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(2, rect));
+    wxUIActionSimulator sim;
+    sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
+    Pump();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 50 && current == -2; ++i) Pump();
+    EXPECT_EQ(current, 2);
 }
 
 }  // namespace
