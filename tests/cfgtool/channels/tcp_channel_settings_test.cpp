@@ -267,4 +267,46 @@ TEST_F(TcpChannel, ReadingFillsOnlyTheStoredCode) {
     EXPECT_EQ(s.uartName, "");  // no channel with id 14
 }
 
+TEST_F(TcpChannel, RemoteHostDialogsAcceptOnlyWhatTheRecordCanHold) {
+    const struct {
+        int item;
+        const char* text;
+        bool ok;
+        const char* accepted;
+    } cases[] = {
+        {kHostStaticIp, " 192.168.1.100 ", true, "192.168.1.100"},
+        {kHostStaticIp, "10 . 0 . 0 . 1", true, "10.0.0.1"},
+        {kHostStaticIp, "192.168.1", false, ""},
+        {kHostStaticIp, "192.168.1.256", false, ""},
+        {kHostDnsName, " dc.example.com ", true, "dc.example.com"},
+        {kHostDnsName, "a b.com", false, ""},
+        {kHostDnsName, "1.2.3.4", false, ""},
+        {kHostDnsName, "localhost", false, ""},
+        {kHostDnsName, "a..com", false, ""},
+        {kHostNone, "x.com", false, ""},
+    };
+    for (const auto& c : cases) {
+        wxString accepted = "unchanged";
+        EXPECT_EQ(AcceptRemoteHostText(c.item, c.text, &accepted), c.ok) << c.text;
+        EXPECT_EQ(accepted, c.ok ? wxString(c.accepted) : wxString("unchanged")) << c.text;
+    }
+    wxString accepted;
+    EXPECT_TRUE(AcceptRemoteHostText(kHostDnsName, wxString('a', 27) + ".com", &accepted));
+    EXPECT_FALSE(AcceptRemoteHostText(kHostDnsName, wxString('a', 28) + ".com", &accepted));
+}
+
+TEST_F(TcpChannel, UploadEventBoxesFollowTheMachine) {
+    // The shipped Tavik52 names slots 0-3 and has four data logs.
+    const char* const names[8] = {"Power on", "Power low", "Link lost", "SD card full", "REV", "REV", "REV", "REV"};
+    for (int i = 0; i < 8; ++i) {
+        bool enabled = false;
+        EXPECT_EQ(UploadSystemEventLabel(i, &enabled), names[i]) << i;
+        EXPECT_EQ(enabled, i < 4) << i;
+    }
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(UploadDlogBoxEnabled(k), k < 4) << k;
+    bool enabled = true;
+    EXPECT_EQ(UploadSystemEventLabel(8, &enabled), "REV");
+    EXPECT_FALSE(enabled);
+}
+
 }  // namespace
