@@ -14,6 +14,7 @@
 #include "link/rs232.h"
 #include "link/rs232_debug_thread.h"
 #include "ide/output_bar.h"
+#include "ide/frame_monitor.h"
 #include "editor/ui/workspace.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/menus.h"
@@ -108,6 +109,13 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     CreateToolBarPanes();
     AddDockPanes();
+    monitorViews_.reset(new CFrameMonitor(*this));
+    ModelServices withValues;
+    withValues.project = this;
+    withValues.metrics = this;
+    withValues.values = monitorViews_.get();
+    SetModelServices(withValues);
+    workspace_->SetReferenceTables(monitorViews_.get());
     auiManager_.Update();
 }
 
@@ -344,6 +352,8 @@ void CMainFrame::EndBusy() { busy_.EndBusy(); }
 
 void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
     OnOnlineDataEvent(event);
+    if (monitorViews_)
+        monitorViews_->OnDocumentEvent(event);
     switch (event.change) {
     case DocumentChange::TitleChanged: SetTitle(event.text); break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;

@@ -37,6 +37,7 @@ class CLadderDoc;
 class CControlMemory;
 class CFrameCommandHost;
 class CFrameLinkHost;
+class CFrameMonitor;
 class ControllerCommands;
 class ProjectCommands;
 class CRS232;
@@ -123,6 +124,8 @@ public:
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
     COutPut* GetOutputBar() const { return outputBar_; }
     CWorkSpace* GetWorkspace() const { return workspace_; }
+    // The online monitor's tables and windows.
+    CFrameMonitor* GetMonitorViews() const { return monitorViews_.get(); }
     wxAuiManager& GetAuiManager() { return auiManager_; }
     CHtmlHelp& GetHelp() { return help_; }
     CLadderSrcMrg& GetSourceManager() { return sourceManager_; }
@@ -221,6 +224,7 @@ public:
     void OnOptions(const wxCommandEvent& event) override;
     void OnStatementListTool(const wxCommandEvent& event) override;
     void OnShowBlockViews(const wxCommandEvent& event) override;
+    void OnShowMemoryView(const wxCommandEvent& event) override;
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;
@@ -285,6 +289,7 @@ private:
     std::unique_ptr<CControlMemory> memory_;
     std::unique_ptr<CFrameLinkHost> linkHost_;
     std::unique_ptr<CFrameCommandHost> commandHost_;
+    std::unique_ptr<CFrameMonitor> monitorViews_;
     std::unique_ptr<ProjectCommands> projectCommands_;
     std::unique_ptr<ControllerCommands> controllerCommands_;
     std::unique_ptr<CFrameScanHost> monitorHost_;

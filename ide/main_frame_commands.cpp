@@ -18,6 +18,7 @@
 #include "ide/ladder_app.h"
 #include "ide/output_bar.h"
 #include "ide/project_dialogs.h"
+#include "editor/elem_draw_util.h"
 #include "link/control_memory.h"
 #include "link/ui/link_dialogs.h"
 #include "link/rs232.h"
@@ -201,6 +202,10 @@ void CMainFrame::OnPowerResume(wxEvent&) { controllerCommands_->OnPowerResume();
 
 bool CMainFrame::StartMonitorThread() {
     StopMonitorThread();
+    // The monitor reads what the compiled program uses (marks are only ever added, so a compile
+    // that marked them already loses nothing).
+    if (memory_ && doc_)
+        memory_->MarkUsedOperands(doc_->GetUsedOperands());
     if (!monitorHost_)
         monitorHost_.reset(new CFrameScanHost(*this));
     monitorThread_ = StartDebugThread(*rs232_, *monitorHost_, this);
@@ -264,7 +269,12 @@ bool CFrameCommandHost::IsDebugging() const { return frame_.debugging_; }
 void CFrameCommandHost::SetDebugging(bool on) { frame_.debugging_ = on; }
 bool CFrameCommandHost::IsOnline() const { return frame_.online_; }
 void CFrameCommandHost::SetOnline(bool on) { frame_.online_ = on; }
-void CFrameCommandHost::SetDrawKitMonitoring(bool on) { frame_.drawKitMonitoring_ = on; }
+void CFrameCommandHost::SetDrawKitMonitoring(bool on) {
+    frame_.drawKitMonitoring_ = on;
+    // The element painters draw the live state while the kit's flag is set.
+    if (CElemDrawUtil* kit = GetDrawKit())
+        kit->monitoring = on;
+}
 
 void CFrameCommandHost::SetStateText(const wxString& text) {
     if (frame_.statusBar_)

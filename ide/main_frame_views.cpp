@@ -14,6 +14,7 @@
 #include "gui/ui/builtin_images.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
+#include "ide/frame_monitor.h"
 #include "ide/output_bar.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
@@ -96,3 +97,8 @@ void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
     }
 }
 
+
+void CMainFrame::OnShowMemoryView(const wxCommandEvent&) {
+    if (monitorViews_)
+        monitorViews_->ToggleMemoryView();
+}

@@ -30,6 +30,7 @@ public:
     virtual void OnOptions(const wxCommandEvent& event) = 0;
     virtual void OnStatementListTool(const wxCommandEvent& event) = 0;
     virtual void OnShowBlockViews(const wxCommandEvent& event) = 0;  // 6043 ladder, 6044 instruction list
+    virtual void OnShowMemoryView(const wxCommandEvent& event) = 0;  // 6041
     virtual void OnToggleBrowsePane(const wxCommandEvent& event) = 0;
     virtual void OnToggleOutputPane(const wxCommandEvent& event) = 0;
     virtual void OnToggleCommentTable(const wxCommandEvent& event) = 0;

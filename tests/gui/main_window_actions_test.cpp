@@ -38,6 +38,7 @@ public:
     RS_RECORD(OnOptions)
     RS_RECORD(OnStatementListTool)
     RS_RECORD(OnShowBlockViews)
+    RS_RECORD(OnShowMemoryView)
     RS_RECORD(OnToggleBrowsePane)
     RS_RECORD(OnToggleOutputPane)
     RS_RECORD(OnToggleCommentTable)
@@ -179,7 +180,7 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
         EXPECT_EQ(commands.calls[0], c.handler) << c.id;
     }
     RecordingCommands commands;
-    for (int id : {CMD_PRINT, CMD_UNDO, CMD_WINDOW_NEXT, CMD_TREE_OPEN, CMD_VIEW_MEMORY, 4242}) {
+    for (int id : {CMD_PRINT, CMD_UNDO, CMD_WINDOW_NEXT, CMD_TREE_OPEN, CMD_VIEW_HARDWARE, 4242}) {
         wxCommandEvent event(wxEVT_MENU, id);
         EXPECT_FALSE(MainWindowActions().Dispatch(commands, event)) << id;
     }

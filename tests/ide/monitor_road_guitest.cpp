@@ -1,0 +1,262 @@
+// The monitoring road through the main window against the simulated controller over TCP: a new
+// project with one network, monitor on, the memory view and the online ladder view showing the
+// controller's values, writes from the online view's popup landing in the controller.
+#include "ide/main_frame.h"
+
+#include "base/text.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/dc_painter.h"
+#include "editor/ui/ladder_tabs.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/menus.h"
+#include "gui/widgets/child_frame.h"
+#include "ide/file_history.h"
+#include "ide/frame_monitor.h"
+#include "ide/ladder_app.h"
+#include "ide/project_dialogs.h"
+#include "link/rs232.h"
+#include "model/cpu_types.h"
+#include "link/control_memory.h"
+#include "model/element.h"
+#include "model/element_param.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/model_services.h"
+#include "model/operand_values.h"
+#include "model/operand_kind.h"
+#include "model/rung.h"
+#include "monitor/ui/input_val_dlg.h"
+#include "monitor/ui/ladder_debug_canvas.h"
+#include "monitor/ui/memory_table.h"
+#include "monitor/ui/memory_view.h"
+#include "network_notation.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "tests/link/sim_link.h"
+#include "tests/sim/sim_plc.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr int kCpu = 3;  // the simulated controller's type
+
+void Pump(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+    }
+}
+
+// Pumps events until the condition holds; bounded to about ten seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        Pump(1);
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+template <class T>
+class Answer : public wxExpectModalBase<T> {
+public:
+    Answer(int answer, std::function<void(T*)> action = nullptr) : answer_(answer), action_(std::move(action)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override {
+        if (action_)
+            action_(dialog);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::function<void(T*)> action_;
+};
+
+class MonitorRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.Start(SimTransport::Tcp));
+        // The application's drawing kit, as start-up makes it.
+        LoadSystemColours();
+        kit_ = std::make_unique<CElemDrawUtil>();
+        SetDrawKit(kit_.get());
+        SetRecentProjectsHistory(&history_);
+        frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1200, 800),
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+        SetMainFrame(frame_);
+        frame_->SetMenuBar(CreateStartMenuBar(&history_));
+        frame_->Show();
+        frame_->GetLinkObject()->linkSettings = sim_.settings;
+        Pump();
+    }
+    void TearDown() override {
+        if (frame_) {
+            if (frame_->IsDebugging())
+                Command(CMD_MONITOR);
+            if (frame_->GetDocument())
+                frame_->GetDocument()->SetModified(false);
+            frame_->Destroy();
+            Pump();
+        }
+        SetMainFrame(nullptr);
+        SetDrawKit(nullptr);
+        SetRecentProjectsHistory(nullptr);
+        SetUserPrompt(nullptr);
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        Pump(2);
+    }
+    void NewProject() {
+        wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_OK, [&](CNewProgramDlg* d) {
+                          for (int id : {7001, 7002}) {
+                              wxChoice* c = wxDynamicCast(d->FindWindow(id), wxChoice);
+                              c->SetSelection(id == 7001 ? 0 : kCpu);
+                              wxCommandEvent e(wxEVT_CHOICE, id);
+                              e.SetEventObject(c);
+                              c->GetEventHandler()->ProcessEvent(e);
+                          }
+                      }));
+    }
+    CladderInfo* MainBlock() {
+        CladderInfo* first = nullptr;
+        frame_->GetDocument()->GetLadderManager()->ForEachBlock([&](CladderInfo* b) {
+            if (!first)
+                first = b;
+        });
+        return first;
+    }
+    void PutArea(int kind, int address, std::vector<uint8_t> bytes) {
+        plc_.SetAreaBytes(2, GetOperandImageOffset(kCpu, kind, address), bytes);
+    }
+    std::vector<uint8_t> Area(int kind, int address, size_t count) {
+        return plc_.AreaBytes(2, GetOperandImageOffset(kCpu, kind, address), count);
+    }
+
+    CSimLink sim_;
+    CSimPlc plc_{sim_.sim};
+    CFileHistory history_;
+    CMainFrame* frame_ = nullptr;
+    std::unique_ptr<CElemDrawUtil> kit_;
+};
+
+}  // namespace
+
+TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) {
+    NewProject();
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    ASSERT_EQ(frame_->GetCpuType(), kCpu);
+    CladderInfo* main = MainBlock();
+    ASSERT_NE(main, nullptr);
+    CRung* rung = comptest::AppendRung(*main->GetLadder(), {"M0.0 k177:VW10,VW12"});
+    ASSERT_NE(rung, nullptr);
+    frame_->GetDocument()->SetModified(true);
+    frame_->GetDocument()->GetLadderManager()->ShowAllInLadderView(main);
+    Pump();
+
+    // The memory window through the View menu: the project's one table, VB0:100.
+    Command(CMD_VIEW_MEMORY);
+    auto* memory = dynamic_cast<CMemoryWorkTabFrame*>(frame_->FindChildFrame("memory"));
+    ASSERT_NE(memory, nullptr);
+    CMemroyTabMrg* tables = frame_->GetMonitorViews()->GetMemoryTables();
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->GetCount(), 1u);
+    CMemoryTabFrame* page = tables->GetTable(0)->GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(memory->GetNotebook()->GetPageText(0), "VB0:100");
+
+    PutArea(OPK_VB, 5, {42});
+    PutArea(OPK_VW, 10, {0xD2, 0x04});
+    Command(CMD_MONITOR);
+    ASSERT_TRUE(frame_->IsDebugging());
+    // The page monitors through its start tool.
+    wxCommandEvent start(wxEVT_TOOL, CMD_TABLE_MONITOR_START);
+    page->GetEventHandler()->ProcessEvent(start);
+    EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(0, 5) == "VB5  = 42"; }))
+        << page->GetGrid()->GetCellValue(0, 5);
+    EXPECT_EQ(page->GetGrid()->GetCellValue(1, 0), "VB10 = -46");  // 0xD2 as a signed byte
+    frame_->ActivateChildFrame(memory);
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(frame_, "monitor_memory_view.png"));
+
+    // The ladder tab shows the online view, which offers the popup and writes.
+    CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
+    ASSERT_NE(ladder, nullptr);
+    frame_->ActivateChildFrame(ladder);
+    Pump();
+    CLadderDebugCanvas* online = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+        if (!online)
+            online = dynamic_cast<CLadderDebugCanvas*>(w);
+        for (wxWindow* c : w->GetChildren())
+            find(c);
+    };
+    find(ladder);
+    ASSERT_NE(online, nullptr);
+    PumpUntil([&] { return frame_->GetDocument()->IsCompiled(); });
+    online->Refresh();
+    Pump(10);
+    EXPECT_TRUE(SaveWindowShot(frame_, "monitor_ladder_view.png"));
+
+    CElement* contact = rung->GetFirstRow()->Elements().at(0);
+    CElement* box = rung->GetFirstRow()->Elements().at(1);
+    // The box paints its operand's live value, the simulator's 1234.
+    ASSERT_GE(box->Params().size(), 1u);
+    EXPECT_EQ(OperandValues().FormatOperandValue(*box->Params()[0]), "1234");
+    online->SetCursorElement(contact, false);
+    std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->FindItem(CMD_ONLINE_POPUP_FIRST), nullptr);
+    // "ON" is the third command of the contact's operand.
+    EXPECT_EQ(online->RunOperandCommand(CMD_ONLINE_POPUP_FIRST + 2), OperandWriteResult::kSent);
+    EXPECT_EQ(Area(OPK_M, 0, 1).at(0) & 1, 1);
+
+    // A value for the box's first operand through the value dialog.
+    online->SetCursorElement(box, false);
+    menu.reset(online->BuildPopupMenu(4));
+    ASSERT_NE(menu, nullptr);
+    wxTEST_DIALOG(
+        {
+            EXPECT_EQ(online->RunOperandCommand(CMD_ONLINE_POPUP_FIRST), OperandWriteResult::kSent);
+        },
+        Answer<CInputValDlg>(wxID_OK, [](CInputValDlg* d) {
+            auto* type = dynamic_cast<wxComboBox*>(d->FindWindow(CInputValDlg::ID_TYPE));
+            type->SetValue("16UINT");
+            dynamic_cast<wxTextCtrl*>(d->FindWindow(CInputValDlg::ID_VALUE))->ChangeValue("4660");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            d->GetEventHandler()->ProcessEvent(ok);
+        }));
+    EXPECT_EQ(Area(OPK_VW, 10, 2), (std::vector<uint8_t>{0x34, 0x12}));
+    // The monitor reads the written value back into the memory view.
+    EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(1, 0) == "VB10 = 52"; }))
+        << page->GetGrid()->GetCellValue(1, 0);
+
+    // Cancelling the value dialog sends nothing.
+    const size_t before = sim_.sim.CountRequests(66);
+    wxTEST_DIALOG(
+        { EXPECT_EQ(online->RunOperandCommand(CMD_ONLINE_POPUP_FIRST), OperandWriteResult::kNothing); },
+        Answer<CInputValDlg>(wxID_CANCEL));
+    EXPECT_EQ(sim_.sim.CountRequests(66), before);
+
+    Command(CMD_MONITOR);
+    EXPECT_FALSE(frame_->IsDebugging());
+}
