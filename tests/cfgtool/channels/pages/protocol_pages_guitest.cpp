@@ -1,0 +1,48 @@
+// Every protocol page of every channel page of the shipped Tavik52, shown once with a picture;
+// a channel page never lists a protocol twice and its pages carry their registered codes.
+#include "channel_window_fixture.h"
+
+#include "cfgtool/channels/protocol_registry.h"
+#include "cfgtool/channels/ui/protocol_page.h"
+#include "cfgtool/channels/ui/tcp_channel_page.h"
+#include "cfgtool/channels/ui/uart_channel_page.h"
+#include "cfgtool/protocol_codes.h"
+
+#include <wx/choicebk.h>
+
+namespace {
+
+using chtest::ChannelWindow;
+using chtest::Pump;
+
+TEST_F(ChannelWindow, EveryProtocolPageOfEveryChannelOpens) {
+    const MachineInfo& m = GetMachineInfo();
+    std::vector<std::pair<wxString, std::vector<wxString>>> channels;
+    for (int n = 0; n < m.uartCount; ++n) channels.push_back({m.uart[n].name, m.uart[n].protocols});
+    for (int n = 0; n < m.tcpCount; ++n) channels.push_back({m.tcp[n].name, m.tcp[n].protocols});
+    ASSERT_EQ(channels.size(), 10u);
+    for (const auto& [name, protocols] : channels) {
+        _WidgetsPage* page = ShowPage(name);
+        ASSERT_NE(page, nullptr) << name;
+        wxChoicebook* book = nullptr;
+        if (auto* uart = dynamic_cast<chnuart*>(page)) book = uart->Book();
+        if (auto* tcp = dynamic_cast<chntcp*>(page)) book = tcp->Book();
+        ASSERT_NE(book, nullptr) << name;
+        ASSERT_EQ(book->GetPageCount(), protocols.size()) << name;
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            auto* protocol = dynamic_cast<ProtocolPage*>(book->GetPage(i));
+            ASSERT_NE(protocol, nullptr);
+            EXPECT_EQ(protocol->protocolCode, ProtocolCodeFromName(protocols[i])) << name << " " << protocols[i];
+            EXPECT_EQ(book->GetPageText(i), ProtocolDescriptionFromName(protocols[i]));
+            EXPECT_NE(protocol->FindWindow(kToolApply), nullptr) << protocols[i];
+            book->ChangeSelection(i);
+            page->Layout();
+            Pump(4);
+            SaveWindowShot(frame, wxString::Format("cfgtool_page_%s_%s.png", name, protocols[i]).ToStdString());
+        }
+        book->ChangeSelection(0);
+        EXPECT_FALSE(page->IsEdited()) << name;
+    }
+}
+
+}  // namespace
