@@ -257,4 +257,55 @@ TEST_F(SharedUartRouter, OneChannelAtATimeRunsTheTable) {
     EXPECT_EQ(Choose(second, kProtoMbsr)->protocolCode, kProtoMbsr);
 }
 
+// COM4 may also run the serial Modbus slave gateway to a CLF2500.
+class Clf2500Gateway : public UartPages {
+protected:
+    wxString MachineName() const override { return "TavikClf"; }
+    void PrepareMachines() override {
+        LoadMachineList();
+        wxString text;
+        wxFFile in(GetMachineDescriptionPath("Tavik52"), "rb");
+        ASSERT_TRUE(in.IsOpened());
+        ASSERT_TRUE(in.ReadAll(&text));
+        text.Replace("name=Tavik52\n", "name=TavikClf\n");
+        text.Replace("uart3=3|COM4|mbs,Uart2Tcp|-1|4", "uart3=3|COM4|mbs,Uart2Tcp,mbsCLF2500|-1|4");
+        wxFFile out(GetMachineDescriptionPath("TavikClf"), "wb");
+        ASSERT_TRUE(out.Write(text));
+        out.Close();
+        wxFFile list(GetMachineListPath(), "wb");
+        ASSERT_TRUE(list.Write(wxString("[MACHINEINFO]\nmachine=Tavik52|TavikClf\ntoolsVersion=1\n")));
+        list.Close();
+        LoadMachineList();
+    }
+};
+
+TEST_F(Clf2500Gateway, PortChoiceOffersTheOtherClfChannelsAndStoresTheirId) {
+    chnuart* page = ShowChannel("COM4");
+    ASSERT_NE(page, nullptr);
+    ProtocolPage* gateway = Choose(page, kProtoMbsClf2500);
+    ASSERT_EQ(gateway->protocolCode, kProtoMbsClf2500);
+    wxChoice* port = Nth<wxChoice>(gateway, 1);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->GetCount(), 2u);
+    EXPECT_EQ(port->GetString(0), "COM2");
+    EXPECT_EQ(port->GetSelection(), 0);
+    Pick(Nth<wxChoice>(gateway, 0), 1);  // ASCii
+    Spin(Nth<wxSpinCtrl>(gateway, 0), 254);
+    Apply(gateway);
+    EXPECT_FALSE(page->IsEdited());
+    EXPECT_EQ(Record(3), (std::vector<uint8_t>{0x15, 0x43, 254, 1, 0, 0}));
+    SaveWindowShot(frame, "cfgtool_uart_clf_gateway.png");
+    GetConfigImage().At(UartRecord(3))[3] = 2;
+    page->LoadFromDocument();
+    EXPECT_EQ(port->GetStringSelection(), "COM3");
+    EXPECT_EQ(Nth<wxChoice>(gateway, 0)->GetSelection(), 1);
+    GetConfigImage().At(UartRecord(3))[3] = 9;  // no such channel: nothing chosen, nothing stored
+    page->LoadFromDocument();
+    EXPECT_EQ(port->GetSelection(), wxNOT_FOUND);
+    Spin(Nth<wxSpinCtrl>(gateway, 0), 3);
+    Apply(gateway);
+    EXPECT_TRUE(page->IsEdited());
+    EXPECT_EQ(Record(3)[2], 254);
+}
+
 }  // namespace
