@@ -224,3 +224,26 @@ TEST_F(SysBlockDlgTest, ReadControllerReloadsThePagesFromTheControllersBlock) {
     EXPECT_TRUE(doc.IsModified());
     t.link.Disconnect();
 }
+
+TEST_F(SysBlockDlgTest, OutOfRangeLevelIsCorrectedOnlyWhenConfirmed) {
+    doc.GetSystemBlock().SetProtectLevel(7);
+    const char pw[] = "Zx9!Zx9!";
+    doc.GetSystemBlock().SetPassword(pw, 8);
+    {
+        auto dlg = Make();
+        EXPECT_EQ(Find<wxChoice>(dlg->GetPasswordPage(), kLevelField)->GetStringSelection(),
+                  U8("Level 3(全部保护Max Protect)"));
+        EXPECT_EQ(rstest::RunModal<CSysBlockDlg>(*dlg, [](CSysBlockDlg& d) {
+                      rstest::Click(Find<wxButton>(&d, wxID_CANCEL));
+                  }),
+                  wxID_CANCEL);
+        EXPECT_EQ(doc.GetSystemBlock().ProtectLevel(), 7) << "Cancel changes nothing";
+    }
+    auto dlg = Make();
+    EXPECT_EQ(rstest::RunModal<CSysBlockDlg>(*dlg, [](CSysBlockDlg& d) { rstest::Click(Find<wxButton>(&d, wxID_OK)); }),
+              wxID_OK);
+    EXPECT_EQ(doc.GetSystemBlock().ProtectLevel(), 2);
+    char stored[8] = {};
+    EXPECT_EQ(doc.GetSystemBlock().Password(stored), 8u);
+    EXPECT_EQ(std::string(stored, 8), pw);
+}
