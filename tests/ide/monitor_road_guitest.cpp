@@ -222,7 +222,20 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     // The box paints its operand's live value, the simulator's 1234.
     ASSERT_GE(box->Params().size(), 1u);
     EXPECT_EQ(OperandValues().FormatOperandValue(*box->Params()[0]), "1234");
+    // The cursor moves with the arrow keys only; the view is read-only.
     online->SetCursorElement(contact, false);
+    struct Key {
+        int code;
+        CElement* after;
+    } keys[] = {{WXK_RIGHT, box}, {'A', box}, {WXK_DELETE, box}, {WXK_LEFT, contact}, {WXK_LEFT, contact}};
+    for (const Key& k : keys) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = k.code;
+        online->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(online->GetCursorElement(), k.after) << k.code;
+    }
+    EXPECT_EQ(rung->GetFirstRow()->Elements().size(), 2u);  // nothing was deleted
+    EXPECT_EQ(online->BuildPopupMenu(0), nullptr);           // no popup outside a cell
     std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->FindItem(CMD_ONLINE_POPUP_FIRST), nullptr);
