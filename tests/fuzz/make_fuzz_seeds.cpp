@@ -9,6 +9,7 @@
 #include "cfgtool/channels/master_cmd.h"
 #include "cfgtool/channels/router_entry.h"
 #include "cfgtool/config_doc.h"
+#include "base/text.h"
 #include "dlogtool/dlog_file_builder.h"
 #include "dlogtool/export_format.h"
 #include "ide/edit_settings.h"
@@ -233,6 +234,22 @@ void EditSettingsSeeds(const wxString& scratch) {
 
 }  // namespace
 
+void StatementListSeeds() {
+    // LD V20.0, AND V21.1, OUT V3.0, a timer definition, END.
+    const ByteVector program = {1, 'Q', '1', 8, 20, 17, 21, 40, 3, 49, 5, 56, 20, 160, 0};
+    Put("statement_list", "compact-program", program);
+    const char* const texts[] = {
+        "NETWORK 1\nLD I0.0\nLD I0.1\nOR I0.2\nANDB\nMPS\nAND I0.3\nOUT Q0.0\nMPP\nOUT Q0.1\n",
+        "NetWork 1\nLD I0.0\nLD I0.1\nCTU C0 10\nNetWork 2\nLD I0.0\nOUT Q0.0\nLD I0.1\nOUT Q0.1\n",
+        "LD I0.0\nOR\nMPR\nORB\nLBL 1\nAND I0.1\n",
+    };
+    int n = 0;
+    for (const char* text : texts) {
+        const std::string bytes = ToGbk(wxString::FromUTF8(text));
+        Put("statement_list", wxString::Format("text-%d", ++n).utf8_str(), Prefixed(0, ByteVector(bytes.begin(), bytes.end())));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds <corpus folder>\n");
@@ -254,6 +271,7 @@ int main(int argc, char** argv) {
     DlogSeeds();
     FormatSeeds(scratch);
     EditSettingsSeeds(scratch);
+    StatementListSeeds();
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
     return 0;
 }
