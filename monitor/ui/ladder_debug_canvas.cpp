@@ -373,11 +373,11 @@ void CLadderDebugCanvas::OnMouseDown(wxMouseEvent& event) {
     }
 }
 
-void CLadderDebugCanvas::OnLeftDClick(wxMouseEvent&) {
+void CLadderDebugCanvas::OnLeftDClick(wxMouseEvent& event) {
     CladderInfo* block = GetBlock();
     if (!block || !GetLadder())
         return;
-    const wxPoint p = CalcUnscrolledPosition(ScreenToClient(wxGetMousePosition()));
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
     CRung* rung = nullptr;
     CElement* element = nullptr;
     const int code = HitTest(p.x, p.y, &rung, &element);

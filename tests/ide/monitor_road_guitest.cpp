@@ -236,6 +236,13 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     }
     EXPECT_EQ(rung->GetFirstRow()->Elements().size(), 2u);  // nothing was deleted
     EXPECT_EQ(online->BuildPopupMenu(0), nullptr);           // no popup outside a cell
+    // A double click on a cell inverts its power-flow drawing until the next online update.
+    const int markBefore = contact->GetState();
+    online->Scroll(0, 0);
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(online->CalcScrolledPosition(wxPoint(contact->GetColumnX() + 2, contact->GetRowTop() + 2)));
+    online->GetEventHandler()->ProcessEvent(dclick);
+    EXPECT_NE(contact->GetState(), markBefore);
     std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->FindItem(CMD_ONLINE_POPUP_FIRST), nullptr);
