@@ -5,9 +5,12 @@
 #include "base/app_folders.h"
 #include "base/byte_order.h"
 #include "cfgtool/channels/clf_cmd.h"
+#include "cfgtool/channels/ethernet_settings.h"
 #include "cfgtool/channels/gprs_text.h"
 #include "cfgtool/channels/master_cmd.h"
 #include "cfgtool/channels/router_entry.h"
+#include "cfgtool/channels/tcp_channel_settings.h"
+#include "cfgtool/channels/uart_channel_settings.h"
 #include "cfgtool/config_doc.h"
 #include "base/text.h"
 #include "dlogtool/dlog_file_builder.h"
@@ -200,6 +203,32 @@ void ChannelListSeeds(const wxString& scratch) {
     const wxString ctxt = scratch + "/modem.ctxt";
     if (SaveCtxtFile(ctxt, "<### 2026-01-01 00:00:00\nAPN=internet\n###>", &error))
         Put("channel_lists", "ctxt", WithMode(4, FileBytes(ctxt)));
+    uint8_t uart[kUartChannelRecordSize];
+    UartChannelSettings serial;
+    serial.protocol = kProtoMClf2500;
+    serial.holdRegBase = 40001;
+    if (serial.Encode(uart) == UartError::None) {
+        ByteVector seed{8};
+        seed.insert(seed.end(), uart, uart + sizeof uart);
+        Put("channel_lists", "uart-record", WithMode(5, seed));
+    }
+    TcpChannelSettings tcp;
+    tcp.protocol = kProtoTcpUpxn;
+    tcp.portText = "13000";
+    tcp.dataCentres = {0x0100000A, 0x0200000A};
+    TcpEncoded encoded;
+    if (tcp.Encode(true, &encoded) == TcpError::None) {
+        ByteVector seed(encoded.record, encoded.record + sizeof encoded.record);
+        seed.insert(seed.end(), encoded.group, encoded.group + sizeof encoded.group);
+        seed.insert(seed.end(), encoded.router, encoded.router + sizeof encoded.router);
+        Put("channel_lists", "tcp-record", WithMode(6, seed));
+    }
+    EthernetSettings eth;
+    eth.dhcp = false;
+    eth.texts[kEthTextIp] = "192.168.1.100";
+    uint8_t ethernet[kEthernetRecordSize];
+    if (eth.Encode(ethernet) == EthernetError::None)
+        Put("channel_lists", "ethernet-record", WithMode(7, ByteVector(ethernet, ethernet + sizeof ethernet)));
 }
 
 void DlogSeeds() {
