@@ -191,3 +191,44 @@ TEST_F(ControllerPages, AppliedPagesSurviveWriteAllAndReadAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same pages with the Chinese catalog, on a system without a Chinese locale.
+class ChinesePages : public pagetest::FunctionPages {
+protected:
+    void SetUp() override {
+        FunctionPages::SetUp();  // the pages build their controls when first shown
+        InstallToolTranslations(kLanguageChinese);
+    }
+    void TearDown() override {
+        FunctionPages::TearDown();
+        InstallToolTranslations(kLanguageEnglish);
+    }
+    static bool HasLabel(wxWindow* page, const wxString& text) {
+        for (wxWindow* w : pagetest::All<wxWindow>(page))
+            if (w->GetLabel() == text) return true;
+        return false;
+    }
+};
+
+TEST_F(ChinesePages, FunctionPagesShowTheCatalogTexts) {
+    const struct {
+        uint32_t id;
+        const char* label;
+        const char* picture;
+    } pages[] = {
+        {0x10600, "确认密码", "cfgtool_password_zh.png"},
+        {0x10F00, "读取扫描时间", "cfgtool_mcu_state_zh.png"},
+        {0x40000, "显示密码", "cfgtool_email_zh.png"},
+        {0x50100, "存储类型", "cfgtool_soe_ai_zh.png"},
+    };
+    for (const auto& p : pages) {
+        _WidgetsPage* page = Show(p.id);
+        ASSERT_NE(page, nullptr) << std::hex << p.id;
+        EXPECT_TRUE(HasLabel(page, wxString::FromUTF8(p.label))) << p.label;
+        SaveWindowShot(page, p.picture);
+    }
+}
+
+}  // namespace
