@@ -99,6 +99,18 @@ myRouterChoice::myRouterChoice(int entry, wxWindow* parent, wxWindowID id, const
                                const wxString& name)
     : wxChoice(parent, id, pos, size, n, choices, style, validator, name), entry_(entry) {}
 
+void myRouterChoice::FitEntry() {
+    // The entry line is long: the choice grows to show it whole.
+    const int want = GetTextExtent(GetString(1)).x + 60;
+    if (GetMinSize().x >= want) return;
+    SetMinSize(wxSize(want, GetMinSize().y));
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+        if (w->GetSizer()) {
+            w->Layout();
+            break;
+        }
+}
+
 void myRouterChoice::Reset() {
     Unbind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
     Clear();
@@ -106,6 +118,7 @@ void myRouterChoice::Reset() {
     Append(DefaultRouterEntryText());
     SetSelection(0);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
+    FitEntry();
 }
 
 void myRouterChoice::SetEntry(uint32_t mask, uint8_t channel) {
@@ -115,6 +128,7 @@ void myRouterChoice::SetEntry(uint32_t mask, uint8_t channel) {
     Append(RouterEntryText({channel, mask}));
     SetSelection(1);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
+    FitEntry();
 }
 
 uint32_t myRouterChoice::GetMask() const {
@@ -152,6 +166,7 @@ void myRouterChoice::OnSelect(wxCommandEvent& event) {
         if (dialog.Create(entry_, GetString(1), OwnerName(), this) && dialog.ShowModal() == wxID_OK) {
             SetString(1, dialog.Result());
             SetSelection(1);
+            FitEntry();
         }
     }
     NotifyParent();

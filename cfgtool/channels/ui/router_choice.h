@@ -59,6 +59,7 @@ public:
 private:
     void OnSelect(wxCommandEvent& event);
     void NotifyParent();
+    void FitEntry();
 
     int entry_;
     wxString owner_;

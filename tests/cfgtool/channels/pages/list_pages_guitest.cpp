@@ -4,6 +4,8 @@
 #include "channel_window_fixture.h"
 
 #include "cfgtool/channels/ui/clf_list.h"
+#include "cfgtool/channels/ui/gprs_text_ctrl.h"
+#include "cfgtool/channels/ui/router_choice.h"
 #include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
 #include "cfgtool/channels/ui/protocol_page.h"
@@ -104,6 +106,27 @@ protected:
 
 private:
     const char* text_;
+};
+
+class RouterUnits : public wxExpectModalBase<dlg_routerEdit, RouterUnits> {
+public:
+    RouterUnits(std::vector<int> boxes, const char* port, std::vector<wxString>* ports)
+        : boxes_(std::move(boxes)), port_(port), ports_(ports) {}
+
+protected:
+    int OnInvoked(dlg_routerEdit* dialog) const override {
+        for (unsigned i = 0; i < dialog->Ports()->GetCount(); ++i) ports_->push_back(dialog->Ports()->GetString(i));
+        for (int b : boxes_) dialog->Box(b)->SetValue(true);
+        dialog->Ports()->SetStringSelection(port_);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+        return wxID_OK;
+    }
+
+private:
+    std::vector<int> boxes_;
+    const char* port_;
+    std::vector<wxString>* ports_;
 };
 
 class ListPages : public ChannelWindow {
@@ -207,6 +230,66 @@ TEST_F(ListPages, DataCentresAddedEditedDeletedAndReadBack) {
 
     WriteSpoilReadBack(page, group, 34);
     EXPECT_EQ(Rows(list, 1), (std::vector<wxString>{"10.0.0.2", "192.168.0.30"}));
+}
+
+TEST_F(ListPages, RouterEntryEditedAppliedAndReadBack) {
+    auto* page = dynamic_cast<chnuart*>(ShowPage("COM1"));
+    ASSERT_NE(page, nullptr);
+    ProtocolPage* router = ChooseProtocol(page->Book(), kProtoMbsr);
+    auto* second = [&]() -> myRouterChoice* {
+        std::vector<myRouterChoice*> all;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            for (wxWindow* c : w->GetChildren()) {
+                if (auto* r = dynamic_cast<myRouterChoice*>(c)) all.push_back(r);
+                walk(c);
+            }
+        };
+        walk(router);
+        return all.size() > 1 ? all[1] : nullptr;
+    }();
+    ASSERT_NE(second, nullptr);
+    std::vector<wxString> ports;
+    second->SetSelection(1);
+    wxCommandEvent pick(wxEVT_CHOICE, second->GetId());
+    pick.SetEventObject(second);
+    pick.SetInt(1);
+    wxTEST_DIALOG(second->GetEventHandler()->ProcessEvent(pick), RouterUnits({0, 31}, "COM2", &ports));
+    Pump(4);
+    EXPECT_EQ(std::count(ports.begin(), ports.end(), "COM1"), 0);  // the table's own channel is no port
+    EXPECT_TRUE(page->IsEdited());
+    Apply(router);
+    EXPECT_FALSE(page->IsEdited());
+    // Entry 1 of table 0: units 33 and 64 through COM2 (channel id 1).
+    EXPECT_EQ(ImageBytes(ConfigImage::kRouterTables + 6, 6), (std::vector<uint8_t>{1, 1, 0, 0, 0x80, 0}));
+    SaveWindowShot(frame, "cfgtool_list_router.png");
+
+    WriteSpoilReadBack(page, ConfigImage::kRouterTables, 24);
+    EXPECT_EQ(second->GetStringSelection(), "1000-0000 0000-0000 0000-0000 0000-0001|0x80000001|COM2");
+    EXPECT_EQ(second->GetEntry(), (RouterEntry{1, 0x80000001}));
+}
+
+TEST_F(ListPages, GprsTextLoadedFromAFileAppliedAndReadBack) {
+    rstest::TempDir dir;
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("modem.ctxt"), {'A', 'P', 'N', '=', 'x', '\n', ' ', 'P', 'W', '=', '1', ' ', '\n'}));
+    auto* page = dynamic_cast<chnuart*>(ShowPage("COM3"));
+    ASSERT_NE(page, nullptr);
+    ProtocolPage* gprs = ChooseProtocol(page->Book(), kProtoUartGprs);
+    auto* text = FindIn<GprsTextCtrl>(gprs);
+    ASSERT_NE(text, nullptr);
+    prompt.paths = {wxString(dir.File("modem.ctxt"))};
+    text->RunCommand(kMenuGprsLoad);
+    Pump(2);
+    EXPECT_EQ(text->GetValue(), "APN=x\n PW=1 \n");  // taken as it is until Apply
+    EXPECT_TRUE(page->IsEdited());
+    Apply(gprs);
+    EXPECT_FALSE(page->IsEdited());
+    const wxString stored = text->GetValue();
+    EXPECT_TRUE(stored.StartsWith("<### 20")) << stored;
+    EXPECT_TRUE(stored.EndsWith("\nAPN=x\nPW=1\n###>")) << stored;
+    SaveWindowShot(frame, "cfgtool_list_gprs.png");
+
+    WriteSpoilReadBack(page, ConfigImage::kCmdArea + 64, 64);
+    EXPECT_EQ(text->GetValue(), stored);
 }
 
 }  // namespace
