@@ -279,4 +279,11 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
 
     Command(CMD_MONITOR);
     EXPECT_FALSE(frame_->IsDebugging());
+
+    // Closing the project closes the memory window and drops its tables.
+    frame_->GetDocument()->SetModified(false);
+    Command(CMD_CLOSE_PROJECT);
+    Pump();
+    EXPECT_EQ(frame_->FindChildFrame("memory"), nullptr);
+    EXPECT_EQ(frame_->GetMonitorViews()->GetMemoryTables(), nullptr);
 }
