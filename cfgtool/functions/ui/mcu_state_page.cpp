@@ -7,6 +7,7 @@
 #include "cfgtool/device_commands.h"
 #include "cfgtool/functions/state_worker.h"
 #include "cfgtool/functions/ui/page_kit.h"
+#include "cfgtool/functions/ui/state_pages.h"
 #include "cfgtool/page_registry.h"
 
 #include <wx/button.h>
@@ -104,6 +105,8 @@ public:
         Layout();
     }
 
+    void SyncClock() { Sync(SyncDeviceClockWithPc); }
+
 private:
     // One tick: the PC time always; the checked values only while online.
     void OnTimer(wxTimerEvent&) {
@@ -164,6 +167,14 @@ private:
     wxCheckBox* autoVoltage_ = nullptr;
     wxCheckBox* autoClock_ = nullptr;
 };
+
+}  // namespace
+
+void SyncControllerClock(_WidgetsPage* page) {
+    if (auto* state = dynamic_cast<McuState*>(page)) state->SyncClock();
+}
+
+namespace {
 
 _WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_mcuStateInfo(CreateMcuState, "McuState", 0x10F00);

@@ -3,6 +3,7 @@
 #include "cfgtool/functions/soe_models.h"
 #include "cfgtool/functions/state_worker.h"
 #include "cfgtool/functions/ui/page_kit.h"
+#include "cfgtool/functions/ui/state_pages.h"
 #include "cfgtool/functions/ui/state_lists_ctrl.h"
 #include "cfgtool/page_registry.h"
 
@@ -61,8 +62,17 @@ private:
     DeviceStateWorker worker_;
 };
 
+}  // namespace
+
+void ReadSoeRecordsInto(_WidgetsPage* page) {
+    if (auto* state = dynamic_cast<SoeState*>(page)) state->ReadSoe();
+}
+
+namespace {
+
 _WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_soeStateInfo(CreateSoeState, "SoeState", 0x50F00);
+
 _WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new SoeState(book, images, value, extra, g_soeStateInfo.label);
 }

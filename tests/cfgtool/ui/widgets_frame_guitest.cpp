@@ -196,8 +196,9 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
 TEST_F(MainWindow, MenuItemsWithoutAHandlerAreDisabled) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52");
-    // "&Direction set..." and "Datalog file list updata" are served by the data-log pages.
-    for (int id : {kToolType, kToolSyncTime, kToolReadSoe}) {
+    // "&Direction set..." and "Datalog file list updata" are served by the data-log pages,
+    // "Synchronize time" and "Read SOE Rec" by the state pages.
+    for (int id : {kToolType}) {
         wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
         ASSERT_NE(item, nullptr) << id;
         wxUpdateUIEvent update(id);

@@ -122,4 +122,25 @@ TEST_F(StatePages, CommunicationHardwareInformation) {
     SaveWindowShot(mail, "cfgtool_mail_state.png");
 }
 
+TEST_F(StatePages, MenuCommandsShowTheirPagesAndRead) {
+    rtu.With([](SimRtuState& s) {
+        for (int i = 0; i < 3; ++i) s.soe.push_back({0x24, 1, 2, 3, 4, 5, 0x10, 0, 1, 0, 2, 0});
+        return 0;
+    });
+    for (int id : {kToolSyncTime, kToolReadSoe}) {
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(update);
+        EXPECT_TRUE(update.GetEnabled()) << id;
+    }
+    GoOnline();
+    Command(kToolReadSoe);
+    ASSERT_NE(frame->GetCurrentPage(), nullptr);
+    EXPECT_EQ(frame->GetCurrentPage()->value, 0x50F00u);
+    ASSERT_TRUE(WaitFor([&] { return All<wxListCtrl>(frame->GetCurrentPage()).at(0)->GetItemCount() == 3; }));
+    Command(kToolSyncTime);
+    EXPECT_EQ(frame->GetCurrentPage()->value, 0x10F00u);
+    ASSERT_TRUE(WaitFor([&] { return rtu.With([](SimRtuState& s) { return !s.clock.empty(); }); }));
+}
+
 }  // namespace

@@ -1,0 +1,44 @@
+// Main-window commands served by the state pages: "Synchronize time" shows the controller state
+// page and sets the device clock from the PC; "Read SOE Rec" shows the SOE record viewer and
+// reads the records. Both go through the page, so the device is read off the window's thread.
+#include "cfgtool/functions/ui/state_pages.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/tool_window_hooks.h"
+#include "cfgtool/ui/widgets_page.h"
+#include "cfgtool/ui/widgets_frame.h"
+
+#include <wx/treebook.h>
+
+namespace {
+
+// The page of that type id in the main window's book, selected (and so built); null when the
+// machine has none or an edited page keeps the selection.
+_WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
+    auto* frame = dynamic_cast<_WidgetsFrame*>(frameWindow);
+    wxTreebook* book = frame ? frame->Book() : nullptr;
+    if (!book) return nullptr;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<_WidgetsPage*>(book->GetPage(i));
+        if (!page || (page->value & ~0xFFu) != typeId) continue;
+        if (book->GetSelection() != static_cast<int>(i)) book->SetSelection(i);
+        return book->GetSelection() == static_cast<int>(i) ? page : nullptr;
+    }
+    return nullptr;
+}
+
+void OnSyncTime(wxWindow* frame) {
+    if (_WidgetsPage* page = SelectPage(frame, 0x10F00)) SyncControllerClock(page);
+}
+
+void OnReadSoe(wxWindow* frame) {
+    if (_WidgetsPage* page = SelectPage(frame, 0x50F00)) ReadSoeRecordsInto(page);
+}
+
+struct RegisterCommands {
+    RegisterCommands() {
+        SetToolCommandHandler(kToolSyncTime, OnSyncTime);
+        SetToolCommandHandler(kToolReadSoe, OnReadSoe);
+    }
+} g_registerStateCommands;
+
+}  // namespace
