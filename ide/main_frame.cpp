@@ -26,6 +26,7 @@
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "monitor/ui/reference_views.h"
 
 #include <wx/busyinfo.h>
 #include <wx/datetime.h>
@@ -107,6 +108,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     scanStop_ = false;
     StartScanThread();
 
+    referenceViews_ = std::make_unique<CReferenceViews>(this);
+    referenceViews_->SetMemoryImage([this] { return memory_.get(); });
     CreateToolBarPanes();
     AddDockPanes();
     monitorViews_.reset(new CFrameMonitor(*this));
@@ -115,7 +118,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     withValues.metrics = this;
     withValues.values = monitorViews_.get();
     SetModelServices(withValues);
-    workspace_->SetReferenceTables(monitorViews_.get());
+    referenceViews_->SetMemoryTables(monitorViews_.get());
     auiManager_.Update();
 }
 
@@ -152,6 +155,7 @@ CMainFrame::~CMainFrame() {
     busyInfo_.reset();
     link_ = nullptr;
     doc_.reset();  // the project's news still reaches the frame
+    referenceViews_.reset();
     outputBar_ = nullptr;
     workspace_ = nullptr;
     if (&ProjectHost() == static_cast<IProjectHost*>(this))
@@ -210,6 +214,7 @@ void CMainFrame::AddDockPanes() {
                                         .LeftDockable(false).RightDockable(false));
     workspace_ = new CWorkSpace(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250));
     workspace_->SetOwnerSlot(&workspace_);
+    workspace_->SetReferenceTables(referenceViews_.get());
     auiManager_.AddPane(workspace_, wxAuiPaneInfo().Name("BROW").Caption("BrowBox").Left()
                                         .CloseButton(true).Layer(2).Row(0).Position(0)
                                         .TopDockable(false).BottomDockable(false));
@@ -350,10 +355,11 @@ void CMainFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
 
 void CMainFrame::EndBusy() { busy_.EndBusy(); }
 
-void CMainFrame::OnDocumentChanged(CLadderDoc&, const DocumentEvent& event) {
+void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& event) {
     OnOnlineDataEvent(event);
     if (monitorViews_)
         monitorViews_->OnDocumentEvent(event);
+    if (referenceViews_) referenceViews_->OnDocumentChanged(document, event);
     switch (event.change) {
     case DocumentChange::TitleChanged: SetTitle(event.text); break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;

@@ -44,6 +44,7 @@ class CRS232;
 class CRs232DebugThread;
 class CFrameScanHost;
 class COutPut;
+class CReferenceViews;
 class CWorkSpace;
 class wxBusyInfo;
 class MyStatusBar;
@@ -126,6 +127,8 @@ public:
     CWorkSpace* GetWorkspace() const { return workspace_; }
     // The online monitor's tables and windows.
     CFrameMonitor* GetMonitorViews() const { return monitorViews_.get(); }
+    // The cross reference, status charts and symbol tables of the open project.
+    CReferenceViews* GetReferenceViews() const { return referenceViews_.get(); }
     wxAuiManager& GetAuiManager() { return auiManager_; }
     CHtmlHelp& GetHelp() { return help_; }
     CLadderSrcMrg& GetSourceManager() { return sourceManager_; }
@@ -268,6 +271,7 @@ private:
     wxWindow* welcome_ = nullptr;
     wxWeakRef<CIOConfigFrame> ioConfigFrame_;
     wxWeakRef<CQX5ConfigFrame> qx5ConfigFrame_;
+    std::unique_ptr<CReferenceViews> referenceViews_;  // outlives the document
     std::unique_ptr<CLadderDoc> doc_;
     MyStatusBar* statusBar_ = nullptr;
     CWorkSpace* workspace_ = nullptr;

@@ -26,6 +26,7 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
+#include "monitor/ui/reference_views.h"
 
 #include <wx/busyinfo.h>
 #include <wx/dirdlg.h>
@@ -302,6 +303,12 @@ void CFrameCommandHost::OutputCompileMessage(const wxString& text) { frame_.Outp
 void CFrameCommandHost::ClearCompilePage() {
     if (frame_.outputBar_)
         frame_.outputBar_->ClearPage(COutPut::kPageCompile);
+}
+CompileOutputs CFrameCommandHost::GetCompileOutputs() {
+    CompileOutputs outputs;
+    outputs.messages = &frame_;
+    outputs.references = frame_.referenceViews_.get();
+    return outputs;
 }
 void CFrameCommandHost::ReportWarning(const wxString& text) { wxLogWarning("%s", text); }
 void CFrameCommandHost::ReportError(const wxString& text) { wxLogError("%s", text); }

@@ -36,6 +36,7 @@ public:
     void OutputMessage(const wxString& text) override;
     void OutputCompileMessage(const wxString& text) override;
     void ClearCompilePage() override;
+    CompileOutputs GetCompileOutputs() override;
     void ReportWarning(const wxString& text) override;
     void ReportError(const wxString& text) override;
     void BeginBusy() override;

@@ -18,6 +18,7 @@
 #include "ide/output_bar.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "monitor/ui/reference_views.h"
 
 #include <wx/menu.h>
 
@@ -81,7 +82,10 @@ void CMainFrame::OnProjectTreeUpdate(wxUpdateUIEvent& event) {
     if (workspace_ != nullptr) workspace_->GetProjectTree()->OnUpdateCommand(event);
 }
 
-void CMainFrame::OnOptions(const wxCommandEvent&) { RunOptionsDialog(this); }
+void CMainFrame::OnOptions(const wxCommandEvent&) {
+    if (!RunOptionsDialog(this)) return;
+    if (referenceViews_) referenceViews_->ApplyOptions(doc_.get());
+}
 
 void CMainFrame::OnStatementListTool(const wxCommandEvent&) { RunStl80Dlg(this); }
 

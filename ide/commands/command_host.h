@@ -4,6 +4,8 @@
 // and questions go through the user prompt (base/user_prompt.h).
 #pragma once
 
+#include "compiler/compile_pipeline.h"
+
 #include <wx/string.h>
 
 #include "link/controller_access.h"
@@ -64,6 +66,8 @@ public:
     virtual void OutputMessage(const wxString& text) {}
     virtual void OutputCompileMessage(const wxString& text) {}
     virtual void ClearCompilePage() {}
+    // Where a project compile reports: the compile page and the cross reference.
+    virtual CompileOutputs GetCompileOutputs() { return CompileOutputs(); }
     // Warnings and errors of the commands (the standard log target in the window).
     void ReportWarning(const wxString& text) override = 0;
     virtual void ReportError(const wxString& text) = 0;

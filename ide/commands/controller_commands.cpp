@@ -189,7 +189,7 @@ DownloadOutcome ControllerCommands::Download() {
             host_.ReportWarning(U8("缺资源，无法下载源程序，可能控制器内存资源不足！"));
         }
     }
-    if (!CompileProject(*doc)) {
+    if (!CompileProject(*doc, host_.GetCompileOutputs())) {
         host_.ReportWarning(U8("梯形图有错误，请检查！"));
         return DownloadOutcome::CompileFailed;
     }
@@ -347,7 +347,7 @@ void ControllerCommands::ToggleMonitor() {
     const bool was = doc->IsDebugMode();
     if (!was && !doc->IsCompiled()) {
         host_.ClearCompilePage();
-        if (!CompileProject(*doc)) {
+        if (!CompileProject(*doc, host_.GetCompileOutputs())) {
             host_.ReportWarning(U8("梯形图有错误错误，无法进入调试状态"));
             return;
         }

@@ -214,7 +214,7 @@ void ProjectCommands::CompileProjectCommand() {
         return;
     CCommandBusy busy(host_);
     host_.ClearCompilePage();
-    CompileProject(*doc);
+    CompileProject(*doc, host_.GetCompileOutputs());
 }
 
 void ProjectCommands::OpenRecent(size_t index) {
@@ -264,7 +264,7 @@ bool ProjectCommands::ExportMemoryMap() {
         host_.ReportWarning(U8("缺资源，无法打包源程序！"));
         return false;
     }
-    if (!CompileProject(*doc)) {
+    if (!CompileProject(*doc, host_.GetCompileOutputs())) {
         host_.ReportWarning(U8("梯形图有错误，请检查！"));
         return false;
     }

@@ -5,8 +5,10 @@
 #include "model/ladder_doc.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
+#include "model/symbol_tab_mrg.h"
 #include "monitor/ui/cross_ref_view.h"
 #include "monitor/ui/status_view.h"
+#include "monitor/ui/symbol_view.h"
 
 #include <wx/aui/tabmdi.h>
 
@@ -37,12 +39,15 @@ void CReferenceViews::OnDocumentChanged(CLadderDoc& document, const DocumentEven
     case DocumentChange::ContentsDeleting: cross_.CloseWindow(); break;
     case DocumentChange::ReferencesCleared: status_.Clear(); break;
     case DocumentChange::ContentsDeleted: UseDocument(nullptr); break;
+    case DocumentChange::ShowSymbolTable: ShowSymbolTable(event.table, event.value != 0); break;
     default: break;
     }
 }
 
 void CReferenceViews::ApplyOptions(CLadderDoc* document) {
-    if (document != nullptr) cross_.SetValid(cross_.IsValid());
+    if (document == nullptr) return;
+    cross_.SetValid(cross_.IsValid());
+    if (CSymbolTabMrg* symbols = document->GetSymbolTabMrg()) symbols->RefreshPages(7);
 }
 
 // ---- compile output ----------------------------------------------------------------------------
@@ -136,4 +141,13 @@ void CReferenceViews::ShowChart(CStatusTable* chart, bool select) {
 
 void CReferenceViews::CloseView() {
     if (wxAuiMDIChildFrame* window = ViewHost().FindChildFrame("status")) window->Close();
+}
+
+// ---- symbol window -----------------------------------------------------------------------------
+
+void CReferenceViews::ShowSymbolTable(CSymbolTable* table, bool select) {
+    if (table == nullptr) return;
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(ViewHost().FindChildFrame("symbol"));
+    if (window == nullptr && frame_ != nullptr) window = CreateSymbolView(frame_);
+    if (window != nullptr) window->ShowTable(table, select);
 }

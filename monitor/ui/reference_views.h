@@ -60,6 +60,9 @@ public:
     void ShowChart(CStatusTable* chart, bool select) override;
     void CloseView() override;
 
+    // Shows a symbol table in the "symbol" window (created when missing).
+    void ShowSymbolTable(CSymbolTable* table, bool select);
+
 private:
     void UseDocument(CLadderDoc* document);
 

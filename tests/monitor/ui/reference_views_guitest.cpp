@@ -21,11 +21,15 @@
 #include "monitor/ui/cross_ref_view.h"
 #include "monitor/ui/reference_views.h"
 #include "monitor/ui/status_view.h"
+#include "monitor/ui/symbol_view.h"
+#include "model/symbol_tab_mrg.h"
 #include "network_notation.h"
 #include "support/screen_shot.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcclient.h>
 
 #include <memory>
@@ -354,6 +358,147 @@ TEST_F(ReferenceViewsTest, ClosingTheProjectClosesTheWindows) {
     EXPECT_EQ(nullptr, frame->FindChildFrame("status"));
     EXPECT_EQ(nullptr, frame->views.GetCrossTabMrg().GetWindow());
     EXPECT_EQ(0, frame->views.GetStatusTabMrg().GetCount());
+}
+
+wxString ClipboardText() {
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void PutOnClipboard(const wxString& text) {
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+}
+
+// Types into a cell through its editor, as a user does.
+void TypeInto(wxGrid* grid, int row, int col, const wxString& text) {
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    wxGridCellEditor* cellEditor = grid->GetCellEditor(row, col);  // a reference of our own
+    auto* editor = dynamic_cast<wxTextCtrl*>(cellEditor->GetControl());
+    cellEditor->DecRef();
+    ASSERT_NE(nullptr, editor);
+    editor->SetValue(text);
+    grid->SaveEditControlValue();
+    grid->HideCellEditControl();
+    grid->DisableCellEditControl();
+}
+
+TEST_F(ReferenceViewsTest, SymbolTablesAreEditedInTheirPages) {
+    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+    if (symbols->GetTableCount() == 0) symbols->Reset();
+    SetMainNetworks({{"I0.0 (Q0.0)"}});
+    doc->SetModified(false);
+    workspace->FillProjectTree();
+    ActivateNode(BrowKind::kUserSymbols);
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(static_cast<size_t>(symbols->GetTableCount()), window->GetNotebook()->GetPageCount());
+    CSymbolTabFrame* page = window->GetSelectedPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_FALSE(page->GetSymbolTable()->IsSystemTable());
+    CSymbolCanvas* grid = page->GetCanvas();
+    ASSERT_EQ(5, grid->GetNumberRows());
+    const char* labels[] = {"", "", "地址", "符号", "注释"};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(wxString::FromUTF8(labels[c]), grid->GetColLabelValue(c));
+
+    // Typed symbols reach the model (addresses in capitals) and mark the project modified.
+    TypeInto(grid, 0, 2, "i0.0");
+    TypeInto(grid, 0, 3, "Start");
+    TypeInto(grid, 0, 4, wxString::FromUTF8("启动按钮"));
+    TypeInto(grid, 2, 2, "Q0.0");
+    TypeInto(grid, 2, 3, "Motor");
+    EXPECT_TRUE(doc->IsModified());
+    CSymbol* start = symbols->FindSymbol("I0.0");
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(wxString("Start"), start->GetSymbol());
+    EXPECT_EQ(wxString("I0.0"), grid->GetCellValue(0, 2));
+    EXPECT_TRUE(grid->CanShowPopup());
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(window, "symbol_user_table.png"));
+
+    // Rows selected by their labels copy in row order; pasted below they append a row.
+    grid->SelectRow(2);
+    grid->SelectRow(0, true);
+    wxCommandEvent copy(wxEVT_MENU, CMD_COPY);
+    window->GetEventHandler()->ProcessEvent(copy);
+    EXPECT_EQ(wxString::FromUTF8("I0.0\tStart\t启动按钮\r\nQ0.0\tMotor\t\r\n"), ClipboardText());
+    grid->ClearSelection();
+    grid->SetGridCursor(4, 2);
+    wxCommandEvent paste(wxEVT_MENU, CMD_PASTE);
+    window->GetEventHandler()->ProcessEvent(paste);
+    ASSERT_EQ(6, grid->GetNumberRows());
+    EXPECT_EQ(wxString("I0.0"), grid->GetCellValue(4, 2));
+    EXPECT_EQ(wxString("Motor"), grid->GetCellValue(5, 3));
+
+    // A line ending in a tab empties the column after its last field.
+    PutOnClipboard("M0.0\t");
+    grid->SetGridCursor(2, 2);
+    window->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_EQ(wxString("M0.0"), grid->GetCellValue(2, 2));
+    EXPECT_EQ(wxString(), grid->GetCellValue(2, 3));
+
+    // Insert a row at the cursor, then delete every row: four empty rows stay.
+    grid->SetGridCursor(1, 2);
+    wxCommandEvent insert(wxEVT_MENU, CMD_SYMBOL_INSERT_ROW);
+    window->GetEventHandler()->ProcessEvent(insert);
+    ASSERT_EQ(7, grid->GetNumberRows());
+    EXPECT_EQ(wxString(), grid->GetCellValue(1, 2));
+    EXPECT_EQ(wxString("Start"), grid->GetCellValue(0, 3));
+    for (int r = 0; r < grid->GetNumberRows(); ++r) grid->SelectRow(r, true);
+    wxCommandEvent remove(wxEVT_MENU, CMD_SYMBOL_DELETE_SELECTION);
+    window->GetEventHandler()->ProcessEvent(remove);
+    ASSERT_EQ(4, grid->GetNumberRows());
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(wxString(), grid->GetCellValue(r, 2)) << r;
+    EXPECT_EQ(nullptr, symbols->FindSymbol("I0.0"));
+
+    // The system table takes nothing and offers no menu.
+    CSymbolTable* system = symbols->GetSystemTable();
+    ASSERT_NE(nullptr, system);
+    symbols->ShowTable(system);
+    Settle();
+    CSymbolTabFrame* systemPage = window->GetSelectedPage();
+    ASSERT_EQ(system, systemPage->GetSymbolTable());
+    CSymbolCanvas* systemGrid = systemPage->GetCanvas();
+    ASSERT_GT(systemGrid->GetNumberRows(), 0);
+    const wxString before = systemGrid->GetCellValue(0, 2);
+    EXPECT_FALSE(systemGrid->CanShowPopup());
+    EXPECT_TRUE(systemGrid->IsReadOnly(0, 2));
+    PutOnClipboard("X\tY\tZ");
+    systemGrid->SetGridCursor(0, 2);
+    window->GetEventHandler()->ProcessEvent(paste);
+    systemGrid->SelectRow(0);
+    window->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(before, systemGrid->GetCellValue(0, 2));
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(window, "symbol_system_table.png"));
+}
+
+TEST_F(ReferenceViewsTest, TypedSymbolShowsInTheLadderView) {
+    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+    if (symbols->GetTableCount() == 0) symbols->Reset();
+    SetMainNetworks({{"I0.0 (Q0.0)"}});
+    doc->GetLadderManager()->ShowAllInLadderView(nullptr);
+    workspace->FillProjectTree();
+    ActivateNode(BrowKind::kUserSymbols);
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    ASSERT_NE(nullptr, window);
+    CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
+    TypeInto(grid, 0, 2, "I0.0");
+    TypeInto(grid, 0, 3, "StartButton");
+    EXPECT_EQ(wxString("StartButton"), symbols->FindSymbol("I0.0")->GetSymbol());
+    wxAuiMDIChildFrame* ladder = frame->FindChildFrame("ld");
+    ASSERT_NE(nullptr, ladder);
+    frame->ActivateChildFrame(ladder);
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(ladder, "symbol_in_ladder_view.png"));
 }
 
 }  // namespace
