@@ -19,7 +19,12 @@
 #include "gui/widgets/line_text_ctrl.h"
 #include "gui/widgets/status_bar.h"
 #include "model/cpu_types.h"
+#include "model/ladder.h"
 #include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "monitor/ui/cross_ref_view.h"
+#include "network_notation.h"
 #include "platform/gui/html_view.h"
 
 #include "support/screen_shot.h"
@@ -530,6 +535,57 @@ TEST_F(MainFrameTest, CommandLineNamingNoFileShowsTheWelcomePage) {
     OpenCommandLineIn(frame_, args);
     EXPECT_EQ(frame_->GetDocument(), nullptr);
     EXPECT_NE(frame_->FindChildFrame("wel"), nullptr);
+}
+
+
+// A project compile from the menu fills the cross reference opened from the project tree; an
+// edit empties it again.
+TEST_F(MainFrameTest, ProjectCompileFillsTheCrossReferenceOpenedFromTheTree) {
+    static CElemDrawUtil kit;  // the application's kit; outlives the frame
+    SetDrawKit(&kit);
+    const wxString path = dir_.File("refs.rgx");
+    {
+        CLadderDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.SetCpuType(1);
+        CLadder* ladder = doc.GetLadderManager()->MainBlocks()[0]->GetLadder();
+        while (ladder->GetRungCount() > 0) ladder->DeleteRung(ladder->GetRung(0));
+        ASSERT_NE(nullptr, comptest::AppendRung(*ladder, {"I0.0 /M0.1 (Q0.0)"}));
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    ASSERT_TRUE(frame_->OpenProject(path));
+    Pump();
+    TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+    wxTreeItemId crossNode;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(tree->GetRootItem(), cookie); c.IsOk();
+         c = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemData(c) && tree->GetItemData(c)->GetKind() == BrowKind::kCrossReference) crossNode = c;
+    ASSERT_TRUE(crossNode.IsOk());
+    tree->Activate(crossNode);
+    Pump();
+    auto* cross = dynamic_cast<CCrossWorkTabFrame*>(frame_->FindChildFrame("cross"));
+    ASSERT_NE(cross, nullptr);
+    wxGrid* refs = cross->GetPage(0)->GetCanvas();
+    EXPECT_EQ(refs->GetNumberRows(), 0);
+
+    wxCommandEvent compile(wxEVT_MENU, CMD_COMPILE_PROJECT);
+    frame_->GetEventHandler()->ProcessEvent(compile);
+    Pump();
+    ASSERT_EQ(refs->GetNumberRows(), 3);
+    EXPECT_EQ(refs->GetCellValue(1, 0), "M0.1");
+    EXPECT_EQ(refs->GetCellValue(1, 1), "Main:(OB0)");
+    wxGrid* bytes = cross->GetPage(1)->GetCanvas();
+    ASSERT_EQ(bytes->GetNumberRows(), 3);
+    EXPECT_EQ(bytes->GetRowLabelValue(1), "QB0   ");
+    frame_->ActivateChildFrame(cross);
+    Pump();
+    EXPECT_TRUE(SaveWindowShot(frame_, "main_window_cross_reference.png"));
+
+    frame_->GetDocument()->SetModified(true);
+    Pump();
+    EXPECT_EQ(refs->GetNumberRows(), 0);
+    frame_->GetDocument()->SetModified(false);
 }
 
 }  // namespace
