@@ -501,4 +501,48 @@ TEST_F(ReferenceViewsTest, TypedSymbolShowsInTheLadderView) {
     EXPECT_TRUE(SaveWindowShot(ladder, "symbol_in_ladder_view.png"));
 }
 
+
+void PressKey(wxGrid* grid, int key, bool ctrl = false) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.SetControlDown(ctrl);
+    down.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(down);
+}
+
+TEST_F(ReferenceViewsTest, SymbolGridKeys) {
+    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+    if (symbols->GetTableCount() == 0) symbols->Reset();
+    workspace->FillProjectTree();
+    ActivateNode(BrowKind::kUserSymbols);
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    ASSERT_NE(nullptr, window);
+    CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
+    for (int r = 0; r < 5; ++r) TypeInto(grid, r, 2, wxString::Format("M0.%d", r));
+
+    // Delete with rows selected deletes them; without a selection it empties the cursor cell.
+    grid->SelectRow(1);
+    grid->SelectRow(3, true);
+    PressKey(grid, WXK_DELETE);
+    ASSERT_EQ(3, grid->GetNumberRows());
+    EXPECT_EQ(wxString("M0.0"), grid->GetCellValue(0, 2));
+    EXPECT_EQ(wxString("M0.2"), grid->GetCellValue(1, 2));
+    EXPECT_EQ(wxString("M0.4"), grid->GetCellValue(2, 2));
+    grid->SetGridCursor(1, 2);
+    PressKey(grid, WXK_DELETE);
+    EXPECT_EQ(3, grid->GetNumberRows());
+    EXPECT_EQ(wxString(), grid->GetCellValue(1, 2));
+
+    // Esc clears the selection; Ctrl+End and Ctrl+Home go to the last and first cells.
+    grid->SelectRow(0);
+    PressKey(grid, WXK_ESCAPE);
+    EXPECT_FALSE(grid->IsSelection());
+    PressKey(grid, WXK_END, true);
+    EXPECT_EQ(2, grid->GetGridCursorRow());
+    EXPECT_EQ(4, grid->GetGridCursorCol());
+    PressKey(grid, WXK_HOME, true);
+    EXPECT_EQ(0, grid->GetGridCursorRow());
+    EXPECT_EQ(0, grid->GetGridCursorCol());
+}
+
 }  // namespace
