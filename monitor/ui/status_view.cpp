@@ -118,7 +118,8 @@ void CStatusWorkTabFrame::OnClosePage(wxCommandEvent& event) {
         status->SetStatusTable(nullptr);
     }
     notebook_->DeletePage(static_cast<size_t>(index));
-    if (notebook_->GetPageCount() == 0) Close(true);
+    // Closed after this handler returns: the window must not go while it dispatches.
+    if (notebook_->GetPageCount() == 0) CallAfter([this] { Close(true); });
 }
 
 void CStatusWorkTabFrame::OnSize(wxSizeEvent& event) {

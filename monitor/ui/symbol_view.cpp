@@ -398,7 +398,8 @@ void CSymbolWorkTabFrame::OnClosePage(wxCommandEvent& event) {
     const int index = notebook_ != nullptr && page != nullptr ? notebook_->GetPageIndex(page) : wxNOT_FOUND;
     if (index == wxNOT_FOUND) return;
     notebook_->DeletePage(static_cast<size_t>(index));
-    if (notebook_->GetPageCount() == 0) Close(true);
+    // Closed after this handler returns: the window must not go while it dispatches.
+    if (notebook_->GetPageCount() == 0) CallAfter([this] { Close(true); });
 }
 
 void CSymbolWorkTabFrame::OnSize(wxSizeEvent& event) {
