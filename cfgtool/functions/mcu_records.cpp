@@ -95,13 +95,15 @@ RetentiveRanges DefaultRetentiveRanges() {
 
 int RetentiveOffsetMax(int area) {
     if (area < 0 || area >= kRetentiveAreaCount) return 0;
-    return std::max(0, RetentiveAreaSize(area) - RetentiveAreaTable()[area].unit);
+    const long long size = RetentiveAreaSize(area);  // from the description: any int
+    return static_cast<int>(std::max(0LL, std::min(size - RetentiveAreaTable()[area].unit, 0xFFFFLL)));
 }
 
 int RetentiveCountMax(int area, int offset) {
     if (area < 0 || area >= kRetentiveAreaCount) return 0;
-    const int unit = RetentiveAreaTable()[area].unit;
-    return std::max(0, (RetentiveAreaSize(area) - offset) / unit);
+    const long long unit = RetentiveAreaTable()[area].unit;
+    const long long count = (static_cast<long long>(RetentiveAreaSize(area)) - offset) / unit;
+    return static_cast<int>(std::max(0LL, std::min(count, 0xFFFFLL)));  // the record keeps u16 counts
 }
 
 const char* ProtectionLevelText(int level) {

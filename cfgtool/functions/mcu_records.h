@@ -54,7 +54,8 @@ RetentiveRanges DecodeRetentiveRanges(const uint8_t* record);
 void EncodeRetentiveRanges(const RetentiveRanges& ranges, uint8_t* record);
 // The six ranges of the "Default" button and the default image.
 RetentiveRanges DefaultRetentiveRanges();
-// Spin limits of a row with the current machine's sizes: never below 0.
+// Spin limits of a row with the current machine's sizes: never below 0, never past what the
+// record's u16 fields hold.
 int RetentiveOffsetMax(int area);
 int RetentiveCountMax(int area, int offset);
 

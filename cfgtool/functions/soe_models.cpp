@@ -108,9 +108,10 @@ SoeAiModel::SoeAiModel() {
 void SoeAiModel::SetAreas(const SoeAiArea* areas, int count) {
     areaCount_ = std::max(0, std::min(count, static_cast<int>(kSoeAiAreas)));
     for (int i = 0; i < kSoeAiAreas; ++i) areas_[i] = i < areaCount_ ? areas[i] : SoeAiArea();
+    // Units and sizes come from a description file: kept where the arithmetic cannot overflow.
     for (int i = 0; i < areaCount_; ++i) {
-        areas_[i].unit = std::max(1, areas_[i].unit);
-        areas_[i].size = std::max(0, areas_[i].size);
+        areas_[i].unit = std::max(1, std::min(areas_[i].unit, 0xFFFF));
+        areas_[i].size = std::max(0, std::min(areas_[i].size, 0xFFFFFF));
     }
 }
 

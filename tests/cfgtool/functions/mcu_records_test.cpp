@@ -132,6 +132,11 @@ TEST_F(Retentive, LimitsNeverGoBelowZero) {
         EXPECT_EQ(RetentiveOffsetMax(c.area), c.offsetMax) << c.area;
         EXPECT_EQ(RetentiveCountMax(c.area, c.offset), c.countMax) << c.area << " " << c.offset;
     }
+    GetMachineInfo().vMtySize[0] = 0x7FFFFFFF;  // a description past what the record holds
+    EXPECT_EQ(RetentiveOffsetMax(0), 0xFFFF);
+    EXPECT_EQ(RetentiveCountMax(0, 0), 0xFFFF);
+    GetMachineInfo().vMtySize[0] = -0x7FFFFFFF;
+    EXPECT_EQ(RetentiveCountMax(0, 0xFFFF), 0);
     GetMachineInfo() = MachineInfo();  // no memory types: every area has size 0
     EXPECT_EQ(RetentiveOffsetMax(2), 0);
     EXPECT_EQ(RetentiveCountMax(2, 0), 0);

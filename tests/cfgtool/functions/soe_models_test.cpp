@@ -121,6 +121,17 @@ TEST_F(SoeAi, CellsAndLimits) {
     for (int i = 8; i < 32; ++i) EXPECT_EQ(GetU16LE(record + 12 + 2 * i), 0) << i;
 }
 
+TEST(SoeAiAreas, HugeUnitsAndSizesFromADescriptionStayInRange) {
+    SoeAiModel m;
+    const SoeAiArea areas[] = {{"<None>", 0, -5}, {"X", 0x7FFFFFFF, 0x7FFFFFFF}};
+    m.SetAreas(areas, 2);
+    EXPECT_EQ(m.Area(1).unit, 0xFFFF);
+    EXPECT_EQ(m.OffsetMax(1, 32), 0xFFFFFF - 0xFFFF * 32);
+    EXPECT_EQ(m.OffsetMax(0, 32), 0);
+    m.SetChannelNames({16, 16, 1, 1, 0xFFFF, 0xFFFF});
+    EXPECT_EQ(m.Name(31), "X1048560");  // 15 × 65535 + 65535
+}
+
 TEST_F(SoeAi, NoSourceStoresBothEnablesOff) {
     m.SetChannelNames({8, 0, 0, 0, 0, 0});  // every channel named "<None>"
     m.SetBool(2, 1, true);
