@@ -545,4 +545,24 @@ TEST_F(ReferenceViewsTest, SymbolGridKeys) {
     EXPECT_EQ(0, grid->GetGridCursorCol());
 }
 
+
+TEST_F(ReferenceViewsTest, AcceptedOptionsRecolourTheOpenPages) {
+    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+    if (symbols->GetTableCount() == 0) symbols->Reset();
+    SetMainNetworks({{"I0.0 (Q0.0)"}});
+    ActivateNode(BrowKind::kCrossReference);
+    ASSERT_TRUE(Compile());
+    workspace->FillProjectTree();
+    ActivateNode(BrowKind::kUserSymbols);
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    ASSERT_NE(nullptr, window);
+    kit_->colours[COLOR_ID_Block_Cross] = RsColour(200, 0, 0);
+    kit_->colours[COLOR_ID_Symbols] = RsColour(0, 0, 200);
+    frame->views.ApplyOptions(doc.get());
+    Settle();
+    EXPECT_EQ(wxColour(200, 0, 0), Grid(0)->GetCellTextColour(0, 1));
+    EXPECT_EQ(2, Grid(0)->GetNumberRows());  // the lists stay as they were
+    EXPECT_EQ(wxColour(0, 0, 200), window->GetSelectedPage()->GetCanvas()->GetCellTextColour(0, 3));
+}
+
 }  // namespace
