@@ -3,6 +3,7 @@
 // simulated RTU on loopback, the options dialog, and closing, which joins the polling thread.
 // Pictures in English and Chinese.
 #include "base/text.h"
+#include "tests/cfgtool/tool_window_fixture.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
@@ -38,80 +39,19 @@
 
 namespace {
 
-class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
-public:
-    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+using cfgwin::ChooseMachine;
+using cfgwin::Pump;
 
+class MainWindow : public cfgwin::ToolWindowTest {
 protected:
-    int OnInvoked(dlg_fileNew* dialog) const override {
-        dialog->MachineCombo()->SetValue(machine_);
-        return wxID_OK;
-    }
-
-private:
-    wxString machine_;
-};
-
-void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        LoadAppSettings();
-        LoadMachineList();
-        ASSERT_TRUE(tcp.Start());
-        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
-        link.linkSettings.linkKind = kLinkTcp;
-        link.linkSettings.ipAddress = "127.0.0.1";
-        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
-        link.linkSettings.address = 1;
-        link.linkSettings.responseTimeout = 500;
-        SetCommLink(&link);
-        cfgtool::GetVirtualPlc().SetOffline();
-    }
     void TearDown() override {
-        if (frame) {
-            prompt.defaultAnswer = IUserPrompt::kNo;
-            frame->Close(true);
-            Pump();
-        }
-        link.Disconnect();
-        SetCommLink(nullptr);
-        SetLinkOnline(false);
-        CloseToolSettings();
+        ToolWindowTest::TearDown();
         InstallToolTranslations(kLanguageEnglish);
     }
 
     void Open(int language) {
         InstallToolTranslations(language);
-        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
-        frame->SetSize(1100, 820);
-        frame->Show();
-        Pump();
-    }
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void NewConfiguration(const wxString& machine) {
-        wxTEST_DIALOG(Command(kToolNew), ChooseMachine(machine));
-    }
-    std::vector<wxString> LogLines() const {
-        std::vector<wxString> lines;
-        for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) lines.push_back(frame->LogList()->GetString(i));
-        return lines;
-    }
-    void GoOnline() {
-        Command(kToolOnline);
-        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
-        ASSERT_TRUE(IsLinkOnline());
+        OpenWindow();
     }
     wxSpinCtrl* Spin(int id) { return dynamic_cast<wxSpinCtrl*>(frame->FindWindow(id)); }
     void EditSpin(int id, int value) {
@@ -123,15 +63,6 @@ protected:
         e.SetPosition(value);
         spin->GetEventHandler()->ProcessEvent(e);
     }
-
-    rstest::ScopedSettingsHome home;
-    rstest::FakePrompt prompt;
-    rstest::ScopedPrompt scopedPrompt{&prompt};
-    CSimController sim;
-    CSimRtu rtu{sim};
-    CSimTcpServer tcp{sim};
-    CRS232 link{LinkVariant::ConfigTool};
-    _WidgetsFrame* frame = nullptr;
 };
 
 TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {

@@ -2,6 +2,7 @@
 // loopback, with helpers to reach a page by its label and drive its controls as a user would.
 #pragma once
 
+#include "tests/cfgtool/tool_window_fixture.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
@@ -36,98 +37,27 @@
 
 namespace chtest {
 
-class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
-public:
-    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+using cfgwin::Pump;
 
-protected:
-    int OnInvoked(dlg_fileNew* dialog) const override {
-        dialog->MachineCombo()->SetValue(machine_);
-        return wxID_OK;
-    }
-
-private:
-    wxString machine_;
-};
-
-inline void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-class ChannelWindow : public ::testing::Test {
+class ChannelWindow : public cfgwin::ToolWindowTest {
 protected:
     void SetUp() override {
-        LoadAppSettings();
-        LoadMachineList();
-        ASSERT_TRUE(tcp.Start());
-        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
-        link.linkSettings.linkKind = kLinkTcp;
-        link.linkSettings.ipAddress = "127.0.0.1";
-        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
-        link.linkSettings.address = 1;
-        link.linkSettings.responseTimeout = 500;
-        SetCommLink(&link);
-        cfgtool::GetVirtualPlc().SetOffline();
+        ToolWindowTest::SetUp();
         PrepareMachines();
-        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
-        frame->SetSize(1100, 860);
-        frame->Show();
-        Pump();
-        wxTEST_DIALOG(Command(kToolNew), ChooseMachine(MachineName()));
+        OpenWindow(true, wxSize(1100, 860));
+        NewConfiguration(MachineName());
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
-    }
-    void TearDown() override {
-        if (frame) {
-            prompt.defaultAnswer = IUserPrompt::kNo;
-            frame->Close(true);
-            Pump();
-        }
-        link.Disconnect();
-        SetCommLink(nullptr);
-        SetLinkOnline(false);
-        CloseToolSettings();
     }
 
     // The machine type of the new configuration, and a hook that may add descriptions first.
     virtual wxString MachineName() const { return "Tavik52"; }
     virtual void PrepareMachines() {}
 
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    // Selects the page with that label in the tree; null when there is none.
-    _WidgetsPage* ShowPage(const wxString& label) {
-        wxTreebook* book = frame->Book();
-        for (size_t i = 0; i < book->GetPageCount(); ++i) {
-            if (book->GetPageText(i) != label || !book->GetPage(i)) continue;
-            book->SetSelection(i);
-            Pump();
-            return frame->GetCurrentPage();
-        }
-        return nullptr;
-    }
     std::vector<wxString> PageLabels() const {
         std::vector<wxString> labels;
         for (size_t i = 0; i < frame->Book()->GetPageCount(); ++i) labels.push_back(frame->Book()->GetPageText(i));
         return labels;
     }
-    std::vector<wxString> LogLines() const {
-        std::vector<wxString> lines;
-        for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) lines.push_back(frame->LogList()->GetString(i));
-        return lines;
-    }
-    void GoOnline() {
-        Command(kToolOnline);
-        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
-        ASSERT_TRUE(IsLinkOnline());
-    }
-
     template <class T>
     T* Find(int id, wxWindow* within = nullptr) {
         return dynamic_cast<T*>((within ? within : static_cast<wxWindow*>(frame))->FindWindow(id));
@@ -180,14 +110,6 @@ protected:
         return std::vector<uint8_t>(p, p + size);
     }
 
-    rstest::ScopedSettingsHome home;
-    rstest::FakePrompt prompt;
-    rstest::ScopedPrompt scopedPrompt{&prompt};
-    CSimController sim;
-    CSimRtu rtu{sim};
-    CSimTcpServer tcp{sim};
-    CRS232 link{LinkVariant::ConfigTool};
-    _WidgetsFrame* frame = nullptr;
 };
 
 }  // namespace chtest

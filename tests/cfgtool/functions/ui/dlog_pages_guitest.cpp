@@ -1,6 +1,7 @@
 // The data-log pages in the configuration tool's main window: the definitions page with its
 // source list and source dialog, and the file state page listing the simulated RTU's files,
 // downloading them with progress, deleting one, and its save-folder dialog. Pictures of each.
+#include "tests/cfgtool/tool_window_fixture.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
@@ -43,19 +44,8 @@
 
 namespace {
 
-class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
-public:
-    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
-
-protected:
-    int OnInvoked(dlg_fileNew* dialog) const override {
-        dialog->MachineCombo()->SetValue(machine_);
-        return wxID_OK;
-    }
-
-private:
-    wxString machine_;
-};
+using cfgwin::ChooseMachine;
+using cfgwin::Pump;
 
 // Fills the source dialog as a user would and presses OK.
 class FillSource : public wxExpectModalBase<Dlg_userdef, FillSource> {
@@ -90,57 +80,22 @@ protected:
     }
 };
 
-void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-class DlogPages : public ::testing::Test {
+class DlogPages : public cfgwin::ToolWindowTest {
 protected:
     void SetUp() override {
-        LoadAppSettings();
-        LoadMachineList();
-        ASSERT_TRUE(tcp.Start());
-        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
-        link.linkSettings.linkKind = kLinkTcp;
-        link.linkSettings.ipAddress = "127.0.0.1";
-        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
-        link.linkSettings.address = 1;
-        link.linkSettings.responseTimeout = 500;
-        SetCommLink(&link);
-        cfgtool::GetVirtualPlc().SetOffline();
+        ToolWindowTest::SetUp();
         GetToolConfig().DlogSaveDir = wxString(saveDir.path()) + "/";
         GetToolConfig().DlogSaveName.clear();
         GetDlogFileList().clear();
         ClearDlogDownloadQueue();
-
-        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false);
-        frame->SetSize(1100, 820);
-        frame->Show();
-        Pump();
-        wxTEST_DIALOG(Command(kToolNew), ChooseMachine("Tavik52"));
+        OpenWindow(false);
+        NewConfiguration("Tavik52");
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     }
     void TearDown() override {
         StopFsDownloadThread();
-        if (frame) {
-            prompt.defaultAnswer = IUserPrompt::kNo;
-            frame->Close(true);
-            Pump();
-        }
-        link.Disconnect();
-        SetCommLink(nullptr);
-        SetLinkOnline(false);
-        CloseToolSettings();
+        ToolWindowTest::TearDown();
         GetDlogFileList().clear();
-    }
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(e);
-        Pump();
     }
     // Selects the page with the label and returns it.
     template <class Page>
@@ -154,11 +109,6 @@ protected:
         }
         ADD_FAILURE() << "no page " << label;
         return nullptr;
-    }
-    void GoOnline() {
-        Command(kToolOnline);
-        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
-        ASSERT_TRUE(IsLinkOnline());
     }
     void Choose(wxChoice* choice, int index) {
         choice->SetSelection(index);
@@ -195,15 +145,7 @@ protected:
         return enabled;
     }
 
-    rstest::ScopedSettingsHome home;
     rstest::TempDir saveDir;
-    rstest::FakePrompt prompt;
-    rstest::ScopedPrompt scopedPrompt{&prompt};
-    CSimController sim;
-    CSimRtu rtu{sim};
-    CSimTcpServer tcp{sim};
-    CRS232 link{LinkVariant::ConfigTool};
-    _WidgetsFrame* frame = nullptr;
 };
 
 TEST_F(DlogPages, DefinitionsPageEditsTriggerTimeAndSources) {

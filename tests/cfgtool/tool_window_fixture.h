@@ -1,0 +1,130 @@
+// The configuration tool's main window linked to the simulated RTU on loopback, for window tests
+// that drive it as a user does: commands through the window's menu ids, a new configuration
+// through its dialog, pages chosen in the tree, going online.
+#pragma once
+
+#include "cfgtool/app_settings.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/widgets_frame.h"
+#include "cfgtool/ui/widgets_page.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/rs232.h"
+#include "support/fake_prompt.h"
+#include "support/test_support.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/testing.h>
+#include <wx/treebook.h>
+
+#include <vector>
+
+namespace cfgwin {
+
+// Answers the new-configuration dialog with a machine type.
+class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
+public:
+    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
+
+protected:
+    int OnInvoked(dlg_fileNew* dialog) const override {
+        dialog->MachineCombo()->SetValue(machine_);
+        return wxID_OK;
+    }
+
+private:
+    wxString machine_;
+};
+
+inline void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class ToolWindowTest : public ::testing::Test {
+protected:
+    // Settings in a scratch home, the link set to the simulated RTU (a Tavik52), offline.
+    void SetUp() override {
+        LoadAppSettings();
+        LoadMachineList();
+        ASSERT_TRUE(tcp.Start());
+        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+        link.linkSettings.address = 1;
+        link.linkSettings.responseTimeout = 500;
+        SetCommLink(&link);
+        cfgtool::GetVirtualPlc().SetOffline();
+    }
+    // Closes the window without saving, then the link and the settings.
+    void TearDown() override {
+        if (frame) {
+            prompt.defaultAnswer = IUserPrompt::kNo;
+            frame->Close(true);
+            Pump();
+        }
+        link.Disconnect();
+        SetCommLink(nullptr);
+        SetLinkOnline(false);
+        CloseToolSettings();
+    }
+
+    void OpenWindow(bool polling = true, const wxSize& size = wxSize(1100, 820)) {
+        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling);
+        frame->SetSize(size);
+        frame->Show();
+        Pump();
+    }
+    void Command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    }
+    void NewConfiguration(const wxString& machine) { wxTEST_DIALOG(Command(kToolNew), ChooseMachine(machine)); }
+    void GoOnline() {
+        Command(kToolOnline);
+        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
+        ASSERT_TRUE(IsLinkOnline());
+    }
+    // Selects the page with that label in the tree and returns the page then shown (another one
+    // when the shown page refused to be left); null when there is no such page.
+    _WidgetsPage* ShowPage(const wxString& label) {
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            if (book->GetPageText(i) != label || !book->GetPage(i)) continue;
+            book->SetSelection(i);
+            Pump();
+            return frame->GetCurrentPage();
+        }
+        return nullptr;
+    }
+    std::vector<wxString> LogLines() const {
+        std::vector<wxString> lines;
+        for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) lines.push_back(frame->LogList()->GetString(i));
+        return lines;
+    }
+
+    rstest::ScopedSettingsHome home;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scopedPrompt{&prompt};
+    CSimController sim;
+    CSimRtu rtu{sim};
+    CSimTcpServer tcp{sim};
+    CRS232 link{LinkVariant::ConfigTool};
+    _WidgetsFrame* frame = nullptr;
+};
+
+}  // namespace cfgwin
