@@ -3,6 +3,7 @@
 // all, read all.
 #pragma once
 
+#include "tests/cfgtool/tool_window_fixture.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
@@ -38,26 +39,8 @@
 
 namespace pagetest {
 
-class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
-public:
-    explicit ChooseMachine(const wxString& machine) : machine_(machine) {}
-
-protected:
-    int OnInvoked(dlg_fileNew* dialog) const override {
-        dialog->MachineCombo()->SetValue(machine_);
-        return wxID_OK;
-    }
-
-private:
-    wxString machine_;
-};
-
-inline void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
+using cfgwin::ChooseMachine;
+using cfgwin::Pump;
 
 // Every window of a kind below a parent, in creation order.
 template <class T>
@@ -74,50 +57,15 @@ std::vector<T*> All(wxWindow* parent) {
     return out;
 }
 
-class FunctionPages : public ::testing::Test {
+class FunctionPages : public cfgwin::ToolWindowTest {
 protected:
     void SetUp() override {
-        LoadAppSettings();
-        LoadMachineList();
-        ASSERT_TRUE(tcp.Start());
-        rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
-        link.linkSettings.linkKind = kLinkTcp;
-        link.linkSettings.ipAddress = "127.0.0.1";
-        link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
-        link.linkSettings.address = 1;
-        link.linkSettings.responseTimeout = 500;
-        SetCommLink(&link);
-        cfgtool::GetVirtualPlc().SetOffline();
-        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, true);
-        frame->SetSize(1100, 820);
-        frame->Show();
-        Pump();
-        wxTEST_DIALOG(Command(kToolNew), ChooseMachine("Tavik52"));
+        ToolWindowTest::SetUp();
+        OpenWindow();
+        NewConfiguration("Tavik52");
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     }
-    void TearDown() override {
-        if (frame) {
-            prompt.defaultAnswer = IUserPrompt::kNo;
-            frame->Close(true);
-            Pump();
-        }
-        link.Disconnect();
-        SetCommLink(nullptr);
-        SetLinkOnline(false);
-        CloseToolSettings();
-    }
 
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(e);
-        Pump();
-    }
-    void GoOnline() {
-        Command(kToolOnline);
-        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
-        ASSERT_TRUE(IsLinkOnline());
-    }
     // Shows the page of that id and returns it (null when the book has none).
     _WidgetsPage* Show(uint32_t id) {
         wxTreebook* book = frame->Book();
@@ -181,14 +129,6 @@ protected:
         return std::vector<uint8_t>(p, p + size);
     }
 
-    rstest::ScopedSettingsHome home;
-    rstest::FakePrompt prompt;
-    rstest::ScopedPrompt scopedPrompt{&prompt};
-    CSimController sim;
-    CSimRtu rtu{sim};
-    CSimTcpServer tcp{sim};
-    CRS232 link{LinkVariant::ConfigTool};
-    _WidgetsFrame* frame = nullptr;
 };
 
 }  // namespace pagetest
