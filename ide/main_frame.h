@@ -228,6 +228,7 @@ public:
     void OnStatementListTool(const wxCommandEvent& event) override;
     void OnShowBlockViews(const wxCommandEvent& event) override;
     void OnShowMemoryView(const wxCommandEvent& event) override;
+    void OnShowReferenceView(const wxCommandEvent& event) override;
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;

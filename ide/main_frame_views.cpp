@@ -18,6 +18,8 @@
 #include "ide/output_bar.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
+#include "model/symbol_tab_mrg.h"
+#include "model/symbol_table.h"
 #include "monitor/ui/reference_views.h"
 
 #include <wx/menu.h>
@@ -101,6 +103,26 @@ void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
     }
 }
 
+
+// Closes the view's window when it is open; otherwise shows the cross reference, every status
+// chart, or the project's first symbol table.
+void CMainFrame::OnShowReferenceView(const wxCommandEvent& event) {
+    const int id = event.GetId();
+    const wxString name = id == CMD_VIEW_SYMBOL ? "symbol" : id == CMD_VIEW_CROSS ? "cross" : "status";
+    if (wxAuiMDIChildFrame* window = FindChildFrame(name)) {
+        window->Close(false);
+        return;
+    }
+    if (!doc_ || !referenceViews_) return;
+    if (id == CMD_VIEW_CROSS) {
+        referenceViews_->ShowCrossReference();
+    } else if (id == CMD_VIEW_STATUS) {
+        referenceViews_->ShowStatusCharts(nullptr);
+    } else if (CSymbolTabMrg* symbols = doc_->GetSymbolTabMrg(); symbols && symbols->GetTableCount() > 0) {
+        symbols->GetTable(0)->Show(true);
+    }
+    ActivateChildFrame(FindChildFrame(name));
+}
 
 void CMainFrame::OnShowMemoryView(const wxCommandEvent&) {
     if (monitorViews_)

@@ -31,6 +31,7 @@ public:
     virtual void OnStatementListTool(const wxCommandEvent& event) = 0;
     virtual void OnShowBlockViews(const wxCommandEvent& event) = 0;  // 6043 ladder, 6044 instruction list
     virtual void OnShowMemoryView(const wxCommandEvent& event) = 0;  // 6041
+    virtual void OnShowReferenceView(const wxCommandEvent& event) = 0;  // 6039, 6040, 6042
     virtual void OnToggleBrowsePane(const wxCommandEvent& event) = 0;
     virtual void OnToggleOutputPane(const wxCommandEvent& event) = 0;
     virtual void OnToggleCommentTable(const wxCommandEvent& event) = 0;

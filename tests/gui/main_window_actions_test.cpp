@@ -39,6 +39,7 @@ public:
     RS_RECORD(OnStatementListTool)
     RS_RECORD(OnShowBlockViews)
     RS_RECORD(OnShowMemoryView)
+    RS_RECORD(OnShowReferenceView)
     RS_RECORD(OnToggleBrowsePane)
     RS_RECORD(OnToggleOutputPane)
     RS_RECORD(OnToggleCommentTable)

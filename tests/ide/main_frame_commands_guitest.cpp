@@ -170,6 +170,22 @@ TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndNotBuiltItemsAreDisabled)
     Shot(frame_, "main_window.png");
 }
 
+// The View menu opens the reference views and closes them again.
+TEST_F(MainFrameCommands, ViewMenuTogglesTheReferenceViews) {
+    EXPECT_FALSE(Enabled(CMD_VIEW_CROSS));
+    NewProject(2, 0);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    for (const auto& [id, name] : {std::pair<int, const char*>{CMD_VIEW_CROSS, "cross"}, {CMD_VIEW_SYMBOL, "symbol"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Enabled(id));
+        Command(id);
+        EXPECT_NE(frame_->FindChildFrame(name), nullptr);
+        Command(id);
+        Pump();
+        EXPECT_EQ(frame_->FindChildFrame(name), nullptr);
+    }
+}
+
 TEST_F(MainFrameCommands, NewProjectTakesTheChosenType) {
     NewProject(2, 1);
     ASSERT_NE(frame_->GetDocument(), nullptr);
