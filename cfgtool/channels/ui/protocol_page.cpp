@@ -2,6 +2,9 @@
 
 #include <wx/choicebk.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 ProtocolPage::ProtocolPage(wxWindow* parent, uint8_t code)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), protocolCode(code) {}
@@ -10,6 +13,32 @@ void ProtocolPage::Complete(int channel) {
     channelIndex = channel;
     channelPage = GetParent() ? GetParent()->GetParent() : nullptr;
     CreateContent();
+}
+
+wxStaticBoxSizer* ProtocolPage::Group(wxSizer* top, const wxString& title) {
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, title);
+    top->Add(box, 0, wxALL | wxEXPAND, 5);
+    return box;
+}
+
+wxFlexGridSizer* ProtocolPage::Grid(wxStaticBoxSizer* box, int columns) {
+    auto* grid = new wxFlexGridSizer(columns, 5, 10);
+    box->Add(grid, 0, wxALL, 5);
+    return grid;
+}
+
+void ProtocolPage::Row(wxFlexGridSizer* grid, wxStaticBoxSizer* box, const wxString& label, wxWindow* control) {
+    grid->Add(Label(box->GetStaticBox(), label), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+}
+
+wxStaticText* ProtocolPage::Label(wxWindow* parent, const wxString& text) {
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+}
+
+wxSpinCtrl* ProtocolPage::Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap) {
+    return new wxSpinCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxSize(120, -1),
+                          wxSP_ARROW_KEYS | (wrap ? wxSP_WRAP : 0), min, max, initial, "wxSpinCtrl");
 }
 
 namespace {

@@ -11,7 +11,11 @@
 #include <vector>
 
 class wxChoicebook;
+class wxFlexGridSizer;
 class wxSizer;
+class wxSpinCtrl;
+class wxStaticBoxSizer;
+class wxStaticText;
 
 class ProtocolPage : public wxPanel {
 public:
@@ -27,6 +31,14 @@ public:
 protected:
     // Keeps the channel index and the channel page (the parent's parent) and builds the content.
     void Complete(int channel);
+
+    // The pages' control kit: a titled group added to the page's sizer, a grid of label and
+    // control columns in a group, one labelled row, a label, a spin control 120 pixels wide.
+    wxStaticBoxSizer* Group(wxSizer* top, const wxString& title);
+    static wxFlexGridSizer* Grid(wxStaticBoxSizer* box, int columns = 2);
+    static void Row(wxFlexGridSizer* grid, wxStaticBoxSizer* box, const wxString& label, wxWindow* control);
+    static wxStaticText* Label(wxWindow* parent, const wxString& text);
+    static wxSpinCtrl* Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap);
 };
 
 // Creates the choice book of a channel page (500 pixels wide) with one page per registered

@@ -51,27 +51,6 @@ protected:
         if (Channel()) SetLabel(Channel()->name);
         return top;
     }
-    static wxStaticText* Label(wxWindow* parent, const wxString& text) {
-        return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    }
-    wxStaticBoxSizer* Group(wxSizer* top, const wxString& title) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, title);
-        top->Add(box, 0, wxALL | wxEXPAND, 5);
-        return box;
-    }
-    static wxFlexGridSizer* Grid(wxStaticBoxSizer* box, int columns = 2) {
-        auto* grid = new wxFlexGridSizer(columns, 5, 10);
-        box->Add(grid, 0, wxALL, 5);
-        return grid;
-    }
-    static void Row(wxFlexGridSizer* grid, wxStaticBoxSizer* box, const wxString& label, wxWindow* control) {
-        grid->Add(Label(box->GetStaticBox(), label), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
-    }
-    static wxSpinCtrl* Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap) {
-        return new wxSpinCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxSize(120, -1),
-                              wxSP_ARROW_KEYS | (wrap ? wxSP_WRAP : 0), min, max, initial, "wxSpinCtrl");
-    }
     static wxTextCtrl* Text(wxStaticBoxSizer* box, int id, const wxString& initial) {
         return new wxTextCtrl(box->GetStaticBox(), id, initial, wxDefaultPosition, wxSize(160, -1), 0,
                               wxDefaultValidator, "text");

@@ -62,33 +62,12 @@ protected:
                    ? &m.uart[channelIndex]
                    : nullptr;
     }
-    static wxStaticText* Label(wxWindow* parent, const wxString& text) {
-        return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    }
     wxBoxSizer* Begin(const char* description) {
         auto* top = new wxBoxSizer(wxVERTICAL);
         Slots().heading = Label(this, T(description));
         top->Add(Slots().heading, 0, wxALL, 5);
         SetSizer(top);
         return top;
-    }
-    wxStaticBoxSizer* Group(wxSizer* top, const wxString& title) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, title);
-        top->Add(box, 0, wxALL | wxEXPAND, 5);
-        return box;
-    }
-    static wxFlexGridSizer* Grid(wxStaticBoxSizer* box, int columns = 2) {
-        auto* grid = new wxFlexGridSizer(columns, 5, 10);
-        box->Add(grid, 0, wxALL, 5);
-        return grid;
-    }
-    static void Row(wxFlexGridSizer* grid, wxStaticBoxSizer* box, const wxString& label, wxWindow* control) {
-        grid->Add(Label(box->GetStaticBox(), label), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
-    }
-    static wxSpinCtrl* Spin(wxStaticBoxSizer* box, int min, int max, int initial, bool wrap) {
-        return new wxSpinCtrl(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition, wxSize(120, -1),
-                              wxSP_ARROW_KEYS | (wrap ? wxSP_WRAP : 0), min, max, initial, "wxSpinCtrl");
     }
     static wxChoice* Choice(wxStaticBoxSizer* box, std::initializer_list<const char*> items, int width = 120) {
         auto* c = new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(width, -1), 0, nullptr, 0,
@@ -117,7 +96,7 @@ protected:
         grid->Add(Label(box->GetStaticBox(), T("mode")), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(Slots().mode, 0, wxALIGN_CENTER_VERTICAL);
         grid->AddSpacer(5);
-        Slots().uid = Spin(box, 1, 254, 1, true);
+        Slots().uid = Spin(box, wxID_ANY, 1, 254, 1, true);
         grid->Add(Label(box->GetStaticBox(), T("uid")), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(Slots().uid, 0, wxALIGN_CENTER_VERTICAL);
     }
@@ -164,9 +143,9 @@ public:
         wxFlexGridSizer* grid = Grid(box);
         Slots().mode = Choice(box, {"RTU", "ASCii"});
         Row(grid, box, T("mode"), Slots().mode);
-        Slots().timeout = Spin(box, 1, 100, 1, false);
+        Slots().timeout = Spin(box, wxID_ANY, 1, 100, 1, false);
         Row(grid, box, T("Response Timeout(0.1s)"), Slots().timeout);
-        Slots().delay = Spin(box, 0, 250, 0, false);
+        Slots().delay = Spin(box, wxID_ANY, 0, 250, 0, false);
         Row(grid, box, T("Delay Between two cmds(ms)"), Slots().delay);
         top->Add(new wxStaticLine(this), 0, wxALL | wxEXPAND, 5);
         top->Add(Label(this, T("modbus master cmds, click [ Edit ] add, delete cmds.")), 0, wxALL, 5);
@@ -190,9 +169,9 @@ public:
         wxFlexGridSizer* grid = Grid(box);
         Slots().hwMode = Choice(box, {"RS485", "RS232", "RS422"});
         Row(grid, box, T("HW Mode"), Slots().hwMode);
-        Slots().sendDelay = Spin(box, 1, 100, 1, false);
+        Slots().sendDelay = Spin(box, wxID_ANY, 1, 100, 1, false);
         Row(grid, box, T("Delay after uart sent (ms)"), Slots().sendDelay);
-        Slots().idle = Spin(box, 2, 20, 2, false);
+        Slots().idle = Spin(box, wxID_ANY, 2, 20, 2, false);
         Row(grid, box, T("Wire Idel Delay Pack TCP( char ) "), Slots().idle);
         ApplyRow(top);
     }
@@ -228,9 +207,9 @@ public:
         Slots().base = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, "0", wxDefaultPosition, wxSize(120, -1), 0,
                                       wxDefaultValidator, "text");
         Row(grid, box, T("HoldRegBase"), Slots().base);
-        Slots().timeout = Spin(box, 1, 100, 1, false);
+        Slots().timeout = Spin(box, wxID_ANY, 1, 100, 1, false);
         Row(grid, box, T("Response Timeout(0.1s)"), Slots().timeout);
-        Slots().delay = Spin(box, 0, 250, 0, false);
+        Slots().delay = Spin(box, wxID_ANY, 0, 250, 0, false);
         Row(grid, box, T("Delay Between two cmds(ms)"), Slots().delay);
         top->Add(new wxStaticLine(this), 0, wxALL | wxEXPAND, 5);
         top->Add(Label(this, T("CLF2500 master cmds, click [ Edit ] add, delete cmds.")), 0, wxALL, 5);
