@@ -5,6 +5,7 @@
 
 #include "base/byte_order.h"
 #include "base/user_prompt.h"
+#include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
 
 #include <wx/translation.h>
@@ -405,4 +406,12 @@ void BuildClockPayload(const wxDateTime& t, uint8_t out[kClockPayloadSize]) {
     out[5] = static_cast<uint8_t>(t.GetMinute());
     out[6] = static_cast<uint8_t>(t.GetSecond());
     PutU16BE(out + 7, static_cast<uint16_t>(t.GetMillisecond()));
+}
+
+bool DispatchImageParam(uint32_t id, uint8_t op, uint8_t* data) {
+    DevParamRequest r;
+    r.id = id;
+    r.op = op;
+    r.data = data;
+    return DispatchDeviceParam(GetConfigImage(), r);
 }

@@ -61,6 +61,9 @@ enum { kCmdBlockSize = 128, kCmdDescriptorSize = 4, kClockPayloadSize = 9 };
 // instance past its array, a size that does not match, a full master-command area), and then
 // nothing changed.
 bool DispatchDeviceParam(ConfigImage& image, DevParamRequest& request);
+// One operation (DevParamOp::Load: block → data, Store: data → block) on a block of the working
+// configuration image; data holds the whole block.
+bool DispatchImageParam(uint32_t id, uint8_t op, uint8_t* data);
 
 // Lengths of all 16 master-command entries of the working image except entry (all 16 when the
 // entry is outside 0..15).

@@ -27,14 +27,6 @@
 
 namespace {
 
-bool Dispatch(uint32_t id, uint8_t op, uint8_t* data) {
-    DevParamRequest r;
-    r.id = id;
-    r.op = op;
-    r.data = data;
-    return DispatchDeviceParam(GetConfigImage(), r);
-}
-
 int SpinValue(const wxSpinCtrl* spin, int fallback) { return spin ? spin->GetValue() : fallback; }
 void SetSpin(wxSpinCtrl* spin, int value) {
     if (spin) spin->SetValue(value);
@@ -253,11 +245,11 @@ bool chntcp::LoadFromDocument() {
     uint8_t router[kRouterTableRecordSize] = {};
     uint8_t group[kIpDnsGroupRecordSize] = {};
     uint8_t record[kTcpChannelRecordSize] = {};
-    if (ch->routerTable >= 0 && !Dispatch(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
+    if (ch->routerTable >= 0 && !DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
         return false;
-    if (ch->addressGroup >= 0 && !Dispatch(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Load, group))
+    if (ch->addressGroup >= 0 && !DispatchImageParam(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Load, group))
         return false;
-    if (!Dispatch(value, DevParamOp::Load, record)) return false;
+    if (!DispatchImageParam(value, DevParamOp::Load, record)) return false;
     // The stored protocol is shown as stored; the router rule guards the user's switches only.
     ShowStoredProtocol(book_, record[0]);
     const uint8_t code = record[0];
@@ -317,13 +309,13 @@ bool chntcp::StoreToDocument() {
         uint32_t ip = 0;
         if (ParseIpAddress(s.ipText, &ip)) SetText(slots_[code].ip, FormatIpAddress(ip));
     }
-    bool ok = Dispatch(value, DevParamOp::Store, out.record);
+    bool ok = DispatchImageParam(value, DevParamOp::Store, out.record);
     if (!ok) return false;
     if (out.writeRouter && ch->routerTable >= 0)
-        ok = Dispatch(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, out.router);
+        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, out.router);
     if (ConfigDoc* doc = GetCurrentConfigDoc())
         if (DocCat_page* cat = doc->FindCategory(value)) cat->Refresh();
-    if (hasGroup) ok = Dispatch(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Store, out.group);
+    if (hasGroup) ok = DispatchImageParam(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Store, out.group);
     if (ch->cmdEntry >= 0 && ch->cmdEntry < 16) {
         std::vector<uint8_t> record;
         wxString error;

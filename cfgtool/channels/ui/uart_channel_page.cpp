@@ -32,14 +32,6 @@
 
 namespace {
 
-bool Dispatch(uint32_t id, uint8_t op, uint8_t* data) {
-    DevParamRequest r;
-    r.id = id;
-    r.op = op;
-    r.data = data;
-    return DispatchDeviceParam(GetConfigImage(), r);
-}
-
 int SpinValue(const wxSpinCtrl* spin, int fallback) { return spin ? spin->GetValue() : fallback; }
 void SetSpin(wxSpinCtrl* spin, int value) {
     if (spin) spin->SetValue(value);
@@ -219,9 +211,9 @@ bool chnuart::LoadFromDocument() {
     const uint32_t saved = flags;
     uint8_t router[kRouterTableRecordSize] = {};
     uint8_t record[kUartChannelRecordSize] = {};
-    if (ch->routerTable >= 0 && !Dispatch(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
+    if (ch->routerTable >= 0 && !DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
         return false;
-    if (!Dispatch(value, DevParamOp::Load, record)) return false;
+    if (!DispatchImageParam(value, DevParamOp::Load, record)) return false;
     // The stored protocol is shown as stored; the router rule guards the user's switches only.
     ShowStoredProtocol(book_, record[0]);
     const uint8_t code = record[0] & 0xFE;
@@ -312,14 +304,14 @@ bool chnuart::StoreToDocument() {
             return false;
         }
     }
-    bool ok = Dispatch(value, DevParamOp::Store, record);
+    bool ok = DispatchImageParam(value, DevParamOp::Store, record);
     if (!ok) return false;
     if (code == kProtoMbsr && ch->routerTable >= 0) {
         RouterEntry entries[kRouterEntriesPerTable];
         for (size_t i = 0; i < kRouterEntryCount; ++i)
             if (myRouterChoice* r = slots_[code].router[i]) entries[i] = r->GetEntry();
         auto bytes = EncodeRouterEntries(entries);
-        ok = Dispatch(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, bytes.data());
+        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, bytes.data());
     }
     if (ConfigDoc* doc = GetCurrentConfigDoc())
         if (DocCat_page* cat = doc->FindCategory(value)) cat->Refresh();

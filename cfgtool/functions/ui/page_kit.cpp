@@ -10,18 +10,8 @@
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
-namespace {
-bool Dispatch(uint32_t id, uint8_t op, uint8_t* data) {
-    DevParamRequest r;
-    r.id = id;
-    r.op = op;
-    r.data = data;
-    return DispatchDeviceParam(GetConfigImage(), r);
-}
-}  // namespace
-
-bool LoadParamBlock(uint32_t id, uint8_t* data) { return Dispatch(id, DevParamOp::Load, data); }
-bool StoreParamBlock(uint32_t id, uint8_t* data) { return Dispatch(id, DevParamOp::Store, data); }
+bool LoadParamBlock(uint32_t id, uint8_t* data) { return DispatchImageParam(id, DevParamOp::Load, data); }
+bool StoreParamBlock(uint32_t id, uint8_t* data) { return DispatchImageParam(id, DevParamOp::Store, data); }
 
 wxSizer* MakeApplyRow(wxWindow* parent, int indent, bool withDefault) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
