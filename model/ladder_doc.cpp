@@ -227,7 +227,6 @@ bool CLadderDoc::OnNewDocument() {
     blocks_ = std::make_unique<CladderManager>(this);
     bool ok = blocks_->NewContents();
     symbols_ = std::make_unique<CSymbolTabMrg>(this);
-    symbols_->Reset();  // a new project has the system table and user table 1
     NotifyIOConfigView(2);
     return ok;
 }

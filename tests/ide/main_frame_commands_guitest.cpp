@@ -20,6 +20,7 @@
 #include "link/ui/link_dialogs.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/ladder_doc.h"
+#include "model/symbol_tab_mrg.h"
 
 #include "support/screen_shot.h"
 #include "support/test_support.h"
@@ -175,6 +176,7 @@ TEST_F(MainFrameCommands, ViewMenuTogglesTheReferenceViews) {
     EXPECT_FALSE(Enabled(CMD_VIEW_CROSS));
     NewProject(2, 0);
     ASSERT_NE(frame_->GetDocument(), nullptr);
+    frame_->GetDocument()->GetSymbolTabMrg()->Reset();  // the system table and user table 1
     for (const auto& [id, name] : {std::pair<int, const char*>{CMD_VIEW_CROSS, "cross"}, {CMD_VIEW_SYMBOL, "symbol"}}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Enabled(id));
