@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace dlogbench {
@@ -200,6 +201,26 @@ inline Times RunCoreExport(const std::string& folder, uint32_t records) {
         return Times();
     }
     return t;
+}
+
+// Rounds of two runs, each side first in turn, so that a busy moment of the machine weighs on both
+// alike; empty when a run fails.
+template <class A, class B>
+std::vector<std::pair<Run, Run>> InterleavedRounds(int rounds, A runA, B runB) {
+    std::vector<std::pair<Run, Run>> out;
+    for (int round = 0; round < rounds; ++round) {
+        Run a, b;
+        if (round % 2 == 0) {
+            a = runA();
+            b = runB();
+        } else {
+            b = runB();
+            a = runA();
+        }
+        if (a.times.wall < 0 || b.times.wall < 0) return {};
+        out.emplace_back(a, b);
+    }
+    return out;
 }
 
 }  // namespace dlogbench

@@ -83,23 +83,17 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     Run oursSmall = InChild([&] { return RunCoreExport(folder, tenth); });
     Run refSmall = InChild([&] { return RunReference(folder, tenth); });
-    // Interleaved rounds, each side first in turn, so that a busy moment of the machine weighs on
-    // both alike; the figures are medians over the rounds.
+    // The figures are medians over interleaved rounds.
     std::vector<double> oursWall, refWall, oursCpu, refCpu, wallRatio, cpuRatio;
     double oursPeak = 0, refPeak = 0;
-    for (int round = 0; round < rounds; ++round) {
-        Run ours, ref;
-        if (round % 2 == 0) {
-            ours = InChild([&] { return RunCoreExport(folder, records); });
-            ref = InChild([&] { return RunReference(folder, records); });
-        } else {
-            ref = InChild([&] { return RunReference(folder, records); });
-            ours = InChild([&] { return RunCoreExport(folder, records); });
-        }
-        if (ours.times.wall < 0 || ref.times.wall < 0) {
-            std::printf("a run failed\n");
-            return 1;
-        }
+    const auto pairs = InterleavedRounds(
+        rounds, [&] { return InChild([&] { return RunCoreExport(folder, records); }); },
+        [&] { return InChild([&] { return RunReference(folder, records); }); });
+    if (pairs.empty()) {
+        std::printf("a run failed\n");
+        return 1;
+    }
+    for (const auto& [ours, ref] : pairs) {
         oursWall.push_back(ours.times.wall);
         refWall.push_back(ref.times.wall);
         oursCpu.push_back(ours.times.cpu);

@@ -126,19 +126,13 @@ int main(int argc, char** argv) {
             return RunCoreExport(folder, records);
         });
     };
-    for (int round = 0; round < rounds; ++round) {
-        Run w, c;
-        if (round % 2 == 0) {
-            w = InChild([&] { return RunWindowExport(folder, records); });
-            c = runCore();
-        } else {
-            c = runCore();
-            w = InChild([&] { return RunWindowExport(folder, records); });
-        }
-        if (w.times.wall < 0 || c.times.wall < 0) {
-            std::printf("a run failed\n");
-            return 1;
-        }
+    const auto pairs = InterleavedRounds(
+        rounds, [&] { return InChild([&] { return RunWindowExport(folder, records); }); }, runCore);
+    if (pairs.empty()) {
+        std::printf("a run failed\n");
+        return 1;
+    }
+    for (const auto& [w, c] : pairs) {
         windowWall.push_back(w.times.wall);
         coreWall.push_back(c.times.wall);
         windowCpu.push_back(w.times.cpu);
