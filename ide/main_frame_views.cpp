@@ -105,7 +105,7 @@ void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
 
 
 // Closes the view's window when it is open; otherwise shows the cross reference, every status
-// chart, or the project's first symbol table.
+// chart, or every symbol table with the first user table selected.
 void CMainFrame::OnShowReferenceView(const wxCommandEvent& event) {
     const int id = event.GetId();
     const wxString name = id == CMD_VIEW_SYMBOL ? "symbol" : id == CMD_VIEW_CROSS ? "cross" : "status";
@@ -119,7 +119,8 @@ void CMainFrame::OnShowReferenceView(const wxCommandEvent& event) {
     } else if (id == CMD_VIEW_STATUS) {
         referenceViews_->ShowStatusCharts(nullptr);
     } else if (CSymbolTabMrg* symbols = doc_->GetSymbolTabMrg(); symbols && symbols->GetTableCount() > 0) {
-        symbols->GetTable(0)->Show(true);
+        // Every table gets its page, as from the project tree; the first user table is in front.
+        symbols->ShowTable(symbols->GetTable(symbols->GetTableCount() > 1 ? 1 : 0));
     }
     ActivateChildFrame(FindChildFrame(name));
 }

@@ -60,7 +60,11 @@ bool CSymbolGridTable::GetValueAsBool(int row, int col) const {
 }
 
 bool CSymbolGridTable::InsertRows(int position, int count) {
-    if (table_ == nullptr || position < 0 || position > GetNumberRows() || count < 0) return false;
+    // Rows go in before an existing row; an empty table takes row 0. Adding after the last row
+    // is AppendRows' work.
+    const int rows = GetNumberRows();
+    if (table_ == nullptr || count < 0 || position < 0 || (position >= rows && !(position == 0 && rows == 0)))
+        return false;
     CSymbolList& list = table_->Symbols();
     for (int i = 0; i < count; ++i) list.insert(list.begin() + position, std::make_unique<CSymbol>());
     if (listener_ != nullptr) listener_->RowsInserted(position, count);
@@ -79,9 +83,11 @@ bool CSymbolGridTable::AppendRows(int count) {
 bool CSymbolGridTable::DeleteRows(int position, int count) {
     if (table_ == nullptr || position < 0 || position >= GetNumberRows() || count < 0) return false;
     CSymbolList& list = table_->Symbols();
-    size_t end = std::min(list.size(), static_cast<size_t>(position) + static_cast<size_t>(count));
-    list.erase(list.begin() + position, list.begin() + end);
-    if (listener_ != nullptr) listener_->RowsDeleted(position, count);
+    const size_t end = std::min(list.size(), static_cast<size_t>(position) + static_cast<size_t>(count));
+    const int removed = static_cast<int>(end - static_cast<size_t>(position));
+    list.erase(list.begin() + position, list.begin() + static_cast<std::ptrdiff_t>(end));
+    // The grid drops as many rows as it is told: only those that went.
+    if (listener_ != nullptr) listener_->RowsDeleted(position, removed);
     table_->NotifyModified(true);
     return true;
 }

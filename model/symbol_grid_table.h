@@ -29,8 +29,10 @@ public:
     void SetValue(int row, int col, const wxString& text);
     bool CanGetValueAs(int row, int col, const wxString& type) const;
     bool GetValueAsBool(int row, int col) const;
+    // Inserts before an existing row (row 0 of an empty table); false past the last row.
     bool InsertRows(int position, int count);
     bool AppendRows(int count);
+    // Deletes up to count rows from an existing row and reports the rows actually deleted.
     bool DeleteRows(int position, int count);
     wxString GetColLabelValue(int col) const;
 

@@ -16,6 +16,7 @@
 #include "model/ladder_manager.h"
 #include "model/ladder_src_mrg.h"
 #include "model/project_header.h"
+#include "model/symbol_tab_mrg.h"
 #include "model/system_block.h"
 
 #include <wx/file.h>
@@ -66,6 +67,9 @@ void ProjectCommands::NewProject() {
     doc.SetModified(false);
     host_.CloseWelcome();
     doc.ResetOnlineData();
+    // The document leaves the tables to its caller: the system table and user table 1.
+    if (CSymbolTabMrg* symbols = doc.GetSymbolTabMrg())
+        symbols->Reset();
     doc.SetHasFile(false);
     ShowProject();
 }

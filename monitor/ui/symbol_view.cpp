@@ -15,6 +15,8 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <limits>
+
 namespace {
 
 long NotebookStyle() {
@@ -50,16 +52,23 @@ CSymbolWxGridTable::CSymbolWxGridTable(CSymbolTable* table) : model_(table) { mo
 
 CSymbolWxGridTable::~CSymbolWxGridTable() { model_.SetListener(nullptr); }
 
+namespace {
+// The grid's sizes as the model's: a value that an int cannot hold is refused, not wrapped.
+bool FitsInt(size_t value) { return value <= static_cast<size_t>(std::numeric_limits<int>::max()); }
+}  // namespace
+
 bool CSymbolWxGridTable::InsertRows(size_t pos, size_t count) {
-    // The model refuses a row past the last symbol (an empty table takes row 0).
-    if (pos >= static_cast<size_t>(GetNumberRows()) && !(pos == 0 && GetNumberRows() == 0)) return false;
-    return model_.InsertRows(static_cast<int>(pos), static_cast<int>(count));
+    return FitsInt(pos) && FitsInt(count) && model_.InsertRows(static_cast<int>(pos), static_cast<int>(count));
 }
 
-bool CSymbolWxGridTable::AppendRows(size_t count) { return model_.AppendRows(static_cast<int>(count)); }
+bool CSymbolWxGridTable::AppendRows(size_t count) {
+    return FitsInt(count) && model_.AppendRows(static_cast<int>(count));
+}
 
 bool CSymbolWxGridTable::DeleteRows(size_t pos, size_t count) {
-    return model_.DeleteRows(static_cast<int>(pos), static_cast<int>(count));
+    // Deleting "all from pos" with a huge count is still a delete to the end.
+    const int n = FitsInt(count) ? static_cast<int>(count) : std::numeric_limits<int>::max();
+    return FitsInt(pos) && model_.DeleteRows(static_cast<int>(pos), n);
 }
 
 void CSymbolWxGridTable::Send(int message, int a, int b) {

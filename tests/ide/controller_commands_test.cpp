@@ -3,6 +3,7 @@
 // access lock and the online password, and the run-state polling after a mode switch.
 #include <gtest/gtest.h>
 
+#include "base/byte_order.h"
 #include "base/text.h"
 #include "compiler/byte_array.h"
 #include "compiler/code_generator.h"
@@ -14,6 +15,7 @@
 #include "link/online_password.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_src_mrg.h"
+#include "model/symbol_tab_mrg.h"
 #include "model/system_block.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
@@ -127,17 +129,49 @@ protected:
     rstest::TempDir dir;
 };
 
+// A source frame whose length is odd carries a pad byte that its length does not count, so an
+// upload, which reads as many bytes as the length says, brings back the frame without it. The road
+// runs once with a project file of each parity.
+class ControllerRoadTest : public ControllerCommandsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Saves the new project again with a symbol comment of growing length until its file length,
+    // and so its frame length, has the wanted parity.
+    void SaveWithFrameParity(bool odd) {
+        CSymbol* first = host.doc->GetSymbolTabMrg()->GetTable(1)->Symbols().at(0).get();
+        first->SetAddress("I0.0");
+        for (int k = 0; k < 16; ++k) {
+            comment = wxString('c', static_cast<size_t>(k + 1));
+            first->SetComment(comment);
+            host.doc->SetModified(true);
+            ASSERT_TRUE(host.doc->Save());
+            const wxULongLong size = wxFileName(host.doc->GetPath()).GetSize();
+            ASSERT_NE(size, wxInvalidSize);
+            if (((size.GetLo() + CLadderSrcMrg::kFrameOverhead) % 2 != 0) == odd) return;
+        }
+        FAIL() << "no project file of the wanted parity";
+    }
+
+    wxString comment;
+};
+
 }  // namespace
 
-TEST_F(ControllerCommandsTest, NewProjectRoadDownloadRunStopUploadGivesTheSameProject) {
+TEST_P(ControllerRoadTest, NewProjectRoadDownloadRunStopUploadGivesTheSameProject) {
     NewSavedProject();
+    SaveWithFrameParity(GetParam());
     ASSERT_TRUE(CompileProject(*host.doc));
     prompt.defaultOk = true;  // STOP before the download, RUN after it
     host.downloadObjects = kDownloadParameters | kDownloadProgram | kDownloadSource;
     ASSERT_EQ(commands->Download(), DownloadOutcome::Done) << Utf8(host.warnings.empty() ? wxString() : host.warnings[0]);
     const ByteVector program = Bytes(GetProgramImage());
     const ByteVector parameters = Bytes(GetParameterImage(), kControllerSystemBlockSize);
-    const ByteVector source = GetSourceImage();
+    const ByteVector sent = GetSourceImage();
+    ASSERT_GE(sent.size(), CLadderSrcMrg::kFrameOverhead);
+    const size_t length = GetU16BE(sent.data());
+    ASSERT_EQ(length % 2 != 0, GetParam());
+    ASSERT_EQ(sent.size(), length + length % 2);
+    if (GetParam()) EXPECT_EQ(sent.back(), 0x88);
+    const ByteVector frame(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(length));
     EXPECT_TRUE(linkHost.plc.IsRunning());
     EXPECT_EQ(ErasedAreas(t.sim.sim), (std::vector<int>{0, 3, 2, 1}));
 
@@ -154,12 +188,22 @@ TEST_F(ControllerCommandsTest, NewProjectRoadDownloadRunStopUploadGivesTheSamePr
     EXPECT_EQ(host.doc->GetPath(), U8("上载Untitled.rgx"));
     EXPECT_TRUE(host.doc->IsModified());
     EXPECT_FALSE(host.doc->HasFile());
-    EXPECT_EQ(GetSourceImage(), source);
+    EXPECT_EQ(GetSourceImage(), frame);
+    // The project's symbol tables came back with it.
+    const CSymbolTabMrg* symbols = host.doc->GetSymbolTabMrg();
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->GetTableCount(), 2);
+    ASSERT_EQ(symbols->GetTable(1)->Symbols().size(), 5u);
+    EXPECT_EQ(symbols->GetTable(1)->Symbols()[0]->GetAddress(), "I0.0");
+    EXPECT_EQ(symbols->GetTable(1)->Symbols()[0]->GetComment(), comment);
     EXPECT_EQ(ByteVector(host.workBuffer, host.workBuffer + kControllerSystemBlockSize), parameters);
     ASSERT_TRUE(CompileProject(*host.doc));
     GetCodeGenerator().FinishImage();
     EXPECT_EQ(Bytes(GetProgramImage()), program);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameParity, ControllerRoadTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Odd" : "Even"; });
 
 TEST_F(ControllerCommandsTest, SourceOnlyDownloadErasesNothingAndSendsOnlyTheSource) {
     NewSavedProject();

@@ -21,6 +21,7 @@
 #include "link/ui/password_text_ctrl.h"
 #include "model/ladder_doc.h"
 #include "model/symbol_tab_mrg.h"
+#include "monitor/ui/symbol_view.h"
 
 #include "support/screen_shot.h"
 #include "support/test_support.h"
@@ -176,12 +177,22 @@ TEST_F(MainFrameCommands, ViewMenuTogglesTheReferenceViews) {
     EXPECT_FALSE(Enabled(CMD_VIEW_CROSS));
     NewProject(2, 0);
     ASSERT_NE(frame_->GetDocument(), nullptr);
-    frame_->GetDocument()->GetSymbolTabMrg()->Reset();  // the system table and user table 1
+    // A new project has the system table and user table 1, so the symbol window has pages to show.
+    ASSERT_EQ(frame_->GetDocument()->GetSymbolTabMrg()->GetTableCount(), 2);
     for (const auto& [id, name] : {std::pair<int, const char*>{CMD_VIEW_CROSS, "cross"}, {CMD_VIEW_SYMBOL, "symbol"}}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Enabled(id));
         Command(id);
         EXPECT_NE(frame_->FindChildFrame(name), nullptr);
+        if (id == CMD_VIEW_SYMBOL) {
+            auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame(name));
+            ASSERT_NE(symbols, nullptr);
+            EXPECT_EQ(symbols->GetNotebook()->GetPageCount(), 2u);
+            ASSERT_NE(symbols->GetSelectedPage(), nullptr);
+            EXPECT_EQ(symbols->GetSelectedPage()->GetCanvas()->GetNumberRows(), 5);
+            Pump();
+            Shot(frame_, "new_project_symbol_window.png");
+        }
         Command(id);
         Pump();
         EXPECT_EQ(frame_->FindChildFrame(name), nullptr);

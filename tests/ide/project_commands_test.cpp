@@ -6,6 +6,7 @@
 #include "gui/core/command_ids.h"
 #include "ide/commands/project_commands.h"
 #include "model/ladder_doc.h"
+#include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
 #include "tests/ide/command_test_host.h"
@@ -48,6 +49,13 @@ TEST_F(ProjectCommandsTest, NewProjectTakesTheChosenTypeUnmodifiedAndShowsIt) {
     EXPECT_FALSE(host.doc->IsModified());
     EXPECT_FALSE(host.doc->HasFile());
     EXPECT_GE(host.treeRebuilds, 1);
+    // The system table and user table 1 with its five empty rows.
+    const CSymbolTabMrg* symbols = host.doc->GetSymbolTabMrg();
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->GetTableCount(), 2);
+    EXPECT_TRUE(symbols->GetTable(0)->IsSystemTable());
+    EXPECT_EQ(symbols->GetTable(1)->GetNumber(), 1);
+    EXPECT_EQ(symbols->GetTable(1)->Symbols().size(), 5u);
 }
 
 TEST_F(ProjectCommandsTest, CancelledNewProjectChangesNothing) {

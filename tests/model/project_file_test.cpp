@@ -274,6 +274,12 @@ TEST(ProjectFile, OldAndMalformedFiles) {
              EXPECT_EQ(187, b.bytes[99]);
              for (size_t i = 100; i < kSystemBlockSize; ++i) EXPECT_EQ(0, b.bytes[i]);
          }},
+        // A project saved while new projects started without tables.
+        {"no user tables", Cat({HeaderBytes(4, 1, 2), ThreeBlockLists(), SystemBlockSection(2), ByteVector(5, 0)}), nullptr,
+         [](CLadderDoc& d) {
+             ASSERT_EQ(1, d.GetSymbolTabMrg()->GetTableCount());
+             EXPECT_TRUE(d.GetSymbolTabMrg()->GetTable(0)->IsSystemTable());
+         }},
         {"system block version 2 copied", CurrentPayload(), nullptr,
          [](CLadderDoc& d) { EXPECT_EQ(150, d.GetSystemBlock().bytes[150]); }},
         {"bad magic", badMagic, "文件格式错误，打开失败！", nullptr},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 ByteVector Section(const CSymbolTabMrg& m) {
@@ -197,18 +199,29 @@ TEST(SymbolGrid, RowOperationsTellTheGrid) {
     CSymbolGridTable grid(m.GetTable(1));
     RecordingListener l;
     grid.SetListener(&l);
+    // Rows go in before an existing row: after the last row is an append.
     EXPECT_FALSE(grid.InsertRows(6, 1));
-    EXPECT_TRUE(grid.InsertRows(5, 2));
+    EXPECT_FALSE(grid.InsertRows(5, 1));
+    EXPECT_FALSE(grid.InsertRows(-1, 1));
+    EXPECT_EQ(5, grid.GetNumberRows());
+    EXPECT_TRUE(grid.InsertRows(4, 2));
     EXPECT_TRUE(grid.AppendRows(1));
     EXPECT_EQ(8, grid.GetNumberRows());
     EXPECT_FALSE(grid.DeleteRows(8, 1));
+    EXPECT_FALSE(grid.DeleteRows(-1, 1));
+    // Only the two rows that exist from row 6 go, and the grid hears of two.
     EXPECT_TRUE(grid.DeleteRows(6, 10));
     EXPECT_EQ(6, grid.GetNumberRows());
-    EXPECT_EQ("ins 5 2;app 1;del 6 10;", l.log);
+    EXPECT_TRUE(grid.DeleteRows(0, 2));
+    EXPECT_EQ(4, grid.GetNumberRows());
+    EXPECT_EQ("ins 4 2;app 1;del 6 2;del 0 2;", l.log);
 
     m.GetTable(1)->DeleteSymbols();
+    EXPECT_FALSE(grid.InsertRows(1, 1));
     EXPECT_TRUE(grid.InsertRows(0, 1));
     EXPECT_EQ(1, grid.GetNumberRows());
+    EXPECT_TRUE(grid.DeleteRows(0, std::numeric_limits<int>::max()));
+    EXPECT_EQ(0, grid.GetNumberRows());
 }
 
 TEST(SymbolTable, ImportsTheSystemSymbolFile) {

@@ -545,6 +545,40 @@ TEST_F(ReferenceViewsTest, SymbolGridKeys) {
     EXPECT_EQ(0, grid->GetGridCursorCol());
 }
 
+// The grid's own row calls keep its row count with the table's: a row after the last is an
+// append, and a delete past the end removes, and tells the grid of, only the rows that exist.
+TEST_F(ReferenceViewsTest, SymbolGridRowCallsKeepTheGridAndTableInStep) {
+    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+    if (symbols->GetTableCount() == 0) symbols->Reset();
+    workspace->FillProjectTree();
+    ActivateNode(BrowKind::kUserSymbols);
+    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    ASSERT_NE(nullptr, window);
+    CSymbolTable* table = window->GetSelectedPage()->GetSymbolTable();
+    CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
+    auto inStep = [&](int rows) {
+        EXPECT_EQ(rows, grid->GetNumberRows());
+        EXPECT_EQ(static_cast<size_t>(rows), table->Symbols().size());
+    };
+    for (int r = 0; r < 5; ++r) TypeInto(grid, r, 2, wxString::Format("M0.%d", r));
+
+    EXPECT_FALSE(grid->InsertRows(5, 1));
+    inStep(5);
+    EXPECT_TRUE(grid->InsertRows(4, 1));
+    inStep(6);
+    EXPECT_EQ(wxString(), grid->GetCellValue(4, 2));
+    EXPECT_EQ(wxString("M0.4"), grid->GetCellValue(5, 2));
+    EXPECT_TRUE(grid->AppendRows(2));
+    inStep(8);
+    grid->SetGridCursor(7, 2);
+    EXPECT_TRUE(grid->DeleteRows(5, 10));
+    inStep(5);
+    EXPECT_EQ(wxString("M0.3"), grid->GetCellValue(3, 2));
+    EXPECT_LT(grid->GetGridCursorRow(), 5);
+    Settle();
+    EXPECT_TRUE(SaveWindowShot(window, "symbol_rows_after_delete_past_end.png"));
+}
+
 
 TEST_F(ReferenceViewsTest, AcceptedOptionsRecolourTheOpenPages) {
     CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
