@@ -139,8 +139,10 @@ protected:
     void SaveWithFrameParity(bool odd) {
         CSymbol* first = host.doc->GetSymbolTabMrg()->GetTable(1)->Symbols().at(0).get();
         first->SetAddress("I0.0");
-        for (int k = 0; k < 16; ++k) {
-            comment = wxString('c', static_cast<size_t>(k + 1));
+        // Distinct letters: each one adds about a byte to the compressed file.
+        const wxString letters = "QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm";
+        for (size_t k = 1; k <= letters.size(); ++k) {
+            comment = letters.Left(k);
             first->SetComment(comment);
             host.doc->SetModified(true);
             ASSERT_TRUE(host.doc->Save());

@@ -125,3 +125,27 @@ TEST(SourceImage, UploadTakesLengthAndEmptiesArray) {
     EXPECT_TRUE(GetSourceImage().empty());
     EXPECT_FALSE(src.UnpackSourceImage(""));
 }
+
+// An upload reads as many bytes as the frame's length says, so an odd frame comes back without
+// its pad byte: that is the frame that checks and unpacks to the same file.
+TEST(SourceImage, OddFrameComesBackWithoutItsPad) {
+    rstest::TempDir dir;
+    CLadderSrcMrg src;
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("p"), Bytes(101)));
+    ASSERT_EQ(CLadderSrcMrg::kPackOk, src.PackSourceImage(dir.File("p")));
+    const ByteVector sent = GetSourceImage();
+    ASSERT_EQ(119u, src.GetImageLength());
+    ASSERT_EQ(120u, sent.size());
+    EXPECT_EQ(0x88, sent.back());
+    EXPECT_FALSE(SourceFrameVerify(sent));
+
+    GetSourceImage().assign(sent.begin(), sent.begin() + 16);  // the controller's source header
+    src.ReadImageLength();
+    ASSERT_EQ(119u, src.GetImageLength());
+    GetSourceImage().assign(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(src.GetImageLength()));
+    EXPECT_TRUE(src.VerifyChecksum());
+    const std::string out = dir.File("out");
+    ASSERT_TRUE(rstest::WriteBytes(out, {}));
+    ASSERT_TRUE(src.UnpackSourceImage(out));
+    EXPECT_EQ(Bytes(101), rstest::ReadBytes(out));
+}
