@@ -3,20 +3,20 @@
 
 #include "base/byte_order.h"
 
-void EncodeRouterTable(const RouterSlot slots[kRouterEntryCount], uint8_t out[kRouterTableRecordSize]) {
+void EncodeRouterTable(const RouterEntry entries[kRouterEntryCount], uint8_t out[kRouterTableRecordSize]) {
     for (size_t i = 0; i < kRouterEntryCount; ++i) {
         uint8_t* e = out + i * kRouterEntrySize;
-        e[0] = slots[i].channel;
-        PutU32LE(e + 1, slots[i].mask);
+        e[0] = entries[i].channel;
+        PutU32LE(e + 1, entries[i].mask);
         e[5] = 0;
     }
 }
 
-void DecodeRouterTable(const uint8_t in[kRouterTableRecordSize], RouterSlot slots[kRouterEntryCount]) {
+void DecodeRouterTable(const uint8_t in[kRouterTableRecordSize], RouterEntry entries[kRouterEntryCount]) {
     for (size_t i = 0; i < kRouterEntryCount; ++i) {
         const uint8_t* e = in + i * kRouterEntrySize;
-        slots[i].channel = e[0];
-        slots[i].mask = GetU32LE(e + 1);
+        entries[i].channel = e[0];
+        entries[i].mask = GetU32LE(e + 1);
     }
 }
 

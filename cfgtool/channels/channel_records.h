@@ -35,16 +35,17 @@ static_assert(ConfigImage::kRouterTables + 9 * kRouterTableRecordSize == ConfigI
 static_assert(kRouterEntryCount * kRouterEntrySize == kRouterTableRecordSize, "router entries");
 static_assert(kDataCentreMax * 4 <= 32, "data centres fit before the count byte");
 
-// One router entry as a channel page keeps it: master channel id (255 none) and unit mask.
-struct RouterSlot {
-    uint8_t channel = 255;
-    uint32_t mask = 0;
-    bool operator==(const RouterSlot& o) const { return channel == o.channel && mask == o.mask; }
+// One router entry: which unit ids of a group of 32 a slave channel passes on, and through which
+// master channel.
+struct RouterEntry {
+    uint8_t channel = 255;  // master channel id; 255 none
+    uint32_t mask = 0;      // bit i: unit id 32 k + 1 + i routed
+    bool operator==(const RouterEntry& o) const { return channel == o.channel && mask == o.mask; }
 };
 
 // Four entries → 24 bytes {u8 channel, u32 mask LE, u8 0}.
-void EncodeRouterTable(const RouterSlot slots[kRouterEntryCount], uint8_t out[kRouterTableRecordSize]);
-void DecodeRouterTable(const uint8_t in[kRouterTableRecordSize], RouterSlot slots[kRouterEntryCount]);
+void EncodeRouterTable(const RouterEntry entries[kRouterEntryCount], uint8_t out[kRouterTableRecordSize]);
+void DecodeRouterTable(const uint8_t in[kRouterTableRecordSize], RouterEntry entries[kRouterEntryCount]);
 
 // A master-command group: id byte, entry count, payload. The header's length is the payload size.
 struct CmdGroup {

@@ -13,7 +13,7 @@
 #include <vector>
 
 // Longest text the group can carry: the payload space less the zero byte the store adds.
-enum : size_t { kGprsTextMaxBytes = kCmdGroupPayloadBytes - 1 };
+enum : size_t { kGprsTextMaxBytes = kCmdGroupPayloadMax - 1 };
 
 // "<### time\n", the body lines trimmed without empty ones, "###>"; anything after the first
 // closing marker and up to the old opening line dropped. `time` is "%.4d-%.2d-%.2d %.2d:%.2d:%.2d".

@@ -63,56 +63,53 @@ wxString FormatMbmCmdText(const MbmCmdRecord& c) {
 
 bool BuildCmdGroupRecord(const CmdGroupHeader& h, const std::vector<uint8_t>& payload, std::vector<uint8_t>* record,
                          wxString* error) {
-    if (payload.size() > kCmdGroupPayloadBytes) {
-        *error = wxString::Format(wxGetTranslation("The list needs %d bytes; the command area holds %d."),
-                                  static_cast<int>(payload.size()), static_cast<int>(kCmdGroupPayloadBytes));
-        return false;
-    }
-    record->assign(kCmdGroupHeadBytes, 0);
-    (*record)[0] = h.channelId;
-    (*record)[1] = h.count;
-    PutU16LE(record->data() + 2, static_cast<uint16_t>(payload.size()));
-    record->insert(record->end(), payload.begin(), payload.end());
-    return true;
+    CmdGroup group;
+    group.idByte = h.channelId;
+    group.count = h.count;
+    group.payload = payload;
+    if (EncodeCmdGroup(group, record)) return true;
+    *error = wxString::Format(wxGetTranslation("The list needs %d bytes; the command area holds %d."),
+                              static_cast<int>(payload.size()), static_cast<int>(kCmdGroupPayloadMax));
+    return false;
 }
 
 bool ParseCmdGroupRecord(const std::vector<uint8_t>& record, CmdGroupHeader* h, std::vector<uint8_t>* payload,
                          wxString* error) {
-    if (record.size() < kCmdGroupHeadBytes) {
+    if (record.size() < kCmdGroupHeaderSize) {
         *error = wxGetTranslation("The command group record is cut short.");
         return false;
     }
-    CmdGroupHeader head;
-    head.channelId = record[0];
-    head.count = record[1];
-    head.length = GetU16LE(record.data() + 2);
-    if (head.length > kCmdGroupPayloadBytes || kCmdGroupHeadBytes + head.length > record.size()) {
+    CmdGroup group;
+    if (!DecodeCmdGroup(record.data(), record.size(), &group)) {
         *error = wxString::Format(wxGetTranslation("The command group claims %d bytes; it holds %d."),
-                                  static_cast<int>(head.length), static_cast<int>(record.size() - kCmdGroupHeadBytes));
+                                  static_cast<int>(GetU16LE(record.data() + 2)),
+                                  static_cast<int>(record.size() - kCmdGroupHeaderSize));
         return false;
     }
-    *h = head;
-    payload->assign(record.begin() + kCmdGroupHeadBytes, record.begin() + kCmdGroupHeadBytes + head.length);
+    h->channelId = group.idByte;
+    h->count = group.count;
+    h->length = static_cast<uint16_t>(group.payload.size());
+    *payload = std::move(group.payload);
     return true;
 }
 
 bool ReadCmdGroup(ConfigImage& image, int group, std::vector<uint8_t>* record) {
     if (group < 0 || group >= kMaxCmdEntries) return false;
-    std::vector<uint8_t> buffer(kCmdGroupHeadBytes + kCmdGroupPayloadBytes, 0);
+    std::vector<uint8_t> buffer(kCmdGroupHeaderSize + kCmdGroupPayloadMax, 0);
     DevParamRequest r;
     r.id = kParamCmdArea + static_cast<uint32_t>(group);
     r.op = DevParamOp::Load;
     r.data = buffer.data();
     if (!DispatchDeviceParam(image, r)) return false;
     const size_t length = GetU16LE(buffer.data() + 2);
-    buffer.resize(kCmdGroupHeadBytes + std::min<size_t>(length, kCmdGroupPayloadBytes));
+    buffer.resize(kCmdGroupHeaderSize + std::min<size_t>(length, kCmdGroupPayloadMax));
     *record = std::move(buffer);
     return true;
 }
 
 bool WriteCmdGroup(ConfigImage& image, int group, const std::vector<uint8_t>& record) {
-    if (group < 0 || group >= kMaxCmdEntries || record.size() < kCmdGroupHeadBytes) return false;
-    if (record.size() != kCmdGroupHeadBytes + GetU16LE(record.data() + 2)) return false;
+    if (group < 0 || group >= kMaxCmdEntries || record.size() < kCmdGroupHeaderSize) return false;
+    if (record.size() != kCmdGroupHeaderSize + GetU16LE(record.data() + 2)) return false;
     std::vector<uint8_t> copy = record;
     DevParamRequest r;
     r.id = kParamCmdArea + static_cast<uint32_t>(group);

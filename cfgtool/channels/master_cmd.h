@@ -4,6 +4,7 @@
 // command editor's rules.
 #pragma once
 
+#include "cfgtool/channels/channel_records.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
@@ -18,12 +19,13 @@
 
 // ---- the command record ----
 
-enum : size_t { kMbmCmdSize = 14, kCmdGroupHeadBytes = 4, kCmdGroupPayloadBytes = kMaxCmdRomSize };
+enum : size_t { kMbmCmdSize = 14 };
 enum : int { kMaxGroupEntries = 255 };
 
 // The master-command area: 16 group headers, then the payload space, right before the Ethernet block.
-static_assert(static_cast<int>(kCmdGroupHeadBytes) == static_cast<int>(kCmdDescriptorSize), "group header is one directory entry");
-static_assert(ConfigImage::kCmdArea + kMaxCmdEntries * kCmdDescriptorSize + kCmdGroupPayloadBytes == ConfigImage::kEthernet,
+static_assert(static_cast<int>(kCmdGroupHeaderSize) == static_cast<int>(kCmdDescriptorSize), "group header is one directory entry");
+static_assert(static_cast<int>(kCmdGroupPayloadMax) == static_cast<int>(kMaxCmdRomSize), "payload space of the area");
+static_assert(ConfigImage::kCmdArea + kMaxCmdEntries * kCmdDescriptorSize + kCmdGroupPayloadMax == ConfigImage::kEthernet,
               "master-command area layout");
 
 struct MbmCmdRecord {

@@ -1,38 +1,9 @@
 #include "cfgtool/channels/router_entry.h"
 
-#include "base/byte_order.h"
 #include "base/text.h"
 #include "cfgtool/doc_category.h"
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/machine_info.h"
-
-std::array<uint8_t, kRouterEntryBytes> RouterEntry::Encode() const {
-    std::array<uint8_t, kRouterEntryBytes> b{};
-    b[0] = channel;
-    PutU32LE(&b[1], mask);
-    b[5] = 0;
-    return b;
-}
-
-RouterEntry RouterEntry::Decode(const uint8_t* b) {
-    RouterEntry e;
-    e.channel = b[0];
-    e.mask = GetU32LE(&b[1]);
-    return e;
-}
-
-std::array<uint8_t, kRouterTableBytes> EncodeRouterEntries(const RouterEntry entries[kRouterEntriesPerTable]) {
-    std::array<uint8_t, kRouterTableBytes> b{};
-    for (size_t k = 0; k < kRouterEntriesPerTable; ++k) {
-        const auto e = entries[k].Encode();
-        std::copy(e.begin(), e.end(), b.begin() + static_cast<long>(k * kRouterEntryBytes));
-    }
-    return b;
-}
-
-void DecodeRouterEntries(const uint8_t* bytes, RouterEntry entries[kRouterEntriesPerTable]) {
-    for (size_t k = 0; k < kRouterEntriesPerTable; ++k) entries[k] = RouterEntry::Decode(bytes + k * kRouterEntryBytes);
-}
 
 wxString RouterMaskText(uint32_t mask) {
     static const char* const kNibbles[16] = {"0000", "1000", "0100", "1100", "0010", "1010", "0110", "1110",

@@ -1,31 +1,16 @@
-// Router entries: which unit ids of a group of 32 a slave channel passes on, and through which
-// master channel. The 6-byte entry, its text (how a router choice shows it and how the editor
-// takes and returns it), and the rule that one router table runs in router mode on one channel.
+// Router entries as the channel pages show and edit them: an entry's text (how a router choice
+// shows it and how the editor takes and returns it), and the rule that one router table runs in
+// router mode on one channel. The entry and its bytes are in channel_records.h.
 #pragma once
+
+#include "cfgtool/channels/channel_records.h"
 
 #include <wx/string.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 class DocCat_channel;
-
-enum : size_t { kRouterEntryBytes = 6, kRouterEntriesPerTable = 4, kRouterTableBytes = 24 };
-static_assert(kRouterEntryBytes * kRouterEntriesPerTable == kRouterTableBytes, "router table of four entries");
-
-struct RouterEntry {
-    uint8_t channel = 255;  // master channel id; 255 none
-    uint32_t mask = 0;      // bit i: unit id 32 k + 1 + i routed
-
-    std::array<uint8_t, kRouterEntryBytes> Encode() const;
-    static RouterEntry Decode(const uint8_t* bytes);
-    bool operator==(const RouterEntry& o) const { return channel == o.channel && mask == o.mask; }
-};
-
-// The four entries of a table record, and back.
-std::array<uint8_t, kRouterTableBytes> EncodeRouterEntries(const RouterEntry entries[kRouterEntriesPerTable]);
-void DecodeRouterEntries(const uint8_t* bytes, RouterEntry entries[kRouterEntriesPerTable]);
 
 // "0000-0000 0000-0000 0000-0000 0000-0000": one digit per unit id, lowest first.
 wxString RouterMaskText(uint32_t mask);

@@ -25,6 +25,13 @@ TcpError EncodeHost(const TcpChannelSettings& s, bool hasGroup, uint32_t* ip, ui
 
 uint8_t Index(int i) { return i < 0 ? 255 : static_cast<uint8_t>(i); }
 
+// The DNS name at the head of an address group: up to its terminating zero, at most 31 bytes.
+wxString GroupDnsName(const uint8_t* group) {
+    size_t n = 0;
+    while (n < kDnsNameMaxBytes && group[n]) ++n;
+    return FromGbk(reinterpret_cast<const char*>(group), n);
+}
+
 }  // namespace
 
 bool TcpProtocolIsRouter(uint8_t code) {
@@ -165,9 +172,7 @@ void TcpChannelSettings::Decode(const uint8_t rec[kTcpChannelRecordSize], const 
         hostIsDns = dns;
         if (dns) {
             if (!group) return;
-            size_t n = 0;
-            while (n < kDnsNameMaxBytes && group[n]) ++n;
-            hostText = FromGbk(reinterpret_cast<const char*>(group), n);
+            hostText = GroupDnsName(group);
             hostItem = kHostDnsName;
         } else {
             hostIp = address;
@@ -229,9 +234,7 @@ void TcpChannelSettings::Decode(const uint8_t rec[kTcpChannelRecordSize], const 
         if (protocol == kProtoTcpUpx1) {
             hostIsDns = c == 0;
             if (hostIsDns) {
-                size_t n = 0;
-                while (n < kDnsNameMaxBytes && group[n]) ++n;
-                hostText = FromGbk(reinterpret_cast<const char*>(group), n);
+                hostText = GroupDnsName(group);
                 hostItem = kHostDnsName;
             } else {
                 hostIp = GetU32LE(group);

@@ -78,7 +78,7 @@ struct TcpChannelSettings {
     int formatIndex = -1;
     uint32_t eventMask = 0;
     std::vector<uint32_t> dataCentres;  // 0x86
-    RouterSlot router[kRouterEntryCount];
+    RouterEntry router[kRouterEntryCount];
 
     // Trims the port and address texts of the codes whose fields are trimmed in place.
     void TrimTexts();

@@ -1,13 +1,26 @@
 #include "cfgtool/channels/ui/router_choice.h"
 
+#include "cfgtool/config_doc.h"
+#include "cfgtool/doc_category.h"
 #include "cfgtool/ui/widgets_page.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
+
+bool RouterTableHeldByOther(const _WidgetsPage& channelPage) {
+    ConfigDoc* doc = GetCurrentConfigDoc();
+    const auto* mine =
+        dynamic_cast<const DocCat_channel*>(doc ? doc->FindCategory(channelPage.value) : channelPage.category);
+    wxString line;
+    if (!RouterTableHeldByOther(mine, &line)) return false;
+    wxLogInfo("%s", line);
+    return true;
+}
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_routerEdit, wxDialog);
 

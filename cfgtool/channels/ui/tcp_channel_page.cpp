@@ -1,7 +1,6 @@
 // TCP channel page: the choice book of protocol pages and the records it loads and stores.
 #include "cfgtool/channels/ui/tcp_channel_page.h"
 
-#include "base/text.h"
 #include "cfgtool/channels/ui/ip_choice.h"
 #include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
@@ -92,18 +91,6 @@ void chntcp::OnProtocolPageChanged(wxBookCtrlEvent& event) {
     event.Skip();
 }
 
-bool chntcp::RouterHeldByOther() const {
-    const ChannelInfo* ch = Channel();
-    if (!ch || ch->routerTable < 0 || ch->routerTable >= kRouterOwnerSlots) return false;
-    const DocCat_page* holder = GetMachineInfo().routerOwners[ch->routerTable];
-    ConfigDoc* doc = GetCurrentConfigDoc();
-    const DocCat_page* mine = doc ? doc->FindCategory(value) : category;
-    if (!holder || holder == mine) return false;
-    wxLogInfo("%s", wxString::Format(U8("%s,%s,配置冲突,不能同时配置为路由模式."), mine ? mine->name : label,
-                                     holder->name));
-    return true;
-}
-
 void chntcp::OnProtocolPageChanging(wxBookCtrlEvent& event) {
     const int next = event.GetSelection();
     auto* page = next >= 0 && static_cast<size_t>(next) < book_->GetPageCount()
@@ -113,7 +100,7 @@ void chntcp::OnProtocolPageChanging(wxBookCtrlEvent& event) {
         event.Veto();
         return;
     }
-    if (TcpProtocolIsRouter(page->protocolCode) && RouterHeldByOther()) event.Veto();
+    if (TcpProtocolIsRouter(page->protocolCode) && RouterTableHeldByOther(*this)) event.Veto();
 }
 
 void chntcp::OnIgnoreUidUpdateUI(wxUpdateUIEvent& event) {
@@ -175,7 +162,7 @@ TcpChannelSettings chntcp::ReadControls(uint8_t code) const {
     if (c.ip) s.ipText = c.ip->GetValue();
     if (code == kProtoMbmTcp) s.ignoreIp = false;
     for (size_t i = 0; i < kRouterEntryCount; ++i)
-        if (c.router[i]) s.router[i] = RouterSlot{c.router[i]->GetChannelId(), c.router[i]->GetMask()};
+        if (c.router[i]) s.router[i] = c.router[i]->GetEntry();
     if (c.host) {
         s.hostItem = c.host->GetSelection();
         s.hostText = s.hostItem >= 0 ? c.host->GetString(static_cast<unsigned>(s.hostItem)) : wxString();
@@ -304,7 +291,7 @@ bool chntcp::StoreToDocument() {
     }
     if (e != TcpError::None) return false;
     // The holder may have changed since the switch was allowed.
-    if (TcpProtocolIsRouter(code) && RouterHeldByOther()) return false;
+    if (TcpProtocolIsRouter(code) && RouterTableHeldByOther(*this)) return false;
     if (code == kProtoMbmTcp) {
         uint32_t ip = 0;
         if (ParseIpAddress(s.ipText, &ip)) SetText(slots_[code].ip, FormatIpAddress(ip));

@@ -82,8 +82,6 @@ private:
     void SetEventMask(uint8_t code, uint32_t mask);
     TcpChannelSettings ReadControls(uint8_t code) const;
     void ShowControls(uint8_t code, const TcpChannelSettings& s);
-    // True (and the log line) when another channel runs this channel's router table.
-    bool RouterHeldByOther() const;
     void TrimTextFields(uint8_t code);
 
     void OnProtocolPageChanging(wxBookCtrlEvent& event);

@@ -100,15 +100,6 @@ void chnuart::OnProtocolChanged(wxBookCtrlEvent& event) {
     event.Skip();
 }
 
-bool chnuart::RouterHeldByOther() const {
-    ConfigDoc* doc = GetCurrentConfigDoc();
-    const auto* mine = dynamic_cast<const DocCat_channel*>(doc ? doc->FindCategory(value) : category);
-    wxString line;
-    if (!RouterTableHeldByOther(mine, &line)) return false;
-    wxLogInfo("%s", line);
-    return true;
-}
-
 void chnuart::OnProtocolChanging(wxBookCtrlEvent& event) {
     const int next = event.GetSelection();
     auto* page = next >= 0 && static_cast<size_t>(next) < book_->GetPageCount()
@@ -118,7 +109,7 @@ void chnuart::OnProtocolChanging(wxBookCtrlEvent& event) {
         event.Veto();
         return;
     }
-    if (page->protocolCode == kProtoMbsr && RouterHeldByOther()) event.Veto();
+    if (page->protocolCode == kProtoMbsr && RouterTableHeldByOther(*this)) event.Veto();
 }
 
 void chnuart::ShowGprsLength() {
@@ -222,8 +213,8 @@ bool chnuart::LoadFromDocument() {
     ShowControls(code, s);
     if (code == kProtoMbsr && ch->routerTable >= 0) {
         UartPageControls& c = slots_[kProtoMbsr];
-        RouterEntry entries[kRouterEntriesPerTable];
-        DecodeRouterEntries(router, entries);
+        RouterEntry entries[kRouterEntryCount];
+        DecodeRouterTable(router, entries);
         for (size_t i = 0; i < kRouterEntryCount; ++i)
             if (c.router[i]) c.router[i]->SetEntry(entries[i].mask, entries[i].channel);
     }
@@ -282,7 +273,7 @@ bool chnuart::StoreToDocument() {
     uint8_t record[kUartChannelRecordSize];
     if (s.Encode(record) != UartError::None) return false;
     // The holder may have changed since the switch was allowed.
-    if (code == kProtoMbsr && RouterHeldByOther()) return false;
+    if (code == kProtoMbsr && RouterTableHeldByOther(*this)) return false;
     std::vector<uint8_t> group;
     const bool hasGroup = ch->cmdEntry >= 0 && ch->cmdEntry < 16;
     if (hasGroup) {
@@ -307,11 +298,12 @@ bool chnuart::StoreToDocument() {
     bool ok = DispatchImageParam(value, DevParamOp::Store, record);
     if (!ok) return false;
     if (code == kProtoMbsr && ch->routerTable >= 0) {
-        RouterEntry entries[kRouterEntriesPerTable];
+        RouterEntry entries[kRouterEntryCount];
         for (size_t i = 0; i < kRouterEntryCount; ++i)
             if (myRouterChoice* r = slots_[code].router[i]) entries[i] = r->GetEntry();
-        auto bytes = EncodeRouterEntries(entries);
-        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, bytes.data());
+        uint8_t table[kRouterTableRecordSize];
+        EncodeRouterTable(entries, table);
+        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, table);
     }
     if (ConfigDoc* doc = GetCurrentConfigDoc())
         if (DocCat_page* cat = doc->FindCategory(value)) cat->Refresh();

@@ -71,7 +71,6 @@ public:
 private:
     UartChannelSettings ReadControls(uint8_t code) const;
     void ShowControls(uint8_t code, const UartChannelSettings& s);
-    bool RouterHeldByOther() const;
     void ShowGprsLength();
 
     void OnApplyButton(wxCommandEvent& event);

@@ -8,13 +8,13 @@
 namespace {
 
 TEST(RouterTable, EntriesRoundTripByteForByte) {
-    const RouterSlot slots[4] = {{0, 0xFFFFFFFF}, {255, 0}, {17, 0x00000100}, {3, 0x12345678}};
+    const RouterEntry slots[4] = {{0, 0xFFFFFFFF}, {255, 0}, {17, 0x00000100}, {3, 0x12345678}};
     uint8_t bytes[kRouterTableRecordSize];
     EncodeRouterTable(slots, bytes);
     const uint8_t want[24] = {0,  0xFF, 0xFF, 0xFF, 0xFF, 0, 255, 0,    0,    0,    0,    0,
                               17, 0,    1,    0,    0,    0, 3,   0x78, 0x56, 0x34, 0x12, 0};
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 24), std::vector<uint8_t>(want, want + 24));
-    RouterSlot back[4];
+    RouterEntry back[4];
     DecodeRouterTable(bytes, back);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(back[i], slots[i]) << i;
 }

@@ -135,12 +135,13 @@ TEST_F(RouterMachine, EntryTextRoundTrip) {
 TEST(RouterEntry, TableBytesRoundTrip) {
     const std::vector<uint8_t> table = Bytes({0x11, 1, 0, 0, 0x80, 0, 255, 0, 0, 0, 0, 0, 0x21, 0xFF, 0xFF, 0xFF, 0xFF,
                                               0, 255, 0, 0, 0, 0, 0});
-    RouterEntry entries[kRouterEntriesPerTable];
-    DecodeRouterEntries(table.data(), entries);
+    RouterEntry entries[kRouterEntryCount];
+    DecodeRouterTable(table.data(), entries);
     EXPECT_EQ(entries[0], (RouterEntry{0x11, 0x80000001}));
     EXPECT_EQ(entries[2], (RouterEntry{0x21, 0xFFFFFFFF}));
-    const auto back = EncodeRouterEntries(entries);
-    EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.end()), table);
+    uint8_t back[kRouterTableRecordSize];
+    EncodeRouterTable(entries, back);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + kRouterTableRecordSize), table);
 }
 
 TEST_F(RouterMachine, PortListWithoutTheOwner) {
