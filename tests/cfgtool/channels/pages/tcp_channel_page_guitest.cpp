@@ -108,7 +108,7 @@ TEST_F(TcpPages, ModbusMasterIsStoredWrittenAndReadBack) {
     EXPECT_EQ(Find<wxSpinCtrl>(10165, master)->GetValue(), 25);
     EXPECT_EQ(Find<wxTextCtrl>(10014, master)->GetValue(), "1502");
 
-    // Bad ports and addresses are refused without a message; the page stays edited.
+    // Bad ports are refused without a message; the page stays edited.
     for (const char* port : {"0", "65535", "abc"}) {
         Type(Find<wxTextCtrl>(10014, master), port);
         Apply(master);
@@ -120,6 +120,45 @@ TEST_F(TcpPages, ModbusMasterIsStoredWrittenAndReadBack) {
     Apply(master);
     EXPECT_TRUE(page->IsEdited());
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(TcpPages, MasterAddressThatIsNoIpv4IsRefusedWithALogLine) {
+    // TCP2 has an IP/DNS group, so the master page's field is labelled "IP or dns name".
+    chntcp* page = ShowChannel("TCP2");
+    ASSERT_NE(page, nullptr);
+    ProtocolPage* master = Choose(page, kProtoMbmTcp);
+    ASSERT_EQ(master->protocolCode, kProtoMbmTcp);
+    EXPECT_NE(wxWindow::FindWindowByLabel("IP or dns name", master), nullptr);
+    Type(Find<wxTextCtrl>(10020, master), "10.0.0.7");
+    Apply(master);
+    ASSERT_FALSE(page->IsEdited());
+    const std::vector<uint8_t> stored = Record(1);
+
+    for (const char* text : {"plc.plant.example", "10.0.0", "10.0.0.256", ""}) {
+        const size_t lines = LogLines().size();
+        Type(Find<wxTextCtrl>(10020, master), text);
+        Apply(master);
+        EXPECT_TRUE(page->IsEdited()) << text;
+        EXPECT_EQ(Record(1), stored) << text;
+        ASSERT_EQ(LogLines().size(), lines + 1) << text;
+        // What was refused and why come first: the log window shows the line's start.
+        EXPECT_TRUE(LogLines().back().Contains(wxString::Format("TCP2: \"%s\" is not an IPv4 address;", text)))
+            << LogLines().back();
+        EXPECT_TRUE(LogLines().back().Contains("keeps no host name")) << LogLines().back();
+        if (wxString(text) == "plc.plant.example") SaveWindowShot(frame, "cfgtool_tcp_master_host_name_refused.png");
+    }
+    EXPECT_TRUE(prompt.shown.empty());
+    // A bad port is still refused before the address is looked at, without a line.
+    const size_t lines = LogLines().size();
+    Type(Find<wxTextCtrl>(10014, master), "0");
+    Apply(master);
+    EXPECT_EQ(LogLines().size(), lines);
+    Type(Find<wxTextCtrl>(10014, master), "502");
+    Type(Find<wxTextCtrl>(10020, master), " 10.0.0.8 ");
+    Apply(master);
+    EXPECT_FALSE(page->IsEdited());
+    EXPECT_EQ(ImageBytes(TcpRecord(1) + 6, 4), (std::vector<uint8_t>{10, 0, 0, 8}));
+    EXPECT_EQ(LogLines().size(), lines);
 }
 
 TEST_F(TcpPages, SlaveStoresIgnoredFieldsAsZeroAndOtherProtocolsEmptyTheCommandGroup) {
