@@ -142,6 +142,14 @@ bool CByteReader::Skip(size_t size) {
 }
 
 bool CByteReader::String32(size_t maxLength, std::string* out) {
+    const uint8_t* p = nullptr;
+    uint32_t len = 0;
+    if (!View32(maxLength, &p, &len)) return false;
+    out->assign(reinterpret_cast<const char*>(p), len);
+    return true;
+}
+
+bool CByteReader::View32(size_t maxLength, const uint8_t** bytes, uint32_t* length) {
     size_t start = pos_;
     uint32_t len;
     if (!U32LE(&len)) return false;
@@ -151,6 +159,7 @@ bool CByteReader::String32(size_t maxLength, std::string* out) {
         pos_ = start;
         return false;
     }
-    out->assign(reinterpret_cast<const char*>(p), len);
+    *bytes = p;
+    *length = len;
     return true;
 }

@@ -58,6 +58,8 @@ public:
     bool Skip(size_t size);
     // u32 length and bytes; fails when the length exceeds maxLength or the input.
     bool String32(size_t maxLength, std::string* out);
+    // The same, leaving the bytes in the input: *bytes stays valid while the input does.
+    bool View32(size_t maxLength, const uint8_t** bytes, uint32_t* length);
 
     bool Ok() const { return ok_; }
     void Fail() { ok_ = false; }

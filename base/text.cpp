@@ -2,6 +2,8 @@
 
 #include <wx/strconv.h>
 
+#include <algorithm>
+
 namespace {
 
 wxCSConv& GbkConv() {
@@ -65,9 +67,20 @@ wxString FromGbk(const char* bytes, size_t length) {
     size_t ascii = 0;
     while (ascii < length && bytes[ascii] != 0 && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
     if (ascii == length) {
+        // Widened in chunks and appended whole: a project holds tens of thousands of such texts.
+        wxStringCharType wide[256];
+        if (length <= 256) {
+            for (size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(bytes[i]);
+            return wxString(wide, length);
+        }
         wxString plain;
         plain.reserve(length);
-        for (size_t i = 0; i < length; ++i) plain.append(1, static_cast<wxUniChar>(static_cast<unsigned char>(bytes[i])));
+        for (size_t done = 0; done < length;) {
+            const size_t n = std::min<size_t>(256, length - done);
+            for (size_t i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(bytes[done + i]);
+            plain.append(wide, n);
+            done += n;
+        }
         return plain;
     }
     wxString whole(bytes, GbkConv(), length);

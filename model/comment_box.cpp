@@ -18,23 +18,31 @@ void CMultyTextFormat::SetText(const wxString& text) {
 }
 
 void CMultyTextFormat::SetText(wxString&& text) {
-    text_ = std::move(text);
+    text_.swap(text);  // wxString has no move
     Rewrap();
 }
 
 wxString CMultyTextFormat::GetDisplayText() const {
-    return wrapped_.empty() ? U8("注释为空，双击添加注释") : wrapped_;
+    const wxString& wrapped = GetWrappedText();
+    return wrapped.empty() ? U8("注释为空，双击添加注释") : wrapped;
 }
 
 int CMultyTextFormat::GetHeight() const { return ProjectHost().ShowNetworkComment() ? height_ : 0; }
 
 void CMultyTextFormat::Rewrap() {
     const ITextMetrics& metrics = TextMetrics();
-    std::vector<wxString> lines =
-        WrapLines(text_, kWrapWidth, [&metrics](const wxString& s) { return metrics.GetTextWidth(s); });
+    auto measure = [&metrics](const wxString& s) { return metrics.GetTextWidth(s); };
     wrapped_.clear();
+    // One line that is the whole text (the usual comment) is not kept twice.
+    wrappedIsText_ = FitsOneLine(text_, kWrapWidth, measure);
+    if (wrappedIsText_) {
+        lineCount_ = 1;
+        height_ = metrics.GetLineHeight() + 5;
+        return;
+    }
+    std::vector<wxString> lines = WrapLines(text_, kWrapWidth, measure);
     if (lines.size() == 1) {
-        wrapped_ = std::move(lines[0]);
+        wrapped_.swap(lines[0]);
     } else {
         for (size_t i = 0; i < lines.size(); ++i) {
             wrapped_ += lines[i];

@@ -21,7 +21,7 @@ public:
     void SetText(wxString&& text);
     const wxString& GetText() const { return text_; }
     // The display lines joined with "\n" (no newline after the last).
-    const wxString& GetWrappedText() const { return wrapped_; }
+    const wxString& GetWrappedText() const { return wrappedIsText_ ? text_ : wrapped_; }
     int GetLineCount() const { return lineCount_; }
     // What the box shows: the wrapped text, or the placeholder when it is empty.
     wxString GetDisplayText() const;
@@ -42,10 +42,16 @@ public:
     // Breaks text into display lines no wider than maxWidth as measured by measure(line).
     template <typename Measure>
     static std::vector<wxString> WrapLines(const wxString& text, int maxWidth, Measure measure);
+    // True when WrapLines gives the text back whole as its one line: a single paragraph that fits.
+    // Widths grow with the text, so every line tried on the way would fit too; the usual network
+    // comment is measured once.
+    template <typename Measure>
+    static bool FitsOneLine(const wxString& text, int maxWidth, Measure measure);
 
 private:
     wxString text_;
-    wxString wrapped_;
+    wxString wrapped_;  // empty while wrappedIsText_
+    bool wrappedIsText_ = false;
     int lineCount_ = 1;
     int32_t x_ = 0;
     int32_t y_ = 0;
@@ -65,6 +71,16 @@ inline bool IsTrimmedSpace(wxUniChar c) {
 }
 
 }  // namespace comment_wrap
+
+template <typename Measure>
+bool CMultyTextFormat::FitsOneLine(const wxString& text, int maxWidth, Measure measure) {
+    using namespace comment_wrap;
+    const size_t length = text.length();
+    if (text.find('\n') != wxString::npos || (length > 0 && text[length - 1] == '\r')) return false;
+    size_t trimmed = length;
+    while (trimmed > 0 && IsTrimmedSpace(text[trimmed - 1])) --trimmed;
+    return measure(trimmed == length ? text : text.Left(trimmed)) <= maxWidth;
+}
 
 template <typename Measure>
 std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxWidth,
@@ -161,6 +177,10 @@ std::vector<wxString> CMultyTextFormat::WrapLines(const wxString& text, int maxW
         lines.push_back(std::move(line));
         line.clear();  // defined state after the move
     };
+    if (FitsOneLine(text, maxWidth, measure)) {
+        lines.push_back(text);
+        return lines;
+    }
     // A text of one paragraph is wrapped in place.
     const size_t length = text.length();
     if (text.find('\n') == wxString::npos && (length == 0 || text[length - 1] != '\r')) {

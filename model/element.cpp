@@ -12,7 +12,9 @@
 #include "model/operand.h"
 #include "model/rung.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -57,8 +59,12 @@ CElement::CElement(const CElement* source)
       network_(source ? source->network_ : nullptr),
       column_(source ? source->column_ : nullptr),
       selected_(source ? source->selected_ : 0) {
-    if (!source) return;
-    for (const CElementParam* p : source->params_) params_.push_back(new CElementParam(*p, this));
+    if (!source || source->paramCount_ == 0) return;
+    AllocateParams(source->paramCount_, nullptr);
+    for (int i = 0; i < source->paramCount_; ++i) {
+        new (params_ + i) CElementParam(source->params_[i], this);
+        ++paramCount_;
+    }
 }
 
 CElement::CElement(CRung* network)
@@ -70,32 +76,47 @@ CElement::CElement(CRung* network)
 
 CElement::~CElement() { DeleteParams(); }
 
+void CElement::AllocateParams(int count, CElementArena* arena) {
+    const size_t bytes = sizeof(CElementParam) * static_cast<size_t>(count);
+    params_ = static_cast<CElementParam*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+    paramsInArena_ = arena ? 1 : 0;
+    paramCount_ = 0;
+}
+
 void CElement::DeleteParams() {
-    for (CElementParam* p : params_) delete p;
-    params_.clear();
+    if (!params_) return;
+    for (int i = paramCount_; i-- > 0;) params_[i].~CElementParam();
+    if (!paramsInArena_) ::operator delete(params_);
+    params_ = nullptr;
+    paramCount_ = 0;
+    paramsInArena_ = 0;
 }
 
 void CElement::ResetParams() {
     DeleteParams();
     const int count = GetInstructionOperandCount(kind_);
+    if (count <= 0) return;
     const int first = GetInstructionFirstParamType(kind_);
-    for (int i = 0; i < count; ++i)
-        params_.push_back(new CElementParam(GetOperandSlotParamType(first + i), this));
+    AllocateParams(count, nullptr);
+    for (int i = 0; i < count; ++i) {
+        new (params_ + i) CElementParam(GetOperandSlotParamType(first + i), this);
+        ++paramCount_;
+    }
 }
 
 void CElement::CopyParams(const CElement* source) {
     if (!source) return;
     ResetParams();
-    const size_t n = std::min(params_.size(), source->params_.size());
-    for (size_t i = 0; i < n; ++i) {
-        params_[i]->SetText(source->params_[i]->GetText());
-        params_[i]->Validate();
+    const int n = std::min(paramCount_, source->paramCount_);
+    for (int i = 0; i < n; ++i) {
+        params_[i].SetText(source->params_[i].GetText());
+        params_[i].Validate();
     }
 }
 
 CElementParam* CElement::GetParam(int i) const {
     if (i < 0 || i >= GetParamCount()) return nullptr;
-    return params_[i];
+    return params_ + i;
 }
 
 bool CElement::GetParamText(int i, wxString* out) const {
@@ -247,7 +268,7 @@ bool CElement::IsStorableKind(int kind) {
            IsSubroutineCallKind(kind);
 }
 
-bool CElement::Read(CByteReader& in) {
+bool CElement::Read(CByteReader& in, CElementArena* arena) {
     uint16_t kind = 0, reserved = 0;
     uint8_t links = 0;
     if (!in.U16BE(&kind) || !in.U8(&links) || !in.U16BE(&reserved)) return false;
@@ -255,13 +276,19 @@ bool CElement::Read(CByteReader& in) {
     kind_ = kind;
     linkFlags_ = links;
     reserved_ = reserved;
+    DeleteParams();
     const int count = GetInstructionOperandCount(kind_);
+    if (count <= 0) return true;
     const int first = GetInstructionFirstParamType(kind_);
-    params_.reserve(params_.size() + count);
-    std::string bytes;
+    AllocateParams(count, arena);
     for (int i = 0; i < count; ++i) {
-        if (!in.String32(kOperandTextMax, &bytes)) return false;
-        params_.push_back(new CElementParam(GetOperandSlotParamType(first + i), this, GbkBytesToText(bytes)));
+        uint32_t length = 0;
+        const uint8_t* bytes = nullptr;
+        if (!in.View32(kOperandTextMax, &bytes, &length)) return false;
+        // Decoded once, straight into the operand.
+        new (params_ + i) CElementParam(GetOperandSlotParamType(first + i), this,
+                                        GbkBytesToText(reinterpret_cast<const char*>(bytes), length));
+        ++paramCount_;
     }
     return true;
 }
@@ -272,7 +299,7 @@ bool CElement::Write(CByteWriter& out) const {
     head[2] = static_cast<uint8_t>(linkFlags_);
     PutU16BE(head + 3, static_cast<uint16_t>(reserved_));
     out.Bytes(head, sizeof head);
-    for (const CElementParam* p : params_) WriteGbkString32(out, p->GetText(), kOperandTextMax);
+    for (int i = 0; i < paramCount_; ++i) WriteGbkString32(out, params_[i].GetText(), kOperandTextMax);
     return true;
 }
 
@@ -330,7 +357,7 @@ bool CElement::IsStageBitSet() const {
 }
 
 void CElement::CollectOperands(std::vector<wxString>& list) const {
-    for (const CElementParam* p : params_) {
+    for (const CElementParam* p : Params()) {
         if (p->HasError() || p->IsConstant() || p->GetText().empty()) continue;
         bool present = false;
         for (const wxString& s : list)
@@ -344,7 +371,7 @@ void CElement::CollectOperands(std::vector<wxString>& list) const {
 
 CCrossRefObj CElement::MakeReference(int operand, const CrossRefContext& context) {
     CCrossRefObj ref;
-    ref.text = params_[operand]->GetText();
+    ref.text = params_[operand].GetText();
     ref.block = context.block;
     ref.blockInfo = context.blockInfo;
     ref.row = context.row;
@@ -356,12 +383,12 @@ CCrossRefObj CElement::MakeReference(int operand, const CrossRefContext& context
 }
 
 void CElement::AddCrossReferences(CCrossRefList& refs, const CrossRefContext& context) {
-    for (size_t i = 0; i < params_.size(); ++i)
-        if (!params_[i]->IsConstant()) refs.push_back(MakeReference(static_cast<int>(i), context));
+    for (int i = 0; i < paramCount_; ++i)
+        if (!params_[i].IsConstant()) refs.push_back(MakeReference(static_cast<int>(i), context));
 }
 
 void CElement::FindOperandUses(CCrossRefList& list, const wxString& text,
                                const CrossRefContext& context) {
-    for (size_t i = 0; i < params_.size(); ++i)
-        if (params_[i]->GetText() == text) list.push_back(MakeReference(static_cast<int>(i), context));
+    for (int i = 0; i < paramCount_; ++i)
+        if (params_[i].GetText() == text) list.push_back(MakeReference(static_cast<int>(i), context));
 }

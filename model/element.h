@@ -6,11 +6,14 @@
 
 #include "base/byte_stream.h"
 #include "model/cross_ref.h"
+#include "model/element_arena.h"
 #include "model/element_param.h"
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 class CColInfo;
@@ -26,7 +29,46 @@ constexpr int BOTH = 3;
 
 constexpr int kOperandTextMax = 511;  // bytes of a stored operand text
 
-class CElement {
+// The operands of an element, in order, as pointers.
+class CParamRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CElementParam*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CElementParam* const*;
+        using reference = CElementParam*;
+        explicit iterator(CElementParam* p) : p_(p) {}
+        CElementParam* operator*() const { return p_; }
+        iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++p_;
+            return old;
+        }
+        bool operator==(const iterator& o) const { return p_ == o.p_; }
+        bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+    private:
+        CElementParam* p_;
+    };
+    CParamRange(CElementParam* first, size_t count) : first_(first), count_(count) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(first_ + count_); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    CElementParam* operator[](size_t i) const { return first_ + i; }
+
+private:
+    CElementParam* first_;
+    size_t count_;
+};
+
+class CElement : public CArenaObject {
 public:
     CElement(int kind, CRow* row, CColInfo* column, int linkFlags);
     // A copy of source with cloned operands; an empty cell without owners for null.
@@ -43,9 +85,9 @@ public:
     void CopyParams(const CElement* source);
     bool GetParamText(int i, wxString* out) const;
     void SetParamText(int i, const wxString& text);
-    int GetParamCount() const { return static_cast<int>(params_.size()); }
+    int GetParamCount() const { return paramCount_; }
     CElementParam* GetParam(int i) const;
-    const std::vector<CElementParam*>& Params() const { return params_; }
+    CParamRange Params() const { return CParamRange(params_, paramCount_); }
 
     // Kind, links and neighbours.
     int GetKind() const { return kind_; }
@@ -96,8 +138,9 @@ public:
 
     // Stream: 5-byte head (kind and reserved word most significant byte first) and the operand
     // texts. Read refuses kinds outside the known ranges and texts above 511 bytes; it reads into
-    // an empty cell and keeps the operands read before a failure.
-    bool Read(CByteReader& in);
+    // an empty cell and keeps the operands read before a failure. With an arena, the operands are
+    // placed in it (the arena of the cell's network).
+    bool Read(CByteReader& in, CElementArena* arena = nullptr);
     bool Write(CByteWriter& out) const;
 
     // Online state.
@@ -121,6 +164,8 @@ public:
 
 private:
     void DeleteParams();
+    // Room for count operands, none constructed yet.
+    void AllocateParams(int count, CElementArena* arena);
     CElement* CellBelow() const;
     // Full heights of the continuation rows below a multi-row element.
     int ContinuationHeight() const;
@@ -128,7 +173,10 @@ private:
     CCrossRefObj MakeReference(int operand, const CrossRefContext& context);
 
     wxString headerText_;
-    std::vector<CElementParam*> params_;  // owned
+    // The operands, one block; from the network's arena when paramsInArena_.
+    CElementParam* params_ = nullptr;
+    uint16_t paramCount_ = 0;
+    uint8_t paramsInArena_ = 0;
     int32_t kind_;
     int32_t linkFlags_;
     int32_t reserved_ = 0;

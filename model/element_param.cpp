@@ -47,11 +47,12 @@ int DefaultKindAfterValidate(int paramType, int cpu) {
 
 }  // namespace
 
-CElementParam::CElementParam(int paramType, CElement* owner, const wxString& text)
+CElementParam::CElementParam(int paramType, CElement* owner, wxString text)
     : paramType_(paramType),
       kind_(DefaultKindAfterValidate(paramType, ProjectHost().GetCpuType())),
-      text_(text),
       owner_(owner) {
+    // wxString has no move: swap takes the decoded text without a copy.
+    text_.swap(text);
     Validate();
 }
 

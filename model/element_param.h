@@ -14,7 +14,7 @@ public:
     CElementParam(int paramType, CElement* owner);
     // An operand read back with its stored text, validated: the same state as a new operand whose
     // text is then replaced and validated again, without parsing the default text first.
-    CElementParam(int paramType, CElement* owner, const wxString& text);
+    CElementParam(int paramType, CElement* owner, wxString text);
     // A copy of source owned by owner, validated again.
     CElementParam(const CElementParam& source, CElement* owner);
     virtual ~CElementParam() = default;

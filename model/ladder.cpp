@@ -233,10 +233,14 @@ bool CLadder::Read(CByteReader& in, int /*subVersion*/, ProjectReadBudget* budge
     if (!in.U32LE(&n) || n > budget->networks) return false;
     budget->networks -= n;
     bool ok = true;
+    int y = 0;
     for (uint32_t i = 0; i < n && ok; ++i) {
         // A count the stream cannot hold ends at the first network that fails to read.
         auto r = std::make_unique<CRung>(this);
         ok = r->Read(in);
+        // Laid out while its rows are still in the cache, as LayoutRungs would.
+        r->SetY(y);
+        y = r->Layout();
         uint32_t cells = 0;
         for (int k = 0; k < r->GetRowCount(); ++k) cells += static_cast<uint32_t>(r->GetRow(k)->GetElementCount());
         const uint32_t comment = static_cast<uint32_t>(r->GetComment()->GetText().length());
@@ -249,7 +253,6 @@ bool CLadder::Read(CByteReader& in, int /*subVersion*/, ProjectReadBudget* budge
         rungs_.push_back(r.release());
     }
     if (!ok) return false;
-    LayoutRungs();
     uint32_t m;
     if (!in.U32LE(&m)) return false;
     const uint32_t records = m / 2 + m % 2;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,12 +128,16 @@ bool ReadAddressNumber(const char* s, size_t size, long long limit, long long* o
     return true;
 }
 
-// Names of up to three characters packed into one number per length, in kind order, so the
-// name at the start of a text is found by integer compares; longer names never match.
+// Names of up to three characters packed into one number, grouped by their first character
+// and ordered by length (longest first), then kind: the name at the start of a text is found by
+// a few integer compares; longer names never match.
 struct KindNameTable {
-    uint32_t key[4][kOperandKindCount];
-    int kind[4][kOperandKindCount];
-    int count[4] = {0, 0, 0, 0};
+    struct Entry {
+        uint32_t key;
+        uint8_t length;
+        int16_t kind;
+    };
+    std::vector<Entry> byFirst[256];
 };
 
 uint32_t PackName(const char* s, size_t len) {
@@ -144,14 +149,13 @@ uint32_t PackName(const char* s, size_t len) {
 const KindNameTable& KindNames() {
     static const KindNameTable table = [] {
         KindNameTable t{};
-        for (int k = 0; k < kOperandKindCount; ++k) {
-            const char* name = GetOperandKindNameAscii(k);
-            const size_t len = std::strlen(name);
-            if (len < 1 || len > 3) continue;
-            const int i = t.count[len]++;
-            t.key[len][i] = PackName(name, len);
-            t.kind[len][i] = k;
-        }
+        for (size_t len = 3; len >= 1; --len)
+            for (int k = 0; k < kOperandKindCount; ++k) {
+                const char* name = GetOperandKindNameAscii(k);
+                if (std::strlen(name) != len) continue;
+                t.byFirst[static_cast<unsigned char>(name[0])].push_back(
+                    {PackName(name, len), static_cast<uint8_t>(len), static_cast<int16_t>(k)});
+            }
         return t;
     }();
     return table;
@@ -160,15 +164,12 @@ const KindNameTable& KindNames() {
 // The operand kind named at the start of the text: the first kind whose whole name equals the
 // first three, then two, then one characters.
 int MatchKindName(const std::string& s, size_t* nameLength) {
-    const KindNameTable& t = KindNames();
-    for (size_t len = s.size() < 3 ? s.size() : 3; len >= 1; --len) {
-        const uint32_t key = PackName(s.data(), len);
-        for (int i = 0; i < t.count[len]; ++i)
-            if (t.key[len][i] == key) {
-                *nameLength = len;
-                return t.kind[len][i];
-            }
-    }
+    if (s.empty()) return -1;
+    for (const KindNameTable::Entry& e : KindNames().byFirst[static_cast<unsigned char>(s[0])])
+        if (e.length <= s.size() && PackName(s.data(), e.length) == e.key) {
+            *nameLength = e.length;
+            return e.kind;
+        }
     return -1;
 }
 
@@ -413,20 +414,21 @@ int ParseOperand(wxString& text, int cpuType, int paramType, int32_t* value, int
     while (b < e && IsTrimBlank(chars[b])) ++b;
     while (e > b && IsTrimBlank(chars[e - 1])) --e;
     if (b == e) return ParseResult::EMPTY;
-    std::string s;
-    s.reserve(e - b);
+    std::string s(e - b, '\0');
+    size_t n = 0;
     bool blank = false, wide = false;
     for (size_t i = b; i < e; ++i) {
-        const wxUniChar c = chars[i];
+        const wxStringCharType c = chars[i];
         if (c == ' ') blank = true;
-        if (c.GetValue() >= 0x80) {
+        if (static_cast<uint32_t>(c) >= 0x80) {
             wide = true;
         } else {
-            char a = static_cast<char>(c.GetValue());
+            char a = static_cast<char>(c);
             if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-            s += a;
+            s[n++] = a;
         }
     }
+    s.resize(n);
     if (blank) return ParseResult::BLANK;
     if (wide) return ParseResult::NOT_ASCII;
     if (!ValidType(paramType)) return ParseResult::BAD_TYPE;

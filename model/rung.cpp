@@ -215,7 +215,7 @@ void CRow::FindOperandUses(CCrossRefList& list, const wxString& text, CrossRefCo
     }
 }
 
-bool CRow::Read(CByteReader& in) {
+bool CRow::Read(CByteReader& in, CElementArena* arena) {
     Clear();
     int32_t count = 0;
     if (!in.I32LE(&count)) return false;
@@ -225,8 +225,10 @@ bool CRow::Read(CByteReader& in) {
         return false;
     cells_.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        CElement* cell = new CElement(ElementKind::EMPTY, this, network_->GetColumn(i), LinkFlag::BOTH);
-        const bool ok = cell->Read(in);
+        CColInfo* column = network_->GetColumn(i);
+        CElement* cell = arena ? new (*arena) CElement(ElementKind::EMPTY, this, column, LinkFlag::BOTH)
+                               : new CElement(ElementKind::EMPTY, this, column, LinkFlag::BOTH);
+        const bool ok = cell->Read(in, arena);
         cells_.push_back(cell);
         if (!ok) return false;
     }
@@ -244,16 +246,13 @@ bool CRow::Write(CByteWriter& out) const {
 
 CRung::CRung(CLadder* block)
     : block_(block),
-      symbolTab_(new CLadderSymbolTab(this)),
-      comment_(new CMultyTextFormat(kCommentWidth)),
-      header_(new CElement(this)) {}
+      symbolTab_(this),
+      comment_(kCommentWidth),
+      header_(this) {}
 
 CRung::~CRung() {
-    delete header_;
     DeleteRowsAndColumns();
     columnArrays_.clear();
-    delete comment_;
-    delete symbolTab_;
     FreeLogicTree();
 }
 
@@ -472,14 +471,14 @@ void CRung::LayoutColumns(bool reset) {
 
 int CRung::Layout() {
     int y = top_;
-    comment_->SetPosition(63, y);
-    y += comment_->GetHeight();
+    comment_.SetPosition(63, y);
+    y += comment_.GetHeight();
     for (CRow* row : rows_) {
         row->SetY(y);
         y += row->GetHeight();
     }
-    symbolTab_->SetTop(y);
-    return y + symbolTab_->GetHeight();
+    symbolTab_.SetTop(y);
+    return y + symbolTab_.GetHeight();
 }
 
 int CRung::GetWidth() const {
@@ -495,12 +494,12 @@ int CRung::GetRowsHeight() const {
 
 int CRung::GetHeight() {
     rowsHeight_ = GetRowsHeight();
-    return comment_->GetHeight() + rowsHeight_ + symbolTab_->GetHeight();
+    return comment_.GetHeight() + rowsHeight_ + symbolTab_.GetHeight();
 }
 
 int CRung::GetFirstRowTop() const { return rows_.empty() ? -1 : rows_.front()->GetY(); }
 
-int CRung::GetSymbolTabHeight() const { return symbolTab_->GetHeight(); }
+int CRung::GetSymbolTabHeight() const { return symbolTab_.GetHeight(); }
 
 void CRung::CollectOperands(std::vector<wxString>& list) const {
     for (const CRow* r : rows_) r->CollectOperands(list);
@@ -514,20 +513,30 @@ void CRung::RefreshSymbolList(bool full) {
         for (const wxString& s : symbolList_)
             if (CSymbol* sym = symbols->FindSymbol(s)) sym->AdjustUsage(false);
     symbolList_.clear();
-    // Every operand text once, looked at in place: this runs for every network of a project
-    // being opened.
-    std::vector<const wxString*> used;
+    // No symbol names an address: no operand can name one.
+    if (!symbols->HasSymbolAddresses()) {
+        if (!full) symbols->RefreshPages(2);
+        return;
+    }
+    // Operand texts that name a symbol, looked at in place and looked up first, so only those
+    // are sorted and counted once: this runs for every network of a project being opened.
+    struct Used {
+        const wxString* text;
+        CSymbol* symbol;
+    };
+    std::vector<Used> used;
     for (const CRow* r : rows_)
         for (const CElement* e : r->Elements())
             for (const CElementParam* p : e->Params())
-                if (!p->HasError() && !p->IsConstant() && !p->GetText().empty()) used.push_back(&p->GetText());
-    std::sort(used.begin(), used.end(), [](const wxString* a, const wxString* b) { return *a < *b; });
-    used.erase(std::unique(used.begin(), used.end(), [](const wxString* a, const wxString* b) { return *a == *b; }),
+                if (!p->HasError() && !p->IsConstant() && !p->GetText().empty())
+                    if (CSymbol* sym = symbols->FindSymbol(p->GetText())) used.push_back({&p->GetText(), sym});
+    std::sort(used.begin(), used.end(), [](const Used& a, const Used& b) { return *a.text < *b.text; });
+    used.erase(std::unique(used.begin(), used.end(), [](const Used& a, const Used& b) { return *a.text == *b.text; }),
                used.end());
-    for (const wxString* s : used) {
-        CSymbol* sym = symbols->FindSymbol(*s);
-        if (!sym) continue;
-        symbolList_.push_back(*s);
+    symbolList_.reserve(used.size());
+    for (const Used& u : used) {
+        CSymbol* sym = u.symbol;
+        symbolList_.push_back(*u.text);
         if (full)
             sym->AdjustPendingUsage(true);
         else
@@ -618,7 +627,7 @@ void CRung::FindOperandUses(CCrossRefList& list, const wxString& text, CrossRefC
 }
 
 bool CRung::ContainsElement(const CElement* cell) const {
-    if (cell == header_) return true;
+    if (cell == &header_) return true;
     for (const CRow* r : rows_)
         if (r->ContainsElement(cell)) return true;
     return false;
@@ -641,33 +650,40 @@ bool CRung::Read(CByteReader& in) {
     storedColumns_ = columns;
     storedRows_ = rows;
     reserved_ = reserved;
+    // Nothing of the old contents is left in the arena; room for the cells and about one
+    // operand each.
+    arena_.Reset();
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    arena_.Reserve(cells * (sizeof(CElement) + sizeof(CElementParam) + 2 * CArenaObject::kHead) +
+                   static_cast<size_t>(columns) * (sizeof(CColInfo) + CArenaObject::kHead) +
+                   static_cast<size_t>(rows) * (sizeof(CRow) + CArenaObject::kHead));
     columns_.reserve(static_cast<size_t>(columns));
     rows_.reserve(static_cast<size_t>(rows));
     for (int i = 0; i < columns; ++i) {
-        CColInfo* col = new CColInfo(ContactWidth(), columns_.empty() ? nullptr : columns_.back());
+        CColInfo* col = new (arena_) CColInfo(ContactWidth(), columns_.empty() ? nullptr : columns_.back());
         columns_.push_back(col);
         if (!col->Read(in)) return false;
     }
     for (int i = 0; i < rows; ++i) {
-        CRow* row = new CRow(this);
+        CRow* row = new (arena_) CRow(this);
         rows_.push_back(row);
-        if (!row->Read(in)) return false;
+        if (!row->Read(in, &arena_)) return false;
     }
     if (version >= 3) {
         // The header record carries no operands.
         CElement header(this);
         header.SetKind(ElementKind::EMPTY);
         if (!header.Read(in) || header.GetKind() >= kFirstInstructionKind) return false;
-        header_->SetKind(header.GetKind());
-        header_->SetLinkFlags(header.GetLinkFlags());
-        header_->SetReserved(header.GetReserved());
+        header_.SetKind(header.GetKind());
+        header_.SetLinkFlags(header.GetLinkFlags());
+        header_.SetReserved(header.GetReserved());
     }
     if (version >= 4) {
         uint32_t length = 0;
         if (!in.U32LE(&length) || length > in.Remaining() || length > kMaxRungCommentBytes) return false;
         const char* bytes = reinterpret_cast<const char*>(in.Current());
         if (!in.Skip(length)) return false;
-        comment_->SetText(GbkBytesToText(bytes, length));
+        comment_.SetText(GbkBytesToText(bytes, length));
     }
     return true;
 }
@@ -685,7 +701,7 @@ bool CRung::Write(CByteWriter& out) {
         if (!c->Write(out)) return false;
     for (const CRow* r : rows_)
         if (!r->Write(out)) return false;
-    if (!header_->Write(out)) return false;
-    WriteGbkString32(out, comment_->GetText(), kMaxRungCommentBytes);
+    if (!header_.Write(out)) return false;
+    WriteGbkString32(out, comment_.GetText(), kMaxRungCommentBytes);
     return true;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "base/byte_stream.h"
+#include "model/comment_box.h"
 #include "model/cross_ref.h"
 #include "model/element.h"
+#include "model/ladder_symbol_tab.h"
 
 #include <wx/string.h>
 
@@ -14,12 +16,10 @@
 #include <vector>
 
 class CLadder;
-class CLadderSymbolTab;
-class CMultyTextFormat;
 class CLDRung;
 struct CompileContext;
 
-class CColInfo {
+class CColInfo : public CArenaObject {
 public:
     // x = previous x + previous width, or 60 without a previous column.
     CColInfo(int width, const CColInfo* previous);
@@ -52,7 +52,7 @@ constexpr int kMaxRungColumns = 32;
 // the writer keeps the first this many bytes, so every saved project opens again.
 constexpr uint32_t kMaxRungCommentBytes = 64 * 1024;
 
-class CRow {
+class CRow : public CArenaObject {
 public:
     explicit CRow(CRung* network);
     virtual ~CRow();
@@ -99,8 +99,8 @@ public:
     void FindOperandUses(CCrossRefList& list, const wxString& text, CrossRefContext& context);
 
     // Cell count (int32) and the cells. Read refuses a count other than the network's column
-    // count and keeps the cells read before a failure.
-    bool Read(CByteReader& in);
+    // count and keeps the cells read before a failure; the cells go into the arena given.
+    bool Read(CByteReader& in, CElementArena* arena = nullptr);
     bool Write(CByteWriter& out) const;
 
 private:
@@ -208,9 +208,9 @@ public:
     bool Read(CByteReader& in);
     bool Write(CByteWriter& out);
 
-    CElement* GetHeaderElement() const { return header_; }
-    CMultyTextFormat* GetComment() const { return comment_; }
-    CLadderSymbolTab* GetSymbolTab() const { return symbolTab_; }
+    CElement* GetHeaderElement() const { return &header_; }
+    CMultyTextFormat* GetComment() const { return &comment_; }
+    CLadderSymbolTab* GetSymbolTab() const { return &symbolTab_; }
     int GetReserved() const { return reserved_; }
 
     // The logic tree of the last compile, owned here and deleted with the deleter the compiler
@@ -225,6 +225,8 @@ private:
     void DeleteRowsAndColumns();
     void FreeLogicTree();
 
+    // First, so it goes last: the cells, rows and columns read from a stream live in it.
+    CElementArena arena_;
     int32_t number_ = 1;
     CLadder* block_;
     CRowList rows_;
@@ -237,10 +239,11 @@ private:
     CompileContext* context_ = nullptr;
     int32_t top_ = 0;
     uint8_t selected_ = 0;
-    CLadderSymbolTab* symbolTab_;
+    // Parts of every network, held in place: a project holds thousands of networks.
+    mutable CLadderSymbolTab symbolTab_;
     int32_t rowsHeight_ = 0;
-    CMultyTextFormat* comment_;
-    CElement* header_;
+    mutable CMultyTextFormat comment_;
+    mutable CElement header_;
     CElement* masterControl_ = nullptr;
     CElement* stage_ = nullptr;
     std::vector<wxString> symbolList_;

@@ -35,6 +35,8 @@ public:
     // Looked up in an index by address, which any change to the tables' rows drops.
     CSymbol* FindSymbol(const wxString& text) const;
     void InvalidateSymbolIndex() const { indexValid_ = false; }
+    // Whether any symbol of the user tables has an address.
+    bool HasSymbolAddresses() const;
     // One entry per program block: address the display name, symbol the identifier.
     void RebuildSystemTable();
     void RefreshPages(int code);

@@ -201,6 +201,11 @@ void CSymbolTabMrg::BuildIndex() const {
     indexValid_ = true;
 }
 
+bool CSymbolTabMrg::HasSymbolAddresses() const {
+    if (!indexValid_) BuildIndex();
+    return !index_.empty();
+}
+
 CSymbol* CSymbolTabMrg::FindSymbol(const wxString& text) const {
     if (text.empty()) return nullptr;
     // One pass over all symbols per change instead of one per operand looked up.
