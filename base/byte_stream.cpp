@@ -6,30 +6,6 @@
 
 void CByteWriter::U8(uint8_t v) { out_->push_back(v); }
 
-void CByteWriter::U16LE(uint16_t v) {
-    uint8_t b[2];
-    PutU16LE(b, v);
-    Bytes(b, 2);
-}
-
-void CByteWriter::U32LE(uint32_t v) {
-    uint8_t b[4];
-    PutU32LE(b, v);
-    Bytes(b, 4);
-}
-
-void CByteWriter::U16BE(uint16_t v) {
-    uint8_t b[2];
-    PutU16BE(b, v);
-    Bytes(b, 2);
-}
-
-void CByteWriter::U32BE(uint32_t v) {
-    uint8_t b[4];
-    PutU32BE(b, v);
-    Bytes(b, 4);
-}
-
 void CByteWriter::F32LE(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
@@ -43,68 +19,12 @@ void CByteWriter::F64LE(double v) {
     U32LE(static_cast<uint32_t>(bits >> 32));
 }
 
-void CByteWriter::Bytes(const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    out_->insert(out_->end(), p, p + size);
-}
 
 void CByteWriter::Fill(uint8_t value, size_t count) { out_->insert(out_->end(), count, value); }
 
 void CByteWriter::String32(const std::string& bytes) {
     U32LE(static_cast<uint32_t>(bytes.size()));
     Bytes(bytes.data(), bytes.size());
-}
-
-bool CByteReader::Take(size_t size, const uint8_t** p) {
-    if (!ok_ || size > size_ - pos_) {
-        ok_ = false;
-        return false;
-    }
-    *p = data_ + pos_;
-    pos_ += size;
-    return true;
-}
-
-bool CByteReader::U8(uint8_t* out) {
-    const uint8_t* p;
-    if (!Take(1, &p)) return false;
-    *out = p[0];
-    return true;
-}
-
-bool CByteReader::U16LE(uint16_t* out) {
-    const uint8_t* p;
-    if (!Take(2, &p)) return false;
-    *out = GetU16LE(p);
-    return true;
-}
-
-bool CByteReader::U32LE(uint32_t* out) {
-    const uint8_t* p;
-    if (!Take(4, &p)) return false;
-    *out = GetU32LE(p);
-    return true;
-}
-
-bool CByteReader::U16BE(uint16_t* out) {
-    const uint8_t* p;
-    if (!Take(2, &p)) return false;
-    *out = GetU16BE(p);
-    return true;
-}
-
-bool CByteReader::U32BE(uint32_t* out) {
-    const uint8_t* p;
-    if (!Take(4, &p)) return false;
-    *out = GetU32BE(p);
-    return true;
-}
-
-bool CByteReader::I32LE(int32_t* out) {
-    uint32_t v;
-    if (!U32LE(&v)) return false;
-    *out = static_cast<int32_t>(v);
-    return true;
 }
 
 bool CByteReader::F32LE(float* out) {

@@ -3,6 +3,8 @@
 // later read fail too, so a chain of reads can be checked once at its end.
 #pragma once
 
+#include "base/byte_order.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,3 +78,85 @@ private:
     size_t pos_ = 0;
     bool ok_ = true;
 };
+
+// The small writes and reads are inline: a project is written and read a few bytes at a time.
+inline void CByteWriter::Bytes(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    out_->insert(out_->end(), p, p + size);
+}
+
+inline void CByteWriter::U16LE(uint16_t v) {
+    uint8_t b[2];
+    PutU16LE(b, v);
+    Bytes(b, 2);
+}
+
+inline void CByteWriter::U32LE(uint32_t v) {
+    uint8_t b[4];
+    PutU32LE(b, v);
+    Bytes(b, 4);
+}
+
+inline void CByteWriter::U16BE(uint16_t v) {
+    uint8_t b[2];
+    PutU16BE(b, v);
+    Bytes(b, 2);
+}
+
+inline void CByteWriter::U32BE(uint32_t v) {
+    uint8_t b[4];
+    PutU32BE(b, v);
+    Bytes(b, 4);
+}
+
+inline bool CByteReader::Take(size_t size, const uint8_t** p) {
+    if (!ok_ || size > size_ - pos_) {
+        ok_ = false;
+        return false;
+    }
+    *p = data_ + pos_;
+    pos_ += size;
+    return true;
+}
+
+inline bool CByteReader::U8(uint8_t* out) {
+    const uint8_t* p;
+    if (!Take(1, &p)) return false;
+    *out = p[0];
+    return true;
+}
+
+inline bool CByteReader::U16LE(uint16_t* out) {
+    const uint8_t* p;
+    if (!Take(2, &p)) return false;
+    *out = GetU16LE(p);
+    return true;
+}
+
+inline bool CByteReader::U32LE(uint32_t* out) {
+    const uint8_t* p;
+    if (!Take(4, &p)) return false;
+    *out = GetU32LE(p);
+    return true;
+}
+
+inline bool CByteReader::U16BE(uint16_t* out) {
+    const uint8_t* p;
+    if (!Take(2, &p)) return false;
+    *out = GetU16BE(p);
+    return true;
+}
+
+inline bool CByteReader::U32BE(uint32_t* out) {
+    const uint8_t* p;
+    if (!Take(4, &p)) return false;
+    *out = GetU32BE(p);
+    return true;
+}
+
+inline bool CByteReader::I32LE(int32_t* out) {
+    uint32_t v;
+    if (!U32LE(&v)) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}

@@ -68,10 +68,13 @@ wxString FromGbk(const char* bytes, size_t length) {
     while (ascii < length && bytes[ascii] != 0 && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
     if (ascii == length) {
         // Widened in chunks and appended whole: a project holds tens of thousands of such texts.
-        wxStringCharType wide[256];
+        wxStringCharType wide[257];
         if (length <= 256) {
+            // Terminated, since the text has no NUL: the terminated constructor builds the string
+            // at once, where the counted one assigns into an empty one.
             for (size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(bytes[i]);
-            return wxString(wide, length);
+            wide[length] = 0;
+            return wxString(wide);
         }
         wxString plain;
         plain.reserve(length);

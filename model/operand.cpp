@@ -7,6 +7,7 @@
 #include "model/cpu_types.h"
 #include "model/gbk_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -165,8 +166,10 @@ const KindNameTable& KindNames() {
 // first three, then two, then one characters.
 int MatchKindName(const std::string& s, size_t* nameLength) {
     if (s.empty()) return -1;
+    static const uint32_t kMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu};
+    const uint32_t key = PackName(s.data(), std::min<size_t>(s.size(), 3));
     for (const KindNameTable::Entry& e : KindNames().byFirst[static_cast<unsigned char>(s[0])])
-        if (e.length <= s.size() && PackName(s.data(), e.length) == e.key) {
+        if (e.length <= s.size() && (key & kMask[e.length]) == e.key) {
             *nameLength = e.length;
             return e.kind;
         }
@@ -220,8 +223,16 @@ int ParseAddress(std::string& s, int cpuType, int paramType, int32_t* value, int
     }
     if (!IsOperandAddressValid(cpuType, kind, static_cast<int>(address)))
         return ParseResult::BAD_ADDRESS;
-    s.assign(GetOperandKindNameAscii(kind));
-    s.append(first, end);
+    const char* name = GetOperandKindNameAscii(kind);
+    const size_t nameSize = std::strlen(name);
+    if (static_cast<size_t>(first - canonical) >= nameSize) {
+        first -= nameSize;
+        std::memcpy(first, name, nameSize);
+        s.assign(first, static_cast<size_t>(end - first));
+    } else {
+        s.assign(name);
+        s.append(first, end);
+    }
     *value = static_cast<int32_t>(address);
     *kindOut = kind;
     return ParseResult::OK;
@@ -229,6 +240,17 @@ int ParseAddress(std::string& s, int cpuType, int paramType, int32_t* value, int
 
 // "%g" of the value with ".0" added when the text has no point.
 std::string RealTextAscii(double value) {
+    // A whole number below a million is printed by "%g" as its digits ("-0" for negative zero),
+    // the usual stored constant: no formatter needed.
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e6) {
+        char buf[24];
+        char* const end = buf + sizeof buf - 2;
+        char* p = FormatDecimal(static_cast<long long>(std::fabs(value)), end);
+        if (std::signbit(value)) *--p = '-';
+        end[0] = '.';
+        end[1] = '0';
+        return std::string(p, end + 2);
+    }
     std::string s = FormatDoubleC(value, "%g");
     if (s.find('.') == std::string::npos) {
         const size_t e = s.find('e');
@@ -303,32 +325,43 @@ int ParseInteger(std::string& s, Notation n, int width, int32_t* value) {
     static const uint64_t kPlusLimit[3] = {127, 32767, 2147483647ull};
     static const char* const kHexFormat[3] = {"16#%.2X", "16#%.4X", "16#%.8X"};
     uint64_t v = 0;
+    // Decimal texts are written by hand: constants are among the most common operands.
     char text[40];
+    char* const end = text + sizeof text;
+    const char* first = text;
     switch (n) {
     case DECIMAL:
         if (!ReadUnsigned(s, 0, 10, &v)) return ParseResult::BAD_CONSTANT;
         if (v > kUnsignedLimit[width]) return ParseResult::CONSTANT_RANGE;
         *value = static_cast<int32_t>(static_cast<uint32_t>(v));
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(v));
+        first = FormatDecimal(static_cast<long long>(v), end);
         break;
-    case MINUS:
+    case MINUS: {
         if (!ReadUnsigned(s, 1, 10, &v)) return ParseResult::BAD_CONSTANT;
         if (v > kMinusLimit[width]) return ParseResult::CONSTANT_RANGE;
         *value = static_cast<int32_t>(-static_cast<int64_t>(v));
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(*value));
+        char* p = FormatDecimal(static_cast<long long>(v), end);
+        if (v != 0) *--p = '-';  // "-0" reads back as "0"
+        first = p;
         break;
-    case PLUS:
+    }
+    case PLUS: {
         if (!ReadUnsigned(s, 1, 10, &v)) return ParseResult::BAD_CONSTANT;
         if (v > kPlusLimit[width]) return ParseResult::CONSTANT_RANGE;
         *value = static_cast<int32_t>(v);
-        std::snprintf(text, sizeof text, "+%u", static_cast<unsigned>(v));
+        char* p = FormatDecimal(static_cast<long long>(v), end);
+        *--p = '+';
+        first = p;
         break;
-    case BASE16:
+    }
+    case BASE16: {
         if (!ReadUnsigned(s, 3, 16, &v)) return ParseResult::BAD_CONSTANT;
         if (v > kUnsignedLimit[width]) return ParseResult::CONSTANT_RANGE;
         *value = static_cast<int32_t>(static_cast<uint32_t>(v));
-        std::snprintf(text, sizeof text, kHexFormat[width], static_cast<unsigned>(v));
-        break;
+        const int len = std::snprintf(text, sizeof text, kHexFormat[width], static_cast<unsigned>(v));
+        s.assign(text, static_cast<size_t>(len));
+        return ParseResult::OK;
+    }
     case BASE2:
         if (!ReadUnsigned(s, 2, 2, &v)) return ParseResult::BAD_CONSTANT;
         if (v > kUnsignedLimit[width]) return ParseResult::CONSTANT_RANGE;
@@ -336,7 +369,7 @@ int ParseInteger(std::string& s, Notation n, int width, int32_t* value) {
         return ParseResult::OK;  // keeps the text as typed
     default: return ParseResult::BAD_CONSTANT;
     }
-    s = text;
+    s.assign(first, static_cast<size_t>(end - first));
     return ParseResult::OK;
 }
 

@@ -250,6 +250,52 @@ TEST_F(RungTest, SurvivesCorruptedImages) {
     }
 }
 
+// Cells and operands read from a stream live in the network's own storage, those made by editing
+// on the heap; both kinds mix in one network, go away with it and are replaced by a new read.
+TEST_F(RungTest, ReadCellsAndEditedCellsLiveTogether) {
+    Build(rung, {"W3 C X O", "W3 .2 B .", "W3 W F N"});
+    rung.GetElementAt(0, 1)->SetParamText(0, "I0.1");
+    // A read cell takes new operands, copies another cell's, and new columns and rows come in.
+    CElement* box = rung.GetElementAt(0, 2);
+    box->SetKind(ElementKind::MOV_W);
+    box->ResetParams();
+    box->SetParamText(0, "VW10");
+    rung.GetElementAt(1, 2)->CopyParams(rung.GetElementAt(0, 1));
+    CElement* cursor = rung.GetElementAt(0, 1);
+    rung.InsertColumns(cursor, true, 2);
+    rung.InsertRows(rung.GetElementAt(0, 0), true, 1);
+    rung.GetElementAt(0, 2)->SetKind(ElementKind::CONTACT_NC);
+    rung.GetElementAt(0, 2)->ResetParams();
+    rung.GetElementAt(0, 2)->SetParamText(0, "M3.3");
+    cursor = rung.GetElementAt(2, 0);
+    rung.DeleteRow(cursor);
+    cursor = rung.GetElementAt(0, 3);
+    rung.DeleteColumn(cursor);
+    const ByteVector edited = Image(rung);
+
+    // A copy of a read cell owns its operands apart from the network.
+    CElement copy(rung.GetElementAt(0, 1));
+    ASSERT_EQ(copy.GetParamCount(), 1);
+    EXPECT_EQ(copy.GetParam(0)->GetText(), "I0.1");
+    EXPECT_EQ(copy.GetParam(0)->GetOwner(), &copy);
+
+    // Read over the edited network, then again over what that read.
+    for (int pass = 0; pass < 2; ++pass) {
+        CByteReader in(edited);
+        ASSERT_TRUE(rung.Read(in));
+        EXPECT_EQ(Image(rung), edited);
+    }
+    CRung other(nullptr);
+    CByteReader in(edited);
+    ASSERT_TRUE(other.Read(in));
+    EXPECT_EQ(Dump(other), Dump(rung));
+    const CElement* contact = other.GetElementAt(0, 2);
+    ASSERT_EQ(contact->GetParamCount(), 1);
+    EXPECT_EQ(contact->GetParam(0)->GetText(), "M3.3");
+    EXPECT_EQ(contact->GetParam(0)->GetOwner(), contact);
+    EXPECT_FALSE(contact->GetParam(0)->HasError());
+}
+
 struct EditCase {
     const char* what;
     Grid before;
