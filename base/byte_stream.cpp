@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-void CByteWriter::U8(uint8_t v) { out_->push_back(v); }
-
 void CByteWriter::F32LE(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);

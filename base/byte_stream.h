@@ -17,15 +17,19 @@ public:
     CByteWriter() = default;
     explicit CByteWriter(ByteVector* target) : out_(target) {}
 
-    void U8(uint8_t v);
-    void U16LE(uint16_t v);
-    void U32LE(uint32_t v);
-    void U16BE(uint16_t v);
-    void U32BE(uint32_t v);
+    // The small writes are inline: a project is written a few bytes at a time.
+    void U8(uint8_t v) { out_->push_back(v); }
+    void U16LE(uint16_t v) { Put<2>(v, PutU16LE); }
+    void U32LE(uint32_t v) { Put<4>(v, PutU32LE); }
+    void U16BE(uint16_t v) { Put<2>(v, PutU16BE); }
+    void U32BE(uint32_t v) { Put<4>(v, PutU32BE); }
     void I32LE(int32_t v) { U32LE(static_cast<uint32_t>(v)); }
     void F32LE(float v);
     void F64LE(double v);
-    void Bytes(const void* data, size_t size);
+    void Bytes(const void* data, size_t size) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        out_->insert(out_->end(), p, p + size);
+    }
     void Bytes(const ByteVector& data) { Bytes(data.data(), data.size()); }
     void Fill(uint8_t value, size_t count);
     // u32 length (little-endian) and the bytes without terminator.
@@ -37,6 +41,13 @@ public:
     ByteVector Take() { return std::move(*out_); }
 
 private:
+    template <size_t N, typename T>
+    void Put(T v, void (*put)(uint8_t*, T)) {
+        uint8_t b[N];
+        put(b, v);
+        Bytes(b, N);
+    }
+
     ByteVector own_;
     ByteVector* out_ = &own_;
 };
@@ -47,12 +58,14 @@ public:
     explicit CByteReader(const ByteVector& data) : data_(data.data()), size_(data.size()) {}
 
     // Each returns false on short input; then *out is unchanged and the reader stays failed.
-    bool U8(uint8_t* out);
-    bool U16LE(uint16_t* out);
-    bool U32LE(uint32_t* out);
-    bool U16BE(uint16_t* out);
-    bool U32BE(uint32_t* out);
-    bool I32LE(int32_t* out);
+    bool U8(uint8_t* out) { return Get<1>(out, +[](const uint8_t* p) -> uint8_t { return p[0]; }); }
+    bool U16LE(uint16_t* out) { return Get<2>(out, GetU16LE); }
+    bool U32LE(uint32_t* out) { return Get<4>(out, GetU32LE); }
+    bool U16BE(uint16_t* out) { return Get<2>(out, GetU16BE); }
+    bool U32BE(uint32_t* out) { return Get<4>(out, GetU32BE); }
+    bool I32LE(int32_t* out) {
+        return Get<4>(out, +[](const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); });
+    }
     bool F32LE(float* out);
     bool F64LE(double* out);
     bool Bytes(void* out, size_t size);
@@ -72,6 +85,13 @@ public:
 
 private:
     bool Take(size_t size, const uint8_t** p);
+    template <size_t N, typename T>
+    bool Get(T* out, T (*get)(const uint8_t*)) {
+        const uint8_t* p;
+        if (!Take(N, &p)) return false;
+        *out = get(p);
+        return true;
+    }
 
     const uint8_t* data_;
     size_t size_;
@@ -79,36 +99,7 @@ private:
     bool ok_ = true;
 };
 
-// The small writes and reads are inline: a project is written and read a few bytes at a time.
-inline void CByteWriter::Bytes(const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    out_->insert(out_->end(), p, p + size);
-}
-
-inline void CByteWriter::U16LE(uint16_t v) {
-    uint8_t b[2];
-    PutU16LE(b, v);
-    Bytes(b, 2);
-}
-
-inline void CByteWriter::U32LE(uint32_t v) {
-    uint8_t b[4];
-    PutU32LE(b, v);
-    Bytes(b, 4);
-}
-
-inline void CByteWriter::U16BE(uint16_t v) {
-    uint8_t b[2];
-    PutU16BE(b, v);
-    Bytes(b, 2);
-}
-
-inline void CByteWriter::U32BE(uint32_t v) {
-    uint8_t b[4];
-    PutU32BE(b, v);
-    Bytes(b, 4);
-}
-
+// Take is inline: a project is read a few bytes at a time.
 inline bool CByteReader::Take(size_t size, const uint8_t** p) {
     if (!ok_ || size > size_ - pos_) {
         ok_ = false;
@@ -116,47 +107,5 @@ inline bool CByteReader::Take(size_t size, const uint8_t** p) {
     }
     *p = data_ + pos_;
     pos_ += size;
-    return true;
-}
-
-inline bool CByteReader::U8(uint8_t* out) {
-    const uint8_t* p;
-    if (!Take(1, &p)) return false;
-    *out = p[0];
-    return true;
-}
-
-inline bool CByteReader::U16LE(uint16_t* out) {
-    const uint8_t* p;
-    if (!Take(2, &p)) return false;
-    *out = GetU16LE(p);
-    return true;
-}
-
-inline bool CByteReader::U32LE(uint32_t* out) {
-    const uint8_t* p;
-    if (!Take(4, &p)) return false;
-    *out = GetU32LE(p);
-    return true;
-}
-
-inline bool CByteReader::U16BE(uint16_t* out) {
-    const uint8_t* p;
-    if (!Take(2, &p)) return false;
-    *out = GetU16BE(p);
-    return true;
-}
-
-inline bool CByteReader::U32BE(uint32_t* out) {
-    const uint8_t* p;
-    if (!Take(4, &p)) return false;
-    *out = GetU32BE(p);
-    return true;
-}
-
-inline bool CByteReader::I32LE(int32_t* out) {
-    uint32_t v;
-    if (!U32LE(&v)) return false;
-    *out = static_cast<int32_t>(v);
     return true;
 }
