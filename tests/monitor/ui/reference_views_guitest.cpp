@@ -174,6 +174,12 @@ protected:
         Tree()->Activate(node);
         Settle();
     }
+    // The symbol window, opened from the project tree's user symbol node.
+    CSymbolWorkTabFrame* OpenSymbolWindow() {
+        workspace->FillProjectTree();
+        ActivateNode(BrowKind::kUserSymbols);
+        return dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    }
     void SetMainNetworks(const std::vector<comptest::Picture>& pictures) {
         CLadder* ladder = doc->GetLadderManager()->MainBlocks()[0]->GetLadder();
         while (ladder->GetRungCount() > 0) ladder->DeleteRung(ladder->GetRung(0));
@@ -396,9 +402,7 @@ TEST_F(ReferenceViewsTest, SymbolTablesAreEditedInTheirPages) {
     if (symbols->GetTableCount() == 0) symbols->Reset();
     SetMainNetworks({{"I0.0 (Q0.0)"}});
     doc->SetModified(false);
-    workspace->FillProjectTree();
-    ActivateNode(BrowKind::kUserSymbols);
-    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     ASSERT_EQ(static_cast<size_t>(symbols->GetTableCount()), window->GetNotebook()->GetPageCount());
     CSymbolTabFrame* page = window->GetSelectedPage();
@@ -486,9 +490,7 @@ TEST_F(ReferenceViewsTest, TypedSymbolShowsInTheLadderView) {
     if (symbols->GetTableCount() == 0) symbols->Reset();
     SetMainNetworks({{"I0.0 (Q0.0)"}});
     doc->GetLadderManager()->ShowAllInLadderView(nullptr);
-    workspace->FillProjectTree();
-    ActivateNode(BrowKind::kUserSymbols);
-    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
     TypeInto(grid, 0, 2, "I0.0");
@@ -513,9 +515,7 @@ void PressKey(wxGrid* grid, int key, bool ctrl = false) {
 TEST_F(ReferenceViewsTest, SymbolGridKeys) {
     CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
     if (symbols->GetTableCount() == 0) symbols->Reset();
-    workspace->FillProjectTree();
-    ActivateNode(BrowKind::kUserSymbols);
-    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
     for (int r = 0; r < 5; ++r) TypeInto(grid, r, 2, wxString::Format("M0.%d", r));
@@ -550,9 +550,7 @@ TEST_F(ReferenceViewsTest, SymbolGridKeys) {
 TEST_F(ReferenceViewsTest, SymbolGridRowCallsKeepTheGridAndTableInStep) {
     CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
     if (symbols->GetTableCount() == 0) symbols->Reset();
-    workspace->FillProjectTree();
-    ActivateNode(BrowKind::kUserSymbols);
-    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     CSymbolTable* table = window->GetSelectedPage()->GetSymbolTable();
     CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
@@ -586,9 +584,7 @@ TEST_F(ReferenceViewsTest, AcceptedOptionsRecolourTheOpenPages) {
     SetMainNetworks({{"I0.0 (Q0.0)"}});
     ActivateNode(BrowKind::kCrossReference);
     ASSERT_TRUE(Compile());
-    workspace->FillProjectTree();
-    ActivateNode(BrowKind::kUserSymbols);
-    auto* window = dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
+    auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     kit_->colours[COLOR_ID_Block_Cross] = RsColour(200, 0, 0);
     kit_->colours[COLOR_ID_Symbols] = RsColour(0, 0, 200);
