@@ -13,7 +13,7 @@ constexpr unsigned char kFromArena = 0x41;
 }  // namespace
 
 void* CElementArena::Allocate(size_t size) {
-    size = (size + kAlign - 1) / kAlign * kAlign;
+    size = Rounded(size);
     if (size > left_) {
         const size_t block = std::max(size, nextBlock_);
         auto* raw = static_cast<unsigned char*>(::operator new(kAlign + block));

@@ -20,6 +20,8 @@ public:
 
     // Memory for size bytes, aligned for any object; never null.
     void* Allocate(size_t size);
+    // What an allocation of size bytes takes of a block.
+    static size_t Rounded(size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
     // Gives every block back; only while no object of the arena is alive.
     void Reset();
     // The next block holds this many bytes, or the object that does not fit: a reader knows about

@@ -36,6 +36,35 @@ T* At(const std::vector<T*>& list, int i) {
 
 int ContactWidth() { return GetLadderDrawSettings().contactWidth; }
 
+size_t ArenaObjectSize(size_t size) { return CElementArena::Rounded(size + CArenaObject::kHead); }
+
+// What a network read from in places in its arena: columns, rows, cells and their operands. The
+// records are walked ahead without decoding; a short or malformed stream measures what it has
+// (the read itself then refuses it).
+size_t MeasureArena(CByteReader in, int columns, int rows) {
+    size_t bytes = static_cast<size_t>(columns) * ArenaObjectSize(sizeof(CColInfo)) +
+                   static_cast<size_t>(rows) * ArenaObjectSize(sizeof(CRow));
+    if (!in.Skip(static_cast<size_t>(columns) * 8)) return bytes;
+    for (int r = 0; r < rows; ++r) {
+        int32_t count = 0;
+        if (!in.I32LE(&count) || count < 0 || count > kMaxRungColumns) return bytes;
+        for (int c = 0; c < count; ++c) {
+            bytes += ArenaObjectSize(sizeof(CElement));
+            uint16_t kind = 0;
+            if (!in.U16BE(&kind) || !in.Skip(3) || !CElement::IsStorableKind(kind)) return bytes;
+            const int operands = GetInstructionOperandCount(kind);
+            if (operands <= 0) continue;
+            bytes += CElementArena::Rounded(sizeof(CElementParam) * static_cast<size_t>(operands));
+            for (int i = 0; i < operands; ++i) {
+                const uint8_t* text = nullptr;
+                uint32_t length = 0;
+                if (!in.View32(kOperandTextMax, &text, &length)) return bytes;
+            }
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 // ---- CColInfo ----
@@ -650,13 +679,9 @@ bool CRung::Read(CByteReader& in) {
     storedColumns_ = columns;
     storedRows_ = rows;
     reserved_ = reserved;
-    // Nothing of the old contents is left in the arena; room for the cells and about one
-    // operand each.
+    // Nothing of the old contents is left in the arena; one block for all the network places.
     arena_.Reset();
-    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-    arena_.Reserve(cells * (sizeof(CElement) + sizeof(CElementParam) + 2 * CArenaObject::kHead) +
-                   static_cast<size_t>(columns) * (sizeof(CColInfo) + CArenaObject::kHead) +
-                   static_cast<size_t>(rows) * (sizeof(CRow) + CArenaObject::kHead));
+    arena_.Reserve(MeasureArena(in, columns, rows));
     columns_.reserve(static_cast<size_t>(columns));
     rows_.reserve(static_cast<size_t>(rows));
     for (int i = 0; i < columns; ++i) {
