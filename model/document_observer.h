@@ -30,10 +30,11 @@ enum class DocumentChange {
     ShowSymbolTable,        // table; value 1 to activate the page
 };
 
+// Every member after the change has an initialiser, so DocumentEvent{change} names only what it needs.
 struct DocumentEvent {
     DocumentChange change;
     int value = 0;
-    wxString text;
+    wxString text{};
     CladderInfo* block = nullptr;
     CSymbolTable* table = nullptr;
 };

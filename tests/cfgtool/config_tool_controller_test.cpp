@@ -136,7 +136,7 @@ TEST_F(Commands, CloseOffersCancelAndAFailedSaveKeepsTheDocument) {
     EXPECT_EQ(view.title, "wxMSW Tavik52 Config Tools");
     EXPECT_EQ(view.statusDoc, "");
     for (const auto& s : box.prompt.shown)
-        if (s.kind != "save") EXPECT_EQ(s.kind, "yesnocancel");
+        if (s.kind != "save") { EXPECT_EQ(s.kind, "yesnocancel"); }
 }
 
 TEST_F(Commands, OpenOfAFileThatIsNoConfigurationLeavesNoDocument) {

@@ -130,7 +130,7 @@ TEST_F(StlPlace, NetworksCompileBackToTheirInstructionList) {
         SCOPED_TRACE(c.name);
         CRung* rung = Build(c.il);
         ASSERT_NE(nullptr, rung) << StlPlaceErrorText(placement.error);
-        if (!c.picture.empty()) EXPECT_EQ(c.picture, Picture(*rung));
+        if (!c.picture.empty()) { EXPECT_EQ(c.picture, Picture(*rung)); }
         Lines expected;
         for (const std::string& l : c.il) expected.push_back(l == "INV" ? "INV         " : l);
         EXPECT_EQ(expected, Compile(rung));

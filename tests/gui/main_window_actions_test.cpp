@@ -152,8 +152,9 @@ TEST(MainWindowActions, WithoutDocumentWindowsOrTreeTheirCommandsAreDisabled) {
     for (const CommandState& s : SomeStates())
         for (int id : AllItemIds()) {
             const auto* row = MainWindowActions().Find(id);
-            if (row->info.route == ActionRoute::ActiveChild || row->info.route == ActionRoute::ProjectTree)
+            if (row->info.route == ActionRoute::ActiveChild || row->info.route == ActionRoute::ProjectTree) {
                 EXPECT_FALSE(MainWindowActions().Update(id, s).enabled) << id;
+            }
         }
 }
 

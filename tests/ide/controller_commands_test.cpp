@@ -172,7 +172,7 @@ TEST_P(ControllerRoadTest, NewProjectRoadDownloadRunStopUploadGivesTheSameProjec
     const size_t length = GetU16BE(sent.data());
     ASSERT_EQ(length % 2 != 0, GetParam());
     ASSERT_EQ(sent.size(), length + length % 2);
-    if (GetParam()) EXPECT_EQ(sent.back(), 0x88);
+    if (GetParam()) { EXPECT_EQ(sent.back(), 0x88); }
     const ByteVector frame(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(length));
     EXPECT_TRUE(linkHost.plc.IsRunning());
     EXPECT_EQ(ErasedAreas(t.sim.sim), (std::vector<int>{0, 3, 2, 1}));
@@ -216,7 +216,7 @@ TEST_F(ControllerCommandsTest, SourceOnlyDownloadErasesNothingAndSendsOnlyTheSou
     EXPECT_EQ(commands->Download(), DownloadOutcome::Done);
     EXPECT_TRUE(ErasedAreas(t.sim.sim).empty());
     for (const SimRequest& r : t.sim.sim.RequestLog())
-        if (!r.pdu.empty() && r.pdu[0] == 66) EXPECT_EQ(r.pdu[1], 4) << "only the source area is written";
+        if (!r.pdu.empty() && r.pdu[0] == 66) { EXPECT_EQ(r.pdu[1], 4) << "only the source area is written"; }
     EXPECT_GT(t.sim.sim.CountRequests(66), 0u);
 }
 

@@ -44,7 +44,7 @@ Bytes ReadBytes(int fd, size_t n, int timeoutMs, int endByte = -1) {
 // Writes bytes, one at a time gapMs apart when gapMs > 0.
 void WriteBytes(int fd, const Bytes& b, int gapMs = 0) {
     if (gapMs <= 0) {
-        if (!b.empty()) EXPECT_EQ(write(fd, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+        if (!b.empty()) { EXPECT_EQ(write(fd, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
         return;
     }
     for (uint8_t x : b) {

@@ -58,8 +58,8 @@ TEST(DlogSources, NumberFields) {
         SCOPED_TRACE(c.text);
         uint16_t v = 1234;
         EXPECT_EQ(ParseDlogSourceNumber(c.text, &v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.value);
-        if (!c.ok) EXPECT_EQ(v, 1234);
+        if (c.ok) { EXPECT_EQ(v, c.value); }
+        if (!c.ok) { EXPECT_EQ(v, 1234); }
     }
 }
 
@@ -79,7 +79,7 @@ TEST(DlogSourceForm, ChangingTheMemoryTypeKeepsAnOfferedFormat) {
         EXPECT_EQ(form.FormatText(), c.after);
         DlogSourceRecord r{0, 0, 99, 99};
         EXPECT_EQ(form.Read(&r), *c.after != 0);
-        if (*c.after == 0) EXPECT_EQ(r.address, 99) << "record untouched";
+        if (*c.after == 0) { EXPECT_EQ(r.address, 99) << "record untouched"; }
     }
 }
 
@@ -150,8 +150,8 @@ TEST(DlogSourceList, BudgetSortAndMenu) {
 
     m.SetCurrent(-1);
     for (const ListMenuItem& item : m.MenuItems()) {
-        if (item.id == kDlogSourceEdit || item.id == kDlogSourceDelete) EXPECT_FALSE(m.IsItemEnabled(item));
-        if (item.id == kDlogSourceAdd) EXPECT_FALSE(m.IsItemEnabled(item));
+        if (item.id == kDlogSourceEdit || item.id == kDlogSourceDelete) { EXPECT_FALSE(m.IsItemEnabled(item)); }
+        if (item.id == kDlogSourceAdd) { EXPECT_FALSE(m.IsItemEnabled(item)); }
     }
     m.SetCurrent(3);
     m.SetSelection({0, 1});

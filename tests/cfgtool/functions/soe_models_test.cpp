@@ -175,7 +175,7 @@ struct FakeDevice {
     bool alwaysFull = false;
     int failAt = -1;
     int reads = 0;
-    std::vector<uint16_t> starts;
+    std::vector<uint16_t> starts{};
 
     bool Read(uint16_t start, uint8_t* buffer, size_t* length) {
         const int index = reads++;

@@ -90,10 +90,12 @@ TEST(InputValDlg, EnterAcceptsParsedValuesAndRefusesOthers) {
         d.Enter(c.type, c.baseId, c.text);
         EXPECT_EQ(d.dialog.GetReturnCode(), c.accepted ? wxID_OK : 0) << c.type << " " << c.text;
         EXPECT_EQ(d.dialog.IsWarning(), !c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(d.dialog.GetValue(), c.value) << c.text;
-        if (!c.accepted && std::string(c.text) == "70000")
+        }
+        if (!c.accepted && std::string(c.text) == "70000") {
             EXPECT_TRUE(SaveWindowShot(&d.dialog, "input_value_refused.png"));
+        }
     }
 }
 
