@@ -93,6 +93,14 @@ void Pump(int rounds = 20) {
     }
 }
 
+// Simulated input reaches the window through the X server: on a busy machine that takes a while.
+// Pumps until done() or two seconds have passed; what done() says then.
+template <typename Done>
+bool PumpUntil(Done done) {
+    for (int i = 0; i < 400 && !done(); ++i) Pump(1);
+    return done();
+}
+
 // The drawing kit the application object owns.
 CElemDrawUtil& DrawKit() {
     static CElemDrawUtil* kit = [] {
@@ -250,12 +258,12 @@ TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
         ed.sim.MouseMove(start + (first - start) * i / 10);
         Pump(2);
     }
-    EXPECT_TRUE(ed.Cell(0, 1)->IsDropTarget());
+    EXPECT_TRUE(PumpUntil([&] { return ed.Cell(0, 1)->IsDropTarget(); }));
     ed.sim.MouseMove(ed.ScreenOf(target));
-    Pump(3);
+    EXPECT_TRUE(PumpUntil([&] { return target->IsDropTarget(); }));
     EXPECT_FALSE(ed.Cell(0, 1)->IsDropTarget());
-    EXPECT_TRUE(target->IsDropTarget());
     ed.sim.MouseUp();
+    EXPECT_TRUE(PumpUntil([&] { return !ed.viewHost.posted.empty(); }));
     Pump();
     EXPECT_FALSE(target->IsDropTarget());
     EXPECT_EQ(target, ed.block->GetCurrentElement());
