@@ -7,6 +7,7 @@
 #include "cfgtool/device_param.h"
 #include "cfgtool/param_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -180,10 +181,10 @@ TEST(ParamReplyCheck, AcceptsOnlyMatchingReplies) {
     ASSERT_FALSE(BuildParamRequest(write, kParamInputFilter, false));
     ASSERT_FALSE(BuildParamRequest(read, kParamInputFilter, true));
     auto reply = [](uint32_t id, uint8_t op, std::vector<uint8_t> payload) {
-        std::vector<uint8_t> r(6);
+        std::vector<uint8_t> r(6 + payload.size());
         PutU32LE(r.data(), id);
         r[4] = op;
-        r.insert(r.end(), payload.begin(), payload.end());
+        std::copy(payload.begin(), payload.end(), r.begin() + 6);
         return r;
     };
     const std::vector<uint8_t> eight(8, 0x5C);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,7 +26,7 @@ EmailAccountTexts GoodTexts() {
 
 EmailToRecord Recipient(const char* address, uint8_t mode, uint32_t mask = 0) {
     EmailToRecord r;
-    std::strncpy(r.address, address, sizeof r.address);
+    std::memcpy(r.address, address, std::min(std::strlen(address), sizeof r.address));  // no NUL when full
     r.triggerMode = mode;
     r.eventMask = mask;
     return r;

@@ -29,7 +29,7 @@ TEST(FunctionPageRegistrations, EveryPageUnderItsIdAndLabel) {
     for (const PageInfo* p = FirstPageInfo(); p; p = p->next) {
         EXPECT_GE(p->typeId, last) << p->label;
         last = p->typeId;
-        if (p->next) EXPECT_NE(p->typeId, p->next->typeId) << p->label;  // no two share an id
+        if (p->next) { EXPECT_NE(p->typeId, p->next->typeId) << p->label; }  // no two share an id
     }
 }
 
