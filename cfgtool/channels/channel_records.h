@@ -21,6 +21,7 @@ enum : size_t {
     kCmdGroupPayloadMax = 8192,
     kDnsNameMaxBytes = 31,     // the group's 32 name bytes keep their terminating zero
     kDataCentreMax = 8,        // IPv4 values an address group holds
+    kIpDnsGroupCount = 32,     // the group's byte that counts its IPv4 values
 };
 
 // The records sit back to back as the dictionary addresses them.
@@ -33,7 +34,9 @@ static_assert(ConfigImage::kAddressGroups + 8 * kIpDnsGroupRecordSize == ConfigI
               "address groups");
 static_assert(ConfigImage::kRouterTables + 9 * kRouterTableRecordSize == ConfigImage::kCmdArea, "router tables");
 static_assert(kRouterEntryCount * kRouterEntrySize == kRouterTableRecordSize, "router entries");
-static_assert(kDataCentreMax * 4 <= 32, "data centres fit before the count byte");
+static_assert(kDataCentreMax * 4 <= kIpDnsGroupCount && kDnsNameMaxBytes < kIpDnsGroupCount,
+              "data centres and the DNS name fit before the count byte");
+static_assert(kIpDnsGroupCount < kIpDnsGroupRecordSize, "count byte inside the group");
 
 // One router entry: which unit ids of a group of 32 a slave channel passes on, and through which
 // master channel.

@@ -141,14 +141,14 @@ TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
             if (e != TcpError::None) return e;
             if (!dns) {
                 PutU32LE(g, ip);
-                g[kGroupCount] = 1;
+                g[kIpDnsGroupCount] = 1;
             }
             r[kTcpC] = dns ? 0 : 1;
         } else {
             if (dataCentres.size() > kDataCentreMax) return TcpError::Range;
             for (size_t i = 0; i < dataCentres.size(); ++i) PutU32LE(g + 4 * i, dataCentres[i]);
-            g[kGroupCount] = static_cast<uint8_t>(dataCentres.size());
-            r[kTcpC] = g[kGroupCount];
+            g[kIpDnsGroupCount] = static_cast<uint8_t>(dataCentres.size());
+            r[kTcpC] = g[kIpDnsGroupCount];
         }
         address = eventMask & 0x00FFFFFFu;
         break;

@@ -24,7 +24,7 @@ enum : uint8_t {
     kProtoTcpUpxn = 0x86,
 };
 
-enum : size_t { kTcpA = 1, kTcpB = 2, kTcpC = 3, kTcpPort = 4, kTcpAddress = 6, kGroupCount = 32 };
+enum : size_t { kTcpA = 1, kTcpB = 2, kTcpC = 3, kTcpPort = 4, kTcpAddress = 6 };
 
 // Items of the remote-host choice.
 enum { kHostNone = 0, kHostStaticIp = 1, kHostDnsName = 2 };
