@@ -16,6 +16,9 @@
 #include <cstring>
 #include <new>
 
+static_assert(alignof(CElement) <= CElementArena::kAlign && alignof(CElementParam) <= CElementArena::kAlign,
+              "cells and operands are placed in a network's arena");
+
 namespace {
 
 bool IsNetworkItem(int kind) {
@@ -75,6 +78,18 @@ CElement::CElement(CRung* network)
       column_(nullptr) {}
 
 CElement::~CElement() { DeleteParams(); }
+
+const wxString& CElement::GetHeaderText() const {
+    static const wxString none;
+    return headerText_ ? *headerText_ : none;
+}
+
+void CElement::SetHeaderText(const wxString& text) {
+    if (text.empty())
+        headerText_.reset();
+    else
+        headerText_ = std::make_unique<wxString>(text);
+}
 
 void CElement::AllocateParams(int count, CElementArena* arena) {
     const size_t bytes = sizeof(CElementParam) * static_cast<size_t>(count);

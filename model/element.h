@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 class CColInfo;
@@ -75,7 +76,7 @@ public:
     explicit CElement(const CElement* source);
     // The network header element.
     explicit CElement(CRung* network);
-    virtual ~CElement();
+    ~CElement();
     CElement(const CElement&) = delete;
     CElement& operator=(const CElement&) = delete;
 
@@ -123,8 +124,8 @@ public:
     int GetLeftNetId() const { return leftNet_; }
     int GetRightNetId() const { return rightNet_; }
     void ToggleHighlight() { state_ = state_ ? 0 : 1; }
-    const wxString& GetHeaderText() const { return headerText_; }
-    void SetHeaderText(const wxString& text) { headerText_ = text; }
+    const wxString& GetHeaderText() const;
+    void SetHeaderText(const wxString& text);
 
     // Geometry in canvas pixels.
     int GetColumnX() const;
@@ -172,7 +173,8 @@ private:
     int32_t OperandValue(int i) const;
     CCrossRefObj MakeReference(int operand, const CrossRefContext& context);
 
-    wxString headerText_;
+    // Only a network's header element has a text: a cell keeps a pointer, not a string.
+    std::unique_ptr<wxString> headerText_;
     // The operands, one block; from the network's arena when paramsInArena_.
     CElementParam* params_ = nullptr;
     uint16_t paramCount_ = 0;

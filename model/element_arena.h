@@ -13,12 +13,15 @@
 
 class CElementArena {
 public:
+    // Enough for the classes placed here (each checks it): pointers and 32-bit fields.
+    static constexpr size_t kAlign = 8;
+
     CElementArena() = default;
     ~CElementArena() { Reset(); }
     CElementArena(const CElementArena&) = delete;
     CElementArena& operator=(const CElementArena&) = delete;
 
-    // Memory for size bytes, aligned for any object; never null.
+    // Memory for size bytes, aligned to 8; never null.
     void* Allocate(size_t size);
     // What an allocation of size bytes takes of a block.
     static size_t Rounded(size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
@@ -29,7 +32,6 @@ public:
     void Reserve(size_t bytes);
 
 private:
-    static constexpr size_t kAlign = alignof(std::max_align_t);
     static constexpr size_t kMinBlock = 4096;
 
     // Blocks are chained through their first bytes: one heap allocation a block.
@@ -52,8 +54,8 @@ public:
     // Called only when a constructor fails inside an arena: the memory stays in the arena.
     static void operator delete(void*, CElementArena&) {}
 
-    // The head in front of every object.
-    static constexpr size_t kHead = alignof(std::max_align_t);
+    // The head in front of every object, keeping the object aligned as the arena's blocks are.
+    static constexpr size_t kHead = 8;
 
 protected:
     CArenaObject() = default;

@@ -17,7 +17,7 @@ public:
     CElementParam(int paramType, CElement* owner, wxString text);
     // A copy of source owned by owner, validated again.
     CElementParam(const CElementParam& source, CElement* owner);
-    virtual ~CElementParam() = default;
+    ~CElementParam() = default;
     CElementParam(const CElementParam&) = delete;
     CElementParam& operator=(const CElementParam&) = delete;
 

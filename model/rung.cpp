@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <climits>
 
+static_assert(alignof(CRow) <= CElementArena::kAlign && alignof(CColInfo) <= CElementArena::kAlign,
+              "rows and columns are placed in a network's arena");
+
 namespace {
 
 constexpr size_t kVersion1Skip = 1026;

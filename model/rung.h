@@ -23,7 +23,6 @@ class CColInfo : public CArenaObject {
 public:
     // x = previous x + previous width, or 60 without a previous column.
     CColInfo(int width, const CColInfo* previous);
-    virtual ~CColInfo() = default;
 
     void PlaceAfter(const CColInfo* previous);
     bool Read(CByteReader& in);
@@ -55,7 +54,7 @@ constexpr uint32_t kMaxRungCommentBytes = 64 * 1024;
 class CRow : public CArenaObject {
 public:
     explicit CRow(CRung* network);
-    virtual ~CRow();
+    ~CRow();
     CRow(const CRow&) = delete;
     CRow& operator=(const CRow&) = delete;
 
