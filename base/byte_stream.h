@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
     void F32LE(float v);
     void F64LE(double v);
     void Bytes(const void* data, size_t size) {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        out_->insert(out_->end(), p, p + size);
+        if (size == 0) return;
+        const size_t at = out_->size();
+        out_->resize(at + size);
+        std::memcpy(out_->data() + at, data, size);
     }
     void Bytes(const ByteVector& data) { Bytes(data.data(), data.size()); }
     void Fill(uint8_t value, size_t count);
