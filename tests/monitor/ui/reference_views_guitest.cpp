@@ -176,6 +176,8 @@ protected:
     }
     // The symbol window, opened from the project tree's user symbol node.
     CSymbolWorkTabFrame* OpenSymbolWindow() {
+        CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
+        if (symbols->GetTableCount() == 0) symbols->Reset();
         workspace->FillProjectTree();
         ActivateNode(BrowKind::kUserSymbols);
         return dynamic_cast<CSymbolWorkTabFrame*>(frame->FindChildFrame("symbol"));
@@ -513,8 +515,6 @@ void PressKey(wxGrid* grid, int key, bool ctrl = false) {
 }
 
 TEST_F(ReferenceViewsTest, SymbolGridKeys) {
-    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
-    if (symbols->GetTableCount() == 0) symbols->Reset();
     auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     CSymbolCanvas* grid = window->GetSelectedPage()->GetCanvas();
@@ -548,8 +548,6 @@ TEST_F(ReferenceViewsTest, SymbolGridKeys) {
 // The grid's own row calls keep its row count with the table's: a row after the last is an
 // append, and a delete past the end removes, and tells the grid of, only the rows that exist.
 TEST_F(ReferenceViewsTest, SymbolGridRowCallsKeepTheGridAndTableInStep) {
-    CSymbolTabMrg* symbols = doc->GetSymbolTabMrg();
-    if (symbols->GetTableCount() == 0) symbols->Reset();
     auto* window = OpenSymbolWindow();
     ASSERT_NE(nullptr, window);
     CSymbolTable* table = window->GetSelectedPage()->GetSymbolTable();
