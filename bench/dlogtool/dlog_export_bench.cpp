@@ -108,6 +108,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("  medians of %d interleaved rounds\n", rounds);
+    // Each round's own ratio: the machine's speed can drift over a run, the pair within a round less.
+    std::printf("  wall time ratio of each round:");
+    for (double r : wallRatio) std::printf(" %.3f", r);
+    std::printf("\n");
     std::printf("  wall time      ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.3f (goal <= 1.05)\n",
                 MedianOf(oursWall), MedianOf(refWall), MedianOf(wallRatio));
     std::printf("  processor time ours %8.2f s   libxlsxwriter alone %8.2f s   ratio %.3f (goal <= 1.05)\n",
