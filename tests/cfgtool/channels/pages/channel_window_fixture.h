@@ -4,6 +4,7 @@
 
 #include "tests/cfgtool/tool_window_fixture.h"
 #include "cfgtool/app_settings.h"
+#include "cfgtool/channels/ui/protocol_page.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
@@ -26,13 +27,16 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/choicebk.h>
 #include <wx/combobox.h>
+#include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/spinctrl.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
 
+#include <utility>
 #include <vector>
 
 namespace chtest {
@@ -108,6 +112,43 @@ protected:
     std::vector<uint8_t> ImageBytes(size_t offset, size_t size) {
         const uint8_t* p = GetConfigImage().At(offset);
         return std::vector<uint8_t>(p, p + size);
+    }
+    // The channel page of that label, as the page class it should be.
+    template <class Page>
+    Page* ShowChannelPage(const wxString& name) {
+        auto* page = dynamic_cast<Page*>(ShowPage(name));
+        EXPECT_NE(page, nullptr) << name;
+        return page;
+    }
+    // Picks a protocol page of a channel's book as a user does (the change may be vetoed); the
+    // page shown afterwards.
+    static ProtocolPage* ChooseProtocol(wxChoicebook* book, uint8_t code) {
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (static_cast<ProtocolPage*>(book->GetPage(i))->protocolCode == code) {
+                book->SetSelection(i);
+                Pump(2);
+                break;
+            }
+        return static_cast<ProtocolPage*>(book->GetCurrentPage());
+    }
+    // A machine description made from the shipped Tavik52's with lines replaced, and a machine
+    // list naming machines.
+    void AddMachineFromTavik52(const wxString& name, const std::vector<std::pair<wxString, wxString>>& changes,
+                               const wxString& machines) {
+        LoadMachineList();
+        wxString text;
+        wxFFile in(GetMachineDescriptionPath("Tavik52"), "rb");
+        ASSERT_TRUE(in.IsOpened());
+        ASSERT_TRUE(in.ReadAll(&text));
+        text.Replace("name=Tavik52\n", "name=" + name + "\n");
+        for (const auto& [from, to] : changes) ASSERT_TRUE(text.Replace(from, to) > 0) << from;
+        wxFFile out(GetMachineDescriptionPath(name), "wb");
+        ASSERT_TRUE(out.Write(text));
+        out.Close();
+        wxFFile list(GetMachineListPath(), "wb");
+        ASSERT_TRUE(list.Write("[MACHINEINFO]\nmachine=" + machines + "\ntoolsVersion=1\n"));
+        list.Close();
+        LoadMachineList();
     }
 
 };

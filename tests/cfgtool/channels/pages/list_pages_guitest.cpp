@@ -35,16 +35,6 @@ T* FindIn(wxWindow* page) {
     return found;
 }
 
-ProtocolPage* ChooseProtocol(wxChoicebook* book, uint8_t code) {
-    for (size_t i = 0; i < book->GetPageCount(); ++i)
-        if (static_cast<ProtocolPage*>(book->GetPage(i))->protocolCode == code) {
-            book->SetSelection(i);
-            Pump(2);
-            break;
-        }
-    return static_cast<ProtocolPage*>(book->GetCurrentPage());
-}
-
 void Key(wxListCtrl* list, int code, long item = -1) {
     wxListEvent e(wxEVT_LIST_KEY_DOWN, list->GetId());
     e.SetEventObject(list);

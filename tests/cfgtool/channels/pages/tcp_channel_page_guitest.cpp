@@ -41,22 +41,8 @@ private:
 
 class TcpPages : public ChannelWindow {
 protected:
-    chntcp* ShowChannel(const wxString& name) {
-        auto* page = dynamic_cast<chntcp*>(ShowPage(name));
-        EXPECT_NE(page, nullptr) << name;
-        return page;
-    }
-    // Picks a protocol page as a user does (the change may be vetoed).
-    ProtocolPage* Choose(chntcp* page, uint8_t code) {
-        wxChoicebook* book = page->Book();
-        for (size_t i = 0; i < book->GetPageCount(); ++i)
-            if (static_cast<ProtocolPage*>(book->GetPage(i))->protocolCode == code) {
-                book->SetSelection(i);
-                Pump(2);
-                break;
-            }
-        return static_cast<ProtocolPage*>(book->GetCurrentPage());
-    }
+    chntcp* ShowChannel(const wxString& name) { return ShowChannelPage<chntcp>(name); }
+    ProtocolPage* Choose(chntcp* page, uint8_t code) { return ChooseProtocol(page->Book(), code); }
     std::vector<uint8_t> Record(int n) { return ImageBytes(TcpRecord(n), 10); }
 };
 
@@ -283,22 +269,12 @@ class SharedRouterTable : public TcpPages {
 protected:
     wxString MachineName() const override { return "TavikShare"; }
     void PrepareMachines() override {
-        LoadMachineList();
-        wxString text;
-        wxFFile in(GetMachineDescriptionPath("Tavik52"), "rb");
-        ASSERT_TRUE(in.IsOpened());
-        ASSERT_TRUE(in.ReadAll(&text));
-        text.Replace("name=Tavik52\n", "name=TavikShare\n");
-        text.Replace("tcp1=17|TCP2|mbsTcp,mbsrTcp,mbsZTcp,mbsrZTcp,mbmTcp|3|0|4",
-                     "tcp1=17|TCP2|mbsTcp,mbsrTcp,mbsZTcp,mbsrZTcp,mbmTcp|2|0|4");
-        text.Replace("tcp2=18|TCP3|mbsTcp,tcp2Uart_Client,Tcp_Upx1|-1|1|5", "tcp2=18|TCP3|mbsTcp,tcp2Uart_Client,Tcp_Upx1|-1|-1|5");
-        wxFFile out(GetMachineDescriptionPath("TavikShare"), "wb");
-        ASSERT_TRUE(out.Write(text));
-        out.Close();
-        wxFFile list(GetMachineListPath(), "wb");
-        ASSERT_TRUE(list.Write(wxString("[MACHINEINFO]\nmachine=Tavik52|Tavik52Lite|TavikShare\ntoolsVersion=1\n")));
-        list.Close();
-        LoadMachineList();
+        AddMachineFromTavik52("TavikShare",
+                              {{"tcp1=17|TCP2|mbsTcp,mbsrTcp,mbsZTcp,mbsrZTcp,mbmTcp|3|0|4",
+                                 "tcp1=17|TCP2|mbsTcp,mbsrTcp,mbsZTcp,mbsrZTcp,mbmTcp|2|0|4"},
+                               {"tcp2=18|TCP3|mbsTcp,tcp2Uart_Client,Tcp_Upx1|-1|1|5",
+                                 "tcp2=18|TCP3|mbsTcp,tcp2Uart_Client,Tcp_Upx1|-1|-1|5"}},
+                              "Tavik52|Tavik52Lite|TavikShare");
     }
 };
 

@@ -27,21 +27,8 @@ size_t UartRecord(int n) { return ConfigImage::kUartChannels + 6 * static_cast<s
 
 class UartPages : public ChannelWindow {
 protected:
-    chnuart* ShowChannel(const wxString& name) {
-        auto* page = dynamic_cast<chnuart*>(ShowPage(name));
-        EXPECT_NE(page, nullptr) << name;
-        return page;
-    }
-    ProtocolPage* Choose(chnuart* page, uint8_t code) {
-        wxChoicebook* book = page->Book();
-        for (size_t i = 0; i < book->GetPageCount(); ++i)
-            if (static_cast<ProtocolPage*>(book->GetPage(i))->protocolCode == code) {
-                book->SetSelection(i);
-                Pump(2);
-                break;
-            }
-        return static_cast<ProtocolPage*>(book->GetCurrentPage());
-    }
+    chnuart* ShowChannel(const wxString& name) { return ShowChannelPage<chnuart>(name); }
+    ProtocolPage* Choose(chnuart* page, uint8_t code) { return ChooseProtocol(page->Book(), code); }
     std::vector<uint8_t> Record(int n) { return ImageBytes(UartRecord(n), 6); }
     std::vector<uint8_t> Group(int g) {
         std::vector<uint8_t> raw;
@@ -207,20 +194,10 @@ class SharedUartRouter : public UartPages {
 protected:
     wxString MachineName() const override { return "TavikShareUart"; }
     void PrepareMachines() override {
-        LoadMachineList();
-        wxString text;
-        wxFFile in(GetMachineDescriptionPath("Tavik52"), "rb");
-        ASSERT_TRUE(in.IsOpened());
-        ASSERT_TRUE(in.ReadAll(&text));
-        text.Replace("name=Tavik52\n", "name=TavikShareUart\n");
-        text.Replace("uart1=1|COM2|mbs,mbsr,mbm,mCLF2500|1|8|1", "uart1=1|COM2|mbs,mbsr,mbm,mCLF2500|0|8|1");
-        wxFFile out(GetMachineDescriptionPath("TavikShareUart"), "wb");
-        ASSERT_TRUE(out.Write(text));
-        out.Close();
-        wxFFile list(GetMachineListPath(), "wb");
-        ASSERT_TRUE(list.Write(wxString("[MACHINEINFO]\nmachine=Tavik52|Tavik52Lite|TavikShareUart\ntoolsVersion=1\n")));
-        list.Close();
-        LoadMachineList();
+        AddMachineFromTavik52("TavikShareUart",
+                              {{"uart1=1|COM2|mbs,mbsr,mbm,mCLF2500|1|8|1",
+                                 "uart1=1|COM2|mbs,mbsr,mbm,mCLF2500|0|8|1"}},
+                              "Tavik52|Tavik52Lite|TavikShareUart");
     }
 };
 
@@ -262,20 +239,10 @@ class Clf2500Gateway : public UartPages {
 protected:
     wxString MachineName() const override { return "TavikClf"; }
     void PrepareMachines() override {
-        LoadMachineList();
-        wxString text;
-        wxFFile in(GetMachineDescriptionPath("Tavik52"), "rb");
-        ASSERT_TRUE(in.IsOpened());
-        ASSERT_TRUE(in.ReadAll(&text));
-        text.Replace("name=Tavik52\n", "name=TavikClf\n");
-        text.Replace("uart3=3|COM4|mbs,Uart2Tcp|-1|4", "uart3=3|COM4|mbs,Uart2Tcp,mbsCLF2500|-1|4");
-        wxFFile out(GetMachineDescriptionPath("TavikClf"), "wb");
-        ASSERT_TRUE(out.Write(text));
-        out.Close();
-        wxFFile list(GetMachineListPath(), "wb");
-        ASSERT_TRUE(list.Write(wxString("[MACHINEINFO]\nmachine=Tavik52|TavikClf\ntoolsVersion=1\n")));
-        list.Close();
-        LoadMachineList();
+        AddMachineFromTavik52("TavikClf",
+                              {{"uart3=3|COM4|mbs,Uart2Tcp|-1|4",
+                                 "uart3=3|COM4|mbs,Uart2Tcp,mbsCLF2500|-1|4"}},
+                              "Tavik52|TavikClf");
     }
 };
 
