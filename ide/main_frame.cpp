@@ -255,24 +255,9 @@ bool CMainFrame::StartScanThread() {
     return true;
 }
 
-wxAuiMDIChildFrame* CMainFrame::FindChildFrame(const wxString& name) const {
-    wxAuiNotebook* notebook = GetNotebook();
-    if (!notebook)
-        return nullptr;
-    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-        wxWindow* page = notebook->GetPage(i);
-        if (page && page->GetName() == name && !page->IsBeingDeleted())
-            return wxDynamicCast(page, wxAuiMDIChildFrame);
-    }
-    return nullptr;
-}
+wxAuiMDIChildFrame* CMainFrame::FindChildFrame(const wxString& name) const { return FindNamedChildFrame(*this, name); }
 
-void CMainFrame::ActivateChildFrame(wxWindow* child) {
-    wxAuiNotebook* notebook = GetNotebook();
-    const int page = notebook && child ? notebook->GetPageIndex(child) : wxNOT_FOUND;
-    if (page != wxNOT_FOUND)
-        notebook->SetSelection(page);
-}
+void CMainFrame::ActivateChildFrame(wxWindow* child) { ActivateChildFrameOf(*this, child); }
 
 wxAuiMDIChildFrame* CMainFrame::CreateWelcomeView() {
     CWelcomeFrame* child = new CWelcomeFrame(this, wxID_ANY, U8("::Welcome 欢迎::"),

@@ -30,3 +30,18 @@ CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxStr
 }
 
 CChildFrame::~CChildFrame() { DetachRecentProjectsMenu(GetMenuBar(), g_recentProjects); }
+
+wxAuiMDIChildFrame* FindNamedChildFrame(const wxAuiMDIParentFrame& parent, const wxString& name) {
+    wxAuiNotebook* notebook = parent.GetNotebook();
+    for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        if (page && page->GetName() == name && !page->IsBeingDeleted()) return wxDynamicCast(page, wxAuiMDIChildFrame);
+    }
+    return nullptr;
+}
+
+void ActivateChildFrameOf(const wxAuiMDIParentFrame& parent, wxWindow* child) {
+    wxAuiNotebook* notebook = parent.GetNotebook();
+    const int page = notebook && child ? notebook->GetPageIndex(child) : wxNOT_FOUND;
+    if (page != wxNOT_FOUND) notebook->SetSelection(static_cast<size_t>(page));
+}

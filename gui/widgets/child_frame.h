@@ -16,6 +16,11 @@ wxFileHistory* GetRecentProjectsHistory();
 // submenu from the list. Nothing for a null bar or list, or a bar without the item.
 void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history);
 
+// The parent's document window of that name that is not being deleted; null when there is none.
+wxAuiMDIChildFrame* FindNamedChildFrame(const wxAuiMDIParentFrame& parent, const wxString& name);
+// Brings one of the parent's document windows to the front; nothing for any other window.
+void ActivateChildFrameOf(const wxAuiMDIParentFrame& parent, wxWindow* child);
+
 class CChildFrame : public wxAuiMDIChildFrame {
 public:
     CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

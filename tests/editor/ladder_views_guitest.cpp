@@ -15,6 +15,7 @@
 #include "editor/ui/view_host.h"
 #include "editor/ui/workspace.h"
 #include "gui/core/command_ids.h"
+#include "gui/widgets/child_frame.h"
 #include "model/document_observer.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -111,19 +112,8 @@ public:
     }
 
     // ILadderViewHost.
-    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override {
-        wxAuiNotebook* book = GetNotebook();
-        for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
-            wxWindow* page = book->GetPage(i);
-            if (page->GetName() == name && !page->IsBeingDeleted()) return wxDynamicCast(page, wxAuiMDIChildFrame);
-        }
-        return nullptr;
-    }
-    void ActivateChildFrame(wxWindow* child) override {
-        wxAuiNotebook* book = GetNotebook();
-        const int page = book && child ? book->GetPageIndex(child) : wxNOT_FOUND;
-        if (page != wxNOT_FOUND) book->SetSelection(page);
-    }
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override { return FindNamedChildFrame(*this, name); }
+    void ActivateChildFrame(wxWindow* child) override { ActivateChildFrameOf(*this, child); }
     wxWindow* GetActiveChildFrame() const override { return GetActiveChild(); }
     wxAuiMDIChildFrame* CreateLadderView() override {
         return new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"));
