@@ -12,8 +12,10 @@ namespace {
 
 // Message boxes carry the application's name, or the fallback when it has none.
 wxString Caption(const char* fallback) {
-    if (wxTheApp && !wxTheApp->GetAppName().empty())
-        return wxTheApp->GetAppName();
+    // The instance may be a console application (tests); wxTheApp would assume a wxApp.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app && !app->GetAppName().empty())
+        return app->GetAppName();
     return fallback;
 }
 

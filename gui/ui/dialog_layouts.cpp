@@ -93,7 +93,8 @@ void Install(wxWindow* parent, wxSizer* outer, bool callFit, bool setSizer, bool
 }  // namespace
 
 int FitSizerFlags(const wxSizer* sizer, int flags) {
-    const wxBoxSizer* box = wxDynamicCast(sizer, wxBoxSizer);
+    // wxDynamicCast downcasts before it checks; dynamic_cast checks first.
+    const wxBoxSizer* box = dynamic_cast<const wxBoxSizer*>(sizer);
     if (!box)
         return flags;
     const bool vertical = box->GetOrientation() == wxVERTICAL;

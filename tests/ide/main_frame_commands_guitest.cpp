@@ -312,7 +312,7 @@ TEST_F(MainFrameCommands, ControllerTypeChangesOnOkWithAnotherType) {
     wxTEST_DIALOG(Command(CMD_CONTROLLER_TYPE), Answer<wxDialog>(wxID_OK, [&](wxDialog* d) {
                       wxChoice* series = nullptr;
                       for (wxWindow* w : d->GetChildren())
-                          if (wxChoice* c = wxDynamicCast(w, wxChoice)) {
+                          if (wxChoice* c = dynamic_cast<wxChoice*>(w)) {
                               series = c;
                               break;
                           }

@@ -48,7 +48,7 @@ TEST(OutputRelay, LinesFromWorkerThreadsArriveInOrderOnTheGuiThread) {
     for (auto& w : workers) w.join();
     EXPECT_TRUE(got.empty());  // nothing reaches the sink outside the GUI thread
     for (int round = 0; round < 10 && got.size() < kThreads * kLines; ++round)
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     ASSERT_EQ(got.size(), static_cast<size_t>(kThreads * kLines));
     std::map<long, long> next;
     for (const auto& line : got) {

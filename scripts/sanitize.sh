@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds every target with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan
+# (SANITIZE_BUILD_DIR overrides) and runs every test, headless and window. Any undefined behaviour
+# stops the test that meets it; memory errors and leaks in our code fail it. Leaks that only the
+# third-party libraries make are suppressed in scripts/sanitize/lsan.supp, each line saying why.
+# Extra arguments go to ctest (for example -R guitest_ide).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
+here=$(pwd)
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=None -DRS_ASAN=ON -DRS_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
+export LSAN_OPTIONS="suppressions=$here/scripts/sanitize/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# GLib's slice allocator hides frees from the leak checker; plain malloc lets it see them.
+export G_SLICE=always-malloc
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)" "$@"
