@@ -4,6 +4,8 @@
 // indexes into these tables.
 #pragma once
 
+#include <cstdint>
+
 enum DlogDataType {
     kDlogUint8 = 0,
     kDlogInt8 = 1,
@@ -46,6 +48,15 @@ inline constexpr bool DlogFormatPermission[kDlogMemoryTypeCount][kDlogDataTypeCo
     {false, false, true, true, false, false, false},     // CNT
     {false, false, false, false, false, false, false},   // const
 };
+
+// What the SD file reader takes, stated here because the data-log definitions page must never
+// define a data log whose files it refuses. A sample is one record: the time stamp, then the
+// values of the sources; every value becomes a column of the viewer and the workbook. A version-2
+// file header has room for 16 channel descriptors, one per source.
+constexpr int kDlogMaxValues = 16384;
+constexpr int kDlogMaxDescriptors = 16;
+constexpr uint32_t kDlogMaxStampSize = 8;
+constexpr uint32_t kDlogMaxRecordSize = kDlogMaxStampSize + 4 * static_cast<uint32_t>(kDlogMaxValues);
 
 inline constexpr bool IsDlogDataType(int code) { return code >= 0 && code < kDlogDataTypeCount; }
 inline constexpr bool IsDlogMemoryType(int code) { return code >= 0 && code < kDlogMemoryTypeCount; }

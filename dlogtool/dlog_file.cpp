@@ -42,7 +42,7 @@ wxString DlogCheckMeaning(int code) {
         case kDlogCheckBadStampKind: return "unknown time-stamp kind";
         case kDlogCheckBadDataType: return "unknown data type in a descriptor";
         case kDlogCheckEmptyRecord: return "records hold no time stamp and no values";
-        case kDlogCheckTooManyValues: return "more than 16384 values per record";
+        case kDlogCheckTooManyValues: return wxString::Format("more than %d values per record", kDlogMaxValues);
         case kDlogCheckTooManyRecords: return "more records than the tool can count";
         default: return "unknown check result";
     }

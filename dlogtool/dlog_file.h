@@ -2,6 +2,8 @@
 // header check and its result codes, and access to the fixed-size records by index.
 #pragma once
 
+#include "cfgtool/dlog_tables.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -38,7 +40,7 @@ wxString DlogCheckMeaning(int code);
 // "sd file check error, code N: <meaning>" for every refusing code; each ends in "\n".
 wxString DlogCheckReport(int code);
 
-constexpr int kDlogMaxValues = 16384;
+// The value limit (kDlogMaxValues) is stated with the shared tables, for the definitions page.
 constexpr size_t kDlogDescriptorSize = 6;
 constexpr size_t kDlogFixedHeaderSize = 17;
 constexpr size_t kDlogMaxHeaderSize = 317;

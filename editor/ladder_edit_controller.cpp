@@ -299,12 +299,19 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
         if (!dialogs_.EditElement(copy, *cell, 0, &modified)) return;
         if (copy.GetKind() == cell->GetKind() && !modified) return;
         CRung* rung = cell->GetRung();
-        EditRung(*block_, rung, cell, [&] {
+        const bool done = EditRung(*block_, rung, cell, [&] {
             cell->SetKind(copy.GetKind());
             cell->CopyParams(&copy);
             return true;
         });
         view_.SetLayoutPending();
+        if (!done) {
+            // Refused for a limit: the network is as it was, the cell may be a new one.
+            SetCurrentElement(rung->GetElementAt(0, 0));
+            view_.RefreshAll();
+            view_.TakeFocus();
+            return;
+        }
         rung->RefreshSymbolList(false);
         if (CElement* next = cell->GetRow()->GetNextElement(cell)) SetCurrentElement(ResolveBoxCell(next));
         view_.RefreshAll();
@@ -322,10 +329,11 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
         if (text == old) return;
         CElement* first = rung->GetElementAt(0, 0);
         SetCurrentDirectly(first);
-        EditRung(*block_, rung, first, [&] {
-            rung->GetComment()->SetText(text);
-            return true;
-        });
+        if (!EditRung(*block_, rung, first, [&] {
+                rung->GetComment()->SetText(text);
+                return true;
+            }))
+            SetCurrentDirectly(rung->GetElementAt(0, 0));
         view_.SetLayoutPending();
         view_.RefreshAll();
         view_.TakeFocus();
@@ -472,7 +480,13 @@ void LadderEditController::LinkDown(bool remove) {
             changed = true;
         }
     }
-    if (changed) edit.Commit();
+    if (changed && !edit.Commit()) {
+        // Refused for a limit: the network is as it was, its cells may be new ones.
+        SetCurrentElement(rung->GetElementAt(0, 0));
+        view_.SetLayoutPending();
+        view_.RefreshAll();
+        return;
+    }
     if (lastRow) view_.UpdateScrollbars();
     SetCurrentElement(ResolveBoxCell(down));
 }

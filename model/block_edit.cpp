@@ -2,8 +2,12 @@
 // edit, and the structural edits built on it.
 #include "model/block_edit.h"
 
+#include "base/user_prompt.h"
 #include "model/element.h"
+#include "model/ladder_doc.h"
 #include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/project_file.h"
 #include "model/rung.h"
 
 #include <algorithm>
@@ -30,7 +34,10 @@ void CBlockEdit::SaveRung(CRung* rung, const CElement* cursor) {
     if (cursor != nullptr && cursor->GetRung() == rung)
         step->SetPosition(cursor->GetRowIndex(), cursor->GetColumnIndex());
     // A network that does not write has no image to restore: the edit goes on without undo.
-    if (step->GetImageLength() > 0) Snapshot().AddStep(std::move(step));
+    if (step->GetImageLength() > 0) {
+        if (change_.kind == BlockChangeKind::kRung) images_.push_back({rung, step.get()});
+        Snapshot().AddStep(std::move(step));
+    }
 }
 
 void CBlockEdit::SaveInsertion(int first, int count, const CElement* cursor) {
@@ -68,8 +75,43 @@ void CBlockEdit::SavePasted(int number) {
     Snapshot().InsertStep(std::move(step));
 }
 
+ProjectLimit CBlockEdit::PassedByChange() const {
+    // Networks changed in place: their own limits, and the payload when they grew.
+    size_t before = 0, after = 0;
+    for (const Saved& s : images_) {
+        const ProjectLimit passed = s.rung->PassedLimit();
+        if (passed != ProjectLimit::kNone) return passed;
+        before += s.step->GetImage().size();
+        after += s.rung->StreamSize();
+    }
+    if (after <= before) return ProjectLimit::kNone;
+    const CladderManager* manager = block_->GetManager();
+    const CLadderDoc* doc = manager != nullptr ? manager->GetDocument() : nullptr;
+    return doc != nullptr && doc->PayloadSize() > kMaxProjectPayload ? ProjectLimit::kPayload : ProjectLimit::kNone;
+}
+
+void CBlockEdit::TakeBack() {
+    // Each network reads its image back into itself, so the network objects the caller holds
+    // stay; cells of theirs may not.
+    for (const Saved& s : images_) {
+        CByteReader in(s.step->GetImage());
+        s.rung->Read(in);
+    }
+    if (block_->GetLadder() != nullptr) block_->GetLadder()->LayoutRungs();
+    block_->ForgetLostElements();
+    block_->NotifyChanged(change_);
+}
+
 bool CBlockEdit::Commit() {
     if (block_ == nullptr) return false;
+    const ProjectLimit passed = images_.empty() ? ProjectLimit::kNone : PassedByChange();
+    if (passed != ProjectLimit::kNone) {
+        TakeBack();
+        snapshot_.reset();
+        block_ = nullptr;
+        ShowLimitRefusal(passed);
+        return false;
+    }
     if (undo_ == kRecordUndo && HasUndoSteps()) block_->PushUndo(std::move(snapshot_));
     snapshot_.reset();
     // Rows and columns an edit removed may have held the remembered elements.
@@ -83,6 +125,34 @@ bool CBlockEdit::Commit() {
 // ---- structural edits -------------------------------------------------------------------------
 
 namespace {
+
+// An insert cut to what a network holds: the user learns why fewer came (or none).
+void ShowCut(ProjectLimit limit, int inserted) {
+    const bool rows = limit == ProjectLimit::kRows;
+    UserPrompt().ShowMessage(
+        wxString::Format("%d %s inserted: a network holds at most %d %s.", inserted,
+                         rows ? (inserted == 1 ? "row was" : "rows were") : (inserted == 1 ? "column was" : "columns were"),
+                         rows ? kMaxRungRows : kMaxRungColumns, rows ? "rows" : "columns"),
+        ApplicationCaption("Rungsmith"));
+}
+
+// Whether the project takes growth more payload bytes; says why not.
+bool RoomForPayload(const CladderInfo& block, size_t growth) {
+    const CladderManager* manager = block.GetManager();
+    const CLadderDoc* doc = manager != nullptr ? manager->GetDocument() : nullptr;
+    if (doc == nullptr || growth == 0 || doc->PayloadSize() + growth <= kMaxProjectPayload) return true;
+    ShowLimitRefusal(ProjectLimit::kPayload);
+    return false;
+}
+
+// Whether the project takes count more networks; says why not.
+bool RoomForNetworks(const CladderInfo& block, int64_t count) {
+    const CladderManager* manager = block.GetManager();
+    const int64_t networks = manager != nullptr ? manager->CountNetworks() : block.GetLadder()->GetRungCount();
+    if (networks + count <= static_cast<int64_t>(kMaxProjectNetworks)) return true;
+    ShowLimitRefusal(ProjectLimit::kNetworks);
+    return false;
+}
 
 bool InBlock(CladderInfo& block, const CElement* cursor) {
     return cursor != nullptr && cursor->GetRung() != nullptr && block.GetLadder() != nullptr &&
@@ -103,6 +173,7 @@ int EditInsertRows(CladderInfo& block, CElement* cursor, bool after, int count) 
     if (!InBlock(block, cursor)) return 0;
     CRung* rung = cursor->GetRung();
     const int n = std::min(count, kMaxRungRows - rung->GetRowCount());
+    if (n < count) ShowCut(ProjectLimit::kRows, n);
     if (n <= 0) return 0;
     EditRung(block, rung, cursor, [&] {
         rung->InsertRows(cursor, after, n);
@@ -115,6 +186,7 @@ int EditInsertColumns(CladderInfo& block, CElement* cursor, bool after, int coun
     if (!InBlock(block, cursor)) return 0;
     CRung* rung = cursor->GetRung();
     const int n = std::min(count, kMaxRungColumns - rung->GetColumnCount());
+    if (n < count) ShowCut(ProjectLimit::kColumns, n);
     if (n <= 0) return 0;
     EditRung(block, rung, cursor, [&] {
         rung->InsertColumns(cursor, after, n);
@@ -126,7 +198,11 @@ int EditInsertColumns(CladderInfo& block, CElement* cursor, bool after, int coun
 
 bool EditInsertRungs(CladderInfo& block, CElement*& cursor, bool after, int count) {
     if (!InBlock(block, cursor) || count <= 0) return false;
+    if (!RoomForNetworks(block, count)) return false;
     CLadder* ladder = block.GetLadder();
+    CRung fresh(ladder);
+    fresh.InitNew();
+    if (!RoomForPayload(block, fresh.StreamSize() * static_cast<size_t>(count))) return false;
     ladder->RenumberRungs();
     CBlockEdit edit(&block, BlockChangeKind::kInsertRungs);
     edit.SaveInsertion(cursor->GetRung()->GetNumber() + (after ? 1 : 0), count, cursor);
@@ -160,6 +236,10 @@ CElement* EditDeleteSelectedRungs(CladderInfo& block) {
 bool EditPasteRungs(CladderInfo& block, CElement* cursor, std::vector<std::unique_ptr<CRung>> rungs) {
     rungs.erase(std::remove(rungs.begin(), rungs.end(), nullptr), rungs.end());
     if (!InBlock(block, cursor) || rungs.empty()) return false;
+    if (!RoomForNetworks(block, static_cast<int64_t>(rungs.size()))) return false;
+    size_t growth = 0;
+    for (const auto& r : rungs) growth += r->StreamSize();
+    if (!RoomForPayload(block, growth)) return false;
     CLadder* ladder = block.GetLadder();
     ladder->RenumberRungs();
     CBlockEdit edit(&block, BlockChangeKind::kPasteRungs);

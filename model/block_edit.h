@@ -4,6 +4,7 @@
 // wiring repair all change networks through it, so none can forget the undo step or do it twice.
 #pragma once
 
+#include "model/project_limits.h"
 #include "model/undo.h"
 
 #include <functional>
@@ -59,23 +60,39 @@ public:
     void SavePasted(int number);
 
     // Pushes the recorded steps as one snapshot, marks the block modified and notifies once.
-    // False (and nothing happens) without a block.
+    // False (and nothing happens) without a block. A change inside networks that leaves one past
+    // its limits, or grows the project past its payload limit, is taken back instead (each
+    // network reads its image from before; the network objects stay, their cells may not) and
+    // the user is told which limit; false.
     bool Commit();
 
     bool HasUndoSteps() const { return snapshot_ && !snapshot_->Steps().empty(); }
 
 private:
+    // A network changed in place and the step that holds its image from before.
+    struct Saved {
+        CRung* rung;
+        const UndoStep* step;
+    };
+
     UndoSnapshot& Snapshot();
+    ProjectLimit PassedByChange() const;
+    void TakeBack();
 
     CladderInfo* block_;
     BlockChange change_;
     UndoMode undo_;
     std::unique_ptr<UndoSnapshot> snapshot_;
     std::vector<const CRung*> saved_;
+    std::vector<Saved> images_;
 };
 
 // The structural edits of a block, each one edit on the path above. The cursor is the editor's
 // current element; it must be a cell of the block.
+
+// Every edit below is refused, with a message naming the limit, when it would take the project
+// past a limit (project_limits.h): inserts and pastes check the networks and the payload first,
+// changes inside networks are taken back at their commit.
 
 // Any change inside one network: saves it, runs `change`, and commits when `change` returns
 // true. False when the cursor's network is missing or nothing changed.

@@ -308,6 +308,12 @@ bool CElement::Read(CByteReader& in, CElementArena* arena) {
     return true;
 }
 
+size_t CElement::StreamSize() const {
+    size_t bytes = 5;
+    for (int i = 0; i < paramCount_; ++i) bytes += GbkString32Size(params_[i].GetText(), kOperandTextMax);
+    return bytes;
+}
+
 bool CElement::Write(CByteWriter& out) const {
     uint8_t head[5];  // kind, link flags, reserved
     PutU16BE(head, static_cast<uint16_t>(kind_));

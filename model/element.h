@@ -143,6 +143,8 @@ public:
     // placed in it (the arena of the cell's network).
     bool Read(CByteReader& in, CElementArena* arena = nullptr);
     bool Write(CByteWriter& out) const;
+    // The bytes Write writes.
+    size_t StreamSize() const;
 
     // Online state.
     bool EvaluateState();

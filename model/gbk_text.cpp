@@ -31,6 +31,11 @@ wxString AsciiBytesToText(const char* bytes, size_t length) {
 
 wxString GbkBytesToText(const char* bytes, size_t length) { return FromGbk(bytes, length); }
 
+size_t GbkString32Size(const wxString& text, size_t maxBytes) {
+    if (IsPlainAscii(text)) return 4 + std::min(text.length(), maxBytes);
+    return 4 + (maxBytes == SIZE_MAX ? ToGbk(text) : ToGbkCut(text, maxBytes)).size();
+}
+
 void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes) {
     if (!IsPlainAscii(text)) {
         out.String32(maxBytes == SIZE_MAX ? ToGbk(text) : ToGbkCut(text, maxBytes));

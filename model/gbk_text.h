@@ -17,5 +17,8 @@ inline wxString GbkBytesToText(const std::string& bytes) { return GbkBytesToText
 // Text of ASCII bytes, without a locale conversion.
 wxString AsciiBytesToText(const char* bytes, size_t length);
 
+// The bytes WriteGbkString32 writes for the text, length field included.
+size_t GbkString32Size(const wxString& text, size_t maxBytes = SIZE_MAX);
+
 // out.String32(ToGbkCut(text, maxBytes)); with the default no cut, as out.String32(ToGbk(text)).
 void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes = SIZE_MAX);

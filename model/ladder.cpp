@@ -2,8 +2,6 @@
 // list stream of the project file.
 #include "model/ladder.h"
 
-#include "model/symbol_table.h"
-
 #include "model/comment_box.h"
 #include "model/element.h"
 #include "model/ladder_info.h"
@@ -230,33 +228,29 @@ bool CLadder::Read(CByteReader& in, int /*subVersion*/, ProjectReadBudget* budge
     ProjectReadBudget own;
     if (budget == nullptr) budget = &own;
     uint32_t n;
-    if (!in.U32LE(&n) || n > budget->networks) return false;
+    if (!in.U32LE(&n)) return false;
+    if (n > budget->networks) {
+        budget->passed = ProjectLimit::kNetworks;
+        return false;
+    }
     budget->networks -= n;
     bool ok = true;
     int y = 0;
     for (uint32_t i = 0; i < n && ok; ++i) {
         // A count the stream cannot hold ends at the first network that fails to read.
         auto r = std::make_unique<CRung>(this);
-        ok = r->Read(in);
+        ok = r->Read(in, &budget->passed);
         // Laid out while its rows are still in the cache, as LayoutRungs would.
         r->SetY(y);
         y = r->Layout();
-        uint32_t cells = 0;
-        for (int k = 0; k < r->GetRowCount(); ++k) cells += static_cast<uint32_t>(r->GetRow(k)->GetElementCount());
-        const uint32_t comment = static_cast<uint32_t>(r->GetComment()->GetText().length());
-        if (cells > budget->cells || comment > budget->commentChars) {
-            ok = false;
-        } else {
-            budget->cells -= cells;
-            budget->commentChars -= comment;
-        }
         rungs_.push_back(r.release());
     }
     if (!ok) return false;
     uint32_t m;
     if (!in.U32LE(&m)) return false;
+    // Every record takes at least 12 bytes: a count the stream cannot hold fails at its first
+    // short record.
     const uint32_t records = m / 2 + m % 2;
-    if (records > static_cast<uint32_t>(kMaxProjectSymbols)) return false;
     for (uint32_t i = 0; i < records; ++i) {
         auto s = std::make_unique<CSymbol>();
         if (!s->Read(in)) return false;
@@ -273,6 +267,13 @@ bool CLadder::Write(CByteWriter& out) const {
     for (size_t i = 0; i < blockSymbols_.size(); i += 2)
         if (!blockSymbols_[i]->Write(out)) return false;
     return true;
+}
+
+size_t CLadder::StreamSize() const {
+    size_t bytes = 4 + 4;
+    for (const CRung* r : rungs_) bytes += r->StreamSize();
+    for (size_t i = 0; i < blockSymbols_.size(); i += 2) bytes += blockSymbols_[i]->StreamSize();
+    return bytes;
 }
 
 ByteVector CLadder::RungImage(CRung* rung) const {

@@ -4,6 +4,7 @@
 
 #include "base/byte_stream.h"
 #include "model/cross_ref.h"
+#include "model/project_limits.h"
 #include "model/symbol.h"
 
 #include <wx/string.h>
@@ -29,19 +30,10 @@ struct LadderCompileResult {
     void Clear() { *this = LadderCompileResult(); }
 };
 
-// What a project may hold in all its blocks; the project reader refuses more. A controller's
-// program memory holds a few ten thousand instructions, so a real program has a few thousand
-// networks and well under this many cells; every network and cell is an object of its own.
-constexpr uint32_t kMaxProjectNetworks = 65536;
-constexpr uint32_t kMaxProjectCells = 262144;
-// Network comments are wrapped into lines as they are read; all of them together stay below this.
-constexpr uint32_t kMaxProjectCommentChars = 1u << 20;
-
-// What a reader may still create while it reads one project.
+// What a reader may still create while it reads one project, and the limit that stopped it.
 struct ProjectReadBudget {
     uint32_t networks = kMaxProjectNetworks;
-    uint32_t cells = kMaxProjectCells;
-    uint32_t commentChars = kMaxProjectCommentChars;
+    ProjectLimit passed = ProjectLimit::kNone;
 };
 
 class CLadder {
@@ -94,11 +86,12 @@ public:
     // Numbers the networks 1..n and collects the uses of an operand text.
     void FindElements(CCrossRefList& results, const wxString& text);
 
-    // The network list stream: count, networks, block symbol count and symbols. More networks or
-    // cells than the budget leaves (a fresh one without budget), or more than kMaxProjectSymbols
-    // symbol records, are refused as a failed read.
+    // The network list stream: count, networks, block symbol count and symbols. More networks
+    // than the budget leaves (a fresh one without budget) and networks past their own limits are
+    // refused as a failed read, with the limit in the budget.
     bool Read(CByteReader& in, int subVersion, ProjectReadBudget* budget = nullptr);
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
 
     // A network of this block read from an image; null when the image does not read.
     std::unique_ptr<CRung> RungFromImage(const ByteVector& image);

@@ -10,6 +10,7 @@
 #include "model/project_host.h"
 #include "model/ladder_manager.h"
 #include "model/project_file.h"
+#include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 
 #include <wx/filename.h>
@@ -24,8 +25,8 @@ const char kUntitled[] = "Untitled.rgx";
 
 int32_t Now() { return ProjectTimeNow(); }
 
-void ShowFileError(ProjectFileStatus status) {
-    UserPrompt().ShowError(ProjectFileMessage(status), ProjectFileCaption(status));
+void ShowFileError(ProjectFileStatus status, ProjectLimit passed = ProjectLimit::kNone) {
+    UserPrompt().ShowError(ProjectFileMessage(status, passed), ProjectFileCaption(status));
 }
 
 }  // namespace
@@ -337,12 +338,34 @@ bool CLadderDoc::WritePayload(ByteVector* out) {
     return ok;
 }
 
+size_t CLadderDoc::PayloadSize() const {
+    size_t bytes = kProjectHeaderSize + (blocks_ ? blocks_->StreamSize() : 12) + kSystemBlockSize;
+    return bytes + (symbols_ ? symbols_->StreamSize() : 5);
+}
+
+ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
+    const ProjectLimit passed = blocks_ ? blocks_->PassedLimit() : ProjectLimit::kNone;
+    if (passed != ProjectLimit::kNone) return passed;
+    if (symbols_) {
+        if (symbols_->CountUserTables() > kMaxSymbolTables) return ProjectLimit::kSymbolTables;
+        if (symbols_->CountUserSymbols() > kMaxProjectSymbols) return ProjectLimit::kSymbols;
+    }
+    return payloadBytes > kMaxProjectPayload ? ProjectLimit::kPayload : ProjectLimit::kNone;
+}
+
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
     if (path.empty()) return false;
     ByteVector payload;
-    ProjectFileStatus status = WritePayload(&payload) ? WriteProjectFile(path, payload) : kProjectCannotSave;
+    ProjectFileStatus status = WritePayload(&payload) ? kProjectOk : kProjectCannotSave;
+    // What the reader would refuse is never written.
+    ProjectLimit passed = ProjectLimit::kNone;
+    if (status == kProjectOk) {
+        passed = PassedLimit(payload.size());
+        if (passed != ProjectLimit::kNone) status = kProjectCannotSave;
+    }
+    if (status == kProjectOk) status = WriteProjectFile(path, payload);
     if (status != kProjectOk) {
-        ShowFileError(status);
+        ShowFileError(status, passed);
         return false;
     }
     SetModified(false);
@@ -351,7 +374,7 @@ bool CLadderDoc::OnSaveDocument(const wxString& path) {
     return true;
 }
 
-bool CLadderDoc::ReadPayload(const ByteVector& payload) {
+bool CLadderDoc::ReadPayload(const ByteVector& payload, ProjectLimit* passed) {
     payloadSizeHint_ = payload.size();
     CByteReader in(payload);
     if (!header_.Read(in)) return false;
@@ -359,7 +382,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
     cpuType_ = header_.cpuType;
     Notify(DocumentChange::CpuTypeLoaded, cpuType_);
     const bool old = header_.version < 4;
-    bool ok = blocks_->Read(in, old ? 0 : header_.subVersion);
+    bool ok = blocks_->Read(in, old ? 0 : header_.subVersion, passed);
     const uint32_t sub = static_cast<uint32_t>(header_.subVersion);
     if (ok && sub > 1) ok = ReadSystemBlock(in);
     if (ok) {
@@ -368,7 +391,7 @@ bool CLadderDoc::ReadPayload(const ByteVector& payload) {
         if (sub <= 1) {
             symbols_->Reset();
         } else {
-            ok = symbols_->Read(in);
+            ok = symbols_->Read(in, passed);
         }
     }
     if (ok) Notify(DocumentChange::ReferencesLoaded);
@@ -384,10 +407,11 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
     blocks_ = std::make_unique<CladderManager>(this);
 
     ByteVector payload;
-    ProjectFileStatus status = ReadProjectFile(path, &payload);
-    if (status == kProjectOk && !ReadPayload(payload)) status = kProjectInvalid;
+    ProjectLimit passed = ProjectLimit::kNone;
+    ProjectFileStatus status = ReadProjectFile(path, &payload, &passed);
+    if (status == kProjectOk && !ReadPayload(payload, &passed)) status = kProjectInvalid;
     if (status != kProjectOk) {
-        ShowFileError(status);
+        ShowFileError(status, passed);
         if (status == kProjectInvalid) {
             // Nothing half-read stays open: the frame starts a new project instead.
             DeleteContents();

@@ -6,6 +6,7 @@
 #include "model/cross_ref.h"
 #include "model/document_observer.h"
 #include "model/project_header.h"
+#include "model/project_limits.h"
 #include "model/system_block.h"
 
 #include <wx/string.h>
@@ -99,12 +100,20 @@ public:
     // The payload of the project file (header, blocks, system block, symbol tables), stamped
     // with the time and CPU type as a save stamps it.
     bool WritePayload(ByteVector* out);
+    // The first project limit the project passes, or kNone: networks, each network's rows,
+    // columns and comment, blocks, symbols and tables, and the payload of payloadBytes (as
+    // WritePayload writes it; PayloadSize() when not given).
+    ProjectLimit PassedLimit(size_t payloadBytes) const;
+    ProjectLimit PassedLimit() const { return PassedLimit(PayloadSize()); }
+    // The bytes WritePayload would write.
+    size_t PayloadSize() const;
+
     // The system block section: version, then a 170-, 188- or 108-byte record.
     bool ReadSystemBlock(CByteReader& in);
     bool WriteSystemBlock(CByteWriter& out) const;
 
 private:
-    bool ReadPayload(const ByteVector& payload);
+    bool ReadPayload(const ByteVector& payload, ProjectLimit* passed);
     void ApplyExtension(wxString* path, bool* replaced) const;
     void Retitle();
     void NotifySavedAs(const wxString& path);

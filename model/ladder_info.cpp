@@ -1,11 +1,13 @@
 // One program block: names, the block record, views, selection and per-block undo.
 #include "model/ladder_info.h"
 
+#include "base/user_prompt.h"
 #include "model/element.h"
 #include "model/document_observer.h"
 #include "model/ladder_manager.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
+#include "model/project_file.h"
 #include "model/project_header.h"
 #include "model/rung.h"
 #include "model/symbol.h"
@@ -104,6 +106,11 @@ bool CladderInfo::Write(CByteWriter& out) {
     out.U32LE(0);
     out.U32LE(0);
     return true;
+}
+
+size_t CladderInfo::StreamSize() const {
+    const size_t head = 12 + Text511Size(userName_) + Text511Size(reservedText1_) + Text511Size(reservedText2_);
+    return head + (ladder_ ? ladder_->StreamSize() : 8);
 }
 
 void CladderInfo::SetModified(bool flag) {
@@ -303,8 +310,26 @@ void CladderInfo::ApplyStep(const UndoStep& step, const UndoSnapshot& snapshot) 
 
 bool CladderInfo::Undo() {
     if (undo_.empty()) return false;
+    // Networks other blocks gained since may leave no room for the ones this step brings back.
+    if (manager_ != nullptr && ladder_) {
+        int64_t networks = manager_->CountNetworks();
+        for (const auto& step : undo_.front()->Steps()) {
+            if (step->GetKind() == UndoStep::kRestoreRung) ++networks;
+            if (step->GetKind() == UndoStep::kDeleteRung) --networks;
+            if (step->GetKind() == UndoStep::kRemoveRungs) networks -= step->GetNumber();
+        }
+        if (networks > static_cast<int64_t>(kMaxProjectNetworks)) {
+            ShowLimitRefusal(ProjectLimit::kNetworks);
+            return false;
+        }
+    }
     std::unique_ptr<UndoSnapshot> snapshot = std::move(undo_.front());
     undo_.pop_front();
+    ApplySnapshot(std::move(snapshot));
+    return true;
+}
+
+void CladderInfo::ApplySnapshot(std::unique_ptr<UndoSnapshot> snapshot) {
     // Networks that steps delete may be selected, current or the anchor: the editor reselects
     // afterwards, and no selection walk may start from a network that is gone.
     for (CRung* r : selection_) r->SetSelected(false);
@@ -326,5 +351,9 @@ bool CladderInfo::Undo() {
     }
     SetModified(true);
     NotifyChanged({BlockChangeKind::kUndo, 0, 0});
-    return true;
+}
+
+void ShowLimitRefusal(ProjectLimit passed) {
+    UserPrompt().ShowError(wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(passed)),
+                           ApplicationCaption("Rungsmith"));
 }

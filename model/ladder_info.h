@@ -68,6 +68,7 @@ public:
     // One block record; the number is the low 8 bits of the first word. Write stamps the time.
     bool Read(CByteReader& in, int subVersion, ProjectReadBudget* budget = nullptr);
     bool Write(CByteWriter& out);
+    size_t StreamSize() const;
 
     void SetModified(bool flag);
     void NotifyView(int code);
@@ -118,7 +119,12 @@ public:
     // Undo.
     void PushUndo(std::unique_ptr<UndoSnapshot> snapshot);
     bool CanUndo() const { return !undo_.empty(); }
+    // Applies the last snapshot; false when there is none, or (with a message) when the networks
+    // it brings back would take the project past its network limit.
     bool Undo();
+    // Applies a snapshot's steps as undo does, without the undo stack: an edit that passed a
+    // limit is taken back this way.
+    void ApplySnapshot(std::unique_ptr<UndoSnapshot> snapshot);
     void ClearUndo() { undo_.clear(); }
     bool SaveUndoSnapshot();
     // The snapshot SaveUndoSnapshot pushes; null when nothing is selected or without networks.
@@ -157,3 +163,6 @@ private:
     std::vector<IBlockListener*> listeners_;
     UndoStack undo_;
 };
+
+// Tells the user that an edit is refused because the project would pass the limit.
+void ShowLimitRefusal(ProjectLimit passed);

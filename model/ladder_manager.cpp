@@ -94,7 +94,12 @@ bool CladderManager::NewContents() {
 bool CladderManager::ReadList(CByteReader& in, int kind, int subVersion, ProjectReadBudget* budget) {
     CladderInfoList* list = ListOf(kind);
     int32_t count;
-    if (!in.I32LE(&count) || count < 0 || count > GetBlockCapacity(kind)) return false;
+    if (!in.I32LE(&count) || count < 0) return false;
+    if (count > GetBlockCapacity(kind)) {
+        if (kind != kBlockMain)
+            budget->passed = kind == kBlockSubroutine ? ProjectLimit::kSubroutines : ProjectLimit::kInterrupts;
+        return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         auto block = std::make_unique<CladderInfo>(kind, this);
         if (!block->Read(in, subVersion, budget)) return false;
@@ -106,23 +111,59 @@ bool CladderManager::ReadList(CByteReader& in, int kind, int subVersion, Project
     return true;
 }
 
-bool CladderManager::Read(CByteReader& in, int subVersion) {
-    if (subVersion == 0) {
-        CladderInfo* main = CreateBlock(kBlockMain);
-        if (main == nullptr) return false;
-        auto ladder = std::make_unique<CLadder>(main);
-        if (!ladder->Read(in, subVersion)) {
-            ladder->Clear();
-            return false;
-        }
-        if (ladder->GetRungCount() == 0) ladder->AppendRungs(1);
-        main->SetLadder(std::move(ladder));
-        return true;
-    }
-    // The blocks share one budget of networks and cells.
+bool CladderManager::Read(CByteReader& in, int subVersion, ProjectLimit* passed) {
+    // The blocks share one budget of networks.
     ProjectReadBudget budget;
-    return ReadList(in, kBlockSubroutine, subVersion, &budget) &&
-           ReadList(in, kBlockInterrupt, subVersion, &budget) && ReadList(in, kBlockMain, subVersion, &budget);
+    bool ok;
+    if (subVersion == 0) {
+        ok = false;
+        if (CladderInfo* main = CreateBlock(kBlockMain)) {
+            auto ladder = std::make_unique<CLadder>(main);
+            ok = ladder->Read(in, subVersion, &budget);
+            if (!ok) {
+                ladder->Clear();
+            } else {
+                if (ladder->GetRungCount() == 0) ladder->AppendRungs(1);
+                main->SetLadder(std::move(ladder));
+            }
+        }
+    } else {
+        ok = ReadList(in, kBlockSubroutine, subVersion, &budget) &&
+             ReadList(in, kBlockInterrupt, subVersion, &budget) && ReadList(in, kBlockMain, subVersion, &budget);
+    }
+    if (!ok && passed != nullptr) *passed = budget.passed;
+    return ok;
+}
+
+size_t CladderManager::StreamSize() const {
+    size_t bytes = 0;
+    for (const CladderInfoList* list : {&sbr_, &int_, &main_}) {
+        bytes += 4;
+        for (const auto& b : *list) bytes += b->StreamSize();
+    }
+    return bytes;
+}
+
+uint32_t CladderManager::CountNetworks() const {
+    uint32_t n = 0;
+    for (const CladderInfoList* list : {&sbr_, &int_, &main_})
+        for (const auto& b : *list)
+            if (b->GetLadder() != nullptr) n += static_cast<uint32_t>(b->GetLadder()->GetRungCount());
+    return n;
+}
+
+ProjectLimit CladderManager::PassedLimit() const {
+    if (CountNetworks() > kMaxProjectNetworks) return ProjectLimit::kNetworks;
+    if (static_cast<int>(sbr_.size()) > GetBlockCapacity(kBlockSubroutine)) return ProjectLimit::kSubroutines;
+    if (static_cast<int>(int_.size()) > GetBlockCapacity(kBlockInterrupt)) return ProjectLimit::kInterrupts;
+    for (const CladderInfoList* list : {&sbr_, &int_, &main_})
+        for (const auto& b : *list)
+            if (const CLadder* ladder = b->GetLadder())
+                for (const CRung* r : ladder->Rungs()) {
+                    const ProjectLimit passed = r->PassedLimit();
+                    if (passed != ProjectLimit::kNone) return passed;
+                }
+    return ProjectLimit::kNone;
 }
 
 bool CladderManager::Write(CByteWriter& out) const {

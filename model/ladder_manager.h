@@ -34,10 +34,17 @@ public:
     bool NewContents();
 
     // Sub-version 0: one network list (the main block); otherwise three block lists. A failed
-    // read keeps what was read so far; numbers outside a kind's range or repeated in a list, more
-    // blocks than a kind holds and more networks or cells in all than a project may hold (ProjectReadBudget) fail.
-    bool Read(CByteReader& in, int subVersion);
+    // read keeps what was read so far; numbers outside a kind's range or repeated in a list fail,
+    // and so do more blocks than a kind holds and anything past a project limit, which is named
+    // in *passed when given.
+    bool Read(CByteReader& in, int subVersion, ProjectLimit* passed = nullptr);
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
+    // Networks of all blocks.
+    uint32_t CountNetworks() const;
+    // The first limit the blocks pass (networks, subroutines, interrupt blocks, each network's
+    // own limits), or kNone.
+    ProjectLimit PassedLimit() const;
 
     void NotifyViews(int code);
     void ShowAllInLadderView(CladderInfo* block);

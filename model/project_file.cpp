@@ -28,13 +28,17 @@ bool MagicAccepted(const uint8_t* field) {
 
 }  // namespace
 
-ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload) {
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed) {
     payload->clear();
+    const auto tooLarge = [passed] {
+        if (passed != nullptr) *passed = ProjectLimit::kPayload;
+        return kProjectInvalid;
+    };
     wxFileName name(path);
     if (!name.FileExists()) return kProjectCannotRead;
     wxULongLong size = name.GetSize();
     if (size == wxInvalidSize) return kProjectCannotRead;
-    if (size > wxULongLong(kMaxFileSize)) return kProjectInvalid;
+    if (size > wxULongLong(kMaxFileSize)) return tooLarge();
     ByteVector file;
     if (!ReadWholeFile(path, &file, kMaxFileSize)) return kProjectCannotRead;
 
@@ -42,7 +46,7 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload) {
     int32_t version;
     if (!in.I32LE(&version)) return kProjectCannotRead;
     if (version < kProjectContainerVersion) {
-        if (file.size() > kMaxProjectPayload) return kProjectInvalid;
+        if (file.size() > kMaxProjectPayload) return tooLarge();
         payload->swap(file);
         return kProjectOk;
     }
@@ -53,7 +57,7 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload) {
     if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > in.Remaining()) return kProjectCannotRead;
     switch (zlib::CGZip::Decompress(in.Current(), static_cast<size_t>(length), kMaxProjectPayload, payload)) {
         case zlib::CGZip::kReadOk: return kProjectOk;
-        case zlib::CGZip::kReadTooLarge: return kProjectInvalid;
+        case zlib::CGZip::kReadTooLarge: return tooLarge();
         default: return kProjectCannotRead;
     }
 }
@@ -80,7 +84,12 @@ ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& paylo
     return WriteFileAtomic(path, file) ? kProjectOk : kProjectCannotSave;
 }
 
-wxString ProjectFileMessage(ProjectFileStatus status) {
+wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
+    if (passed != ProjectLimit::kNone && status == kProjectInvalid)
+        return wxString::Format("Sorry, could not read this file: it holds %s.", ProjectLimitText(passed));
+    if (passed != ProjectLimit::kNone && status == kProjectCannotSave)
+        return wxString::Format("Could not save this project: it holds %s. The file was not written.",
+                                ProjectLimitText(passed));
     switch (status) {
         case kProjectCannotRead: return "Could not open this file for reading.";
         case kProjectBadMagic: return U8("文件格式错误，打开失败！");

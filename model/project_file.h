@@ -3,15 +3,12 @@
 #pragma once
 
 #include "base/byte_stream.h"
+#include "model/project_limits.h"
 
 #include <wx/string.h>
 
 constexpr int32_t kProjectContainerVersion = 5;
 constexpr size_t kProjectMagicSize = 14;
-// Larger payloads are refused as invalid, before they are inflated further. A project at every
-// limit of the readers (networks, cells, comments, symbols) stays below it; real ones are far
-// smaller (the controller stores a project of at most 32 KB as its source image).
-constexpr size_t kMaxProjectPayload = 16u << 20;
 
 enum ProjectFileStatus {
     kProjectOk = 0,
@@ -22,8 +19,9 @@ enum ProjectFileStatus {
 };
 
 // Reads a project file and yields its payload (inflated from the container, or the file itself
-// for a file without container).
-ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload);
+// for a file without container). A payload above kMaxProjectPayload is refused as invalid before
+// it is inflated further, with ProjectLimit::kPayload in *passed when given.
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded.
 ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload);
@@ -33,6 +31,7 @@ bool BuildProjectContainer(const ByteVector& payload, ByteVector* file);
 // The application name for message captions, or the fallback when the application has none.
 wxString ApplicationCaption(const char* fallback);
 
-// The message text of a status, and its caption.
-wxString ProjectFileMessage(ProjectFileStatus status);
+// The message text of a status, and its caption. An invalid file or a refused save that passed a
+// project limit names the limit.
+wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed = ProjectLimit::kNone);
 wxString ProjectFileCaption(ProjectFileStatus status);

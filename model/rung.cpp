@@ -267,6 +267,12 @@ bool CRow::Read(CByteReader& in, CElementArena* arena) {
     return true;
 }
 
+size_t CRow::StreamSize() const {
+    size_t bytes = 4;
+    for (const CElement* c : cells_) bytes += c->StreamSize();
+    return bytes;
+}
+
 bool CRow::Write(CByteWriter& out) const {
     out.I32LE(static_cast<int32_t>(cells_.size()));
     for (const CElement* c : cells_)
@@ -665,7 +671,7 @@ bool CRung::ContainsElement(const CElement* cell) const {
     return false;
 }
 
-bool CRung::Read(CByteReader& in) {
+bool CRung::Read(CByteReader& in, ProjectLimit* passed) {
     DeleteRowsAndColumns();
     uint16_t version = 0;
     if (!in.U16LE(&version) || version == 0) return false;
@@ -675,9 +681,12 @@ bool CRung::Read(CByteReader& in) {
     } else if (!in.I32LE(&columns) || !in.I32LE(&rows) || !in.I32LE(&reserved)) {
         return false;
     }
+    if (columns > kMaxRungColumns || rows > kMaxRungRows) {
+        if (passed != nullptr) *passed = columns > kMaxRungColumns ? ProjectLimit::kColumns : ProjectLimit::kRows;
+        return false;
+    }
     // Each column takes 8 bytes and each row at least its 4-byte count.
-    if (columns < 0 || rows < 0 || columns > kMaxRungColumns || rows > kMaxRungRows ||
-        static_cast<size_t>(columns) * 8 + static_cast<size_t>(rows) * 4 > in.Remaining())
+    if (columns < 0 || rows < 0 || static_cast<size_t>(columns) * 8 + static_cast<size_t>(rows) * 4 > in.Remaining())
         return false;
     storedColumns_ = columns;
     storedRows_ = rows;
@@ -708,7 +717,11 @@ bool CRung::Read(CByteReader& in) {
     }
     if (version >= 4) {
         uint32_t length = 0;
-        if (!in.U32LE(&length) || length > in.Remaining() || length > kMaxRungCommentBytes) return false;
+        if (!in.U32LE(&length) || length > in.Remaining()) return false;
+        if (length > kMaxRungCommentBytes) {
+            if (passed != nullptr) *passed = ProjectLimit::kCommentBytes;
+            return false;
+        }
         const char* bytes = reinterpret_cast<const char*>(in.Current());
         if (!in.Skip(length)) return false;
         comment_.SetText(GbkBytesToText(bytes, length));
@@ -732,4 +745,20 @@ bool CRung::Write(CByteWriter& out) {
     if (!header_.Write(out)) return false;
     WriteGbkString32(out, comment_.GetText(), kMaxRungCommentBytes);
     return true;
+}
+
+size_t CRung::StreamSize() const {
+    size_t bytes = 14 + 8 * columns_.size() + header_.StreamSize() + GbkString32Size(comment_.GetText(), kMaxRungCommentBytes);
+    for (const CRow* r : rows_) bytes += r->StreamSize();
+    return bytes;
+}
+
+ProjectLimit CRung::PassedLimit() const {
+    if (GetRowCount() > kMaxRungRows) return ProjectLimit::kRows;
+    if (GetColumnCount() > kMaxRungColumns) return ProjectLimit::kColumns;
+    // Comments are kept as they were typed; only their stored bytes count.
+    const wxString& text = comment_.GetText();
+    if (text.length() * 2 > kMaxRungCommentBytes && GbkString32Size(text) - 4 > kMaxRungCommentBytes)
+        return ProjectLimit::kCommentBytes;
+    return ProjectLimit::kNone;
 }

@@ -8,6 +8,7 @@
 #include "model/cross_ref.h"
 #include "model/element.h"
 #include "model/ladder_symbol_tab.h"
+#include "model/project_limits.h"
 
 #include <wx/string.h>
 
@@ -45,11 +46,6 @@ using CColInfoList = std::vector<CColInfo*>;  // owned by the network
 
 constexpr int kRowBaseHeight = 50;
 constexpr int kFirstColumnX = 60;  // the network-number column occupies 0..59
-constexpr int kMaxRungRows = 32;
-constexpr int kMaxRungColumns = 32;
-// A network comment is a few lines above the rows; the stream reader refuses a longer one and
-// the writer keeps the first this many bytes, so every saved project opens again.
-constexpr uint32_t kMaxRungCommentBytes = 64 * 1024;
 
 class CRow : public CArenaObject {
 public:
@@ -101,6 +97,7 @@ public:
     // count and keeps the cells read before a failure; the cells go into the arena given.
     bool Read(CByteReader& in, CElementArena* arena = nullptr);
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
 
 private:
     void Rebuild(int count);
@@ -202,10 +199,15 @@ public:
     bool ContainsElement(const CElement* cell) const;
 
     // The network stream; Write always writes version 4, Read takes versions 1 and up. Read
-    // refuses counts the stream cannot hold, more than 32 rows or columns and rows whose cell
-    // count differs from the column count.
-    bool Read(CByteReader& in);
+    // refuses counts the stream cannot hold and rows whose cell count differs from the column
+    // count, and a network past its limits (rows, columns, comment bytes), naming that limit in
+    // *passed when given.
+    bool Read(CByteReader& in, ProjectLimit* passed = nullptr);
     bool Write(CByteWriter& out);
+    // The bytes Write writes.
+    size_t StreamSize() const;
+    // The first of the network's own limits it passes (rows, columns, comment bytes), or kNone.
+    ProjectLimit PassedLimit() const;
 
     CElement* GetHeaderElement() const { return &header_; }
     CMultyTextFormat* GetComment() const { return &comment_; }

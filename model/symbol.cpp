@@ -12,6 +12,10 @@ bool ReadText511(CByteReader& in, wxString* out) {
 
 void WriteText511(CByteWriter& out, const wxString& text) { WriteGbkString32(out, text, kSymbolTextMax); }
 
+size_t Text511Size(const wxString& text) { return GbkString32Size(text, kSymbolTextMax); }
+
+size_t CSymbol::StreamSize() const { return Text511Size(address_) + Text511Size(symbol_) + Text511Size(comment_); }
+
 bool CSymbol::Read(CByteReader& in) {
     // All three fields are attempted, as the record reader always did.
     bool ok = ReadText511(in, &address_);

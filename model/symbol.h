@@ -23,6 +23,7 @@ public:
     bool Read(CByteReader& in);
     // Writes each text cut to 511 bytes; true.
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
 
     void AdjustUsage(bool up) { usage_ += up ? 1 : -1; }
     void AdjustPendingUsage(bool up) { pendingUsage_ += up ? 1 : -1; }
@@ -54,3 +55,5 @@ private:
 bool ReadText511(CByteReader& in, wxString* out);
 // Writes the GBK bytes of text cut on a character boundary to 511 bytes.
 void WriteText511(CByteWriter& out, const wxString& text);
+// The bytes WriteText511 writes.
+size_t Text511Size(const wxString& text);

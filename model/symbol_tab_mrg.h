@@ -46,9 +46,14 @@ public:
 
     // The symbol section: a reserved byte, the user table count and the user tables. Reading
     // renumbers the user tables 1..N in stored order; false at the first short or malformed part,
-    // and for more than kMaxSymbolTables tables or kMaxProjectSymbols symbols in all.
-    bool Read(CByteReader& in);
+    // and for more than kMaxSymbolTables tables or kMaxProjectSymbols symbols in all, which is
+    // then named in *passed when given.
+    bool Read(CByteReader& in, ProjectLimit* passed = nullptr);
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
+    // User tables, and the symbols of all of them together.
+    int CountUserTables() const;
+    int64_t CountUserSymbols() const;
 
     int GetTableCount() const { return static_cast<int>(tables_.size()); }
     CSymbolTable* GetTable(int index) const;

@@ -37,11 +37,15 @@ CSymbolList& CSymbolTable::Symbols() {
     return symbols_;
 }
 
-bool CSymbolTable::Read(CByteReader& in) {
+bool CSymbolTable::Read(CByteReader& in, ProjectLimit* passed) {
     DeleteSymbols();
     wxString name;
     int32_t count;
-    if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0 || count > kMaxProjectSymbols) return false;
+    if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0) return false;
+    if (count > kMaxProjectSymbols) {
+        if (passed != nullptr) *passed = ProjectLimit::kSymbols;
+        return false;
+    }
     name_ = name;
     for (int32_t i = 0; i < count; ++i) {
         auto s = std::make_unique<CSymbol>();
@@ -255,22 +259,54 @@ void CSymbolTabMrg::SetModified(bool flag) {
     if (blocks != nullptr) blocks->NotifyViews(9);
 }
 
-bool CSymbolTabMrg::Read(CByteReader& in) {
+bool CSymbolTabMrg::Read(CByteReader& in, ProjectLimit* passed) {
     tables_.clear();
     InvalidateSymbolIndex();
     Insert(std::make_unique<CSymbolTable>(this, 0, true));
     uint8_t reserved;
     int32_t count;
-    if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0 || count > kMaxSymbolTables) return false;
+    if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0) return false;
+    ProjectLimit limit = count > kMaxSymbolTables ? ProjectLimit::kSymbolTables : ProjectLimit::kNone;
     int64_t symbols = 0;
-    for (int32_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= count && limit == ProjectLimit::kNone; ++i) {
         auto t = std::make_unique<CSymbolTable>(this, i, false);
-        if (!t->Read(in)) return false;
+        if (!t->Read(in, &limit)) {
+            if (limit == ProjectLimit::kNone) return false;
+            break;
+        }
         symbols += static_cast<int64_t>(static_cast<const CSymbolTable&>(*t).Symbols().size());
-        if (symbols > kMaxProjectSymbols) return false;
+        if (symbols > kMaxProjectSymbols) break;
         Insert(std::move(t));
     }
-    return true;
+    if (symbols > kMaxProjectSymbols) limit = ProjectLimit::kSymbols;
+    if (limit == ProjectLimit::kNone) return true;
+    if (passed != nullptr) *passed = limit;
+    return false;
+}
+
+size_t CSymbolTable::StreamSize() const {
+    size_t bytes = Text511Size(name_) + 4;
+    for (const auto& s : symbols_) bytes += s->StreamSize();
+    return bytes;
+}
+
+size_t CSymbolTabMrg::StreamSize() const {
+    size_t bytes = 1 + 4;
+    for (const auto& t : tables_)
+        if (!t->IsSystemTable()) bytes += t->StreamSize();
+    return bytes;
+}
+
+int CSymbolTabMrg::CountUserTables() const {
+    return static_cast<int>(std::count_if(tables_.begin(), tables_.end(),
+                                          [](const std::unique_ptr<CSymbolTable>& t) { return !t->IsSystemTable(); }));
+}
+
+int64_t CSymbolTabMrg::CountUserSymbols() const {
+    int64_t n = 0;
+    for (const auto& t : tables_)
+        if (!t->IsSystemTable()) n += static_cast<int64_t>(static_cast<const CSymbolTable&>(*t).Symbols().size());
+    return n;
 }
 
 bool CSymbolTabMrg::Write(CByteWriter& out) const {

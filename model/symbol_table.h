@@ -2,6 +2,7 @@
 // tables 1 and up are the user's. The table keeps its rows and the view page that shows it.
 #pragma once
 
+#include "model/project_limits.h"
 #include "model/symbol.h"
 
 #include <memory>
@@ -24,11 +25,6 @@ public:
 
 using CSymbolList = std::vector<std::unique_ptr<CSymbol>>;
 
-// Limits of the symbol section a reader takes: a controller has well under a hundred thousand
-// operand addresses, so more symbols or tables than these are no project of ours.
-constexpr int32_t kMaxProjectSymbols = 131072;
-constexpr int32_t kMaxSymbolTables = 1024;
-
 class CSymbolTable {
 public:
     static constexpr int kNewTableRows = 5;
@@ -41,9 +37,10 @@ public:
 
     // Deletes the rows, then reads name, count and symbols; false at the first short or malformed
     // field (a failing symbol is discarded, those before it stay) and for a count above
-    // kMaxProjectSymbols.
-    bool Read(CByteReader& in);
+    // kMaxProjectSymbols, which is then named in *passed when given.
+    bool Read(CByteReader& in, ProjectLimit* passed = nullptr);
     bool Write(CByteWriter& out) const;
+    size_t StreamSize() const;
 
     void DeleteSymbols();
     // First symbol whose address equals text exactly, or null.

@@ -1,6 +1,12 @@
 // Saves and loads a project of 2,000 networks of mixed instructions and prints the times next to
 // what zlib alone needs to compress and inflate the same payload. Goal: save + load within twice
 // zlib alone.
+//
+// Then loads projects of 2,000 and 20,000 typical networks (3 to 8 rows of 4 to 10 cells). Goals:
+// the time per network of the large one within 1.3 times that of the small one; the memory the
+// process grows by while opening the large one within 1.2 times the heap bytes the opened model
+// holds; the large project saves and reopens to the same payload bytes.
+#include "base/atomic_file.h"
 #include "model/comment_box.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
@@ -8,16 +14,20 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
 #include "model/project_file.h"
+#include "model/project_header.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +70,64 @@ void FillNetwork(CRung* r, int n, uint32_t& seed) {
         SetOperand(r->GetElementAt(1, 0), ElementKind::CONTACT_NO, wxString::Format("T%d", next(256)));
     }
     r->GetComment()->SetText(wxString::Format("Network %d: station %d interlock, limit %d", n, next(50), next(9999)));
+}
+
+// A network as users draw them: rows of contacts and compare contacts joined to the first row by
+// vertical links, a coil at the end of the first row, an operand in every instruction and a
+// comment on most networks.
+void FillTypicalNetwork(CRung* r, int n, uint32_t& seed) {
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(m));
+    };
+    const int rows = 3 + next(6), columns = 4 + next(7);
+    while (r->GetColumnCount() > columns) {
+        CElement* cell = r->GetElementAt(0, 1);
+        r->DeleteColumn(cell);
+    }
+    if (r->GetColumnCount() < columns) r->InsertColumns(r->GetElementAt(0, 0), true, columns - r->GetColumnCount());
+    r->InsertRows(r->GetElementAt(0, 0), true, rows - 1);
+    auto contact = [&](CElement* e) {
+        if (next(4) == 0)
+            SetOperand(e, ElementKind::FIRST_COMPARE + next(24), wxString::Format("VW%d", 2 * next(2000)),
+                       wxString::Format("%d", next(30000)));
+        else
+            SetOperand(e, ElementKind::CONTACT_NO + next(2), wxString::Format("%c%d.%d", "IQMV"[next(4)], next(64), next(8)));
+    };
+    for (int c = 0; c + 1 < columns; ++c) contact(r->GetElementAt(0, c));
+    SetOperand(r->GetElementAt(0, columns - 1), ElementKind::OUT + next(3), wxString::Format("Q%d.%d", next(8), next(8)));
+    for (int row = 1; row < rows; ++row) {
+        const int used = 1 + next(columns - 2);
+        for (int c = 0; c < used; ++c) contact(r->GetElementAt(row, c));
+        r->GetElementAt(row, 0)->SetLinkFlags(LinkFlag::BOTH);
+        // Joins the row above where the contacts end.
+        r->GetElementAt(row, used)->AddLinkFlags(LinkFlag::UP);
+        r->GetElementAt(row - 1, used)->AddLinkFlags(LinkFlag::DOWN);
+    }
+    if (next(4) != 0) r->GetComment()->SetText(wxString::Format("Network %d: station %d, step %d", n, next(50), next(999)));
+}
+
+// Processor time of this thread: a busy machine stretches the wall clock of both loads unevenly.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Heap bytes in use.
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Resident bytes of the process.
+size_t Resident() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 double Median(std::vector<double> v) {
@@ -181,5 +249,82 @@ int main(int argc, char** argv) {
                 saveM + loadM, deflateM + inflateM, Median(ratios));
     wxRemoveFile(path);
     wxRemoveFile(copy);
+
+    // Typical networks: a small and a large project, each saved once and loaded in rounds.
+    struct Typical {
+        int networks;
+        size_t payload = 0, file = 0, cells = 0;
+        double msPerNetwork = 0;
+        size_t heap = 0, resident = 0;
+        bool sameBytes = false;
+    };
+    SetProjectTimeOverride(1700000000);
+    auto typical = [&](int networks) {
+        Typical t{networks};
+        const wxString file = wxFileName(folder, wxString::Format("rungsmith_bench_typical_%d.rgx", networks)).GetFullPath();
+        {
+            CLadderDoc big;
+            host.doc = &big;
+            big.OnNewDocument();
+            big.GetSymbolTabMrg()->Reset();
+            CLadder* ladder = big.GetLadderManager()->MainBlocks()[0]->GetLadder();
+            ladder->AppendRungs(networks - 1);
+            ladder->RenumberRungs();
+            uint32_t typicalSeed = 7;
+            for (int i = 0; i < networks; ++i) {
+                // Filled apart from the block, which would lay out all its networks at each row insert.
+                CRung* r = ladder->GetRung(i);
+                r->SetBlock(nullptr);
+                FillTypicalNetwork(r, i, typicalSeed);
+                r->SetBlock(ladder);
+            }
+            ladder->LayoutRungs();
+            for (int i = 0; i < networks; ++i)
+                for (const CRow* row : ladder->GetRung(i)->Rows()) t.cells += static_cast<size_t>(row->GetElementCount());
+            if (!big.OnSaveDocument(file)) std::fprintf(stderr, "typical save failed\n");
+        }
+        ByteVector saved;
+        ReadProjectFile(file, &saved);
+        t.payload = saved.size();
+        t.file = static_cast<size_t>(wxFileName(file).GetSize().GetValue());
+        std::vector<double> perNetwork;
+        for (int round = 0; round < 9; ++round) {
+            malloc_trim(0);
+            const size_t heap0 = HeapInUse(), resident0 = Resident();
+            auto opened = std::make_unique<CLadderDoc>();
+            host.doc = opened.get();
+            const double cpu0 = CpuMs();
+            if (!opened->OnOpenDocument(file)) std::fprintf(stderr, "typical load failed\n");
+            perNetwork.push_back((CpuMs() - cpu0) / networks);
+            if (round == 0) {
+                t.heap = HeapInUse() - heap0;
+                t.resident = Resident() - resident0;
+                // Saved again at the same time stamp, the reopened project is the same file.
+                const wxString again = file + ".again";
+                ByteVector first, second;
+                t.sameBytes = opened->OnSaveDocument(again) && ReadWholeFile(file, &first, SIZE_MAX) &&
+                              ReadWholeFile(again, &second, SIZE_MAX) && first == second;
+                wxRemoveFile(again);
+            }
+            host.doc = &doc;
+            opened.reset();
+        }
+        t.msPerNetwork = Median(perNetwork);
+        wxRemoveFile(file);
+        return t;
+    };
+    const Typical small = typical(2000), large = typical(20000);
+    for (const Typical& t : {small, large})
+        std::printf("typical %6d networks: %zu cells, payload %zu bytes, file %zu bytes; load %.2f us of processor time "
+                    "per network (median of 9); opening grew the heap by %zu bytes and the process by %zu bytes (ratio %.2f); "
+                    "saved and reopened bytes %s\n",
+                    t.networks, t.cells, t.payload, t.file, t.msPerNetwork * 1000, t.heap, t.resident,
+                    t.heap ? static_cast<double>(t.resident) / static_cast<double>(t.heap) : 0.0,
+                    t.sameBytes ? "the same" : "DIFFER");
+    std::printf("time per network, 20,000 against 2,000: ratio %.2f (goal <= 1.30); process growth against the "
+                "model's heap bytes: ratio %.2f (goal <= 1.20); largest payload a project may hold %zu bytes\n",
+                small.msPerNetwork > 0 ? large.msPerNetwork / small.msPerNetwork : 0.0,
+                large.heap ? static_cast<double>(large.resident) / static_cast<double>(large.heap) : 0.0,
+                kMaxProjectPayload);
     return 0;
 }

@@ -27,6 +27,27 @@ uint32_t DlogSourceRecord::ByteCount() const {
     return IsDlogDataType(dataFormat) ? static_cast<uint32_t>(quantity) * DlogDataFormatSizes[dataFormat] : 0;
 }
 
+wxString DlogSourcesLimitMessage(const std::vector<DlogSourceRecord>& sources) {
+    if (sources.size() > static_cast<size_t>(kDlogMaxDescriptors))
+        return wxString::Format(wxGetTranslation("A data log records at most %d sources; this one has %zu."),
+                                kDlogMaxDescriptors, sources.size());
+    // The values bound the bytes of a sample: at most 4 bytes each and the time stamp.
+    static_assert(kDlogMaxRecordSize == kDlogMaxStampSize + 4u * kDlogMaxValues, "values bound the record");
+    uint64_t values = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const DlogSourceRecord& s = sources[i];
+        if (!IsDlogMemoryType(s.memoryType) || !IsDlogDataType(s.dataFormat))
+            return wxString::Format(wxGetTranslation("Datalog source %d has an unknown memory type (%d) or data format (%d)."),
+                                    static_cast<int>(i + 1), s.memoryType, s.dataFormat);
+        values += s.quantity;
+    }
+    if (values > static_cast<uint64_t>(kDlogMaxValues))
+        return wxString::Format(wxGetTranslation("The sources record %llu values in a sample; the data-log reader "
+                                                 "reads at most %d values in a sample (one column each)."),
+                                static_cast<unsigned long long>(values), kDlogMaxValues);
+    return wxString();
+}
+
 namespace {
 
 template <size_t N>

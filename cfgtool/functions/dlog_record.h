@@ -53,6 +53,13 @@ static_assert(DlogRecordLayout::kTime + 2 == DlogRecordLayout::kMark, "time valu
 static_assert(DlogRecordLayout::kSize == 104, "a data-log record is 104 bytes");
 static_assert(DlogSourceRecord::kQuantity + 2 == DlogSourceRecord::kSize, "a source is 6 bytes");
 
+static_assert(DlogRecordLayout::kSlotCount == kDlogMaxDescriptors, "one file descriptor per source");
+
+// The first limit of the SD file reader that the files of these sources would pass, as a message
+// that names it; empty when every file they make reads back: the sources (one file descriptor
+// each), the values of a sample, and a format or memory type outside the tables.
+wxString DlogSourcesLimitMessage(const std::vector<DlogSourceRecord>& sources);
+
 // A selection index stored as one byte: -1 (a choice without items) is stored as 0xFF.
 enum : uint8_t { kDlogNoSelection = 0xFF };
 

@@ -63,9 +63,30 @@ void DlogSourceForm::SetMemoryType(int memoryType) {
     if (formats_.Index(format_) == wxNOT_FOUND) format_.clear();
 }
 
+namespace {
+
+// A number field holds 0..65535: a larger or negative number would be stored wrapped round (a
+// quantity of 99999 as 34463) without a word.
+bool InFieldRange(const wxString& text) {
+    const std::string s = text.ToStdString();
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    uint32_t v = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        v = v * 10 + static_cast<uint32_t>(s[i] - '0');
+        if (v > 0xFFFF) return false;
+    }
+    return !negative || v == 0;
+}
+
+}  // namespace
+
 bool DlogSourceForm::Read(DlogSourceRecord* record) const {
     uint16_t address = 0, quantity = 0;
     if (!ParseDlogSourceNumber(address_, &address) || !ParseDlogSourceNumber(quantity_, &quantity)) return false;
+    if (!InFieldRange(address_) || !InFieldRange(quantity_)) return false;
     if (memoryType_ < 0 || memoryType_ >= kOfferedMemoryTypes) return false;
     const int format = DataFormatFromName(format_);
     if (format < 0 || !IsDlogFormatAllowed(memoryType_, format)) return false;

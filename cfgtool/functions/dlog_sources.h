@@ -51,8 +51,8 @@ public:
     const wxString& AddressText() const { return address_; }
     const wxString& QuantityText() const { return quantity_; }
 
-    // The record of the fields; false (record untouched) when a number is missing, no format is
-    // chosen or the memory type is not offered.
+    // The record of the fields; false (record untouched) when a number is missing or outside
+    // 0..65535, no format is chosen or the memory type is not offered.
     bool Read(DlogSourceRecord* record) const;
 
 private:

@@ -30,6 +30,7 @@ namespace {
 
 const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
 const char kCannotRead[] = "Could not open this file for reading.";
+const char kTooLarge[] = "Sorry, could not read this file: it holds more than 33554432 bytes of project data.";
 
 
 
@@ -297,7 +298,7 @@ TEST(ProjectFile, OldAndMalformedFiles) {
         {"cpu type -1", Container(CurrentPayload(-1)), kInvalid, nullptr},
         {"truncated symbol tables", Container(truncatedPayload), kInvalid, nullptr},
         {"system block section cut", Container(Cat({HeaderBytes(4, 1, 2), ThreeBlockLists(), ByteVector(100, 0)})), kInvalid, nullptr},
-        {"payload above 64 MiB", Container(bomb), kInvalid, nullptr},
+        {"payload above the limit", Container(bomb), kTooLarge, nullptr},
     };
     // The header-version-5 case: rewrite the version field of a current payload.
     for (const Case& c : cases) {
@@ -329,7 +330,8 @@ TEST(ProjectFile, OldAndMalformedFiles) {
         // Nothing half-read stays open.
         EXPECT_EQ(0, f.doc.GetLadderManager() ? f.doc.GetLadderManager()->GetBlockCount() : 0);
         EXPECT_EQ(nullptr, f.doc.GetSymbolTabMrg());
-        EXPECT_EQ(std::string(c.message) == kInvalid, f.host.Called("new project"));
+        EXPECT_EQ(std::string(c.message) == kInvalid || std::string(c.message) == kTooLarge,
+                  f.host.Called("new project"));
         EXPECT_FALSE(f.doc.HasFile() && f.doc.GetPath() == path);
     }
 }
@@ -594,7 +596,8 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
     struct Case {
         const char* name;
         HostilePayload payload;
-        bool opens;
+        ProjectLimit refused;  // kNone: opens
+        bool invalid;          // refused without a limit of its own
     };
     auto comment = [](uint32_t bytes) {
         return [bytes](CByteWriter& w) {
@@ -627,11 +630,41 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
             }
         };
     };
+    auto tables = [](int32_t n) {
+        return [n](CByteWriter& w) {
+            w.U8(0);
+            w.I32LE(n);
+            for (int32_t i = 0; i < n; ++i) {
+                w.String32("t");
+                w.I32LE(0);
+            }
+        };
+    };
+    auto grid = [](int32_t columns, int32_t rows) {
+        return [columns, rows](CByteWriter& w) {
+            w.U32LE(1);
+            PutRungHead(w, 2, columns, rows);
+            for (int32_t c = 0; c < columns; ++c) {
+                w.I32LE(60 + 80 * c);
+                w.I32LE(80);
+            }
+            for (int32_t r = 0; r < rows; ++r) {
+                w.I32LE(columns);
+                for (int32_t c = 0; c < columns; ++c) {
+                    w.U16BE(1);
+                    w.U8(0);
+                    w.U16BE(0);
+                }
+            }
+        };
+    };
+    const ProjectLimit none = ProjectLimit::kNone;
     const Case cases[] = {
-        {"a 20 MB network comment", {comment(20u << 20), nullptr}, false},
-        {"a comment above 64 KiB", {comment(kMaxRungCommentBytes + 1), nullptr}, false},
-        {"a comment of 64 KiB", {comment(kMaxRungCommentBytes), nullptr}, true},
-        {"comments above 1 Mi characters in all",
+        {"a 20 MB network comment", {comment(20u << 20), nullptr}, ProjectLimit::kCommentBytes, false},
+        {"a comment above 64 KiB", {comment(kMaxRungCommentBytes + 1), nullptr}, ProjectLimit::kCommentBytes, false},
+        {"a comment of 64 KiB", {comment(kMaxRungCommentBytes), nullptr}, none, false},
+        // Comments cost their bytes, so they have no limit in all but the payload's.
+        {"seventeen comments of 64 KiB",
          {[](CByteWriter& w) {
               w.U32LE(17);
               for (int i = 0; i < 17; ++i) {
@@ -641,13 +674,32 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
               }
           },
           nullptr},
-         false},
-        {"a million symbols", {thousandNetworks, symbols(1000000)}, false},
-        {"the most symbols a project holds, and a thousand networks", {thousandNetworks, symbols(kMaxProjectSymbols)}, true},
-        {"a million empty networks", {emptyNetworks(1000000), nullptr}, false},
-        {"the most networks a project holds", {emptyNetworks(kMaxProjectNetworks), nullptr}, true},
-        {"networks of 32 x 32 cells, more than a project holds", {[](CByteWriter& w) { PutFullRungs(w, 2000); }, nullptr}, false},
-        {"networks of 32 x 32 cells, the most a project holds", {[](CByteWriter& w) { PutFullRungs(w, 256); }, nullptr}, true},
+         none, false},
+        {"a million symbols", {thousandNetworks, symbols(1000000)}, ProjectLimit::kSymbols, false},
+        {"the most symbols a project holds, and a thousand networks", {thousandNetworks, symbols(kMaxProjectSymbols)}, none, false},
+        {"one symbol more", {thousandNetworks, symbols(kMaxProjectSymbols + 1)}, ProjectLimit::kSymbols, false},
+        {"the most symbol tables", {thousandNetworks, tables(kMaxSymbolTables)}, none, false},
+        {"one symbol table more", {thousandNetworks, tables(kMaxSymbolTables + 1)}, ProjectLimit::kSymbolTables, false},
+        {"a million empty networks", {emptyNetworks(1000000), nullptr}, ProjectLimit::kNetworks, false},
+        {"the most networks a project holds", {emptyNetworks(kMaxProjectNetworks), nullptr}, none, false},
+        {"one network more", {emptyNetworks(kMaxProjectNetworks + 1), nullptr}, ProjectLimit::kNetworks, false},
+        {"a network of 32 x 32 cells", {grid(32, 32), nullptr}, none, false},
+        {"a network of 33 rows", {grid(4, 33), nullptr}, ProjectLimit::kRows, false},
+        {"a network of 33 columns", {grid(33, 2), nullptr}, ProjectLimit::kColumns, false},
+        // Cells cost their bytes: only the payload bounds them.
+        {"networks of 32 x 32 cells, half a million cells in all", {[](CByteWriter& w) { PutFullRungs(w, 512); }, nullptr}, none, false},
+        {"networks of 32 x 32 cells past the payload limit", {[](CByteWriter& w) { PutFullRungs(w, 7000); }, nullptr},
+         ProjectLimit::kPayload, false},
+        {"a row with more cells than columns",
+         {[](CByteWriter& w) {
+              w.U32LE(1);
+              PutRungHead(w, 2, 1, 1);
+              w.I32LE(60);
+              w.I32LE(80);
+              w.I32LE(1000000);
+          },
+          nullptr},
+         none, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,10 +713,12 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
             ScopedAddressSpaceLimit limit(size_t(256) << 20);
             ok = f.doc.OnOpenDocument(path);
         }
-        EXPECT_EQ(c.opens, ok);
+        EXPECT_EQ(c.refused == none && !c.invalid, ok);
         if (!ok) {
             ASSERT_EQ(1u, f.prompt.shown.size());
-            EXPECT_EQ(wxString(kInvalid), f.prompt.shown[0].text);
+            // A file refused for a limit says which.
+            EXPECT_EQ(c.invalid ? wxString(kInvalid) : ProjectFileMessage(kProjectInvalid, c.refused),
+                      f.prompt.shown[0].text);
         }
     }
 }

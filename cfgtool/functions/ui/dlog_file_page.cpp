@@ -139,6 +139,12 @@ bool dlog_file::StoreToDocument() {
     fields.mark = mark_->GetSelection();
     fields.saveMode = saveMode_->GetSelection();
     fields.sources = sources_.Rows();
+    // A data log whose files the data-log reader would refuse is never stored.
+    const wxString refused = DlogSourcesLimitMessage(fields.sources);
+    if (!refused.empty()) {
+        wxLogWarning("%s: %s", label, refused);
+        return false;
+    }
     std::array<uint8_t, DlogRecordLayout::kSize> record{};
     DlogDefinition::Encode(fields, record.data());
     DevParamRequest r;

@@ -1,0 +1,280 @@
+// Limits that agree: a project at a limit saves and opens to the same bytes; an edit or a save
+// that would pass one is refused with a message that names it, and the file on disk stays.
+#include "base/text.h"
+#include "model/block_edit.h"
+#include "model/comment_box.h"
+#include "model/instruction_table.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/project_file.h"
+#include "model/project_header.h"
+#include "model/rung.h"
+#include "model_test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using rstest::DocFixture;
+
+namespace {
+
+CLadder* MainLadder(CLadderDoc& doc) { return doc.GetLadderManager()->MainBlocks()[0]->GetLadder(); }
+CladderInfo* MainBlock(CLadderDoc& doc) { return doc.GetLadderManager()->MainBlocks()[0].get(); }
+
+ByteVector Bytes(const std::string& path) { return rstest::ReadBytes(path); }
+
+// Saves the project, opens it in a second document and saves that: both files are the same.
+void ExpectRoundTrip(DocFixture& f) {
+    SetProjectTimeOverride(1500000000);
+    const std::string first = f.dir.File("first.rgx"), second = f.dir.File("second.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(first));
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(first)) << (g.prompt.shown.empty() ? "" : g.prompt.shown[0].text);
+    ASSERT_TRUE(g.doc.OnSaveDocument(second));
+    SetProjectTimeOverride(0);
+    EXPECT_TRUE(Bytes(first) == Bytes(second));
+}
+
+// A save refused for a limit: the message names it and the file on disk is the one before.
+void ExpectSaveRefused(DocFixture& f, ProjectLimit limit) {
+    const std::string path = f.dir.File("kept.rgx");
+    ASSERT_TRUE(rstest::WriteBytes(path, ByteVector{1, 2, 3}));
+    f.doc.SetModified(true);
+    f.prompt.shown.clear();
+    EXPECT_FALSE(f.doc.OnSaveDocument(path));
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(ProjectFileMessage(kProjectCannotSave, limit), f.prompt.shown[0].text);
+    EXPECT_NE(wxNOT_FOUND, f.prompt.shown[0].text.Find(ProjectLimitText(limit)));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(Bytes(path) == (ByteVector{1, 2, 3}));
+}
+
+wxString RefusalText(ProjectLimit limit) {
+    return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(limit));
+}
+
+// A network as users draw them: 3 to 8 rows of 4 to 10 cells, contacts joined by vertical links,
+// a coil, an operand in every instruction, and mostly a comment.
+void FillTypical(CRung* r, int n, uint32_t& seed) {
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(m));
+    };
+    auto put = [](CElement* e, int kind, const wxString& operand) {
+        e->SetKind(kind);
+        e->ResetParams();
+        e->SetParamText(0, operand);
+    };
+    const int rows = 3 + next(6), columns = 4 + next(7);
+    while (r->GetColumnCount() > columns) {
+        CElement* cell = r->GetElementAt(0, 1);
+        r->DeleteColumn(cell);
+    }
+    if (r->GetColumnCount() < columns) r->InsertColumns(r->GetElementAt(0, 0), true, columns - r->GetColumnCount());
+    r->InsertRows(r->GetElementAt(0, 0), true, rows - 1);
+    for (int row = 0; row < rows; ++row) {
+        const int used = row == 0 ? columns - 1 : 1 + next(columns - 2);
+        for (int c = 0; c < used; ++c)
+            put(r->GetElementAt(row, c), ElementKind::CONTACT_NO + next(2),
+                wxString::Format("%c%d.%d", "IQMV"[next(4)], next(64), next(8)));
+        if (row > 0) {
+            r->GetElementAt(row, used)->AddLinkFlags(LinkFlag::UP);
+            r->GetElementAt(row - 1, used)->AddLinkFlags(LinkFlag::DOWN);
+        }
+    }
+    put(r->GetElementAt(0, columns - 1), ElementKind::OUT, wxString::Format("Q%d.%d", next(8), next(8)));
+    if (next(4) != 0) r->GetComment()->SetText(wxString::Format("Network %d: station %d", n, next(50)));
+}
+
+void AppendTypical(CLadder* ladder, int networks) {
+    const int first = ladder->GetRungCount();
+    ladder->AppendRungs(networks);
+    ladder->RenumberRungs();
+    uint32_t seed = 11;
+    for (int i = first; i < first + networks; ++i) {
+        CRung* r = ladder->GetRung(i);
+        r->SetBlock(nullptr);  // else every row insert lays out the whole block
+        FillTypical(r, i, seed);
+        r->SetBlock(ladder);
+    }
+    ladder->LayoutRungs();
+}
+
+}  // namespace
+
+TEST(ProjectLimits, TwentyThousandTypicalNetworksSaveAndOpenToTheSameBytes) {
+    DocFixture f;
+    AppendTypical(MainLadder(f.doc), 20000 - 3);  // with the new project's three networks
+    ASSERT_EQ(20000u, f.doc.GetLadderManager()->CountNetworks());
+    EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
+    ExpectRoundTrip(f);
+}
+
+TEST(ProjectLimits, PayloadSizeIsWhatASaveWrites) {
+    DocFixture f;
+    AppendTypical(MainLadder(f.doc), 50);
+    MainLadder(f.doc)->GetRung(3)->GetComment()->SetText(U8("注释 with GBK"));
+    ByteVector payload;
+    ASSERT_TRUE(f.doc.WritePayload(&payload));
+    EXPECT_EQ(payload.size(), f.doc.PayloadSize());
+}
+
+TEST(ProjectLimits, ANetworkAtItsLimitsRoundTrips) {
+    DocFixture f;
+    CRung* r = MainLadder(f.doc)->GetRung(0);
+    r->InsertColumns(r->GetElementAt(0, 0), true, kMaxRungColumns - r->GetColumnCount());
+    r->InsertRows(r->GetElementAt(0, 0), true, kMaxRungRows - 1);
+    r->GetComment()->SetText(wxString(kMaxRungCommentBytes, 'c'));
+    ASSERT_EQ(kMaxRungRows, r->GetRowCount());
+    ASSERT_EQ(kMaxRungColumns, r->GetColumnCount());
+    EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
+    ExpectRoundTrip(f);
+}
+
+TEST(ProjectLimits, TheMostNetworksRoundTripAndOneMoreIsRefused) {
+    DocFixture f;
+    CLadder* ladder = MainLadder(f.doc);
+    ladder->AppendRungs(static_cast<int>(kMaxProjectNetworks - f.doc.GetLadderManager()->CountNetworks()));
+    ladder->RenumberRungs();
+    ASSERT_EQ(kMaxProjectNetworks, f.doc.GetLadderManager()->CountNetworks());
+    ExpectRoundTrip(f);
+
+    // Inserting one more network, pasting one, or undoing a deletion that brings one back.
+    CladderInfo* block = MainBlock(f.doc);
+    f.prompt.shown.clear();
+    CElement* cursor = ladder->GetRung(0)->GetElementAt(0, 0);
+    EXPECT_FALSE(EditInsertRungs(*block, cursor, true, 1));
+    std::vector<std::unique_ptr<CRung>> pasted;
+    pasted.push_back(std::make_unique<CRung>(ladder));
+    pasted.back()->InitNew();
+    EXPECT_FALSE(EditPasteRungs(*block, cursor, std::move(pasted)));
+    EXPECT_EQ(kMaxProjectNetworks, f.doc.GetLadderManager()->CountNetworks());
+    ASSERT_EQ(2u, f.prompt.shown.size());
+    for (const auto& shown : f.prompt.shown) EXPECT_EQ(RefusalText(ProjectLimit::kNetworks), shown.text);
+
+    block->SetCurrentElement(nullptr);
+    block->Selection().push_back(ladder->GetRung(5));
+    ASSERT_NE(nullptr, EditDeleteSelectedRungs(*block));
+    CladderInfo* sbr = f.doc.GetLadderManager()->Subroutines()[0].get();
+    CElement* sbrCursor = sbr->GetLadder()->GetRung(0)->GetElementAt(0, 0);
+    ASSERT_TRUE(EditInsertRungs(*sbr, sbrCursor, true, 1));
+    f.prompt.shown.clear();
+    EXPECT_FALSE(block->Undo());
+    EXPECT_EQ(kMaxProjectNetworks, f.doc.GetLadderManager()->CountNetworks());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(RefusalText(ProjectLimit::kNetworks), f.prompt.shown[0].text);
+
+    // Past the limit by other means, the save refuses and names it.
+    ladder->AppendRungs(1);
+    ExpectSaveRefused(f, ProjectLimit::kNetworks);
+}
+
+TEST(ProjectLimits, ACommentPastItsLimitIsTakenBackAndNotSaved) {
+    DocFixture f;
+    CladderInfo* block = MainBlock(f.doc);
+    CRung* r = MainLadder(f.doc)->GetRung(0);
+    r->GetComment()->SetText("before");
+    const ByteVector image = MainLadder(f.doc)->RungImage(r);
+    EXPECT_FALSE(EditRung(*block, r, r->GetElementAt(0, 0), [r] {
+        r->GetComment()->SetText(wxString(kMaxRungCommentBytes + 1, 'c'));
+        return true;
+    }));
+    EXPECT_EQ(image, MainLadder(f.doc)->RungImage(r));
+    EXPECT_FALSE(block->CanUndo());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(RefusalText(ProjectLimit::kCommentBytes), f.prompt.shown[0].text);
+
+    // Two-byte characters count as the two bytes they are stored as.
+    EXPECT_FALSE(EditRung(*block, r, r->GetElementAt(0, 0), [r] {
+        r->GetComment()->SetText(wxString(kMaxRungCommentBytes / 2 + 1, wxUniChar(0x6CE8)));
+        return true;
+    }));
+    EXPECT_TRUE(EditRung(*block, r, r->GetElementAt(0, 0), [r] {
+        r->GetComment()->SetText(wxString(kMaxRungCommentBytes / 2, wxUniChar(0x6CE8)));
+        return true;
+    }));
+
+    r->GetComment()->SetText(wxString(kMaxRungCommentBytes + 1, 'c'));
+    ExpectSaveRefused(f, ProjectLimit::kCommentBytes);
+}
+
+TEST(ProjectLimits, RowsAndColumnsPastTheGridAreCutAndSaid) {
+    struct Case {
+        const char* name;
+        bool rows;
+        int before;
+        int asked;
+        int inserted;
+        const char* said;  // null: nothing
+    };
+    const Case cases[] = {
+        {"rows up to 32", true, 30, 2, 2, nullptr},
+        {"rows past 32", true, 30, 5, 2, "2 rows were inserted: a network holds at most 32 rows."},
+        {"rows at 32", true, 32, 1, 0, "0 rows were inserted: a network holds at most 32 rows."},
+        {"columns past 32", false, 31, 3, 1, "1 column was inserted: a network holds at most 32 columns."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture f;
+        CladderInfo* block = MainBlock(f.doc);
+        CRung* r = MainLadder(f.doc)->GetRung(0);
+        if (c.rows)
+            r->InsertRows(r->GetElementAt(0, 0), true, c.before - 1);
+        else
+            r->InsertColumns(r->GetElementAt(0, 0), true, c.before - r->GetColumnCount());
+        const int n = c.rows ? EditInsertRows(*block, r->GetElementAt(0, 0), true, c.asked)
+                             : EditInsertColumns(*block, r->GetElementAt(0, 0), true, c.asked);
+        EXPECT_EQ(c.inserted, n);
+        EXPECT_EQ(c.before + c.inserted, c.rows ? r->GetRowCount() : r->GetColumnCount());
+        if (c.said == nullptr) {
+            EXPECT_TRUE(f.prompt.shown.empty());
+        } else {
+            ASSERT_EQ(1u, f.prompt.shown.size());
+            EXPECT_EQ(c.said, f.prompt.shown[0].text);
+        }
+    }
+}
+
+TEST(ProjectLimits, ChangesThatWouldPassThePayloadAreRefused) {
+    DocFixture f;
+    CladderInfo* block = MainBlock(f.doc);
+    CLadder* ladder = MainLadder(f.doc);
+    // Networks with long comments bring the project just below the payload limit; the last one,
+    // a new network, has room for a comment of what is left.
+    CRung* r = ladder->GetRung(0);
+    r->GetComment()->SetText(wxString(60000, 'p'));
+    const size_t network = r->StreamSize();
+    const int copies = static_cast<int>((kMaxProjectPayload - f.doc.PayloadSize() - 1000) / network);
+    const ByteVector image = ladder->RungImage(r);
+    for (int i = 0; i < copies; ++i) ladder->InsertRungAt(ladder->RungFromImage(image), 1);
+    ladder->AppendRungs(1);
+    ladder->RenumberRungs();
+    const size_t left = kMaxProjectPayload - f.doc.PayloadSize();
+    ASSERT_LT(left, network);
+    EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
+
+    // A comment that takes the rest fits; a byte more does not.
+    CRung* last = ladder->GetRung(ladder->GetRungCount() - 1);
+    const size_t had = last->GetComment()->GetText().length();
+    EXPECT_TRUE(EditRung(*block, last, last->GetElementAt(0, 0), [&] {
+        last->GetComment()->SetText(wxString(had + left, 'q'));
+        return true;
+    }));
+    EXPECT_EQ(kMaxProjectPayload, f.doc.PayloadSize());
+    ExpectRoundTrip(f);
+    f.prompt.shown.clear();
+    EXPECT_FALSE(EditRung(*block, last, last->GetElementAt(0, 0), [&] {
+        last->GetComment()->SetText(wxString(had + left + 1, 'q'));
+        return true;
+    }));
+    EXPECT_EQ(kMaxProjectPayload, f.doc.PayloadSize());
+    CElement* cursor = last->GetElementAt(0, 0);
+    EXPECT_FALSE(EditInsertRungs(*block, cursor, true, 1));
+    ASSERT_EQ(2u, f.prompt.shown.size());
+    for (const auto& shown : f.prompt.shown) EXPECT_EQ(RefusalText(ProjectLimit::kPayload), shown.text);
+
+    // Past it by other means, the save refuses.
+    last->GetComment()->SetText(wxString(had + left + 1, 'q'));
+    ExpectSaveRefused(f, ProjectLimit::kPayload);
+}
