@@ -11,7 +11,8 @@
 #include <cstdint>
 
 // Bytes of payload (the project's uncompressed content). A project of 20,000 typical networks
-// (3 to 8 rows of 4 to 10 cells with their operands and a comment) takes about 9 MiB.
+// (3 to 8 rows of 4 to 10 cells with their operands and a comment) takes about 10.5 MiB and
+// opens into about 150 MB of model.
 constexpr size_t kMaxProjectPayload = 32u << 20;
 // Networks of all blocks together; each costs memory of its own beyond its bytes.
 constexpr uint32_t kMaxProjectNetworks = 65536;

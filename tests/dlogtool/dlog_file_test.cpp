@@ -125,8 +125,8 @@ TEST(DlogFile, HeaderCheckGivesEveryCode) {
              return f;
          },
          kDlogCheckEmptyRecord, 0},
-        {"16384 values", [] { return ByteValues(16384); }, kDlogCheckOk, 2},
-        {"16385 values", [] { return ByteValues(16385); }, kDlogCheckTooManyValues, 0},
+        {"the most values", [] { return ByteValues(kDlogMaxValues); }, kDlogCheckOk, 2},
+        {"one value more", [] { return ByteValues(kDlogMaxValues + 1); }, kDlogCheckTooManyValues, 0},
     };
     rstest::TempDir dir;
     for (const CheckCase& c : cases) {
@@ -148,6 +148,9 @@ TEST(DlogFile, EveryCodeHasAReportLine) {
               "sd file detection problem, data record is not complete, try to transform.\n");
     EXPECT_EQ(DlogCheckReport(kDlogCheckBadVersion),
               "sd file check error, code 3: unknown file version (only 0, 1 and 2 are read)\n");
+    // A file refused for the value limit names it: the limit the definitions page keeps to.
+    EXPECT_EQ(DlogCheckReport(kDlogCheckTooManyValues),
+              wxString::Format("sd file check error, code 12: more than %d values per record\n", kDlogMaxValues));
     for (int code = 1; code < kDlogCheckCodeCount; ++code) {
         if (IsDlogCheckUsable(code)) continue;
         const wxString line = DlogCheckReport(code);

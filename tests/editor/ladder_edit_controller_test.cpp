@@ -4,10 +4,12 @@
 
 #include "editor/ladder_clip_codec.h"
 #include "model/block_edit.h"
+#include "model/comment_box.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/ladder_manager.h"
 #include "model/rung.h"
+#include "support/fake_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -577,6 +579,24 @@ TEST(LadderEdit, SelectionAndAnchor) {
         EXPECT_EQ(3, f.ladder()->GetRungCount());
         EXPECT_EQ("I0.2", f.Operand(f.Cell(2, 0, 0)));
     }
+}
+
+TEST(LadderEdit, ACommentPastItsLimitIsRefusedAndSaid) {
+    Fixture f;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scope(&prompt);
+    f.dialogs.comment = wxString(kMaxRungCommentBytes, 'a');
+    f.edit.OnLeftDClick({32, f.Rung(0), nullptr});
+    ASSERT_EQ(kMaxRungCommentBytes, f.Rung(0)->GetComment()->GetText().length());
+    EXPECT_TRUE(prompt.shown.empty());
+    const ByteVector before = f.RungBytes(0);
+    f.dialogs.comment += "a";
+    f.edit.OnLeftDClick({32, f.Rung(0), nullptr});
+    EXPECT_EQ(before, f.RungBytes(0));
+    EXPECT_EQ(f.Cell(0, 0, 0), f.edit.GetCurrentElement());
+    EXPECT_EQ(1, f.block->GetUndoDepth());
+    ASSERT_EQ(1u, prompt.shown.size());
+    EXPECT_NE(wxNOT_FOUND, prompt.shown[0].text.Find(ProjectLimitText(ProjectLimit::kCommentBytes)));
 }
 
 TEST(LadderEdit, CommentAndDropTarget) {

@@ -170,3 +170,43 @@ TEST(DlogDefinition, NamesFromTheShippedDescriptionFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<DlogSourceRecord> Sources(int count, uint8_t format, uint16_t quantity) {
+    return std::vector<DlogSourceRecord>(static_cast<size_t>(count), DlogSourceRecord{kDlogMemVB, format, 0, quantity});
+}
+
+}  // namespace
+
+// A data log whose files the data-log reader would refuse is never stored; the message names the
+// reader's limit, the same constant the reader checks.
+TEST(DlogDefinition, SourcesWhoseFilesTheReaderRefusesAreNamed) {
+    const wxString values = wxString::Format("at most %d values", kDlogMaxValues);
+    std::vector<DlogSourceRecord> oneMore = Sources(16, kDlogFloat, kDlogMaxValues / 16);
+    oneMore.back().quantity += 1;
+    std::vector<DlogSourceRecord> badFormat = Sources(2, kDlogUint8, 1);
+    badFormat[1].dataFormat = 9;
+    const struct {
+        const char* name;
+        std::vector<DlogSourceRecord> sources;
+        wxString named;  // empty: stored
+    } cases[] = {
+        {"no sources", {}, wxString()},
+        {"the most values, as floats in sixteen sources", Sources(16, kDlogFloat, kDlogMaxValues / 16), wxString()},
+        {"one value more", oneMore, values},
+        {"one source of 34463 words (99999 typed)", Sources(1, kDlogUint16, 34463), values},
+        {"sixteen sources of 65535 bytes", Sources(16, kDlogUint8, 65535), values},
+        {"a format outside the table", badFormat, "data format (9)"},
+        {"seventeen sources", Sources(17, kDlogUint8, 1), wxString::Format("at most %d sources", kDlogMaxDescriptors)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString message = DlogSourcesLimitMessage(c.sources);
+        if (c.named.empty()) {
+            EXPECT_TRUE(message.empty()) << message;
+        } else {
+            EXPECT_NE(wxNOT_FOUND, message.Find(c.named)) << message;
+        }
+    }
+}

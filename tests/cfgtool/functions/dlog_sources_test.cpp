@@ -96,13 +96,24 @@ TEST(DlogSourceForm, ReadTakesTheFields) {
     DlogSourceRecord r;
     ASSERT_TRUE(form.Read(&r));
     EXPECT_EQ(r, (DlogSourceRecord{1, 5, 10, 3}));
+    // The ends of the fields' range; a number beyond would be stored wrapped round.
+    form.SetAddressText("65535");
+    form.SetQuantityText(" 65535");
+    ASSERT_TRUE(form.Read(&r));
+    EXPECT_EQ(r, (DlogSourceRecord{1, 5, 65535, 65535}));
+    form.SetAddressText("-0");
+    form.SetQuantityText("0");
+    ASSERT_TRUE(form.Read(&r));
+    EXPECT_EQ(r, (DlogSourceRecord{1, 5, 0, 0}));
 
     const struct {
         const char* address;
         const char* quantity;
         int type;
         const char* format;
-    } refused[] = {{"x", "1", 1, "int_32"}, {"1", "", 1, "int_32"}, {"1", "1", 1, ""}, {"1", "1", 8, "uint_8"}};
+    } refused[] = {{"x", "1", 1, "int_32"},     {"1", "", 1, "int_32"},       {"1", "1", 1, ""},
+                   {"1", "1", 8, "uint_8"},     {"1", "99999", 1, "int_32"},  {"1", "65536", 1, "int_32"},
+                   {"70000", "1", 1, "int_32"}, {"-1", "1", 1, "int_32"},     {"1", "-5", 1, "int_32"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.address);
         DlogSourceForm f;
