@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
         double msPerNetwork = 0;
         size_t heap = 0, resident = 0;
         bool sameBytes = false;
+        double checkMs = 0;  // the limit check an edit that grows the project runs
     };
     SetProjectTimeOverride(1700000000);
     auto typical = [&](int networks) {
@@ -299,6 +300,9 @@ int main(int argc, char** argv) {
             if (round == 0) {
                 t.heap = HeapInUse() - heap0;
                 t.resident = Resident() - resident0;
+                const double check0 = CpuMs();
+                if (opened->PassedLimit() != ProjectLimit::kNone) std::fprintf(stderr, "typical project past a limit\n");
+                t.checkMs = CpuMs() - check0;
                 // Saved again at the same time stamp, the reopened project is the same file.
                 const wxString again = file + ".again";
                 ByteVector first, second;
@@ -317,10 +321,10 @@ int main(int argc, char** argv) {
     for (const Typical& t : {small, large})
         std::printf("typical %6d networks: %zu cells, payload %zu bytes, file %zu bytes; load %.2f us of processor time "
                     "per network (median of 9); opening grew the heap by %zu bytes and the process by %zu bytes (ratio %.2f); "
-                    "saved and reopened bytes %s\n",
+                    "saved and reopened bytes %s; the limit check of an edit %.2f ms\n",
                     t.networks, t.cells, t.payload, t.file, t.msPerNetwork * 1000, t.heap, t.resident,
                     t.heap ? static_cast<double>(t.resident) / static_cast<double>(t.heap) : 0.0,
-                    t.sameBytes ? "the same" : "DIFFER");
+                    t.sameBytes ? "the same" : "DIFFER", t.checkMs);
     std::printf("time per network, 20,000 against 2,000: ratio %.2f (goal <= 1.30); process growth against the "
                 "model's heap bytes: ratio %.2f (goal <= 1.20); largest payload a project may hold %zu bytes\n",
                 small.msPerNetwork > 0 ? large.msPerNetwork / small.msPerNetwork : 0.0,
