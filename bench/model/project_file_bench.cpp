@@ -17,6 +17,7 @@
 #include "model/project_header.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
+#include "tests/support/typical_networks.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -70,41 +71,6 @@ void FillNetwork(CRung* r, int n, uint32_t& seed) {
         SetOperand(r->GetElementAt(1, 0), ElementKind::CONTACT_NO, wxString::Format("T%d", next(256)));
     }
     r->GetComment()->SetText(wxString::Format("Network %d: station %d interlock, limit %d", n, next(50), next(9999)));
-}
-
-// A network as users draw them: rows of contacts and compare contacts joined to the first row by
-// vertical links, a coil at the end of the first row, an operand in every instruction and a
-// comment on most networks.
-void FillTypicalNetwork(CRung* r, int n, uint32_t& seed) {
-    auto next = [&seed](int m) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(m));
-    };
-    const int rows = 3 + next(6), columns = 4 + next(7);
-    while (r->GetColumnCount() > columns) {
-        CElement* cell = r->GetElementAt(0, 1);
-        r->DeleteColumn(cell);
-    }
-    if (r->GetColumnCount() < columns) r->InsertColumns(r->GetElementAt(0, 0), true, columns - r->GetColumnCount());
-    r->InsertRows(r->GetElementAt(0, 0), true, rows - 1);
-    auto contact = [&](CElement* e) {
-        if (next(4) == 0)
-            SetOperand(e, ElementKind::FIRST_COMPARE + next(24), wxString::Format("VW%d", 2 * next(2000)),
-                       wxString::Format("%d", next(30000)));
-        else
-            SetOperand(e, ElementKind::CONTACT_NO + next(2), wxString::Format("%c%d.%d", "IQMV"[next(4)], next(64), next(8)));
-    };
-    for (int c = 0; c + 1 < columns; ++c) contact(r->GetElementAt(0, c));
-    SetOperand(r->GetElementAt(0, columns - 1), ElementKind::OUT + next(3), wxString::Format("Q%d.%d", next(8), next(8)));
-    for (int row = 1; row < rows; ++row) {
-        const int used = 1 + next(columns - 2);
-        for (int c = 0; c < used; ++c) contact(r->GetElementAt(row, c));
-        r->GetElementAt(row, 0)->SetLinkFlags(LinkFlag::BOTH);
-        // Joins the row above where the contacts end.
-        r->GetElementAt(row, used)->AddLinkFlags(LinkFlag::UP);
-        r->GetElementAt(row - 1, used)->AddLinkFlags(LinkFlag::DOWN);
-    }
-    if (next(4) != 0) r->GetComment()->SetText(wxString::Format("Network %d: station %d, step %d", n, next(50), next(999)));
 }
 
 // Processor time of this thread: a busy machine stretches the wall clock of both loads unevenly.
@@ -269,17 +235,7 @@ int main(int argc, char** argv) {
             big.OnNewDocument();
             big.GetSymbolTabMrg()->Reset();
             CLadder* ladder = big.GetLadderManager()->MainBlocks()[0]->GetLadder();
-            ladder->AppendRungs(networks - 1);
-            ladder->RenumberRungs();
-            uint32_t typicalSeed = 7;
-            for (int i = 0; i < networks; ++i) {
-                // Filled apart from the block, which would lay out all its networks at each row insert.
-                CRung* r = ladder->GetRung(i);
-                r->SetBlock(nullptr);
-                FillTypicalNetwork(r, i, typicalSeed);
-                r->SetBlock(ladder);
-            }
-            ladder->LayoutRungs();
+            rstest::AppendTypicalNetworks(ladder, networks - 1, 7);
             for (int i = 0; i < networks; ++i)
                 for (const CRow* row : ladder->GetRung(i)->Rows()) t.cells += static_cast<size_t>(row->GetElementCount());
             if (!big.OnSaveDocument(file)) std::fprintf(stderr, "typical save failed\n");

@@ -10,6 +10,7 @@
 #include "model/project_header.h"
 #include "model/rung.h"
 #include "model_test_host.h"
+#include "support/typical_networks.h"
 
 #include <gtest/gtest.h>
 
@@ -54,58 +55,11 @@ wxString RefusalText(ProjectLimit limit) {
     return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(limit));
 }
 
-// A network as users draw them: 3 to 8 rows of 4 to 10 cells, contacts joined by vertical links,
-// a coil, an operand in every instruction, and mostly a comment.
-void FillTypical(CRung* r, int n, uint32_t& seed) {
-    auto next = [&seed](int m) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(m));
-    };
-    auto put = [](CElement* e, int kind, const wxString& operand) {
-        e->SetKind(kind);
-        e->ResetParams();
-        e->SetParamText(0, operand);
-    };
-    const int rows = 3 + next(6), columns = 4 + next(7);
-    while (r->GetColumnCount() > columns) {
-        CElement* cell = r->GetElementAt(0, 1);
-        r->DeleteColumn(cell);
-    }
-    if (r->GetColumnCount() < columns) r->InsertColumns(r->GetElementAt(0, 0), true, columns - r->GetColumnCount());
-    r->InsertRows(r->GetElementAt(0, 0), true, rows - 1);
-    for (int row = 0; row < rows; ++row) {
-        const int used = row == 0 ? columns - 1 : 1 + next(columns - 2);
-        for (int c = 0; c < used; ++c)
-            put(r->GetElementAt(row, c), ElementKind::CONTACT_NO + next(2),
-                wxString::Format("%c%d.%d", "IQMV"[next(4)], next(64), next(8)));
-        if (row > 0) {
-            r->GetElementAt(row, used)->AddLinkFlags(LinkFlag::UP);
-            r->GetElementAt(row - 1, used)->AddLinkFlags(LinkFlag::DOWN);
-        }
-    }
-    put(r->GetElementAt(0, columns - 1), ElementKind::OUT, wxString::Format("Q%d.%d", next(8), next(8)));
-    if (next(4) != 0) r->GetComment()->SetText(wxString::Format("Network %d: station %d", n, next(50)));
-}
-
-void AppendTypical(CLadder* ladder, int networks) {
-    const int first = ladder->GetRungCount();
-    ladder->AppendRungs(networks);
-    ladder->RenumberRungs();
-    uint32_t seed = 11;
-    for (int i = first; i < first + networks; ++i) {
-        CRung* r = ladder->GetRung(i);
-        r->SetBlock(nullptr);  // else every row insert lays out the whole block
-        FillTypical(r, i, seed);
-        r->SetBlock(ladder);
-    }
-    ladder->LayoutRungs();
-}
-
 }  // namespace
 
 TEST(ProjectLimits, TwentyThousandTypicalNetworksSaveAndOpenToTheSameBytes) {
     DocFixture f;
-    AppendTypical(MainLadder(f.doc), 20000 - 3);  // with the new project's three networks
+    rstest::AppendTypicalNetworks(MainLadder(f.doc), 20000 - 3, 11);  // with the new project's three networks
     ASSERT_EQ(20000u, f.doc.GetLadderManager()->CountNetworks());
     EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
     ExpectRoundTrip(f);
@@ -113,7 +67,7 @@ TEST(ProjectLimits, TwentyThousandTypicalNetworksSaveAndOpenToTheSameBytes) {
 
 TEST(ProjectLimits, PayloadSizeIsWhatASaveWrites) {
     DocFixture f;
-    AppendTypical(MainLadder(f.doc), 50);
+    rstest::AppendTypicalNetworks(MainLadder(f.doc), 50, 11);
     MainLadder(f.doc)->GetRung(3)->GetComment()->SetText(U8("注释 with GBK"));
     ByteVector payload;
     ASSERT_TRUE(f.doc.WritePayload(&payload));
