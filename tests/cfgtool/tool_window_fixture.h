@@ -15,6 +15,7 @@
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "tests/sim/sim_rtu.h"
 #include "tests/sim/sim_servers.h"
 
@@ -45,12 +46,6 @@ private:
     wxString machine_;
 };
 
-inline void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 class ToolWindowTest : public ::testing::Test {
 protected:
@@ -73,7 +68,7 @@ protected:
         if (frame) {
             prompt.defaultAnswer = IUserPrompt::kNo;
             frame->Close(true);
-            Pump();
+            rstest::PumpEvents();
         }
         link.Disconnect();
         SetCommLink(nullptr);
@@ -85,19 +80,18 @@ protected:
         frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling);
         frame->SetSize(size);
         frame->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
         e.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     void NewConfiguration(const wxString& machine) { wxTEST_DIALOG(Command(kToolNew), ChooseMachine(machine)); }
     void GoOnline() {
         Command(kToolOnline);
-        for (int i = 0; i < 50 && !IsLinkOnline(); ++i) Pump(2);
-        ASSERT_TRUE(IsLinkOnline());
+        ASSERT_TRUE(rstest::PumpUntil([] { return IsLinkOnline(); }, "the link goes online"));
     }
     // Selects the page with that label in the tree and returns the page then shown (another one
     // when the shown page refused to be left); null when there is no such page.
@@ -106,7 +100,7 @@ protected:
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             if (book->GetPageText(i) != label || !book->GetPage(i)) continue;
             book->SetSelection(i);
-            Pump();
+            rstest::PumpEvents();
             return frame->GetCurrentPage();
         }
         return nullptr;

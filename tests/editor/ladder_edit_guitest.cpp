@@ -24,6 +24,7 @@
 #include "model/project_host.h"
 #include "model/rung.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -38,6 +39,7 @@
 #include <wx/uiaction.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,21 +88,6 @@ private:
     std::deque<wxString>* texts_;
 };
 
-void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
-
-// Simulated input reaches the window through the X server: on a busy machine that takes a while.
-// Pumps until done() or two seconds have passed; what done() says then.
-template <typename Done>
-bool PumpUntil(Done done) {
-    for (int i = 0; i < 400 && !done(); ++i) Pump(1);
-    return done();
-}
-
 // The drawing kit the application object owns.
 CElemDrawUtil& DrawKit() {
     static CElemDrawUtil* kit = [] {
@@ -128,12 +115,12 @@ struct Editor {
         canvas = tab->GetEditorCanvas();
         canvas->SetLayoutPending();
         canvas->Refresh();
-        Pump();
+        rstest::PumpEvents();
     }
     ~Editor() {
         block->DetachPage(tab);
         frame->Destroy();
-        Pump(5);
+        rstest::PumpEvents(5);
         SetLadderViewHost(previousViewHost);
     }
     CLadder* ladder() { return block->GetLadder(); }
@@ -143,23 +130,28 @@ struct Editor {
         const wxPoint logical(e->GetColumnX() + e->GetWidth() / 2, e->GetCellTop() + e->GetHeight() / 2);
         return canvas->ClientToScreen(canvas->CalcScrolledPosition(logical));
     }
+    // Simulated input reaches the window through the X server, late on a busy machine: each step
+    // waits for its effect.
+    void MoveTo(const wxPoint& screen) {
+        sim.MouseMove(screen);
+        EXPECT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == screen; }, "the pointer arrives"));
+    }
     void Click(CElement* e) {
-        sim.MouseMove(ScreenOf(e));
-        Pump(3);
+        MoveTo(ScreenOf(e));
         sim.MouseClick();
-        Pump();
+        EXPECT_TRUE(rstest::PumpUntil([&] { return block->GetCurrentElement() == e; }, "the click selects the cell"));
     }
-    void DoubleClick(CElement* e) {
-        sim.MouseMove(ScreenOf(e));
-        Pump(3);
+    // done: the double click's effect (the properties dialog was answered).
+    void DoubleClick(CElement* e, const std::function<bool()>& done) {
+        MoveTo(ScreenOf(e));
         sim.MouseDblClick();
-        Pump();
+        EXPECT_TRUE(rstest::PumpUntil(done, "the double click opens the properties"));
     }
-    void Key(int key, int modifiers) {
+    void Key(int key, int modifiers, const std::function<bool()>& done) {
         canvas->SetFocus();
         sim.KeyDown(key, modifiers);
         sim.KeyUp(key, modifiers);
-        Pump();
+        EXPECT_TRUE(rstest::PumpUntil(done, "the key takes effect"));
     }
     wxString Operand(CElement* e) {
         wxString t;
@@ -189,9 +181,9 @@ TEST(LadderEditWindow, DrawsANetworkThatCompilesToItsPicture) {
     {
         wxTEST_DIALOG(
             {
-                ed.DoubleClick(ed.Cell(0, 0));
-                ed.DoubleClick(ed.Cell(0, 1));
-                ed.DoubleClick(ed.Cell(0, last));
+                ed.DoubleClick(ed.Cell(0, 0), [&] { return operands.size() == 3; });
+                ed.DoubleClick(ed.Cell(0, 1), [&] { return operands.size() == 2; });
+                ed.DoubleClick(ed.Cell(0, last), [&] { return operands.size() == 1; });
             },
             OperandExpectation(&operands), OperandExpectation(&operands), OperandExpectation(&operands));
     }
@@ -199,18 +191,19 @@ TEST(LadderEditWindow, DrawsANetworkThatCompilesToItsPicture) {
     EXPECT_EQ(ElementKind::OUT, ed.Cell(0, last)->GetKind());
     // Wires from the third cell to the coil, then the branch down at the second column.
     ed.Click(ed.Cell(0, 2));
-    for (int i = 2; i < last; ++i) ed.Key(WXK_RIGHT, wxMOD_CONTROL);
+    for (int i = 2; i < last; ++i)
+        ed.Key(WXK_RIGHT, wxMOD_CONTROL, [&] { return ed.block->GetCurrentElement() == ed.Cell(0, i + 1); });
     ed.Click(ed.Cell(0, 1));
-    ed.Key(WXK_DOWN, wxMOD_CONTROL);
+    ed.Key(WXK_DOWN, wxMOD_CONTROL, [&] { return ed.ladder()->GetRung(0)->GetRowCount() == 2; });
     ASSERT_EQ(2, ed.ladder()->GetRung(0)->GetRowCount());
     {
-        wxTEST_DIALOG(ed.DoubleClick(ed.Cell(1, 0)), OperandExpectation(&operands));
+        wxTEST_DIALOG(ed.DoubleClick(ed.Cell(1, 0), [&] { return operands.empty(); }), OperandExpectation(&operands));
     }
     EXPECT_EQ("I0.1", ed.Operand(ed.Cell(1, 0)));
     EXPECT_TRUE(ed.block->CanUndo());
     ed.canvas->SetLayoutPending();
     ed.canvas->Refresh();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(ed.canvas, "ladder_edit_network.png"));
 
     CompileContext context;
@@ -233,7 +226,7 @@ TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
     auto* tree = new TreeCtrlInstruct(ed.frame);
     tree->SetSize(0, 0, 200, 480);
     ed.tab->SetSize(210, 0, 680, 480);
-    Pump();
+    rstest::PumpEvents();
     // The normally closed contact entry.
     wxTreeItemId found;
     wxTreeItemIdValue c1, c2;
@@ -245,26 +238,22 @@ TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
     CElement* target = ed.Cell(0, 2);
     // Press on the entry and drag it over a first cell, then onto the target, and let go.
     tree->EnsureVisible(found);
-    Pump();
+    rstest::PumpEvents();
     wxRect item;
     ASSERT_TRUE(tree->GetBoundingRect(found, item, true));
-    ed.sim.MouseMove(tree->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2)));
-    Pump(3);
-    ed.sim.MouseDown();
-    Pump(3);
-    const wxPoint first = ed.ScreenOf(ed.Cell(0, 1));
     const wxPoint start = tree->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
-    for (int i = 1; i <= 10; ++i) {
-        ed.sim.MouseMove(start + (first - start) * i / 10);
-        Pump(2);
-    }
-    EXPECT_TRUE(PumpUntil([&] { return ed.Cell(0, 1)->IsDropTarget(); }));
+    ed.MoveTo(start);
+    ed.sim.MouseDown();
+    rstest::PumpEvents(3);
+    const wxPoint first = ed.ScreenOf(ed.Cell(0, 1));
+    for (int i = 1; i <= 10; ++i) ed.MoveTo(start + (first - start) * i / 10);
+    EXPECT_TRUE(rstest::PumpUntil([&] { return ed.Cell(0, 1)->IsDropTarget(); }, "the first cell is the drop target"));
     ed.sim.MouseMove(ed.ScreenOf(target));
-    EXPECT_TRUE(PumpUntil([&] { return target->IsDropTarget(); }));
+    EXPECT_TRUE(rstest::PumpUntil([&] { return target->IsDropTarget(); }, "the target cell is the drop target"));
     EXPECT_FALSE(ed.Cell(0, 1)->IsDropTarget());
     ed.sim.MouseUp();
-    EXPECT_TRUE(PumpUntil([&] { return !ed.viewHost.posted.empty(); }));
-    Pump();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !ed.viewHost.posted.empty(); }, "the drop posts its command"));
+    rstest::PumpEvents();
     EXPECT_FALSE(target->IsDropTarget());
     EXPECT_EQ(target, ed.block->GetCurrentElement());
     ASSERT_EQ(1u, ed.viewHost.posted.size());
@@ -296,7 +285,7 @@ TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
         }
         auto* dialog = new CInstPropFrame(&copy, ed.frame, wxPoint(100, 100));
         dialog->Show();
-        Pump();
+        rstest::PumpEvents();
         EXPECT_FALSE(dialog->Fields().empty());
         EXPECT_TRUE(SaveWindowShot(dialog, e == box ? "properties_box.png" : "properties_contact.png"));
         // Enter in the field saves.
@@ -311,15 +300,15 @@ TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
     auto* browser = new CInstBrwz(ed.frame);
     browser->SelectPage(2);
     browser->Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(browser, "instruction_navigator.png"));
     browser->Destroy();
     auto* insert = new CInsertDlg(ed.frame);
     insert->Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(insert, "insert_dialog.png"));
     insert->Destroy();
-    Pump(5);
+    rstest::PumpEvents(5);
 }
 
 TEST(LadderEditWindow, ContextMenuFollowsTheClickedArea) {
@@ -400,7 +389,7 @@ TEST(LadderEditWindow, NavigatorAndInsertDialogAnswers) {
     EXPECT_EQ(3, insert->insertCount);
     EXPECT_EQ(wxID_OK, insert->GetReturnCode());
     insert->Destroy();
-    Pump(5);
+    rstest::PumpEvents(5);
 }
 
 TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
@@ -412,8 +401,7 @@ TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
     ILadderCanvasInput* input = ed.canvas->GetInput();
     GetEditInput(ed.canvas)->Controller().SetCurrentElement(source);
     input->Copy(*ed.canvas);
-    Pump(3);
-    EXPECT_TRUE(LadderClipboardHasData());
+    EXPECT_TRUE(rstest::PumpUntil([] { return LadderClipboardHasData(); }, "the clipboard holds the copy"));
     EXPECT_TRUE(ed.block->CanPaste());
     GetEditInput(ed.canvas)->Controller().SetCurrentElement(ed.Cell(0, 3));
     input->Paste(*ed.canvas);

@@ -6,6 +6,7 @@
 #include "ide/frame_link.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,16 +14,9 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-void Pump() {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    wxYield();
-}
 
 // Forwards to the frame's real polling thread and notes whether it still runs after the join.
 class WatchedWorker : public IFrameWorker {
@@ -72,20 +66,13 @@ TEST(FramePolling, StartsWithTheWindowReportsOfflineAndIsJoinedByTheClose) {
     }, NOTICE_RUN_STATE);
     frame->Show();
     // The offline window hears once that it is offline, then the thread just keeps polling.
-    for (int i = 0; i < 200 && states.empty(); ++i) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (int i = 0; i < 30; ++i) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !states.empty(); }, "the offline state is reported"));
+    rstest::PumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(states, std::vector<int>{kScanStateOffline});
     EXPECT_EQ(log, std::vector<std::string>{"start"});
 
     frame->Close();
-    for (int i = 0; i < 5; ++i) Pump();
-    EXPECT_FALSE(alive);
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !alive; }, "the closed window is destroyed"));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "stop", "joined"}));
 
     SetScanThreadFactory(nullptr);

@@ -25,6 +25,7 @@
 
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "tests/link/sim_link.h"
 #include "tests/sim/sim_plc.h"
 
@@ -41,13 +42,6 @@
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
-}
 
 // A modal dialog of type T: the action runs on it (pictures, edits), then it ends with the answer.
 template <class T>
@@ -80,14 +74,14 @@ protected:
         SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (frame_) {
             if (frame_->GetDocument())
                 frame_->GetDocument()->SetModified(false);
             frame_->Destroy();
-            Pump();
+            rstest::PumpEvents();
         }
         SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
@@ -98,7 +92,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(frame_);
         frame_->GetEventHandler()->ProcessEvent(event);
-        Pump(2);
+        rstest::PumpEvents(2);
     }
     bool Enabled(int id) {
         wxUpdateUIEvent event(id);
@@ -160,7 +154,7 @@ TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndNotBuiltItemsAreDisabled)
     EXPECT_TRUE(Enabled(CMD_DOWNLOAD));
     EXPECT_TRUE(Enabled(CMD_CLOSE_PROJECT));
     EXPECT_FALSE(Enabled(CMD_SAVE_PROJECT)) << "a new project is not modified";
-    Pump();
+    rstest::PumpEvents();
     // The tools follow the same rules in idle time.
     wxToolBar* tools = wxDynamicCast(frame_->GetAuiManager().GetPane("tb1").window, wxToolBar);
     ASSERT_NE(tools, nullptr);
@@ -190,11 +184,11 @@ TEST_F(MainFrameCommands, ViewMenuTogglesTheReferenceViews) {
             EXPECT_EQ(symbols->GetNotebook()->GetPageCount(), 2u);
             ASSERT_NE(symbols->GetSelectedPage(), nullptr);
             EXPECT_EQ(symbols->GetSelectedPage()->GetCanvas()->GetNumberRows(), 5);
-            Pump();
+            rstest::PumpEvents();
             Shot(frame_, "new_project_symbol_window.png");
         }
         Command(id);
-        Pump();
+        rstest::PumpEvents();
         EXPECT_EQ(frame_->FindChildFrame(name), nullptr);
     }
 }
@@ -266,17 +260,17 @@ TEST_F(MainFrameCommands, DeviceWindowFollowsTheOpenProjectAndClosesWithIt) {
     EXPECT_EQ(frame_->ShowIOConfigFrame(), window) << "one window at a time";
     EXPECT_EQ(window->GetTitle(), "Device Configuration - Untitled.txt");
     EXPECT_EQ(window->GetName(), "ioconfig");
-    Pump();
+    rstest::PumpEvents();
     Shot(window, "device_window_of_project.png");
     // Closing the project closes the window; an unmodified list asks nothing.
     Command(CMD_CLOSE_PROJECT);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame_->GetIOConfigFrame(), nullptr);
     EXPECT_EQ(frame_->GetDocument(), nullptr);
     CQX5ConfigFrame* qx5 = frame_->ShowQX5ConfigFrame();
     EXPECT_EQ(qx5->GetTitle(), "QX5 Configuration");
     EXPECT_TRUE(frame_->CloseDeviceWindows(false));
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame_->GetQX5ConfigFrame(), nullptr);
 }
 
@@ -368,7 +362,7 @@ TEST_F(MainFrameCommands, DetectionDialogCanStartOnlyWithSerialPorts) {
     ASSERT_NE(panel, nullptr);
     CRS232AutoTestDlg dialog(panel, link, 1, "Automatic detection of communication parameters");
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     std::vector<SerialPortChoice> ports;
     FillSerialPortList(ports);
     EXPECT_EQ(dialog.FindWindow(wxID_YES)->IsEnabled(), !ports.empty());
@@ -378,7 +372,7 @@ TEST_F(MainFrameCommands, DetectionDialogCanStartOnlyWithSerialPorts) {
 TEST_F(MainFrameCommands, DownloadObjectsDialogInForcedMode) {
     CDownLoadObjSelDlg dialog(frame_, wxID_ANY, U8("选择下载对象"), true);
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     Shot(&dialog, "download_objects_forced.png");
     EXPECT_TRUE(dialog.IsParamChecked());
     EXPECT_TRUE(dialog.IsProgramChecked());

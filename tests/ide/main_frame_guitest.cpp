@@ -30,6 +30,7 @@
 #include "support/screen_shot.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -43,13 +44,6 @@
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
-}
 
 // Writes a small project of the first CPU type to path.
 void MakeProject(const wxString& path) {
@@ -69,13 +63,13 @@ protected:
         SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (frame_) {
             if (frame_->GetDocument()) frame_->GetDocument()->SetModified(false);
             frame_->Destroy();
-            Pump();
+            rstest::PumpEvents();
         }
         SetRecentProjectsHistory(nullptr);
         SetProgramFolderOverride(wxString());
@@ -87,7 +81,7 @@ protected:
     void CloseFrame() {
         wxWeakRef<wxWindow> alive(frame_);
         frame_->Close();
-        Pump();
+        rstest::PumpEvents();
         if (!alive) frame_ = nullptr;
     }
 
@@ -146,7 +140,7 @@ TEST_F(MainFrameTest, AnOpenedProjectShowsItsTreeItsBlocksAndAfterACompileItsIns
     const wxString path = dir_.File("views.rgx");
     MakeProject(path);
     ASSERT_TRUE(frame_->OpenProject(path));
-    Pump();
+    rstest::PumpEvents();
     CWorkSpace* workspace = frame_->GetWorkspace();
     ASSERT_NE(workspace, nullptr);
     TreeCtrlBrow* tree = workspace->GetProjectTree();
@@ -163,7 +157,7 @@ TEST_F(MainFrameTest, AnOpenedProjectShowsItsTreeItsBlocksAndAfterACompileItsIns
     frame_->GetEventHandler()->ProcessEvent(compile);
     wxCommandEvent stl(wxEVT_MENU, CMD_VIEW_STL);
     frame_->GetEventHandler()->ProcessEvent(stl);
-    Pump();
+    rstest::PumpEvents();
     auto* mnemonic = dynamic_cast<CMonWorkTabFrame*>(frame_->FindChildFrame("mon"));
     ASSERT_NE(mnemonic, nullptr);
     EXPECT_EQ(mnemonic->GetNotebook()->GetPageCount(), 3u);
@@ -172,7 +166,7 @@ TEST_F(MainFrameTest, AnOpenedProjectShowsItsTreeItsBlocksAndAfterACompileItsIns
     EXPECT_TRUE(SaveWindowShot(frame_, "main_window_instruction_list.png"));
     wxCommandEvent showLadder(wxEVT_MENU, CMD_VIEW_LADDER);
     frame_->GetEventHandler()->ProcessEvent(showLadder);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame_, "main_window_ladder_view.png"));
 }
 
@@ -230,7 +224,7 @@ TEST_F(MainFrameTest, EditPositionTexts) {
 
 TEST_F(MainFrameTest, IdleRestoresTheWelcomeText) {
     frame_->SetStatusText("a menu help text", 0);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame_->GetStatusBarWindow()->GetStatusText(0), U8("欢迎使用本软件，给你新的体验！"));
 }
 
@@ -270,7 +264,7 @@ TEST_F(MainFrameTest, LinesFromAWorkerThreadReachTheMessagePage) {
     worker.join();
     wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
     EXPECT_EQ(messages->GetCount(), 0u);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(messages->GetCount(), 20u);
     for (unsigned i = 0; i < 20; ++i)
         EXPECT_TRUE(messages->GetString(i).EndsWith(wxString::Format(" w%u", i)));
@@ -284,7 +278,7 @@ TEST_F(MainFrameTest, LinkButtonOpensTheSettingsOnlyWhileUnlinked) {
         wxCommandEvent event(wxEVT_BUTTON, source->GetId());
         event.SetEventObject(source);
         source->GetEventHandler()->ProcessEvent(event);
-        Pump();
+        rstest::PumpEvents();
     };
     click(status->GetLinkButton());
     EXPECT_EQ(opened, 1);
@@ -312,7 +306,7 @@ TEST_F(MainFrameTest, LinkButtonOpensTheSettingsOnlyWhileUnlinked) {
 
 TEST_F(MainFrameTest, StatusBarKeepsItsControlsInTheirFields) {
     frame_->SetSize(wxSize(1200, 700));
-    Pump();
+    rstest::PumpEvents();
     MyStatusBar* status = frame_->GetStatusBarWindow();
     wxRect clockField, buttonField;
     ASSERT_TRUE(status->GetFieldRect(MyStatusBar::kFieldClock, clockField));
@@ -329,7 +323,7 @@ TEST_F(MainFrameTest, RecentProjectsSubmenuItemsAndTheirRemovalWithTheWindow) {
     history_.AddFileToHistory("/p/new.rgx");
     const size_t menusBefore = history_.GetMenus().GetCount();
     frame_->SetWelcomeFrame(frame_->CreateWelcomeView());
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(history_.GetMenus().GetCount(), menusBefore + 1);
     wxMenuBar* bar = frame_->FindChildFrame("wel")->GetMenuBar();
     wxMenuItem* first = bar->FindItem(CMD_RECENT_FIRST);
@@ -339,7 +333,7 @@ TEST_F(MainFrameTest, RecentProjectsSubmenuItemsAndTheirRemovalWithTheWindow) {
     EXPECT_EQ(bar->FindItem(CMD_RECENT_FIRST + 1)->GetItemLabel(), "&2 /p/old.rgx");
 
     frame_->FindChildFrame("wel")->Close();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame_->FindChildFrame("wel"), nullptr);
     EXPECT_EQ(frame_->GetWelcomeFrame(), nullptr);
     EXPECT_EQ(history_.GetMenus().GetCount(), menusBefore);
@@ -354,7 +348,7 @@ TEST_F(MainFrameTest, RecentProjectsSubmenuItemsAndTheirRemovalWithTheWindow) {
 TEST_F(MainFrameTest, WelcomePageShowsTheGuideWhenInstalledElseTheBuiltInPage) {
     SetProgramFolderOverride(dir_.path());
     frame_->SetWelcomeFrame(frame_->CreateWelcomeView());
-    Pump();
+    rstest::PumpEvents();
     auto* welcome = static_cast<CWelcomeFrame*>(frame_->FindChildFrame("wel"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->GetBrowser()->GetId(), CWelcomeFrame::kBrowserId);
@@ -362,13 +356,13 @@ TEST_F(MainFrameTest, WelcomePageShowsTheGuideWhenInstalledElseTheBuiltInPage) {
     EXPECT_TRUE(welcome->GetBrowser()->GetShownFile().empty());
     EXPECT_NE(welcome->GetBrowser()->ToText().Find("Rungsmith Studio Ver1.0.4 Beta"), wxNOT_FOUND);
     welcome->Close();
-    Pump();
+    rstest::PumpEvents();
 
     const wxString guide = CWelcomeFrame::GuidePath(dir_.path());
     ASSERT_TRUE(EnsureFolder(wxFileName(guide).GetPath()));
     std::ofstream(guide.ToStdString()) << "<html><body><p>Guide text</p></body></html>";
     frame_->SetWelcomeFrame(frame_->CreateWelcomeView());
-    Pump();
+    rstest::PumpEvents();
     welcome = static_cast<CWelcomeFrame*>(frame_->FindChildFrame("wel"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->GetBrowser()->GetShownFile(), guide);
@@ -376,7 +370,7 @@ TEST_F(MainFrameTest, WelcomePageShowsTheGuideWhenInstalledElseTheBuiltInPage) {
 
     // The browser fills the page as the window changes size.
     frame_->SetSize(wxSize(900, 650));
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(welcome->GetBrowser()->GetSize(), welcome->GetClientSize());
 }
 
@@ -400,7 +394,7 @@ TEST_F(MainFrameTest, ScreenshotOfTheMainWindow) {
     frame_->OutputMessage(U8("工程已打开"));
     frame_->SetPosition(wxPoint(0, 0));
     frame_->SetSize(wxSize(1200, 800));
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame_, "rungsmith_main_window.png"));
 }
 
@@ -492,7 +486,7 @@ TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
     wxLog::SetActiveTarget(previous);
     delete buffer;
     frame->Destroy();
-    Pump();
+    rstest::PumpEvents();
     SetScanThreadFactory(nullptr);
     SetUserPrompt(nullptr);
     SetModelServices(ModelServices());
@@ -554,7 +548,7 @@ TEST_F(MainFrameTest, ProjectCompileFillsTheCrossReferenceOpenedFromTheTree) {
         ASSERT_TRUE(doc.OnSaveDocument(path));
     }
     ASSERT_TRUE(frame_->OpenProject(path));
-    Pump();
+    rstest::PumpEvents();
     TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
     wxTreeItemId crossNode;
     wxTreeItemIdValue cookie;
@@ -563,7 +557,7 @@ TEST_F(MainFrameTest, ProjectCompileFillsTheCrossReferenceOpenedFromTheTree) {
         if (tree->GetItemData(c) && tree->GetItemData(c)->GetKind() == BrowKind::kCrossReference) crossNode = c;
     ASSERT_TRUE(crossNode.IsOk());
     tree->Activate(crossNode);
-    Pump();
+    rstest::PumpEvents();
     auto* cross = dynamic_cast<CCrossWorkTabFrame*>(frame_->FindChildFrame("cross"));
     ASSERT_NE(cross, nullptr);
     wxGrid* refs = cross->GetPage(0)->GetCanvas();
@@ -571,7 +565,7 @@ TEST_F(MainFrameTest, ProjectCompileFillsTheCrossReferenceOpenedFromTheTree) {
 
     wxCommandEvent compile(wxEVT_MENU, CMD_COMPILE_PROJECT);
     frame_->GetEventHandler()->ProcessEvent(compile);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(refs->GetNumberRows(), 3);
     EXPECT_EQ(refs->GetCellValue(1, 0), "M0.1");
     EXPECT_EQ(refs->GetCellValue(1, 1), "Main:(OB0)");
@@ -579,11 +573,11 @@ TEST_F(MainFrameTest, ProjectCompileFillsTheCrossReferenceOpenedFromTheTree) {
     ASSERT_EQ(bytes->GetNumberRows(), 3);
     EXPECT_EQ(bytes->GetRowLabelValue(1), "QB0   ");
     frame_->ActivateChildFrame(cross);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame_, "main_window_cross_reference.png"));
 
     frame_->GetDocument()->SetModified(true);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(refs->GetNumberRows(), 0);
     frame_->GetDocument()->SetModified(false);
 }

@@ -34,6 +34,7 @@
 #include "network_notation.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "tests/link/sim_link.h"
 #include "tests/sim/sim_plc.h"
 
@@ -45,32 +46,12 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
 constexpr int kCpu = 3;  // the simulated controller's type
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
-}
-
-// Pumps events until the condition holds; bounded to about ten seconds.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; ++i) {
-        Pump(1);
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
 
 template <class T>
 class Answer : public wxExpectModalBase<T> {
@@ -104,7 +85,7 @@ protected:
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
         frame_->GetLinkObject()->linkSettings = sim_.settings;
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (frame_) {
@@ -113,7 +94,7 @@ protected:
             if (frame_->GetDocument())
                 frame_->GetDocument()->SetModified(false);
             frame_->Destroy();
-            Pump();
+            rstest::PumpEvents();
         }
         SetMainFrame(nullptr);
         SetDrawKit(nullptr);
@@ -124,7 +105,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(frame_);
         frame_->GetEventHandler()->ProcessEvent(event);
-        Pump(2);
+        rstest::PumpEvents(2);
     }
     void NewProject() {
         wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_OK, [&](CNewProgramDlg* d) {
@@ -171,7 +152,7 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     ASSERT_NE(rung, nullptr);
     frame_->GetDocument()->SetModified(true);
     frame_->GetDocument()->GetLadderManager()->ShowAllInLadderView(main);
-    Pump();
+    rstest::PumpEvents();
 
     // The memory window through the View menu: the project's one table, VB0:100.
     Command(CMD_VIEW_MEMORY);
@@ -191,18 +172,18 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     // The page monitors through its start tool.
     wxCommandEvent start(wxEVT_TOOL, CMD_TABLE_MONITOR_START);
     page->GetEventHandler()->ProcessEvent(start);
-    EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(0, 5) == "VB5  = 42"; }))
+    EXPECT_TRUE(rstest::PumpUntil([&] { return page->GetGrid()->GetCellValue(0, 5) == "VB5  = 42"; }, "VB5 is monitored"))
         << page->GetGrid()->GetCellValue(0, 5);
     EXPECT_EQ(page->GetGrid()->GetCellValue(1, 0), "VB10 = -46");  // 0xD2 as a signed byte
     frame_->ActivateChildFrame(memory);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame_, "monitor_memory_view.png"));
 
     // The ladder tab shows the online view, which offers the popup and writes.
     CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
     ASSERT_NE(ladder, nullptr);
     frame_->ActivateChildFrame(ladder);
-    Pump();
+    rstest::PumpEvents();
     CLadderDebugCanvas* online = nullptr;
     std::function<void(wxWindow*)> find = [&](wxWindow* w) {
         if (!online)
@@ -212,9 +193,9 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     };
     find(ladder);
     ASSERT_NE(online, nullptr);
-    PumpUntil([&] { return frame_->GetDocument()->IsCompiled(); });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->GetDocument()->IsCompiled(); }, "the project is compiled"));
     online->Refresh();
-    Pump(10);
+    rstest::PumpEvents(10);
     EXPECT_TRUE(SaveWindowShot(frame_, "monitor_ladder_view.png"));
 
     CElement* contact = rung->GetFirstRow()->Elements().at(0);
@@ -267,7 +248,7 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
         }));
     EXPECT_EQ(Area(OPK_VW, 10, 2), (std::vector<uint8_t>{0x34, 0x12}));
     // The monitor reads the written value back into the memory view.
-    EXPECT_TRUE(PumpUntil([&] { return page->GetGrid()->GetCellValue(1, 0) == "VB10 = 52"; }))
+    EXPECT_TRUE(rstest::PumpUntil([&] { return page->GetGrid()->GetCellValue(1, 0) == "VB10 = 52"; }, "the written value is read back"))
         << page->GetGrid()->GetCellValue(1, 0);
 
     // Cancelling the value dialog sends nothing.
@@ -283,7 +264,7 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     // Closing the project closes the memory window and drops its tables.
     frame_->GetDocument()->SetModified(false);
     Command(CMD_CLOSE_PROJECT);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame_->FindChildFrame("memory"), nullptr);
     EXPECT_EQ(frame_->GetMonitorViews()->GetMemoryTables(), nullptr);
 }

@@ -2,6 +2,7 @@
 // double click and header clicks, each change told to the parent as a choice event with id -1.
 #include "cfgtool/ui/report_list_ctrl.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,6 @@ private:
     Names* names_;
 };
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 class ReportListTest : public ::testing::Test {
 protected:
@@ -74,12 +69,12 @@ protected:
         sizer->Add(list, 1, wxEXPAND | wxALL, 5);
         panel->SetSizer(sizer);
         frame->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         ReportListCtrl::SetMenuHook(nullptr);
         frame->Destroy();
-        Pump();
+        rstest::PumpEvents();
     }
     void Key(int code, long item) {
         wxListEvent e(wxEVT_LIST_KEY_DOWN, list->GetId());
@@ -87,7 +82,7 @@ protected:
         e.SetKeyCode(code);
         e.SetIndex(item);
         list->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     void ListEvent(wxEventType type, long item, int column = -1) {
         wxListEvent e(type, list->GetId());
@@ -95,7 +90,7 @@ protected:
         e.SetIndex(item);
         e.m_col = column;
         list->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     // Opens the menu over a row (or empty space) and records which items were enabled.
     std::vector<std::pair<int, bool>> Menu(long row, int choose = wxID_NONE) {
@@ -115,7 +110,7 @@ protected:
             }
         }
         list->OpenContextMenu(at);
-        Pump();
+        rstest::PumpEvents();
         return seen;
     }
     std::vector<wxString> Shown() const {
@@ -188,7 +183,7 @@ TEST_F(ReportListTest, RightClickMakesTheRowUnderThePointerCurrent) {
     model.SetRows({"a", "b", "c"});
     list->FillList();
     frame->Raise();
-    Pump();
+    rstest::PumpEvents();
     long current = -2;
     ReportListCtrl::SetMenuHook([&](wxMenu&) {
         current = model.Current();
@@ -198,9 +193,9 @@ TEST_F(ReportListTest, RightClickMakesTheRowUnderThePointerCurrent) {
     ASSERT_TRUE(list->GetItemRect(2, rect));
     wxUIActionSimulator sim;
     sim.MouseMove(list->ClientToScreen(wxPoint(rect.x + 20, rect.y + rect.height / 2)));
-    Pump();
+    rstest::PumpEvents();
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    for (int i = 0; i < 50 && current == -2; ++i) Pump();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return current != -2; }, "the right click opens the menu"));
     EXPECT_EQ(current, 2);
 }
 

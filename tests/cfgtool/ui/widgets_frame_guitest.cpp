@@ -40,7 +40,6 @@
 namespace {
 
 using cfgwin::ChooseMachine;
-using cfgwin::Pump;
 
 class MainWindow : public cfgwin::ToolWindowTest {
 protected:
@@ -99,12 +98,12 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
     ASSERT_TRUE(frame->GetCurrentPage()->IsEdited());
     const size_t before = frame->LogList()->GetCount();
     book->SetSelection(2);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(book->GetSelection(), 1);
     ASSERT_EQ(frame->LogList()->GetCount(), before + 1);
     EXPECT_TRUE(LogLines().back().EndsWith("Warning: CurrentPage page not apply!")) << LogLines().back();
     book->SetSelection(0);  // a category node: refused without a message
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(book->GetSelection(), 1);
     EXPECT_EQ(frame->LogList()->GetCount(), before + 1);
 
@@ -119,7 +118,7 @@ TEST_F(MainWindow, NewConfigurationBuildsTheBookAndAnEditedPageCannotBeLeft) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(frame->GetTitle().EndsWith("*]"));
     book->SetSelection(2);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(book->GetSelection(), 2);
     EXPECT_GT(book->GetPage(2)->GetChildren().size(), 0u);
 }
@@ -146,7 +145,7 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     EXPECT_FALSE(IsToolCommandEnabled(kToolWriteAll, frame->CommandState()));
     GoOnline();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldCpu), "CPU:QX5-28");
     EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldId), "ID: 000102030405060708090A0B");
     EXPECT_TRUE(frame->Status()->IsOnline());
@@ -197,13 +196,13 @@ TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
 
     prompt.answers = {IUserPrompt::kCancel};
     EXPECT_FALSE(frame->Close(false));
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(GetWidgetsFrame(), frame);
     EXPECT_NE(GetCurrentConfigDoc(), nullptr);
 
     prompt.answers = {IUserPrompt::kNo};
     frame->Close(false);
-    Pump();
+    rstest::PumpEvents();
     frame = nullptr;
     EXPECT_EQ(GetWidgetsFrame(), nullptr);
     EXPECT_EQ(GetCurrentConfigDoc(), nullptr);
@@ -254,7 +253,7 @@ TEST(ToolDialogs, ShowTheirControlsInBothLanguages) {
         options->Show();
         EXPECT_TRUE(SaveWindowShot(options, "cfgtool_options" + suffix));
         options->Destroy();
-        Pump();
+        rstest::PumpEvents();
     }
     CloseToolSettings();
     InstallToolTranslations(kLanguageEnglish);

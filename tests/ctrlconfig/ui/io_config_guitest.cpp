@@ -8,6 +8,7 @@
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "tests/ctrlconfig/ui/gui_driver.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ using rstest::Find;
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 3; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 // The device dialog, driven by action, then closed through its own buttons.
 template <class T>
@@ -60,14 +55,14 @@ protected:
         if (frame) {
             frame->GetDocument()->Modify(false);
             frame->Close(true);
-            Pump();
+            rstest::PumpEvents();
         }
     }
     void Open(bool withProject = true) {
         frame = CreateIOConfigFrame(nullptr, [this, withProject] { return withProject ? &project : nullptr; });
         frame->SetForget([this] { frame = nullptr; });
         frame->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
@@ -179,7 +174,7 @@ TEST_F(IOConfigWindowTest, InsertEditAndDeleteActOnTheSelectedRow) {
     Command(ID_DEVICE_DELETE);
     EXPECT_EQ(Scans(), (std::vector<uint32_t>{300, 999, 600, 200}));
     EXPECT_EQ(frame->GetCanvas()->GetItemCount(), 4);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame, "device_window.png"));
 }
 
@@ -202,7 +197,7 @@ TEST_F(IOConfigWindowTest, SaveThenSetActiveStoresTheFileInTheProject) {
 
     // A new window for the project opens that file.
     frame->Close(true);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(frame, nullptr);
     Open();
     EXPECT_EQ(Scans(), (std::vector<uint32_t>{700}));
@@ -214,12 +209,12 @@ TEST_F(IOConfigWindowTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
     Add(250);
     prompt.answers = {IUserPrompt::kCancel};
     frame->Close();
-    Pump();
+    rstest::PumpEvents();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetDocument()->GetDevices().size(), 1u);
     prompt.answers = {IUserPrompt::kNo};
     frame->Close();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame, nullptr);
 }
 
@@ -237,7 +232,7 @@ TEST(QX5ConfigWindow, StartsEmptyAndEditsLikeTheGenericWindow) {
     CQX5ConfigFrame* frame = CreateQX5ConfigFrame(nullptr);
     frame->SetForget([&frame] { frame = nullptr; });
     frame->Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame->GetTitle(), "QX5 Configuration");
     wxCommandEvent e(wxEVT_MENU, ID_DEVICE_ADD);
     wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(e), DeviceDialog<CQX5ConfigDlg>(true));
@@ -245,6 +240,6 @@ TEST(QX5ConfigWindow, StartsEmptyAndEditsLikeTheGenericWindow) {
     EXPECT_TRUE(SaveWindowShot(frame, "qx5_device_window.png"));
     frame->GetDocument()->Modify(false);
     frame->Close(true);
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame, nullptr);
 }

@@ -41,7 +41,6 @@
 
 namespace chtest {
 
-using cfgwin::Pump;
 
 class ChannelWindow : public cfgwin::ToolWindowTest {
 protected:
@@ -101,7 +100,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, kToolApply);
         e.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(e);
-        Pump(4);
+        rstest::PumpEvents(4);
     }
     bool ApplyEnabled(wxWindow* button) {
         wxUpdateUIEvent e(kToolApply);
@@ -126,7 +125,7 @@ protected:
         for (size_t i = 0; i < book->GetPageCount(); ++i)
             if (static_cast<ProtocolPage*>(book->GetPage(i))->protocolCode == code) {
                 book->SetSelection(i);
-                Pump(2);
+                rstest::PumpEvents(2);
                 break;
             }
         return static_cast<ProtocolPage*>(book->GetCurrentPage());

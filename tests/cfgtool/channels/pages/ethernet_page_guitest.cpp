@@ -11,7 +11,6 @@
 namespace {
 
 using chtest::ChannelWindow;
-using chtest::Pump;
 
 const size_t kEth = ConfigImage::kEthernet;
 
@@ -124,7 +123,7 @@ TEST_F(ChannelWindow, WelcomePageShowsItsIconBuiltAtOnce) {
     EXPECT_EQ(bitmap->GetBitmap().GetSize(), wxSize(32, 32));
     book->AddPage(page, page->label, true, 0);
     window->Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_FALSE(page->IsEdited());
     SaveWindowShot(window, "cfgtool_welcome.png");
     window->Destroy();

@@ -20,7 +20,6 @@
 namespace {
 
 using chtest::ChannelWindow;
-using chtest::Pump;
 
 template <class T>
 T* FindIn(wxWindow* page) {
@@ -41,7 +40,7 @@ void Key(wxListCtrl* list, int code, long item = -1) {
     e.SetKeyCode(code);
     e.SetIndex(item);
     list->GetEventHandler()->ProcessEvent(e);
-    Pump(4);
+    rstest::PumpEvents(4);
 }
 
 std::vector<wxString> Rows(wxListCtrl* list, int column) {
@@ -130,7 +129,7 @@ protected:
         Command(kToolReadAll);
         EXPECT_TRUE(GetConfigImage() == written);
         page->LoadFromDocument();
-        Pump(4);
+        rstest::PumpEvents(4);
     }
 };
 
@@ -171,12 +170,12 @@ TEST_F(ListPages, Clf2500CommandsAddAllEditAndReadBack) {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(base, nullptr);
     Type(base, "40001");
-    Pump(2);
+    rstest::PumpEvents(2);
 
     ReportListCtrl::SetMenuHook([](wxMenu&) { return static_cast<int>(kMenuClfAddAll); });
     list->OpenContextMenu(wxDefaultPosition);
     ReportListCtrl::SetMenuHook(nullptr);
-    Pump(4);
+    rstest::PumpEvents(4);
     ASSERT_EQ(list->GetItemCount(), 26);
     EXPECT_EQ(list->GetItemText(12, 2), "4x40016");
     wxTEST_DIALOG(Key(list, WXK_F3, 0), PollTime(500));
@@ -244,7 +243,7 @@ TEST_F(ListPages, RouterEntryEditedAppliedAndReadBack) {
     pick.SetEventObject(second);
     pick.SetInt(1);
     wxTEST_DIALOG(second->GetEventHandler()->ProcessEvent(pick), RouterUnits({0, 31}, "COM2", &ports));
-    Pump(4);
+    rstest::PumpEvents(4);
     EXPECT_EQ(std::count(ports.begin(), ports.end(), "COM1"), 0);  // the table's own channel is no port
     EXPECT_TRUE(page->IsEdited());
     Apply(router);
@@ -268,7 +267,7 @@ TEST_F(ListPages, GprsTextLoadedFromAFileAppliedAndReadBack) {
     ASSERT_NE(text, nullptr);
     prompt.paths = {wxString(dir.File("modem.ctxt"))};
     text->RunCommand(kMenuGprsLoad);
-    Pump(2);
+    rstest::PumpEvents(2);
     EXPECT_EQ(text->GetValue(), "APN=x\n PW=1 \n");  // taken as it is until Apply
     EXPECT_TRUE(page->IsEdited());
     Apply(gprs);

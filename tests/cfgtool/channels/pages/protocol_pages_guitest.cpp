@@ -13,7 +13,6 @@
 namespace {
 
 using chtest::ChannelWindow;
-using chtest::Pump;
 
 TEST_F(ChannelWindow, EveryProtocolPageOfEveryChannelOpens) {
     const MachineInfo& m = GetMachineInfo();
@@ -37,7 +36,7 @@ TEST_F(ChannelWindow, EveryProtocolPageOfEveryChannelOpens) {
             EXPECT_NE(protocol->FindWindow(kToolApply), nullptr) << protocols[i];
             book->ChangeSelection(i);
             page->Layout();
-            Pump(4);
+            rstest::PumpEvents(4);
             SaveWindowShot(frame, wxString::Format("cfgtool_page_%s_%s.png", name, protocols[i]).ToStdString());
         }
         book->ChangeSelection(0);

@@ -19,7 +19,6 @@
 namespace {
 
 using chtest::ChannelWindow;
-using chtest::Pump;
 
 size_t TcpRecord(int n) { return ConfigImage::kTcpChannels + 10 * static_cast<size_t>(n); }
 size_t Group(int g) { return ConfigImage::kAddressGroups + 34 * static_cast<size_t>(g); }

@@ -21,7 +21,6 @@
 namespace {
 
 using chtest::ChannelWindow;
-using chtest::Pump;
 
 size_t UartRecord(int n) { return ConfigImage::kUartChannels + 6 * static_cast<size_t>(n); }
 

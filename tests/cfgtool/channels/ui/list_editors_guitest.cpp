@@ -11,6 +11,7 @@
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 // Answers the IP entry dialog with a text, pressing OK (or Cancel for a null text).
 class AnswerIp : public wxExpectModalBase<MyTextEntryDialog, AnswerIp> {
@@ -76,14 +71,14 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        Pump();
+        rstest::PumpEvents();
         GetMachineInfo() = saved;
         GetConfigImage().Clear();
     }
     void Show() {
         panel->Layout();
         frame->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void Key(wxListCtrl* list, int code, long item = -1) {
         wxListEvent e(wxEVT_LIST_KEY_DOWN, list->GetId());
@@ -91,7 +86,7 @@ protected:
         e.SetKeyCode(code);
         e.SetIndex(item);
         list->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     std::vector<wxString> Column(wxListCtrl* list, int col) {
         std::vector<wxString> v;
@@ -183,7 +178,7 @@ TEST_F(ListsTest, RouterChoiceEditsItsEntry) {
         e.SetEventObject(choice);
         e.SetInt(item);
         choice->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     };
     std::vector<wxString> ports;
     wxTEST_DIALOG(select(1), EditRouter({0, 31}, "COM2", &ports));
@@ -216,7 +211,7 @@ TEST_F(ListsTest, RouterChoiceEditsItsEntry) {
     EXPECT_FALSE(dialog.Box(4)->GetValue());
     EXPECT_EQ(dialog.Ports()->GetStringSelection(), "TCP1");
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(&dialog, "dlg_routerEdit.png"));
     wxCommandEvent all(wxEVT_BUTTON, kRouterSelectAllId);
     dialog.GetEventHandler()->ProcessEvent(all);
@@ -256,7 +251,7 @@ TEST_F(ListsTest, ClfListFollowsTheBaseText) {
     ReportListCtrl::SetMenuHook([](wxMenu&) { return static_cast<int>(kMenuClfAddAll); });
     list->OpenContextMenu(wxDefaultPosition);
     ReportListCtrl::SetMenuHook(nullptr);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(list->GetItemCount(), 26);
     EXPECT_EQ(list->GetItemText(10, 2), "4x40014");
     EXPECT_EQ(notices, 1);
@@ -281,7 +276,7 @@ TEST_F(ListsTest, ClfListFollowsTheBaseText) {
     ASSERT_TRUE(dialog.Create(ClfEditText(model.Rows()[0], 100), 2000, frame));
     EXPECT_EQ(dialog.GetTitle(), "CLF2500 communication edit");
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(&dialog, "dlgclfcmdedit.png"));
     dialog.Poll()->SetValue(20000);
     EXPECT_EQ(dialog.Poll()->GetValue(), 10000);
@@ -324,7 +319,7 @@ TEST_F(ListsTest, GprsTextBudgetFilesAndNormalising) {
     text->Normalise();
     EXPECT_TRUE(text->GetValue().StartsWith("<### 20"));
     EXPECT_TRUE(text->GetValue().EndsWith("\nAPN=cmnet\nUSER=a\n###>"));
-    Pump();
+    rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(frame, "gprs_text.png"));
 }
 

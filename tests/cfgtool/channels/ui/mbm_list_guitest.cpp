@@ -6,6 +6,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@
 
 namespace {
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 template <class T>
 T* Find(wxWindow* w, int id) {
@@ -83,12 +78,12 @@ protected:
         sizer->Add(list, 1, wxEXPAND | wxALL, 5);
         panel->SetSizer(sizer);
         frame->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         ReportListCtrl::SetMenuHook(nullptr);
         frame->Destroy();
-        Pump();
+        rstest::PumpEvents();
         GetMachineInfo() = saved;
         GetConfigImage().Clear();
     }
@@ -98,7 +93,7 @@ protected:
         e.SetKeyCode(code);
         e.SetIndex(item);
         list->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     // The directory says the other groups hold `used` bytes.
     void OthersHold(uint16_t used) { PutU16LE(GetConfigImage().At(ConfigImage::kCmdArea + 4 * 5 + 2), used); }
@@ -157,7 +152,7 @@ TEST_F(MbmListTest, EditorRelaysRowsAndKeepsTypedValues) {
     ASSERT_TRUE(dialog->Create(&cmd, frame));
     EXPECT_EQ(dialog->GetTitle(), "dlg_mbmcmd");
     dialog->Show();
-    Pump();
+    rstest::PumpEvents();
     Type(dialog, kMbmQuantityId, "12");
     Choose(dialog, kMbmFunctionId, 4);  // 05: constant offered, no quantity
     EXPECT_FALSE(Find<wxTextCtrl>(dialog, kMbmQuantityId)->IsShown());
@@ -182,7 +177,7 @@ TEST_F(MbmListTest, EditorRelaysRowsAndKeepsTypedValues) {
     Choose(dialog, kMbmAreaId, 3);
     Choose(dialog, kMbmArea2Id, 8);
     Type(dialog, kMbmValue2Id, "255");
-    Pump();
+    rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(dialog, "dlg_mbmcmd.png"));
     EXPECT_TRUE(dialog->StoreFields());
     EXPECT_EQ(cmd.function, 22);

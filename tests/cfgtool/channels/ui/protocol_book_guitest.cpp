@@ -3,6 +3,7 @@
 // page through the book.
 #include "cfgtool/channels/ui/protocol_page.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,6 @@ const ProtocolPageInfo g_mbs(CreateProbe, "mbs");
 const ProtocolPageInfo g_mbsr(CreateProbe, "mbsr");
 const ProtocolPageInfo g_mbm(CreateProbe, "mbm");
 
-void Pump() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 // This program's rows of a channel's list (other page libraries may register the same names).
 std::vector<const ProtocolPageInfo*> ProbeRows(const std::vector<wxString>& allowed) {
@@ -60,7 +55,7 @@ TEST(ProtocolBook, ListOrderStoredCodeAndEventsToTheChannelPage) {
         BuildProtocolBook(channelPage, sizer, ProbeRows({"mbm", "mbs_usb", "nothing", "mbsr", "mbs"}), 3);
     channelPage->SetSizer(sizer);
     frame->Show();
-    Pump();
+    rstest::PumpEvents();
 
     ASSERT_EQ(book->GetPageCount(), 3u);
     const char* texts[] = {"Uart Modbus Master", "Uart Modbus Slave Router", "Uart Modbus Slave"};
@@ -92,10 +87,10 @@ TEST(ProtocolBook, ListOrderStoredCodeAndEventsToTheChannelPage) {
     EXPECT_EQ(applies, 1);
 
     ShowStoredProtocol(book, 0x04);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(frame, "protocol_book.png"));
     frame->Destroy();
-    Pump();
+    rstest::PumpEvents();
 }
 
 }  // namespace

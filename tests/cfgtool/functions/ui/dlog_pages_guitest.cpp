@@ -39,13 +39,10 @@
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
 using cfgwin::ChooseMachine;
-using cfgwin::Pump;
 
 // Fills the source dialog as a user would and presses OK.
 class FillSource : public wxExpectModalBase<Dlg_userdef, FillSource> {
@@ -104,7 +101,7 @@ protected:
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             if (book->GetPageText(i) != label) continue;
             book->SetSelection(i);
-            Pump();
+            rstest::PumpEvents();
             return dynamic_cast<Page*>(book->GetPage(i));
         }
         ADD_FAILURE() << "no page " << label;
@@ -116,13 +113,13 @@ protected:
         e.SetEventObject(choice);
         e.SetInt(index);
         choice->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     void Click(wxWindow* page, int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
         e.SetEventObject(page->FindWindow(id));
         page->GetEventHandler()->ProcessEvent(e);
-        Pump();
+        rstest::PumpEvents();
     }
     // Opens the list's context menu at a row (or empty space for -1) and chooses the item.
     static bool RunMenu(ReportListCtrl* list, long row, int id) {
@@ -173,7 +170,7 @@ TEST_F(DlogPages, DefinitionsPageEditsTriggerTimeAndSources) {
     dlogcmdListCtrl* list = page->SourceList();
     wxTEST_DIALOG(EXPECT_TRUE(RunMenu(list, -1, kDlogSourceAdd)), FillSource(1, "int_32", "10", "3"));
     wxTEST_DIALOG(EXPECT_TRUE(RunMenu(list, -1, kDlogSourceAdd)), FillSource(4, "uint_16", "2", "4"));
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(0, 0), "QB");
     EXPECT_EQ(list->GetItemText(0, 3), "int_32");
@@ -198,7 +195,7 @@ TEST_F(DlogPages, DefinitionsPageEditsTriggerTimeAndSources) {
     ReportListCtrl::SetMenuHook([](wxMenu&) { return static_cast<int>(kDlogSourceDelete); });
     list->GetEventHandler()->ProcessEvent(click);
     ReportListCtrl::SetMenuHook(nullptr);
-    Pump();
+    rstest::PumpEvents();
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0, 0), "AIW");
     EXPECT_TRUE(page->IsEdited());
@@ -209,7 +206,7 @@ TEST_F(DlogPages, SourceDialogOffersTheFormatsOfItsMemoryType) {
     Dlg_userdef dialog;
     ASSERT_TRUE(dialog.Create(&record, frame, Dlg_userdef::kDialogId, "datalog source define"));
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(dialog.FormatChoice()->GetStringSelection(), "float");
     EXPECT_EQ(dialog.AddressText()->GetValue(), "20");
     SaveWindowShot(&dialog, "cfgtool_dlog_source_dialog.png");
@@ -242,12 +239,9 @@ TEST_F(DlogPages, FileStatePageListsDownloadsAndDeletes) {
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     EXPECT_FALSE(RunMenu(list, -1, kFsStart)) << "no current row";
     EXPECT_TRUE(RunMenu(list, 1, kFsStart));
-    for (int i = 0; i < 500 && (IsFsDownloadRunning() || IsDlogFsUpdating()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Pump(1);
-    }
-    Pump();
-    ASSERT_FALSE(IsFsDownloadRunning());
+    ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning() && !IsDlogFsUpdating(); },
+                                  "the file download ends"));
+    rstest::PumpEvents();
     EXPECT_EQ(list->GetItemText(0, 2), "100");
     EXPECT_EQ(list->GetItemText(1, 2), "100");
     EXPECT_EQ(list->GetItemText(2, 2), "0");
@@ -290,7 +284,7 @@ TEST_F(DlogPages, DirectionDialogSetsTheSaveFolder) {
     ASSERT_NE(page, nullptr);
     fsDlogDirectionSet dialog(page, wxID_ANY, "Datalog file save dirction set");
     dialog.Show();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(dialog.DirectoryText()->GetValue(), GetToolConfig().DlogSaveDir);
     dialog.ChooseFolder(wxString(saveDir.path()));
     EXPECT_EQ(dialog.DirectoryText()->GetValue(), wxString(saveDir.path()) + "/");

@@ -16,7 +16,6 @@
 namespace {
 
 using pagetest::All;
-using pagetest::Pump;
 
 // Fills the recipient editor and presses its OK; the dialog ends with OK only when accepted.
 class FillRecipient : public wxExpectModalBase<dlg_emailrecive, FillRecipient> {
@@ -51,7 +50,7 @@ protected:
     wxTextCtrl* Box(wxWindow* page, int id) { return dynamic_cast<wxTextCtrl*>(page->FindWindow(id)); }
     void AddRecipient(ReportListCtrl* list, FillRecipient expectation) {
         wxTEST_DIALOG(list->RunCommand(6078), expectation);
-        Pump(2);
+        rstest::PumpEvents(2);
     }
 };
 
@@ -124,7 +123,7 @@ TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
     list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     list->Model().SetCurrent(0);
     list->RunCommand(6080);
-    Pump(2);
+    rstest::PumpEvents(2);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_TRUE(page->IsEdited());
 }

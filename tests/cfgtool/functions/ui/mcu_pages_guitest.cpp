@@ -10,7 +10,6 @@
 namespace {
 
 using pagetest::All;
-using pagetest::Pump;
 
 class ControllerPages : public pagetest::FunctionPages {};
 

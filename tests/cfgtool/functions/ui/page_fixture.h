@@ -40,7 +40,6 @@
 namespace pagetest {
 
 using cfgwin::ChooseMachine;
-using cfgwin::Pump;
 
 // Every window of a kind below a parent, in creation order.
 template <class T>
@@ -73,7 +72,7 @@ protected:
             auto* page = dynamic_cast<_WidgetsPage*>(book->GetPage(i));
             if (page && page->value == id) {
                 book->SetSelection(i);
-                Pump();
+                rstest::PumpEvents();
                 return frame->GetCurrentPage() == page ? page : nullptr;
             }
         }
@@ -86,7 +85,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, id);
         e.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(e);
-        Pump(2);
+        rstest::PumpEvents(2);
     }
     static bool ApplyEnabled(wxWindow* page) {
         wxUpdateUIEvent e(kToolApply);

@@ -10,7 +10,6 @@
 namespace {
 
 using pagetest::All;
-using pagetest::Pump;
 
 class SoePages : public pagetest::FunctionPages {
 protected:
@@ -18,7 +17,7 @@ protected:
     // A tick in a bool cell as the grid's editor stores it.
     void Tick(wxGrid* grid, int row, int col, bool on) {
         grid->GetTable()->SetValueAsBool(row, col, on);
-        Pump(2);
+        rstest::PumpEvents(2);
     }
 };
 
@@ -86,7 +85,7 @@ TEST_F(SoePages, AnalogChannelsAreasAndLimits) {
     grid->GetTable()->SetValueAsBool(1, 1, true);
     grid->GetTable()->SetValueAsLong(1, 4, 70000);
     grid->GetTable()->SetValueAsLong(1, 5, 12);
-    Pump(2);
+    rstest::PumpEvents(2);
     EXPECT_TRUE(grid->GetTable()->GetValueAsBool(1, 2));
     EXPECT_TRUE(ApplyEnabled(page));
     SaveWindowShot(page, "cfgtool_soe_ai.png");
@@ -133,7 +132,7 @@ TEST_F(SoePages, SurviveWriteAllAndReadAll) {
     ASSERT_NE(ai, nullptr);
     Select(dynamic_cast<wxChoice*>(ai->FindWindow(10134)), 1);
     GridOf(ai)->GetTable()->SetValueAsBool(0, 1, true);
-    Pump(2);
+    rstest::PumpEvents(2);
     Press(ai, kToolApply);
     const ConfigImage written = GetConfigImage();
     GoOnline();

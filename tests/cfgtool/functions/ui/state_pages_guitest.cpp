@@ -13,19 +13,9 @@
 namespace {
 
 using pagetest::All;
-using pagetest::Pump;
 
 class StatePages : public pagetest::FunctionPages {
 protected:
-    // Pumps until the condition holds, at most about ten seconds.
-    static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
-            if (done()) return true;
-            Pump(1);
-            wxMilliSleep(20);
-        }
-        return done();
-    }
     wxTextCtrl* Text(wxWindow* page, int id) { return dynamic_cast<wxTextCtrl*>(page->FindWindow(id)); }
     void SetState(uint32_t id, std::vector<uint8_t> bytes) {
         rtu.With([&](SimRtuState& s) { return s.params[{id, 0}] = bytes, 0; });
@@ -41,25 +31,25 @@ TEST_F(StatePages, ControllerStateReadsOnlyWhileOnline) {
     for (int id : {10157, 10158, 10159, 10160, 10161}) ASSERT_NE(Text(page, id), nullptr) << id;
     EXPECT_FALSE(Text(page, 10161)->GetValue().empty());  // the PC time from the start
     Press(page, 10150);  // offline: nothing read
-    Pump(5);
+    rstest::PumpEvents(5);
     EXPECT_EQ(Text(page, 10157)->GetValue(), "");
 
     GoOnline();
     Press(page, 10150);
     Press(page, 10152);
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 10159)->GetValue().empty(); }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !Text(page, 10159)->GetValue().empty(); }, "the analog values arrive"));
     EXPECT_EQ(Text(page, 10157)->GetValue(), "0.7");
     EXPECT_EQ(Text(page, 10158)->GetValue(), "100.0");
     EXPECT_EQ(Text(page, 10159)->GetValue(), "24.5");
     EXPECT_FALSE(page->IsEdited());
 
     Click(dynamic_cast<wxCheckBox*>(page->FindWindow(10154)), true);  // the clock's "Atuo Updata"
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 10160)->GetValue().empty(); }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !Text(page, 10160)->GetValue().empty(); }, "the clock arrives"));
     EXPECT_EQ(Text(page, 10160)->GetValue(), "2024-03-15 08:30:05");
 
     Press(page, 10155);  // NTP
     Press(page, 10156);  // PC clock
-    ASSERT_TRUE(WaitFor([&] { return rtu.With([](SimRtuState& s) { return s.ntpStarts == 1 && !s.clock.empty(); }); }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rtu.With([](SimRtuState& s) { return s.ntpStarts == 1 && !s.clock.empty(); }); }, "the RTU is asked to start NTP"));
     SaveWindowShot(page, "cfgtool_mcu_state.png");
     EXPECT_FALSE(page->IsEdited());
 }
@@ -74,7 +64,7 @@ TEST_F(StatePages, SoeRecordsReadInBlocks) {
     ASSERT_NE(page, nullptr);
     auto* list = All<wxListCtrl>(page).at(0);
     Press(page, 10140);
-    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 45; }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return list->GetItemCount() == 45; }, "the records arrive"));
     EXPECT_EQ(SoeRecordLines().GetCount(), 45u);
     EXPECT_EQ(list->GetItemText(44, 0), "45");
     EXPECT_TRUE(list->GetItemText(0, 1).StartsWith("2024-01-02 03:04:00")) << list->GetItemText(0, 1);
@@ -91,11 +81,11 @@ TEST_F(StatePages, SoeRecordsReadInBlocks) {
     refuse.value = 4;
     sim.InjectFault(refuse);
     Press(page, 10140);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(rstest::PumpUntil([&] {
         for (wxStaticText* t : All<wxStaticText>(page))
             if (t->GetLabel() == "0 record read.") return true;
         return false;
-    }));
+    }, "the count line shows"));
     EXPECT_EQ(list->GetItemCount(), 45);
 }
 
@@ -107,11 +97,11 @@ TEST_F(StatePages, CommunicationHardwareInformation) {
     _WidgetsPage* page = Show(0x30F00);
     ASSERT_NE(page, nullptr);
     Press(page, 10160);  // offline: nothing
-    Pump(5);
+    rstest::PumpEvents(5);
     EXPECT_EQ(Text(page, 10164)->GetValue(), "");
     GoOnline();
     Click(dynamic_cast<wxCheckBox*>(page->FindWindow(10161)), true);
-    ASSERT_TRUE(WaitFor([&] { return !Text(page, 10164)->GetValue().empty(); }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !Text(page, 10164)->GetValue().empty(); }, "the link state arrives"));
     EXPECT_EQ(Text(page, 10164)->GetValue(), text);
     EXPECT_EQ(All<wxListCtrl>(page).at(0)->GetColumnCount(), 3);
     SaveWindowShot(page, "cfgtool_comm_state.png");
@@ -137,10 +127,10 @@ TEST_F(StatePages, MenuCommandsShowTheirPagesAndRead) {
     Command(kToolReadSoe);
     ASSERT_NE(frame->GetCurrentPage(), nullptr);
     EXPECT_EQ(frame->GetCurrentPage()->value, 0x50F00u);
-    ASSERT_TRUE(WaitFor([&] { return All<wxListCtrl>(frame->GetCurrentPage()).at(0)->GetItemCount() == 3; }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return All<wxListCtrl>(frame->GetCurrentPage()).at(0)->GetItemCount() == 3; }, "the list arrives"));
     Command(kToolSyncTime);
     EXPECT_EQ(frame->GetCurrentPage()->value, 0x10F00u);
-    ASSERT_TRUE(WaitFor([&] { return rtu.With([](SimRtuState& s) { return !s.clock.empty(); }); }));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rtu.With([](SimRtuState& s) { return !s.clock.empty(); }); }, "the RTU clock is set"));
 }
 
 }  // namespace
