@@ -23,9 +23,14 @@ TEST(BusyScope, NestedScopesBeginWithTheirTextsAndEndInReverse) {
     EXPECT_EQ(busy.calls, (std::vector<std::string>{"begin ", "begin Connecting", "end", "end"}));
 }
 
-TEST(BusyScope, WithoutAnIndicatorDoesNothing) {
-    CBusyScope scope(nullptr, "ignored");
-    SUCCEED();
+// A step run without a window (null indicator) inside one that has a window adds no busy calls.
+TEST(BusyScope, WithoutAnIndicatorAddsNoCalls) {
+    RecordingBusy busy;
+    {
+        CBusyScope outer(&busy, "Reading");
+        CBusyScope none(nullptr, "ignored");
+    }
+    EXPECT_EQ(busy.calls, (std::vector<std::string>{"begin Reading", "end"}));
 }
 
 }  // namespace

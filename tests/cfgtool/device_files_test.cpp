@@ -3,6 +3,7 @@
 #include "rtu_fixture.h"
 
 #include "cfgtool/device_files.h"
+#include "support/wait_until.h"
 
 #include <chrono>
 #include <cstring>
@@ -147,8 +148,7 @@ TEST_F(DeviceFiles, DownloadThreadWorksThroughTheQueue) {
     for (uint32_t n = 0x240101; n < 0x240104; ++n) QueueDlogFile(n);
     SetDlogFsUpdating(true);
     ASSERT_TRUE(StartFsDownloadThread());
-    for (int i = 0; i < 500 && IsFsDownloadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(IsFsDownloadRunning());
+    EXPECT_TRUE(rstest::WaitUntil([] { return !IsFsDownloadRunning(); }, "the download thread ends"));
     EXPECT_EQ(bytes.load(), 300);
     EXPECT_EQ(DlogDownloadQueueSize(), 0u);
 }

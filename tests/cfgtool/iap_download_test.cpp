@@ -4,6 +4,7 @@
 
 #include "cfgtool/iap_download.h"
 #include "link/image_pack_file.h"
+#include "support/wait_until.h"
 
 #include <chrono>
 #include <thread>
@@ -132,8 +133,7 @@ TEST_F(Firmware, FileDownloadsOnItsThreadAndRefusesASecond) {
     ByteVector second = Image(10);
     EXPECT_FALSE(StartIapDownload(second));
     EXPECT_EQ(second.size(), 10u);
-    for (int i = 0; i < 1000 && IsIapDownloadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(IsIapDownloadRunning());
+    EXPECT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends"));
     WaitIapDownload();
     EXPECT_EQ(Iap().flash, image);
 }

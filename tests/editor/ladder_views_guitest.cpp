@@ -27,6 +27,7 @@
 #include "model/text_metrics.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
@@ -138,13 +139,6 @@ private:
     int lineHeight_ = 14;
 };
 
-void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
-
 void Place(CElement* e, int kind) {
     e->SetKind(kind);
     e->ResetParams();
@@ -242,9 +236,9 @@ protected:
             doc->GetLadderManager()->CloseAllViews();
             doc->Unsubscribe(frame);
         }
-        Settle();
+        rstest::PumpEvents();
         frame->Destroy();
-        Settle();
+        rstest::PumpEvents();
         doc.reset();
         SetDrawKit(nullptr);
     }
@@ -297,12 +291,12 @@ TEST_F(LadderViewsTest, EveryElementKindOpensAndPaintsAsALadderDiagram) {
     ASSERT_NE(ld, nullptr);
     ASSERT_EQ(static_cast<int>(ld->GetNotebook()->GetPageCount()), m->GetBlockCount());
     ld->Maximize();
-    Settle();
+    rstest::PumpEvents();
     int index = 0;
     m->ForEachBlock([&](CladderInfo* block) {
         CLadderTabFrame* tab = ld->ShowBlock(block, true);
         ASSERT_EQ(ld->GetCurrentTab(), tab);
-        Settle();
+        rstest::PumpEvents();
         CLadderCanvas* canvas = tab->GetEditorCanvas();
         ASSERT_NE(canvas, nullptr);
         EXPECT_TRUE(SaveWindowShot(canvas, wxString::Format("ladder_block_%02d_%s.png", index++, block->GetBlockId())
@@ -321,18 +315,18 @@ TEST_F(LadderViewsTest, EveryElementKindOpensAndPaintsAsALadderDiagram) {
 TEST_F(LadderViewsTest, ClickOnACellMakesItCurrentAndShowsItsPosition) {
     OpenEveryKindProject();
     doc->GetLadderManager()->ShowAllInLadderView(nullptr);
-    Settle();
+    rstest::PumpEvents();
     CLadderTabFrame* tab = Ladder()->GetCurrentTab();
     ASSERT_NE(tab, nullptr);
     CLadderCanvas* canvas = tab->GetEditorCanvas();
-    Settle();
+    rstest::PumpEvents();
     CElement* cell = tab->GetLadder()->GetFirstRung()->GetElementAt(0, 1);
     const wxPoint p = canvas->CalcScrolledPosition(wxPoint(cell->GetColumnX() + 10, cell->GetCellTop() + 20));
     wxUIActionSimulator sim;
     sim.MouseMove(canvas->ClientToScreen(p));
-    Settle();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == canvas->ClientToScreen(p); }, "the pointer arrives"));
     sim.MouseClick();
-    for (int i = 0; i < 50 && tab->GetBlock()->GetCurrentElement() != cell; ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return tab->GetBlock()->GetCurrentElement() == cell; }, "the click makes the cell current"));
     EXPECT_EQ(tab->GetBlock()->GetCurrentElement(), cell);
     EXPECT_TRUE(cell->IsSelected());
     EXPECT_EQ(frame->position, "1 0 1");
@@ -344,7 +338,7 @@ TEST_F(LadderViewsTest, TabsFollowEachOtherWithoutLooping) {
     CladderManager* m = doc->GetLadderManager();
     m->ShowAllInLadderView(nullptr);
     m->ShowAllInMnemonicView(nullptr);
-    Settle();
+    rstest::PumpEvents();
     CLadderWorkTabFram* ld = Ladder();
     CMonWorkTabFrame* mon = GetMnemonicWorkWindow(false);
     ASSERT_NE(ld, nullptr);
@@ -362,7 +356,7 @@ TEST_F(LadderViewsTest, TabsFollowEachOtherWithoutLooping) {
     click.SetSelection(idx);
     click.SetEventObject(tabs);
     tabs->GetEventHandler()->ProcessEvent(click);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(ld->GetCurrentTab()->GetBlock(), target);
     ASSERT_NE(mon->GetCurrentPage(), nullptr);
     EXPECT_EQ(mon->GetCurrentPage()->GetBlock(), target);
@@ -377,7 +371,7 @@ TEST_F(LadderViewsTest, TabsFollowEachOtherWithoutLooping) {
     back.SetSelection(idx);
     back.SetEventObject(tabs);
     tabs->GetEventHandler()->ProcessEvent(back);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(mon->GetCurrentPage()->GetBlock(), mainBlock);
     EXPECT_EQ(ld->GetCurrentTab()->GetBlock(), mainBlock);
     EXPECT_EQ(frame->ladderShows, 1);
@@ -402,7 +396,7 @@ TEST_F(LadderViewsTest, InstructionListFollowsCompilationAndLastPageClosesTheVie
     EXPECT_TRUE(SaveWindowShot(mon, "instruction_list_view.png"));
 
     block->DetachViews();
-    for (int i = 0; i < 50 && GetMnemonicWorkWindow(false) != nullptr; ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return GetMnemonicWorkWindow(false) == nullptr; }, "the instruction-list view closes"));
     EXPECT_EQ(GetMnemonicWorkWindow(false), nullptr);
 }
 
@@ -417,7 +411,7 @@ TEST_F(LadderViewsTest, ClosingTheLastLadderPageKeepsTheWindowAndMonitorOffKeeps
     tab->SwitchView(11);  // no monitor canvas is registered: the editor canvas stays
     EXPECT_NE(tab->GetEditorCanvas(), nullptr);
     block->DetachViews();
-    Settle();
+    rstest::PumpEvents();
     ASSERT_EQ(Ladder(), ld);
     EXPECT_EQ(ld->GetNotebook()->GetPageCount(), 0u);
 }
@@ -442,7 +436,7 @@ TEST_F(LadderViewsTest, WorkspaceShowsTheProjectTreeAndInsertsBlocks) {
     tree->SetCurrentItem(blocks);
     wxCommandEvent insert(wxEVT_MENU, 6085);
     tree->OnCommand(insert);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(tree->GetChildrenCount(tree->GetProgramBlocksNode(), false), before + 1);
     ASSERT_NE(Ladder(), nullptr);  // the new block is shown in the ladder view
     top->Raise();
@@ -473,7 +467,7 @@ TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {
         wxCommandEvent select(wxEVT_LISTBOX, page->GetKindList()->GetId());
         select.SetEventObject(page->GetKindList());
         select.SetInt(3);
-        Settle();
+        rstest::PumpEvents();
         if (wxWindow::FindFocus() == page->GetKindList()) {
             page->GetKindList()->GetEventHandler()->ProcessEvent(select);
             EXPECT_EQ(page->GetWidthSpin()->GetMin(), 140);
@@ -562,7 +556,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     Fill(mainBlock->GetLadder()->GetRung(1), {{0, 24, "I0.1"}, {1, 20, "I0.0"}, {6, 55, "Q0.1"}});
     Fill(sbr->GetLadder()->GetRung(0), {{0, 21, "I0.0"}, {6, 55, "Q0.2"}});
     m->ShowAllInLadderView(mainBlock);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(nullptr, Ladder());
 
     wxCommandEvent find(wxEVT_MENU, CMD_FIND);
@@ -572,7 +566,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ(U8("Ladder 查找/替换"), dialog->GetTitle());
     EXPECT_EQ(0, dialog->GetNotebook()->GetSelection());
     EXPECT_EQ(0, dialog->GetGrid()->GetNumberRows());
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_before_search.png"));
 
     // Enter in the find box searches.
@@ -585,7 +579,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ(mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0), mainBlock->GetCurrentElement());
     EXPECT_EQ("I0.0", dialog->GetGrid()->GetCellValue(0, 0));
     EXPECT_EQ(U8("块2, 行1,列2"), dialog->GetGrid()->GetCellValue(1, 2));
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_results.png"));
 
     // "下一个" goes to the second use; a double click on the third opens its block's tab.
@@ -621,7 +615,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ(3, dialog->GetGrid()->GetNumberRows());  // the result stays, with its new text
     EXPECT_EQ("M1.0", dialog->GetGrid()->GetCellValue(0, 0));
     EXPECT_TRUE(doc->IsModified());
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_replaced.png"));
 
     Press(dialog, CladderFindReplaceDialog::kReplaceAllId);
@@ -637,7 +631,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ(U8("修改了3个元件"), dialog->GetStatusText());
     EXPECT_EQ(21, mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0)->GetKind());
     EXPECT_EQ(21, mainBlock->GetLadder()->GetRung(1)->GetElementAt(0, 1)->GetKind());
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_contacts.png"));
 
     // A change made elsewhere searches again: undoing the block's last edit brings I0.0 back.
@@ -646,10 +640,10 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
 
     // Closing the project's views closes the dialog; a new one has the histories.
     m->CloseAllViews();
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(nullptr, Ladder());
     m->ShowAllInLadderView(mainBlock);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(nullptr, Ladder());
     Ladder()->ProcessWindowEvent(find);
     auto* again = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());

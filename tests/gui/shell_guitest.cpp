@@ -16,6 +16,7 @@
 
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -34,6 +35,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
@@ -69,12 +71,10 @@ private:
 
 // Takes a top-level window off the screen and deletes it now, so the next picture is clean.
 void CloseNow(wxWindow* window) {
+    wxWeakRef<wxWindow> alive(window);
     window->Hide();
     window->Destroy();
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !alive; }, "the window is deleted"));
 }
 
 // Shows a dialog centred on the screen, saves its picture and hides it again.

@@ -1,5 +1,6 @@
 // Output bar rules: the line cap of a page and the order of lines posted from other threads.
 #include "ide/output_lines.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -47,8 +48,7 @@ TEST(OutputRelay, LinesFromWorkerThreadsArriveInOrderOnTheGuiThread) {
         });
     for (auto& w : workers) w.join();
     EXPECT_TRUE(got.empty());  // nothing reaches the sink outside the GUI thread
-    for (int round = 0; round < 10 && got.size() < kThreads * kLines; ++round)
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return got.size() >= kThreads * kLines; }, "every line arrives"));
     ASSERT_EQ(got.size(), static_cast<size_t>(kThreads * kLines));
     std::map<long, long> next;
     for (const auto& line : got) {

@@ -4,10 +4,12 @@
 #include "link/auto_link_sequence.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include "base/text.h"
 #include "platform/pseudo_terminal.h"
 #include "platform/serial_port_list.h"
+#include "support/wait_until.h"
 #include "tests/link/scan_test_host.h"
 #include "tests/sim/sim_plc.h"
 #include "tests/sim/sim_rate_gate.h"
@@ -48,6 +50,11 @@ public:
     }
     ~CSilentPort() {
         if (number) UnregisterSerialPort(number);
+    }
+    // A request has been written to the port (and waits for its answer).
+    bool HasRequest() const {
+        int waiting = 0;
+        return ioctl(pty_.MasterHandle(), FIONREAD, &waiting) == 0 && waiting > 0;
     }
     int number = 0;
 
@@ -215,8 +222,8 @@ TEST_F(AutoLinkTest, ClosingDuringAnAttemptLeavesTheLinkFreeClosedAndAsTheUserHa
     ASSERT_NE(0, port.number);
     Open();
     sequence->OnStartStop(port.number, true, 1);
-    // The worker takes the attempt within a few ms; it lasts at least two response time-outs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The attempt lasts at least two response time-outs from its request on.
+    ASSERT_TRUE(rstest::WaitUntil([&] { return port.HasRequest(); }, "the attempt sends its request"));
     sequence->RequestExit();
     sequence.reset();
     std::unique_lock<std::recursive_mutex> lock(link.GetLinkLock(), std::try_to_lock);

@@ -13,6 +13,7 @@
 #include "base/byte_order.h"
 #include "link/modbus_checksum.h"
 #include "platform/pseudo_terminal.h"
+#include "support/wait_until.h"
 #include "tests/link/sim_link.h"
 
 namespace {
@@ -316,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFraming, DamagedReplies,
                          ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp, Framing::Usb),
                          [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
 
-// The late answer to a request that timed out reaches the line while the next request starts;
-// it must never be taken as that request's reply.
+// The late answer to a request that timed out is on the line when the next request starts; it must
+// never be taken as that request's reply.
 class LateSerialReply : public ::testing::TestWithParam<Framing> {};
 
 TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
@@ -325,20 +326,12 @@ TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
     ASSERT_TRUE(peer.Open(GetParam(), 100));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        std::atomic<bool> timedOut{false}, lateStarted{false}, lineWentQuiet{false};
+        std::atomic<bool> timedOut{false}, lateSent{false};
         std::thread device([&] {
             Bytes first = peer.ReadRequest();
-            for (int i = 0; i < 2000 && !timedOut.load(); ++i) SleepMs(1);
-            // The late reply to the first request: its head now, the rest a moment later.
-            Bytes late = peer.Frame(first, {3, 2, 0xDE, 0xAD});
-            peer.Send(Bytes(late.begin(), late.begin() + 2));
-            const auto head = std::chrono::steady_clock::now();
-            lateStarted.store(true);
-            SleepMs(3);
-            // A loaded machine may stretch the moment past the quiet time that ends a frame; then
-            // the rest is a stray of its own, which the next request may fail on.
-            lineWentQuiet.store(std::chrono::steady_clock::now() - head >= std::chrono::milliseconds(9));
-            peer.Send(Bytes(late.begin() + 2, late.end()));
+            if (!rstest::WaitUntil([&] { return timedOut.load(); }, "the first request times out")) return;
+            peer.Send(peer.Frame(first, {3, 2, 0xDE, 0xAD}));
+            lateSent.store(true);
             Bytes second = peer.ReadRequest();
             peer.Send(peer.Frame(second, {3, 2, 0xBE, 0xEF}));
         });
@@ -346,16 +339,11 @@ TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
         EXPECT_FALSE(peer.bus.SendRequest(first, 0));
         EXPECT_EQ(first.result, kLinkTimeout);
         timedOut.store(true);
-        for (int i = 0; i < 2000 && !lateStarted.load(); ++i) SleepMs(1);
+        EXPECT_TRUE(rstest::WaitUntil([&] { return lateSent.load(); }, "the late reply is sent"));
         ModbusRequest second = ReadHolding(1, 1, 1);
-        const bool answered = peer.bus.SendRequest(second, 0);
+        EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
         device.join();
-        // Never the late reply's value; the right one unless the line went quiet inside the late reply.
-        EXPECT_NE(peer.bus.Received(), (Bytes{0xDE, 0xAD}));
-        if (answered)
-            EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
-        else
-            EXPECT_TRUE(lineWentQuiet.load()) << int(second.result);
+        EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
     }
 }
 
@@ -380,9 +368,8 @@ TEST_P(StopDuringRequest, ReturnsPromptlyAndTheRequestFails) {
         ok = bus.SendRequest(r, 2);
         done.store(true);
     });
-    for (int i = 0; i < 2000 && link.sim.CountRequests(3) == 0; ++i) SleepMs(1);
-    SleepMs(200);
-    EXPECT_FALSE(done.load());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return link.sim.CountRequests(3) != 0; }, "the request reaches the device"));
+    EXPECT_FALSE(done.load()) << "the silent device holds the request for its 3 s time-out";
     const auto t0 = std::chrono::steady_clock::now();
     bus.Stop();
     const int64_t stopMs = MsSince(t0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "support/wait_until.h"
 #include "tests/link/sim_link.h"
 
 namespace {
@@ -135,9 +136,8 @@ TEST_P(EngineOnTransport, BroadcastSucceedsWithoutAReply) {
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
     EXPECT_GE(MsSince(t0), 30);
-    for (int i = 0; i < 100 && link.sim.WithMemory([](SimMemory& m) { return m.holding[10]; }) != 0x4242; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(link.sim.WithMemory([](SimMemory& m) { return m.holding[10]; }), 0x4242);
+    EXPECT_TRUE(rstest::WaitUntil([&] { return link.sim.WithMemory([](SimMemory& m) { return m.holding[10]; }) == 0x4242; },
+                                  "the device stores the broadcast"));
 }
 
 TEST_P(EngineOnTransport, CollectsAReplyDeliveredInTwoPieces) {
@@ -208,12 +208,10 @@ TEST_P(EngineOnTransport, LinkGoneEndsTheWorkerAndLaterRequestsFail) {
     EXPECT_NE(r.result, 0);
     // TCP and serial notice at once; USB notices no hang-up until its next exchange fails.
     ModbusRequest again = ReadHolding(1, 0, 1);
-    for (int i = 0; i < 200 && bus.IsOnline(); ++i) {
-        bus.SendRequest(again, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     if (GetParam() != SimTransport::Usb) {
-        EXPECT_FALSE(bus.IsOnline());
+        EXPECT_TRUE(rstest::WaitUntil([&] { return !bus.IsOnline(); }, "the worker notices the link is gone"));
+    } else {
+        bus.SendRequest(again, 0);
     }
     bus.Stop();
     EXPECT_EQ(bus.workerExits.load(), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wait_until.h"
 #include "tests/link/scan_test_host.h"
 
 namespace {
@@ -130,9 +131,7 @@ TEST(ScanThreadShutdown, StoppingTheLinkFirstEndsAPollInFlightWithoutItsRetries)
     auto thread = StartScanThread(t.window, t.link);
     ASSERT_TRUE(thread);
     // The first poll is out and unanswered.
-    for (int i = 0; i < 500 && t.sim.sim.CountRequests(kDeviceFunction) < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_GE(t.sim.sim.CountRequests(kDeviceFunction), 4u);
+    ASSERT_TRUE(rstest::WaitUntil([&] { return t.sim.sim.CountRequests(kDeviceFunction) >= 4; }, "the first poll is out"));
 
     const auto start = std::chrono::steady_clock::now();
     thread->RequestStop();

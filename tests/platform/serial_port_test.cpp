@@ -2,12 +2,14 @@
 // that end by the interval and total time-outs.
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/pseudo_terminal.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -105,7 +107,12 @@ TEST_F(SerialOnPty, NoIntervalAndNoTotalReturnsAtOnce) {
     ASSERT_TRUE(port.SetTimeouts(t));
     uint8_t byte = 9;
     ASSERT_EQ(write(pty.MasterHandle(), &byte, 1), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(rstest::WaitUntil(
+        [&] {
+            int waiting = 0;
+            return ioctl(port.Handle(), FIONREAD, &waiting) == 0 && waiting == 1;
+        },
+        "the byte reaches the port"));
     uint8_t buf[10];
     size_t got = 0;
     EXPECT_TRUE(port.Read(buf, 10, &got));

@@ -1,9 +1,10 @@
 // TCP sockets on loopback: connect, refused connect, bounded reads, a closed peer.
 #include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
+#include <sys/ioctl.h>
 
 #include "platform/tcp_socket.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -26,13 +27,17 @@ TEST(TcpSocket, ConnectsExchangesAndSeesThePeerClose) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
 
     EXPECT_EQ(server.SendAll(hello, 2, 1000), 2u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(rstest::WaitUntil(
+        [&] {
+            int waiting = 0;
+            return ioctl(client.Handle(), FIONREAD, &waiting) == 0 && waiting == 2;
+        },
+        "the two bytes arrive"));
     client.DiscardInput();
     EXPECT_EQ(client.ReceiveSome(buf, 8, 10), 0);
     EXPECT_TRUE(client.IsConnected());
     server.Close();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(client.IsConnected());
+    EXPECT_TRUE(rstest::WaitUntil([&] { return !client.IsConnected(); }, "the client sees the close"));
 }
 
 TEST(TcpSocket, RefusedOrBadTargetsFail) {

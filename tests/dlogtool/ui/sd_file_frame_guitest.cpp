@@ -15,6 +15,7 @@
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "xlsx_dump.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,6 @@ using dlogtest::RecordedSheet;
 using dlogtest::Stamp;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 template <typename T>
 T* Find(wxWindow* top, int id) {
@@ -99,12 +93,12 @@ protected:
                             "[col2]\nen=1\nalias=Pressure\n[col3]\nen=1\nalias=Flow\n");
         TheDlogTool().Formats().SetCurrentName(wxString());
         viewer_ = ShowDataLogTool(nullptr);
-        Settle();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (GetDataLogTool()) {
             GetDataLogTool()->Close(true);
-            for (int i = 0; i < 50 && GetDataLogTool(); ++i) Settle();
+            EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
         }
         activeLoop_.reset();
     }
@@ -130,7 +124,7 @@ protected:
         wxCommandEvent e(wxEVT_MENU, id);
         e.SetEventObject(frame);
         frame->ProcessWindowEvent(e);
-        Settle();
+        rstest::PumpEvents();
     }
     void Click(wxWindow* top, int id) {
         wxButton* b = Find<wxButton>(top, id);
@@ -139,7 +133,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, id);
         e.SetEventObject(b);
         b->ProcessWindowEvent(e);
-        Settle();
+        rstest::PumpEvents();
     }
     void Spin(bool up) {
         wxSpinButton* s = Find<wxSpinButton>(viewer_, sdfilefram::ID_PAGE_SPIN);
@@ -148,7 +142,7 @@ protected:
         wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, sdfilefram::ID_PAGE_SPIN);
         e.SetEventObject(s);
         s->ProcessWindowEvent(e);
-        Settle();
+        rstest::PumpEvents();
     }
     void Open(const std::string& path) {
         prompt_.paths.push_back(W(path));
@@ -161,12 +155,7 @@ protected:
         WaitExport();
     }
     void WaitExport() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (viewer_->IsExporting() && std::chrono::steady_clock::now() < until) {
-            Settle();
-            wxMilliSleep(5);
-        }
-        ASSERT_FALSE(viewer_->IsExporting());
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !viewer_->IsExporting(); }, "the export ends", std::chrono::minutes(2)));
     }
     wxString Text(int id) { return Find<wxTextCtrl>(viewer_, id)->GetValue(); }
     wxListCtrl* Records() { return Find<wxListCtrl>(viewer_, sdfilefram::ID_RECORDS); }
@@ -345,7 +334,7 @@ class DriveParserTest : public wxExpectModalBase<parsertestdlg> {
 protected:
     int OnInvoked(parsertestdlg* dlg) const override {
         dlg->Show();
-        Settle();
+        rstest::PumpEvents();
         wxTextCtrl* output = Find<wxTextCtrl>(dlg, parsertestdlg::ID_OUTPUT);
         Press(dlg, parsertestdlg::ID_RUN);
         EXPECT_EQ(output->GetValue(), "1");
@@ -402,7 +391,7 @@ class DriveSaveDialog : public wxExpectModalBase<sdformatsavedlg> {
 protected:
     int OnInvoked(sdformatsavedlg* dlg) const override {
         dlg->Show();
-        Settle();
+        rstest::PumpEvents();
         EXPECT_TRUE(SaveWindowShot(dlg, "dlogtool_format_save.png"));
         PressOn(dlg, sdformatsavedlg::ID_RENAME);
         PressOn(dlg, wxID_OK);
@@ -455,7 +444,7 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
     EXPECT_FALSE(std::filesystem::exists(userFormats + "Boiler.txls"));
 
     Menu(table, BugsGridFrame::ID_EXIT);
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !wxWindow::FindWindowByName("grid"); }, "the table window closes"));
     EXPECT_EQ(wxWindow::FindWindowByName("grid"), nullptr);
     EXPECT_EQ(GetDataLogTool(), viewer_) << "E&xit closes the table only";
     EXPECT_TRUE(viewer_->IsEnabled());
@@ -473,7 +462,7 @@ TEST_F(DataLogWindows, FormatTableClosedWithoutEditsWritesNothing) {
     wxWindow* grid = wxWindow::FindWindowByName("grid");
     ASSERT_NE(grid, nullptr);
     wxGetTopLevelParent(grid)->Close();
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !wxWindow::FindWindowByName("grid"); }, "the table window closes"));
     EXPECT_EQ(wxWindow::FindWindowByName("grid"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(UserFormats()));
     EXPECT_TRUE(viewer_->IsEnabled());
@@ -505,7 +494,7 @@ TEST_F(DataLogWindows, SaveDialogRefusesAnEmptyName) {
     EXPECT_EQ(Errors(), 1u);
     EXPECT_FALSE(std::filesystem::exists(UserFormats() + ".txls"));
     table->Close();
-    Settle();
+    rstest::PumpEvents();
 }
 
 // Looks at the about box while it is shown.
@@ -513,7 +502,7 @@ class LookAtAbout : public wxExpectModalBase<CAboutDialog> {
 protected:
     int OnInvoked(CAboutDialog* dlg) const override {
         dlg->Show();
-        Settle();
+        rstest::PumpEvents();
         EXPECT_TRUE(SaveWindowShot(dlg, "dlogtool_about.png"));
         dlg->Hide();
         return wxID_OK;
@@ -523,7 +512,7 @@ protected:
 TEST_F(DataLogWindows, AboutBoxAndExit) {
     wxTEST_DIALOG(Menu(viewer_, sdfilefram::ID_ABOUT), LookAtAbout());
     Menu(viewer_, sdfilefram::ID_EXIT);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     EXPECT_EQ(GetDataLogTool(), nullptr);
     EXPECT_FALSE(TheDlogTool().IsLoaded());
     // Opened again, it is a new viewer.
@@ -533,27 +522,27 @@ TEST_F(DataLogWindows, AboutBoxAndExit) {
 
 TEST_F(DataLogWindows, ConfigurationToolOpensTheViewerThroughItsSlot) {
     viewer_->Close(true);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     ASSERT_EQ(GetDataLogTool(), nullptr);
     wxFrame* main = new wxFrame(nullptr, wxID_ANY, "Tavik52Config");
     wxWindow* slot = nullptr;
     wxWindow* opened = OpenDataLogTool(main, &slot);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(slot, opened);
     EXPECT_EQ(GetDataLogTool(), opened);
     EXPECT_EQ(opened->GetParent(), main);
     EXPECT_TRUE(opened->HasFlag(wxFRAME_FLOAT_ON_PARENT));
     EXPECT_EQ(opened->GetMinSize(), wxSize(800, 600));
     opened->Close();
-    for (int i = 0; i < 20 && slot; ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !slot; }, "the viewer goes"));
     EXPECT_EQ(slot, nullptr) << "the slot is cleared when the viewer goes";
     main->Destroy();
-    Settle();
+    rstest::PumpEvents();
 }
 
 TEST_F(DataLogWindows, ViewerInChinese) {
     viewer_->Close(true);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     // The catalog the build compiled next to the test programs.
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
         wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
@@ -567,7 +556,7 @@ TEST_F(DataLogWindows, ViewerInChinese) {
     EXPECT_EQ(Find<wxButton>(viewer_, sdfilefram::ID_READ)->GetLabel(), U8("读取"));
     EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer_zh.png"));
     viewer_->Close(true);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     wxTranslations::Set(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 wxBitmap SolidBitmap(int w, int h, const wxColour& colour) {
     wxImage image(w, h);
@@ -76,13 +70,13 @@ protected:
         text->SetEditor(new MyGridCellTextEditor);
         grid_->SetColAttr(2, text);
         frame_->Show();
-        Settle();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (grid_->IsCellEditControlEnabled())
             grid_->DisableCellEditControl();
         frame_->Destroy();
-        Settle();
+        rstest::PumpEvents();
     }
 
     // Starts editing cell (row, 2) and returns its editor and control.

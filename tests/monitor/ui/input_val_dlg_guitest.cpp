@@ -6,6 +6,7 @@
 #include "model/element_param.h"
 #include "model/operand.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,13 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 struct Dialog {
     explicit Dialog(const char* operand)
         : param(kAnyOperandParamType, nullptr, operand),
           dialog(nullptr, wxID_ANY, U8("数字输入")) {
         dialog.SetOperand(&param);
         dialog.Show();
-        Settle();
+        rstest::PumpEvents();
     }
     ~Dialog() { dialog.Hide(); }
     wxComboBox* Type() { return dynamic_cast<wxComboBox*>(dialog.FindWindow(CInputValDlg::ID_TYPE)); }
@@ -44,7 +38,7 @@ struct Dialog {
         wxKeyEvent event(wxEVT_CHAR);
         event.m_keyCode = key;
         entry->GetEventHandler()->ProcessEvent(event);
-        Settle();
+        rstest::PumpEvents();
     }
     CElementParam param;
     CInputValDlg dialog;

@@ -11,6 +11,7 @@
 #include "model/cpu_types.h"
 #include "model/operand_kind.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,6 @@
 namespace {
 
 constexpr int kCpu = 1;
-
-void Settle() {
-    for (int i = 0; i < 8; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 class Host : public IMemoryViewHost {
 public:
@@ -84,13 +78,13 @@ protected:
         SetMemoryViewHost(host_.get());
         manager_ = std::make_unique<CMemroyTabMrg>(nullptr);
         manager_->Reset();
-        Settle();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         manager_->Clear();
-        Settle();
+        rstest::PumpEvents();
         frame_->Destroy();
-        Settle();
+        rstest::PumpEvents();
         SetMemoryViewHost(nullptr);
     }
     CMemoryWorkTabFrame* Window() const {
@@ -101,7 +95,7 @@ protected:
         wxCommandEvent event(wxEVT_TOOL, id);
         event.SetEventObject(page->GetToolBar());
         page->GetToolBar()->GetEventHandler()->ProcessEvent(event);
-        Settle();
+        rstest::PumpEvents();
     }
     bool ToolEnabled(CMemoryTabFrame* page, int id) {
         page->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -119,7 +113,7 @@ TEST_F(MemoryView, DefaultTableShowsProjectImageThenLiveValues) {
     CMemoryTable* table = manager_->GetTable(0);
     EXPECT_EQ(table->GetCaption(), "VB0:100");
     manager_->ShowAll(table);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(host_->created, 1);
     CMemoryTabFrame* page = table->GetPage();
@@ -154,7 +148,7 @@ TEST_F(MemoryView, DefaultTableShowsProjectImageThenLiveValues) {
 
 TEST_F(MemoryView, EditCommandsStopAtTheWindow) {
     manager_->ShowAll(manager_->GetTable(0));
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(Window(), nullptr);
     for (int id : {wxID_UNDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_HELP}) {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -172,7 +166,7 @@ TEST_F(MemoryView, TablesGetPagesAndClosingTheLastClosesTheWindow) {
     CMemoryTable* second = manager_->AddTable(timers);
     EXPECT_EQ(second->GetCaption(), "T0:256");
     manager_->ShowAll(second);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(Window(), nullptr);
     MemorywxAuiNotebook* book = Window()->GetNotebook();
     ASSERT_EQ(book->GetPageCount(), 2u);
@@ -180,16 +174,16 @@ TEST_F(MemoryView, TablesGetPagesAndClosingTheLastClosesTheWindow) {
     EXPECT_EQ(second->GetPage()->GetGrid()->GetNumberCols(), 8);
     EXPECT_EQ(second->GetPage()->GetGrid()->GetCellValue(0, 1), "T1  = 0");
     manager_->ShowAll(nullptr);  // showing again makes no second page
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(book->GetPageCount(), 2u);
     EXPECT_EQ(host_->created, 1);
 
     manager_->DeleteTable(second);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GetNotebook()->GetPageCount(), 1u);
     manager_->DeleteTable(manager_->GetTable(0));
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(manager_->GetCount(), 0u);
     EXPECT_EQ(Window(), nullptr);
 }
@@ -241,7 +235,7 @@ TEST_F(MemoryView, SettingsRenameTabAndTreeItemAndHideAddresses) {
     CMemoryTable* table = manager_->GetTable(0);
     table->SetTreeItem(reinterpret_cast<void*>(0x10));
     manager_->ShowAll(table);
-    Settle();
+    rstest::PumpEvents();
     CMemoryTabFrame* page = table->GetPage();
     ASSERT_NE(page, nullptr);
     host_->memory.SetCpuType(kCpu);
@@ -297,7 +291,7 @@ TEST_F(MemoryView, SettingsRenameTabAndTreeItemAndHideAddresses) {
 TEST_F(MemoryView, CancelledSettingsChangeNothing) {
     CMemoryTable* table = manager_->GetTable(0);
     manager_->ShowAll(table);
-    Settle();
+    rstest::PumpEvents();
     g_script.steps = [](CDataSetDlg1* dialog) { Choose(dialog, CDataSetDlg1::ID_TYPE, 0); };
     g_script.result = wxID_CANCEL;
     {
@@ -333,7 +327,7 @@ TEST_F(MemoryView, NewTableDialogOrCancel) {
 TEST_F(MemoryView, SettingsDialogFollowsTheRules) {
     CDataSetDlg1 dialog(frame_, kCpu);
     dialog.Show();
-    Settle();
+    rstest::PumpEvents();
     auto* lengths = dynamic_cast<wxRadioBox*>(dialog.FindWindow(CDataSetDlg1::ID_LENGTH));
     auto* displays = dynamic_cast<wxRadioBox*>(dialog.FindWindow(CDataSetDlg1::ID_DISPLAY));
     ASSERT_TRUE(lengths && displays);

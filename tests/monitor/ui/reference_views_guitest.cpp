@@ -26,6 +26,7 @@
 #include "model/symbol_tab_mrg.h"
 #include "network_notation.h"
 #include "support/screen_shot.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
@@ -102,13 +103,6 @@ private:
     ILadderViewHost* previousView_ = nullptr;
 };
 
-void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-}
-
 wxTreeItemId FindNode(TreeCtrlBrow* tree, const wxTreeItemId& from, int kind) {
     if (BrowItemData* data = tree->GetItemData(from))
         if (data->GetKind() == kind) return from;
@@ -148,13 +142,13 @@ protected:
         workspace->SetReferenceTables(&frame->views);
         treeFrame->Show();
         workspace->FillProjectTree();
-        Settle();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         doc.reset();
-        Settle();
+        rstest::PumpEvents();
         frame->Destroy();
-        Settle();
+        rstest::PumpEvents();
         SetDrawKit(nullptr);
     }
     TreeCtrlBrow* Tree() { return workspace->GetProjectTree(); }
@@ -162,7 +156,7 @@ protected:
         const wxTreeItemId node = FindNode(Tree(), Tree()->GetRootItem(), kind);
         ASSERT_TRUE(node.IsOk()) << kind;
         Tree()->Activate(node);
-        Settle();
+        rstest::PumpEvents();
     }
     // The symbol window, opened from the project tree's user symbol node.
     CSymbolWorkTabFrame* OpenSymbolWindow() {
@@ -181,14 +175,14 @@ protected:
         CompileOutputs outputs;
         outputs.references = &frame->views;
         const bool ok = CompileProject(*doc, outputs);
-        Settle();
+        rstest::PumpEvents();
         return ok;
     }
     CCrossWorkTabFrame* Cross() { return dynamic_cast<CCrossWorkTabFrame*>(frame->FindChildFrame("cross")); }
     wxGrid* Grid(int kind) { return Cross()->GetPage(kind)->GetCanvas(); }
     void Shot(int kind, const std::string& name) {
         Cross()->GetNotebook()->SetSelection(static_cast<size_t>(kind));
-        Settle();
+        rstest::PumpEvents();
         EXPECT_TRUE(SaveWindowShot(Cross(), name));
     }
 
@@ -255,7 +249,7 @@ TEST_F(ReferenceViewsTest, CrossReferenceFollowsCompileAndEdits) {
 
     // An edit puts the notice back without reopening the window.
     doc->SetModified(true);
-    Settle();
+    rstest::PumpEvents();
     for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(0, Grid(kind)->GetNumberRows()) << kind;
     EXPECT_FALSE(Cross()->GetPage(0)->GetCanvas()->IsValid());
     ActivateNode(BrowKind::kCrossReference);  // opening it again keeps the one window
@@ -276,7 +270,7 @@ TEST_F(ReferenceViewsTest, DoubleClickGoesToTheElementInTheLadderView) {
 
     wxGridEvent click(refs->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, refs, 3, 1);
     refs->GetEventHandler()->ProcessEvent(click);
-    Settle();
+    rstest::PumpEvents();
     wxAuiMDIChildFrame* ladder = frame->FindChildFrame("ld");
     ASSERT_NE(nullptr, ladder);
     EXPECT_EQ(ladder, frame->GetActiveChild());
@@ -291,7 +285,7 @@ TEST_F(ReferenceViewsTest, DoubleClickGoesToTheElementInTheLadderView) {
     frame->ActivateChildFrame(Cross());
     wxGridEvent mapClick(bytes->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, bytes, 0, 0);
     bytes->GetEventHandler()->ProcessEvent(mapClick);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(Cross(), frame->GetActiveChild());
     EXPECT_EQ(nullptr, main->GetCurrentElement());
 }
@@ -303,7 +297,7 @@ TEST_F(ReferenceViewsTest, StatusChartsFromTheProjectTree) {
     ASSERT_EQ(1u, charts.size());
     EXPECT_EQ(wxString("CHT0(CHT0)"), Tree()->GetItemText(charts[0]));
     Tree()->Activate(charts[0]);
-    Settle();
+    rstest::PumpEvents();
     auto* window = dynamic_cast<CStatusWorkTabFrame*>(frame->FindChildFrame("status"));
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(window, frame->GetActiveChild());
@@ -324,7 +318,7 @@ TEST_F(ReferenceViewsTest, StatusChartsFromTheProjectTree) {
     for (int i = 0; i < 2; ++i) {
         wxCommandEvent add(wxEVT_MENU, CMD_TREE_ADD_STATUS_CHART);
         Tree()->OnCommand(add);
-        Settle();
+        rstest::PumpEvents();
     }
     EXPECT_EQ(3u, window->GetNotebook()->GetPageCount());
     EXPECT_EQ(wxString("CHT2(CHT2)"), window->GetNotebook()->GetPageText(window->GetNotebook()->GetSelection()));
@@ -339,7 +333,7 @@ TEST_F(ReferenceViewsTest, StatusChartsFromTheProjectTree) {
     CStatusTabMrg& list = frame->views.GetStatusTabMrg();
     while (list.GetCount() > 0) {
         list.DeleteTable(list.GetTable(0));
-        Settle();
+        rstest::PumpEvents();
     }
     EXPECT_EQ(nullptr, frame->FindChildFrame("status"));
 }
@@ -347,11 +341,11 @@ TEST_F(ReferenceViewsTest, StatusChartsFromTheProjectTree) {
 TEST_F(ReferenceViewsTest, ClosingTheProjectClosesTheWindows) {
     ActivateNode(BrowKind::kCrossReference);
     Tree()->Activate(Children(Tree(), Tree()->GetStatusChartsNode())[0]);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_NE(nullptr, frame->FindChildFrame("cross"));
     ASSERT_NE(nullptr, frame->FindChildFrame("status"));
     doc->OnCloseDocument();
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(nullptr, frame->FindChildFrame("cross"));
     EXPECT_EQ(nullptr, frame->FindChildFrame("status"));
     EXPECT_EQ(nullptr, frame->views.GetCrossTabMrg().GetWindow());
@@ -417,7 +411,7 @@ TEST_F(ReferenceViewsTest, SymbolTablesAreEditedInTheirPages) {
     EXPECT_EQ(wxString("Start"), start->GetSymbol());
     EXPECT_EQ(wxString("I0.0"), grid->GetCellValue(0, 2));
     EXPECT_TRUE(grid->CanShowPopup());
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(window, "symbol_user_table.png"));
 
     // Rows selected by their labels copy in row order; pasted below they append a row.
@@ -459,7 +453,7 @@ TEST_F(ReferenceViewsTest, SymbolTablesAreEditedInTheirPages) {
     CSymbolTable* system = symbols->GetSystemTable();
     ASSERT_NE(nullptr, system);
     symbols->ShowTable(system);
-    Settle();
+    rstest::PumpEvents();
     CSymbolTabFrame* systemPage = window->GetSelectedPage();
     ASSERT_EQ(system, systemPage->GetSymbolTable());
     CSymbolCanvas* systemGrid = systemPage->GetCanvas();
@@ -473,7 +467,7 @@ TEST_F(ReferenceViewsTest, SymbolTablesAreEditedInTheirPages) {
     systemGrid->SelectRow(0);
     window->GetEventHandler()->ProcessEvent(remove);
     EXPECT_EQ(before, systemGrid->GetCellValue(0, 2));
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(window, "symbol_system_table.png"));
 }
 
@@ -491,7 +485,7 @@ TEST_F(ReferenceViewsTest, TypedSymbolShowsInTheLadderView) {
     wxAuiMDIChildFrame* ladder = frame->FindChildFrame("ld");
     ASSERT_NE(nullptr, ladder);
     frame->ActivateChildFrame(ladder);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(ladder, "symbol_in_ladder_view.png"));
 }
 
@@ -561,7 +555,7 @@ TEST_F(ReferenceViewsTest, SymbolGridRowCallsKeepTheGridAndTableInStep) {
     inStep(5);
     EXPECT_EQ(wxString("M0.3"), grid->GetCellValue(3, 2));
     EXPECT_LT(grid->GetGridCursorRow(), 5);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(window, "symbol_rows_after_delete_past_end.png"));
 }
 
@@ -577,7 +571,7 @@ TEST_F(ReferenceViewsTest, AcceptedOptionsRecolourTheOpenPages) {
     kit_->colours[COLOR_ID_Block_Cross] = RsColour(200, 0, 0);
     kit_->colours[COLOR_ID_Symbols] = RsColour(0, 0, 200);
     frame->views.ApplyOptions(doc.get());
-    Settle();
+    rstest::PumpEvents();
     EXPECT_EQ(wxColour(200, 0, 0), Grid(0)->GetCellTextColour(0, 1));
     EXPECT_EQ(2, Grid(0)->GetNumberRows());  // the lists stay as they were
     EXPECT_EQ(wxColour(0, 0, 200), window->GetSelectedPage()->GetCanvas()->GetCellTextColour(0, 3));
