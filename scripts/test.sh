@@ -5,6 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cd "$BUILD_DIR"
-# Link tests time real exchanges; on a loaded machine one may miss its moment, so a failed test
-# gets one more run (a real fault fails both).
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+# Each test runs once: a test that fails only sometimes is a fault to mend, not to rerun.
+ctest --output-on-failure -j "$(nproc)" "$@"
