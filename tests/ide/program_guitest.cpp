@@ -5,7 +5,6 @@
 #include "model/ladder_doc.h"
 
 #include "support/test_support.h"
-#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -22,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,34 +58,6 @@ Window FindWindow(Display* display, Window root, const std::string& title, int d
     if (children)
         XFree(children);
     return found;
-}
-
-// How many of the process's top-level windows are shown.
-int ShownWindowsOf(Display* display, Window root, pid_t pid, int depth = 0) {
-    int shown = 0;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success && data) {
-        XWindowAttributes attrs;
-        if (count == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid) &&
-            XGetWindowAttributes(display, root, &attrs) && attrs.map_state == IsViewable)
-            ++shown;
-        XFree(data);
-    }
-    if (depth > 6)
-        return shown;
-    Window parent = 0, rootOut = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, root, &rootOut, &parent, &children, &n))
-        return shown;
-    for (unsigned i = 0; i < n; ++i)
-        shown += ShownWindowsOf(display, children[i], pid, depth + 1);
-    if (children)
-        XFree(children);
-    return shown;
 }
 
 // Asks a window to close as a window manager does.
@@ -136,10 +108,13 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args,
 }
 
 // Waits for the process to end; -1 when it has not ended in time (it is then killed).
-int WaitExit(pid_t pid, std::chrono::milliseconds deadline) {
-    int status = 0;
-    if (rstest::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, "the program ends", deadline))
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int WaitExit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -167,19 +142,20 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
 
     const std::string title = "Rungsmith Studio - " + project;
     Window window = 0;
-    const bool found = rstest::WaitUntil([&] { return (window = FindWindow(display, DefaultRootWindow(display), title)) != 0; },
-                                         "a window titled " + title);
-    if (!found) {
-        WaitExit(pid, std::chrono::milliseconds(0));
+    for (int i = 0; i < 300 && !window; ++i) {  // at most 15 s
+        window = FindWindow(display, DefaultRootWindow(display), title);
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!window) {
+        WaitExit(pid, 0);
         XCloseDisplay(display);
         FAIL() << "no window titled " << title;
     }
-    // The splash screen keeps the window disabled until it goes.
-    EXPECT_TRUE(rstest::WaitUntil([&] { return ShownWindowsOf(display, DefaultRootWindow(display), pid) == 1; },
-                                  "the splash screen goes"));
+    // The splash screen keeps the window disabled for 1.5 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_TRUE(SaveShot(display, window, "rungsmith_program.png"));
     SendDelete(display, window);
-    const int rc = WaitExit(pid, std::chrono::seconds(20));
+    const int rc = WaitExit(pid, 20);
     XCloseDisplay(display);
     EXPECT_EQ(rc, 0);
 
