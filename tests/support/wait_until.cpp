@@ -8,11 +8,13 @@ namespace rstest {
 
 namespace {
 void PumpOnce() {
-    if (!wxTheApp) return;
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
+    // The console base: headless test programs have no GUI application object.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app) return;
+    app->ProcessPendingEvents();
+    app->ProcessIdle();
     // Only if not already yielding: a wait inside a modal dialog's handler may nest.
-    wxTheApp->Yield(true);
+    app->Yield(true);
 }
 
 // Between rounds: long enough not to spin a core away from the thread being waited for.
