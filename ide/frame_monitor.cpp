@@ -7,6 +7,7 @@
 #include "ide/commands/controller_commands.h"
 #include "ide/main_frame.h"
 #include "link/control_memory.h"
+#include "link/rs232.h"
 #include "model/document_observer.h"
 #include "monitor/ui/memory_table.h"
 #include "monitor/ui/memory_view.h"
@@ -20,6 +21,10 @@ CFrameMonitor::CFrameMonitor(CMainFrame& frame) : frame_(frame) {
 CFrameMonitor::~CFrameMonitor() {
     // The window is going away with the frame: the tables only let go of their pages.
     tables_.reset();
+    if (CRS232* link = frame_.GetLinkObject()) {
+        for (const auto& holder : liveHolders_)
+            link->UnregisterMonitorHolder(holder.second.get());
+    }
     SetMemoryViewHost(previousMemoryHost_);
     SetOnlineLadderHost(previousLadderHost_);
 }
@@ -103,6 +108,27 @@ wxString CFrameMonitor::FormatOperandValue(const CElementParam& operand) const {
     std::lock_guard<std::mutex> lock(memory->LiveLock());
     memory->FormatOperandValue(text, operand);
     return text;
+}
+
+void CFrameMonitor::ShowLiveBytes(const void* page, int offset, int count) {
+    CRS232* link = frame_.GetLinkObject();
+    if (!link)
+        return;
+    std::unique_ptr<MonitorHolder>& holder = liveHolders_[page];
+    if (!holder)
+        holder = std::make_unique<MonitorHolder>();
+    holder->ranges = {{offset, count}};
+    holder->owner = const_cast<void*>(page);
+    link->RegisterMonitorHolder(holder.get());
+}
+
+void CFrameMonitor::HideLiveBytes(const void* page) {
+    auto it = liveHolders_.find(page);
+    if (it == liveHolders_.end())
+        return;
+    if (CRS232* link = frame_.GetLinkObject())
+        link->UnregisterMonitorHolder(it->second.get());
+    liveHolders_.erase(it);
 }
 
 CRS232* CFrameMonitor::GetLink() const { return frame_.GetLinkObject(); }

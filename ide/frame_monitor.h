@@ -8,10 +8,12 @@
 #include "monitor/ui/ladder_debug_canvas.h"
 #include "monitor/ui/memory_view_host.h"
 
+#include <map>
 #include <memory>
 
 class CMainFrame;
 class CMemroyTabMrg;
+struct MonitorHolder;
 struct DocumentEvent;
 
 class CFrameMonitor : public IMemoryViewHost,
@@ -36,6 +38,8 @@ public:
     wxWindow* GetActiveChildFrame() const override;
     CMemoryWorkTabFrame* CreateMemoryView() override;
     void SetTreeItemText(void* item, const wxString& text) override;
+    void ShowLiveBytes(const void* page, int offset, int count) override;
+    void HideLiveBytes(const void* page) override;
 
     // IOnlineLadderHost.
     CRS232* GetLink() const override;
@@ -59,4 +63,6 @@ private:
     std::unique_ptr<CMemroyTabMrg> tables_;
     IMemoryViewHost* previousMemoryHost_ = nullptr;
     IOnlineLadderHost* previousLadderHost_ = nullptr;
+    // What each monitoring memory page shows, registered with the link.
+    std::map<const void*, std::unique_ptr<MonitorHolder>> liveHolders_;
 };

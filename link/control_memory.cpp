@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kStoredVbLimit = 1024;
-
 int32_t SignExtend16(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 }  // namespace
@@ -75,15 +73,19 @@ void CControlMemory::MarkUsedOperands(const std::vector<wxString>& operands) {
             MarkBytes(offset, 4);
         }
     }
-    for (int kind : {OPK_IB, OPK_QB, OPK_MB, OPK_SMB, OPK_SB})
-        MarkBytes(GetOperandAreaOffset(t, kind), GetOperandAreaSize(t, kind));
-    MarkBytes(GetOperandAreaOffset(t, OPK_T), GetOperandAreaSize(t, OPK_T) / 8);
-    MarkBytes(GetOperandAreaOffset(t, OPK_C), GetOperandAreaSize(t, OPK_C) / 8);
-    MarkBytes(GetOperandAreaOffset(t, OPK_TW), 2 * GetOperandAreaSize(t, OPK_T));
-    MarkBytes(GetOperandAreaOffset(t, OPK_CW), 2 * GetOperandAreaSize(t, OPK_C));
-    MarkBytes(GetOperandAreaOffset(t, OPK_AIW), 2 * GetOperandAreaSize(t, OPK_AIW));
-    MarkBytes(GetOperandAreaOffset(t, OPK_AQW), 2 * GetOperandAreaSize(t, OPK_AIW));
-    MarkBytes(GetOperandAreaOffset(t, OPK_VB), std::min(GetOperandAreaSize(t, OPK_VB), kStoredVbLimit));
+}
+
+std::vector<MonitorRange> CControlMemory::GetAreas() const {
+    std::vector<MonitorRange> areas;
+    const MemoryAreaSizes* s = GetMemoryAreaSizes(cpuType_);
+    if (!s) return areas;
+    const std::pair<int, int> bytes[] = {
+        {OPK_HC, 4 * s->hc}, {OPK_AC, 4 * s->ac}, {OPK_LB, s->l},       {OPK_IB, s->i},       {OPK_QB, s->q},
+        {OPK_MB, s->m},      {OPK_T, s->t / 8},   {OPK_C, s->c / 8},    {OPK_SB, s->s},       {OPK_SMB, s->sm},
+        {OPK_AIW, 2 * s->aiw}, {OPK_AQW, 2 * s->aqw}, {OPK_TW, 2 * s->t}, {OPK_CW, 2 * s->c}, {OPK_VB, s->v},
+    };
+    for (auto [kind, count] : bytes) areas.push_back({GetOperandAreaOffset(cpuType_, kind), count});
+    return areas;
 }
 
 bool CControlMemory::WriteReceived(int offset, const uint8_t* bytes, int count) {

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "base/byte_stream.h"
+#include "link/monitor_plan.h"
 
 class CElementParam;
 
@@ -26,9 +27,11 @@ public:
     // Reads a 32-bit length and that many MB bytes, then the same for VB, into the stored-values
     // image. False on a short read or a length larger than its area (the rest is left as read).
     bool LoadFromFile(CByteReader& in);
-    // Marks the bytes the operand texts use, then the whole byte, timer, counter and analog areas
-    // and up to 1024 bytes of V. Marks are only ever added.
+    // Marks the bytes the operand texts use (a timer or counter bit also its value). Marks are
+    // only ever added. Windows that show other ranges register them with the link.
     void MarkUsedOperands(const std::vector<wxString>& operands);
+    // The memory areas of the image for the CPU type (no monitor read crosses their ends).
+    std::vector<MonitorRange> GetAreas() const;
     // Copies received bytes into the live image; false (nothing written) when they do not fit.
     // The caller holds the live-image lock.
     bool WriteReceived(int offset, const uint8_t* bytes, int count);

@@ -321,56 +321,81 @@ wxString CRS232::GetStatisticsText() const {
 void CRS232::BuildMonitorRequests(void* owner) {
     CControlMemory* memory = Host().GetControlMemory();
     if (!memory) return;
-    std::vector<ModbusRequest> reads;
-    const uint8_t* used = memory->GetUsageMap();
-    const int size = memory->GetSize();
-    for (int i = 0; i < size;) {
-        if (!used[i]) {
-            ++i;
-            continue;
+    BuildMonitorRequests(memory->GetUsageMap(), memory->GetSize(), memory->GetAreas(), owner);
+}
+
+void CRS232::BuildMonitorRequests(const uint8_t* usageMap, int size, const std::vector<MonitorRange>& areas,
+                                  void* owner) {
+    if (!usageMap || size < 0) return;
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    programUsage_.assign(usageMap, usageMap + size);
+    monitorAreas_ = areas;
+    monitorOwner_ = owner;
+    PlanMonitorReadsLocked();
+}
+
+void CRS232::RegisterMonitorHolder(const MonitorHolder* holder) {
+    if (!holder) return;
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    auto it = std::find_if(holders_.begin(), holders_.end(), [&](const auto& h) { return h.first == holder; });
+    if (it == holders_.end())
+        holders_.emplace_back(holder, holder->ranges);
+    else
+        it->second = holder->ranges;
+    planStale_ = true;
+}
+
+void CRS232::UnregisterMonitorHolder(const MonitorHolder* holder) {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    const size_t before = holders_.size();
+    holders_.erase(std::remove_if(holders_.begin(), holders_.end(), [&](const auto& h) { return h.first == holder; }),
+                   holders_.end());
+    if (holders_.size() != before) planStale_ = true;
+}
+
+void CRS232::PlanMonitorReadsLocked() {
+    planStale_ = false;
+    // What is shown: the program's bytes and every registered window's, inside the image.
+    std::vector<uint8_t> shown = programUsage_;
+    const int64_t size = static_cast<int64_t>(shown.size());
+    for (const auto& holder : holders_) {
+        for (const MonitorRange& r : holder.second) {
+            const int64_t from = std::max<int64_t>(r.offset, 0);
+            const int64_t to = std::min<int64_t>(int64_t{r.offset} + std::max(r.count, 0), size);
+            for (int64_t i = from; i < to; ++i) shown[static_cast<size_t>(i)] = 0xFF;
         }
-        const int first = i;
-        while (i < size && used[i] && i - first < kMonitorReadMax) ++i;
+    }
+    const MonitorReadCost cost = MonitorReadCostFor(linkSettings, linkSettings.frameDelay + kMonitorPauseMs);
+    std::vector<ModbusRequest> reads;
+    for (const MonitorRange& r :
+         PlanMonitorReads(shown.data(), static_cast<int>(size), monitorAreas_, cost, kMonitorReadMax)) {
         ModbusRequest read;
         read.address = GetAddress();
         read.kind = kKindMemoryRead;
         read.start = kAreaData;
-        read.address2 = first;
-        read.quantity2 = i - first;
+        read.address2 = r.offset;
+        read.quantity2 = r.count;
         reads.push_back(read);
     }
-    std::lock_guard<std::mutex> lock(monitorMutex_);
-    ownHolder_.requests.swap(reads);
-    ownHolder_.owner = owner;
-    if (std::find(registry_.begin(), registry_.end(), &ownHolder_) == registry_.end()) registry_.push_back(&ownHolder_);
-}
-
-void CRS232::RegisterMonitorHolder(MonitorHolder* holder) {
-    std::lock_guard<std::mutex> lock(monitorMutex_);
-    if (holder && std::find(registry_.begin(), registry_.end(), holder) == registry_.end()) registry_.push_back(holder);
-}
-
-void CRS232::UnregisterMonitorHolder(MonitorHolder* holder) {
-    std::lock_guard<std::mutex> lock(monitorMutex_);
-    registry_.erase(std::remove(registry_.begin(), registry_.end(), holder), registry_.end());
-    holderIndex_ = 0;
+    auto same = [](const ModbusRequest& a, const ModbusRequest& b) {
+        return a.address == b.address && a.address2 == b.address2 && a.quantity2 == b.quantity2;
+    };
+    if (std::equal(reads.begin(), reads.end(), monitorPlan_.begin(), monitorPlan_.end(), same)) return;
+    // A round that had just ended still counts; one under way starts again on the new reads.
+    if (!monitorPlan_.empty() && listPosition_ >= monitorPlan_.size()) roundComplete_ = true;
+    monitorPlan_.swap(reads);
     listPosition_ = 0;
 }
 
 ModbusRequest* CRS232::GetNextMonitorRequest() {
     std::lock_guard<std::mutex> lock(monitorMutex_);
-    if (registry_.empty()) return nullptr;
-    if (holderIndex_ >= registry_.size()) holderIndex_ = 0;
-    MonitorHolder* holder = registry_[holderIndex_];
-    if (holder->requests.empty()) return nullptr;
-    if (listPosition_ >= holder->requests.size()) {
-        if (holder == &ownHolder_) roundComplete_ = true;
+    if (planStale_) PlanMonitorReadsLocked();
+    if (monitorPlan_.empty()) return nullptr;
+    if (listPosition_ >= monitorPlan_.size()) {
+        roundComplete_ = true;
         listPosition_ = 0;
-        holderIndex_ = (holderIndex_ + 1) % registry_.size();
-        holder = registry_[holderIndex_];
-        if (holder->requests.empty()) return nullptr;
     }
-    currentMonitor_ = holder->requests[listPosition_++];
+    currentMonitor_ = monitorPlan_[listPosition_++];
     return &currentMonitor_;
 }
 
@@ -381,7 +406,8 @@ bool CRS232::TakeRoundComplete() {
     return complete;
 }
 
-std::vector<ModbusRequest> CRS232::GetMonitorRequests() const {
+std::vector<ModbusRequest> CRS232::GetMonitorRequests() {
     std::lock_guard<std::mutex> lock(monitorMutex_);
-    return ownHolder_.requests;
+    if (planStale_) PlanMonitorReadsLocked();
+    return monitorPlan_;
 }

@@ -16,6 +16,7 @@
 
 #include "link/link_host.h"
 #include "link/modbus_engine.h"
+#include "link/monitor_plan.h"
 
 class CvirtualPlc;
 class IBusyIndicator;
@@ -55,13 +56,16 @@ constexpr int kParameterArea1 = 6;
 constexpr int kParameterArea2 = 5;
 
 constexpr int kMonitorReadMax = 128;
+// The monitor thread's pause after each read, besides the link's delay between two requests.
+constexpr int kMonitorPauseMs = 1;
 constexpr int kTransferChunk = 248;
 // Program and kernel bytes travel with a letter after each, so a request carries half as many.
 constexpr int kInterleavedChunk = kTransferChunk / 2;
 
-// Monitor reads of one window, walked in turn by the monitor thread.
+// What one open window shows of the controller's data image: read every monitor cycle while
+// it is registered.
 struct MonitorHolder {
-    std::vector<ModbusRequest> requests;
+    std::vector<MonitorRange> ranges;
     void* owner = nullptr;
 };
 
@@ -109,16 +113,20 @@ public:
     // sends it; the password is never kept or logged. False when any step fails.
     bool SendOnlinePassword(CvirtualPlc& plc, const char* password, size_t length);
 
-    // Monitor reads from the memory image's usage map (runs of at most 128 used bytes).
+    // The monitor reads what the program uses (the memory image's usage map) and what the
+    // registered windows show, in the fewest wire characters: reads of at most 128 bytes that
+    // never cross a memory area, joined over gaps cheaper than another read on this link.
     void BuildMonitorRequests(void* owner);
-    // Registers another window's holder (kept until removed).
-    void RegisterMonitorHolder(MonitorHolder* holder);
-    void UnregisterMonitorHolder(MonitorHolder* holder);
+    void BuildMonitorRequests(const uint8_t* usageMap, int size, const std::vector<MonitorRange>& areas, void* owner);
+    // Registers a window's holder, or takes its changed ranges; the reads follow from the next
+    // one on (a round under way starts again, so every shown value is read within one round).
+    void RegisterMonitorHolder(const MonitorHolder* holder);
+    void UnregisterMonitorHolder(const MonitorHolder* holder);
     // The next monitor read, copied into the current monitor request; null when there is none.
     ModbusRequest* GetNextMonitorRequest();
     bool TakeRoundComplete();
-    // A copy of this object's own monitor reads.
-    std::vector<ModbusRequest> GetMonitorRequests() const;
+    // A copy of the monitor reads as planned now.
+    std::vector<ModbusRequest> GetMonitorRequests();
 
     // Statistics.
     wxString GetStatisticsText() const;
@@ -170,11 +178,17 @@ private:
     std::atomic<IProjectHost*> project_{nullptr};
     std::recursive_mutex linkLock_;
 
+    // Under monitorMutex_: plans the reads again when what is shown has changed.
+    void PlanMonitorReadsLocked();
+
     mutable std::mutex monitorMutex_;
-    std::vector<MonitorHolder*> registry_;
-    size_t holderIndex_ = 0;
+    std::vector<uint8_t> programUsage_;
+    std::vector<MonitorRange> monitorAreas_;
+    void* monitorOwner_ = nullptr;
+    std::vector<std::pair<const MonitorHolder*, std::vector<MonitorRange>>> holders_;
+    bool planStale_ = false;
+    std::vector<ModbusRequest> monitorPlan_;
     size_t listPosition_ = 0;
-    MonitorHolder ownHolder_;
     ModbusRequest currentMonitor_;
     bool roundComplete_ = false;
 

@@ -74,7 +74,7 @@ void CRs232DebugThread::Entry() {
         } else if (link_.TakeRoundComplete()) {
             host_.PostCommand(kCmdMonitorCycle, 0);
         } else {
-            Clock().SleepMs(1);
+            Clock().SleepMs(kMonitorPauseMs);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Memory grid layout, cell elements and value texts.
 #include "monitor/memory_grid_model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -86,6 +87,16 @@ MemoryGridModel::MemoryGridModel(int cpuType, const MemoryTableSettings& setting
     base_ = GetOperandImageOffset(cpuType, type, settings.start);
     areaOffset_ = GetOperandAreaOffset(cpuType, type);
     areaBytes_ = AreaBytes(cpuType, type);
+}
+
+bool MemoryGridModel::GetShownBytes(int* offset, int* count) const {
+    const int64_t shown = bitsPerCell_ == 1 ? (int64_t{cellCount_} + 7) / 8 : int64_t{cellCount_} * (bitsPerCell_ / 8);
+    const int64_t from = std::max<int64_t>(base_, areaOffset_);
+    const int64_t to = std::min<int64_t>(base_ + shown, int64_t{areaOffset_} + areaBytes_);
+    if (to <= from) return false;
+    *offset = static_cast<int>(from);
+    *count = static_cast<int>(to - from);
+    return true;
 }
 
 bool MemoryGridModel::GetCellElement(int row, int column, MemoryCellElement* out) const {

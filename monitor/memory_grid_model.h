@@ -63,6 +63,8 @@ public:
     void SetHideAddress(bool hide) { hideAddress_ = hide; }
     bool GetHideAddress() const { return hideAddress_; }
 
+    // The bytes of the image the cells show, within the memory area; false when none are.
+    bool GetShownBytes(int* offset, int* count) const;
     // False for a cell at or beyond the cell count.
     bool GetCellElement(int row, int column, MemoryCellElement* out) const;
     // The cell's value, zero-extended to 32 bits; 0 without an image, outside the area or the

@@ -66,6 +66,7 @@ CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent)
 CMemoryTabFrame::~CMemoryTabFrame() {
     if (timer_.IsRunning())
         timer_.Stop();
+    MemoryViewHost().HideLiveBytes(this);
     if (table_ && table_->GetPage() == this)
         table_->SetPage(nullptr);
 }
@@ -120,14 +121,19 @@ void CMemoryTabFrame::Notify(int code) {
 
 void CMemoryTabFrame::StartMonitoring() {
     monitoring_ = true;
-    if (gridTable_)
+    int offset = 0, count = 0;
+    if (gridTable_) {
         gridTable_->SetOnline(true);
+        if (gridTable_->GetModel().GetShownBytes(&offset, &count))
+            MemoryViewHost().ShowLiveBytes(this, offset, count);
+    }
     timer_.Start(200, wxTIMER_CONTINUOUS);
     Repaint();
 }
 
 void CMemoryTabFrame::StopMonitoring() {
     monitoring_ = false;
+    MemoryViewHost().HideLiveBytes(this);
     if (gridTable_)
         gridTable_->SetOnline(false);
     if (timer_.IsRunning())

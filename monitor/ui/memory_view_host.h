@@ -21,6 +21,10 @@ public:
     virtual wxWindow* GetActiveChildFrame() const { return nullptr; }
     // A new "memory" window (callers look for an open one first); null when none can be made.
     virtual CMemoryWorkTabFrame* CreateMemoryView() { return nullptr; }
+    // A page shows count live bytes of the image at offset: the monitor reads them every cycle
+    // until the page hides them (one range per page; a new one replaces it).
+    virtual void ShowLiveBytes(const void* page, int offset, int count) {}
+    virtual void HideLiveBytes(const void* page) {}
     // The text of a project tree item (the tree's item id).
     virtual void SetTreeItemText(void* item, const wxString& text) {}
 };

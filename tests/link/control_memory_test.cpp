@@ -2,6 +2,8 @@
 // values and the bounds of received bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/byte_order.h"
 #include "link/control_memory.h"
 #include "model/cpu_types.h"
@@ -73,20 +75,12 @@ TEST(ControlMemory, ValuesSignExtendOnlySigned16AndConstantsAnswerThemselves) {
     EXPECT_TRUE(text.empty());
 }
 
-TEST(ControlMemory, MarksTimerBitWithItsValueAndWholeAreasEvenForAnEmptyList) {
+TEST(ControlMemory, MarksOnlyWhatTheOperandsUseWithATimersValue) {
+    // Whole areas are not marked: the monitor reads what the program uses and what windows show.
     CControlMemory empty(kCpu);
     empty.MarkUsedOperands({});
     const uint8_t* u = empty.GetUsageMap();
-    for (int kind : {OPK_IB, OPK_QB, OPK_MB, OPK_SMB, OPK_SB}) {
-        const int off = GetOperandAreaOffset(kCpu, kind), n = GetOperandAreaSize(kCpu, kind);
-        EXPECT_EQ(0xFF, u[off]) << kind;
-        EXPECT_EQ(0xFF, u[off + n - 1]) << kind;
-    }
-    const int vb = GetOperandAreaOffset(kCpu, OPK_VB);
-    EXPECT_EQ(0xFF, u[vb + std::min(1024, GetOperandAreaSize(kCpu, OPK_VB)) - 1]);
-    if (GetOperandAreaSize(kCpu, OPK_VB) > 1024) {
-        EXPECT_EQ(0, u[vb + 1024]);
-    }
+    EXPECT_EQ(empty.GetSize(), std::count(u, u + empty.GetSize(), 0));
 
     CControlMemory m(kCpu);
     m.MarkUsedOperands({"T5", "V2000.3", "VW1200", "not an operand"});
@@ -98,6 +92,32 @@ TEST(ControlMemory, MarksTimerBitWithItsValueAndWholeAreasEvenForAnEmptyList) {
     if (GetOperandAreaSize(kCpu, OPK_VB) > 2001) {
         EXPECT_EQ(1 << 3, map[GetOperandImageOffset(kCpu, OPK_V, 2000 * 8 + 3)]);
         EXPECT_EQ(0xFF, map[GetOperandImageOffset(kCpu, OPK_VW, 1200) + 1]);
+    }
+}
+
+TEST(ControlMemory, AreasLieApartInsideTheImageAndHoldEveryOperandKind) {
+    for (int cpu = 0; cpu < GetCpuTypeCount(); ++cpu) {
+        CControlMemory m(cpu);
+        std::vector<MonitorRange> areas = m.GetAreas();
+        ASSERT_EQ(15u, areas.size());
+        std::sort(areas.begin(), areas.end(), [](const MonitorRange& a, const MonitorRange& b) { return a.offset < b.offset; });
+        for (size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_GT(areas[i].count, 0);
+            EXPECT_LE(areas[i].offset + areas[i].count, m.GetSize());
+            if (i > 0) {
+                EXPECT_LE(areas[i - 1].offset + areas[i - 1].count, areas[i].offset) << cpu << " " << i;
+            }
+        }
+        auto inside = [&](int offset) {
+            return std::any_of(areas.begin(), areas.end(),
+                               [&](const MonitorRange& a) { return offset >= a.offset && offset < a.offset + a.count; });
+        };
+        for (int kind : {OPK_I, OPK_Q, OPK_M, OPK_SM, OPK_S, OPK_L, OPK_V, OPK_T, OPK_C, OPK_TW, OPK_CW, OPK_AIW,
+                         OPK_AQW, OPK_HC, OPK_AC}) {
+            const int last = GetOperandAreaSize(cpu, kind) - 1;
+            EXPECT_TRUE(inside(GetOperandImageOffset(cpu, kind, 0))) << cpu << " " << kind;
+            EXPECT_TRUE(inside(GetOperandImageOffset(cpu, kind, last))) << cpu << " " << kind;
+        }
     }
 }
 

@@ -69,7 +69,7 @@ TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
         ASSERT_EQ(expected[i], live[i]) << "byte " << i;
         ++mirrored;
     }
-    EXPECT_GT(mirrored, 200);
+    EXPECT_GE(mirrored, 2 + 4 + 1);
 }
 
 TEST_F(MonitorOnSim, FailuresBeforeTheWindowGoesOfflineAreEachPostedAndCounted) {

@@ -241,33 +241,106 @@ TEST(LinkObjectBuilders, LinkDescriptions) {
     }
 }
 
-TEST(LinkObjectMonitor, UsedBytesBecomeReadsOfAtMost128) {
-    struct Case {
-        std::vector<std::pair<int, int>> used;  // first byte, count
-        std::vector<std::pair<int, int>> reads;
-    } cases[] = {
-        {{{100, 300}}, {{100, 128}, {228, 128}, {356, 44}}},
-        {{{0, 10}, {20, 10}}, {{0, 10}, {20, 10}}},
-        {{}, {}},
-    };
-    for (const Case& c : cases) {
-        CTestLinkHost host;
-        CRS232 link;
+namespace {
+
+// A link at 9,600 baud RTU over the memory image of CPU type 3, whose V area starts at kV.
+constexpr int kV = 1420;
+
+struct MonitorLink {
+    MonitorLink() {
         AttachHost(link, &host);
         host.memory = std::make_unique<CControlMemory>(3);
-        // Mark through received bytes of a fake usage: a test-only view of the map.
-        uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
-        for (auto [first, n] : c.used) std::fill(map + first, map + first + n, 0xFF);
-        link.BuildMonitorRequests(nullptr);
-        auto reads = link.GetMonitorRequests();
-        ASSERT_EQ(c.reads.size(), reads.size());
-        for (size_t i = 0; i < reads.size(); ++i) {
-            EXPECT_EQ(kKindMemoryRead, reads[i].kind);
-            EXPECT_EQ(kAreaData, reads[i].start);
-            EXPECT_EQ(c.reads[i].first, reads[i].address2);
-            EXPECT_EQ(c.reads[i].second, reads[i].quantity2);
-        }
+        link.linkSettings.linkKind = kLinkRtu;
+        link.linkSettings.baudRate = 9600;
     }
+    // Marks bytes as the program's (a test-only view of the map), then builds the reads.
+    void Use(const std::vector<std::pair<int, int>>& used) {
+        uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
+        for (auto [first, n] : used) std::fill(map + first, map + first + n, 0xFF);
+        link.BuildMonitorRequests(nullptr);
+    }
+    std::vector<std::pair<int, int>> Reads() {
+        std::vector<std::pair<int, int>> reads;
+        for (const ModbusRequest& r : link.GetMonitorRequests()) {
+            EXPECT_EQ(kKindMemoryRead, r.kind);
+            EXPECT_EQ(kAreaData, r.start);
+            reads.push_back({r.address2, r.quantity2});
+        }
+        return reads;
+    }
+    CTestLinkHost host;
+    CRS232 link;
+};
+
+}  // namespace
+
+TEST(LinkObjectMonitor, UsedBytesBecomeTheLeastReadsOfAtMost128WithinAnArea) {
+    using Reads = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        Reads used;  // first byte, count
+        Reads reads;
+    } cases[] = {
+        {"300 bytes in a row", {{kV + 100, 300}}, {{kV + 100, 128}, {kV + 228, 128}, {kV + 356, 44}}},
+        {"a gap of 10 costs less than a read", {{kV, 10}, {kV + 20, 10}}, {{kV, 30}}},
+        {"a gap of 100 costs more", {{kV, 2}, {kV + 102, 2}}, {{kV, 2}, {kV + 102, 2}}},
+        {"counter values and V are two areas", {{kV - 2, 4}}, {{kV - 2, 2}, {kV, 2}}},
+        {"nothing used", {}, {}},
+    };
+    for (const Case& c : cases) {
+        MonitorLink m;
+        m.Use(c.used);
+        EXPECT_EQ(c.reads, m.Reads()) << c.what;
+    }
+}
+
+TEST(LinkObjectMonitor, AWindowsShownRangesAreReadUntilItDropsThem) {
+    MonitorLink m;
+    m.Use({{kV + 100, 2}});
+    MonitorHolder view;
+    view.ranges = {{kV + 2000, 20}};
+    m.link.RegisterMonitorHolder(&view);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{kV + 100, 2}, {kV + 2000, 20}}), m.Reads());
+    // A second window showing part of the same bytes adds no read.
+    MonitorHolder other;
+    other.ranges = {{kV + 2005, 5}};
+    m.link.RegisterMonitorHolder(&other);
+    EXPECT_EQ(2u, m.Reads().size());
+    // New ranges replace the window's old ones.
+    view.ranges = {{kV + 10, 4}};
+    m.link.RegisterMonitorHolder(&view);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{kV + 10, 4}, {kV + 100, 2}, {kV + 2005, 5}}), m.Reads());
+    m.link.UnregisterMonitorHolder(&view);
+    m.link.UnregisterMonitorHolder(&other);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{kV + 100, 2}}), m.Reads());
+    // Ranges past the image are cut at its end.
+    view.ranges = {{m.host.memory->GetSize() - 1, 50}};
+    m.link.RegisterMonitorHolder(&view);
+    EXPECT_EQ(m.host.memory->GetSize() - 1, m.Reads().back().first);
+    EXPECT_EQ(1, m.Reads().back().second);
+}
+
+TEST(LinkObjectMonitor, ANewWindowStartsTheRoundAgain) {
+    MonitorLink m;
+    m.Use({{kV, 1}, {kV + 200, 1}, {kV + 400, 1}});
+    ASSERT_EQ(kV, m.link.GetNextMonitorRequest()->address2);
+    ASSERT_EQ(kV + 200, m.link.GetNextMonitorRequest()->address2);
+    MonitorHolder view;
+    view.ranges = {{kV + 300, 1}};
+    m.link.RegisterMonitorHolder(&view);
+    // The round under way is not counted: every value shown must come from one whole round.
+    ModbusRequest* next = m.link.GetNextMonitorRequest();
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(kV, next->address2);
+    EXPECT_FALSE(m.link.TakeRoundComplete());
+    for (int expected : {kV + 200, kV + 300, kV + 400}) EXPECT_EQ(expected, m.link.GetNextMonitorRequest()->address2);
+    EXPECT_EQ(kV, m.link.GetNextMonitorRequest()->address2);
+    EXPECT_TRUE(m.link.TakeRoundComplete());
+    // Registering what is read already changes nothing, not even the position.
+    MonitorHolder same;
+    same.ranges = {{kV + 200, 1}};
+    m.link.RegisterMonitorHolder(&same);
+    EXPECT_EQ(kV + 200, m.link.GetNextMonitorRequest()->address2);
 }
 
 TEST(LinkObjectMonitor, RoundCompletesWhenTheOwnListStartsAgain) {
@@ -280,14 +353,14 @@ TEST(LinkObjectMonitor, RoundCompletesWhenTheOwnListStartsAgain) {
     EXPECT_EQ(nullptr, link.GetNextMonitorRequest());  // empty list
     EXPECT_FALSE(link.TakeRoundComplete());
     uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
-    std::fill(map, map + 200, 0xFF);
+    std::fill(map + kV, map + kV + 200, 0xFF);
     link.BuildMonitorRequests(nullptr);
     ASSERT_NE(nullptr, link.GetNextMonitorRequest());
-    EXPECT_EQ(128, link.GetNextMonitorRequest()->address2);
+    EXPECT_EQ(kV + 128, link.GetNextMonitorRequest()->address2);
     EXPECT_FALSE(link.TakeRoundComplete());
     ModbusRequest* again = link.GetNextMonitorRequest();
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ(0, again->address2);
+    EXPECT_EQ(kV, again->address2);
     EXPECT_TRUE(link.TakeRoundComplete());
     EXPECT_FALSE(link.TakeRoundComplete());
 }
@@ -403,9 +476,14 @@ TEST(LinkObjectMonitor, OneRoundOfReadsFillsTheLiveImage) {
             ASSERT_TRUE(t.link.SendRequest(*r, 0));
         }
     }
+    // Every used byte holds the controller's value; bytes no read covers stay 0.
+    std::vector<bool> read(size, false);
+    for (const ModbusRequest& r : t.link.GetMonitorRequests())
+        std::fill(read.begin() + r.address2, read.begin() + r.address2 + r.quantity2, true);
     const uint8_t* used = t.host.memory->GetUsageMap();
     const uint8_t* live = t.host.memory->GetLiveImage();
     for (int i = 0; i < size; ++i) {
-        ASSERT_EQ(used[i] ? controller[i] : 0, live[i]) << i;
+        ASSERT_TRUE(!used[i] || read[i]) << i;
+        ASSERT_EQ(read[i] ? controller[i] : 0, live[i]) << i;
     }
 }
