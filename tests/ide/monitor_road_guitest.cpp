@@ -169,15 +169,42 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     PutArea(OPK_VW, 10, {0xD2, 0x04});
     Command(CMD_MONITOR);
     ASSERT_TRUE(frame_->IsDebugging());
+    // The monitor reads what the program uses; the page's bytes only while it shows them live.
+    CRS232* link = frame_->GetLinkObject();
+    const int vb5 = GetOperandImageOffset(kCpu, OPK_VB, 5);
+    auto reads = [&](int offset) {
+        for (const ModbusRequest& r : link->GetMonitorRequests())
+            if (offset >= r.address2 && offset < r.address2 + r.quantity2)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(reads(vb5));
     // The page monitors through its start tool.
     wxCommandEvent start(wxEVT_TOOL, CMD_TABLE_MONITOR_START);
     page->GetEventHandler()->ProcessEvent(start);
+    EXPECT_TRUE(reads(vb5));
     EXPECT_TRUE(rstest::PumpUntil([&] { return page->GetGrid()->GetCellValue(0, 5) == "VB5  = 42"; }, "VB5 is monitored"))
         << page->GetGrid()->GetCellValue(0, 5);
     EXPECT_EQ(page->GetGrid()->GetCellValue(1, 0), "VB10 = -46");  // 0xD2 as a signed byte
     frame_->ActivateChildFrame(memory);
     rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(frame_, "monitor_memory_view.png"));
+
+    // Every value the page shows follows the controller within one round of reads: once two
+    // rounds' worth have been read since the change, a whole round has read the new values.
+    std::vector<uint8_t> fresh(100);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        fresh[i] = static_cast<uint8_t>(i * 37 + 11);
+    PutArea(OPK_VB, 0, fresh);
+    const size_t round = link->GetMonitorRequests().size();
+    const size_t from = sim_.sim.CountRequests(65);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim_.sim.CountRequests(65) >= from + 2 * round; }, "two rounds of reads"));
+    rstest::PumpEvents();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(page->GetGrid()->GetCellValue(i / 10, i % 10),
+                  wxString::Format("VB%-3d= %d", i, static_cast<int>(static_cast<int8_t>(fresh[i]))));
+    PutArea(OPK_VB, 0, {42});
+    PutArea(OPK_VW, 10, {0xD2, 0x04});
 
     // The ladder tab shows the online view, which offers the popup and writes.
     CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
@@ -257,6 +284,11 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
         { EXPECT_EQ(online->RunOperandCommand(CMD_ONLINE_POPUP_FIRST), OperandWriteResult::kNothing); },
         Answer<CInputValDlg>(wxID_CANCEL));
     EXPECT_EQ(sim_.sim.CountRequests(66), before);
+
+    // Stopping the page drops its bytes from the reads.
+    wxCommandEvent stop(wxEVT_TOOL, CMD_TABLE_MONITOR_STOP);
+    page->GetEventHandler()->ProcessEvent(stop);
+    EXPECT_FALSE(reads(vb5));
 
     Command(CMD_MONITOR);
     EXPECT_FALSE(frame_->IsDebugging());

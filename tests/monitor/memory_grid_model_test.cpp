@@ -130,6 +130,37 @@ TEST(MemoryGridModel, TimerBitsStartAtTheByteHoldingTheStart) {
     EXPECT_EQ(t100.GetCellText(&img, 12, 7).BeforeFirst('='), "T103");
 }
 
+TEST(MemoryGridModel, ShownBytesAreWhatTheCellsReadWithinTheArea) {
+    auto at = [](int kind, int address) { return GetOperandImageOffset(kCpu, kind, address); };
+    const int vEnd = GetOperandAreaOffset(kCpu, OPK_VB) + GetOperandAreaSize(kCpu, OPK_VB);
+    struct Case {
+        const char* what;
+        MemoryTableSettings table;
+        bool shown;
+        int offset, count;
+    } cases[] = {
+        {"the default table", Table(OPK_VB, 0, 100, MDL_8, MDT_SIGNED), true, at(OPK_VB, 0), 100},
+        {"bits of 10 bytes", Table(OPK_VB, 20, 10, MDL_BIT, MDT_BINARY), true, at(OPK_VB, 20), 10},
+        {"32-bit cells drop a last odd byte", Table(OPK_VB, 0, 99, MDL_32, MDT_HEX), true, at(OPK_VB, 0), 96},
+        {"timer bits from the byte holding the start", Table(OPK_T, 3, 100, MDL_BIT, MDT_BINARY), true, at(OPK_T, 0), 13},
+        {"timer values", Table(OPK_TW, 5, 10, MDL_16, MDT_SIGNED), true, at(OPK_TW, 5), 20},
+        {"analog inputs", Table(OPK_AIW, 0, 4, MDL_16, MDT_SIGNED), true, at(OPK_AIW, 0), 8},
+        {"a range past the area's end is cut there", Table(OPK_VB, GetOperandAreaSize(kCpu, OPK_VB) - 4, 100, MDL_8, MDT_HEX),
+         true, vEnd - 4, 4},
+        {"a range wholly past the area shows nothing", Table(OPK_VB, GetOperandAreaSize(kCpu, OPK_VB) + 10, 10, MDL_8, MDT_HEX),
+         false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MemoryGridModel m(kCpu, c.table);
+        int offset = -1, count = -1;
+        ASSERT_EQ(c.shown, m.GetShownBytes(&offset, &count)) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(c.offset, offset) << c.what;
+            EXPECT_EQ(c.count, count) << c.what;
+        }
+    }
+}
+
 TEST(MemoryGridModel, OnlineReadsTheLiveImage) {
     FakeImage img(kCpu);
     img.Put(false, OPK_VB, 0, {1});

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <wx/app.h>
 #include <wx/aui/aui.h>
 #include <wx/checkbox.h>
@@ -52,6 +54,8 @@ public:
         return new CMemoryWorkTabFrame(frame_, wxID_ANY, U8("Memory View 内存表"));
     }
     void SetTreeItemText(void* item, const wxString& text) override { treeTexts.push_back(text); }
+    void ShowLiveBytes(const void* page, int offset, int count) override { live[page] = {offset, count}; }
+    void HideLiveBytes(const void* page) override { live.erase(page); }
 
     void PutLive(int kind, int address, std::initializer_list<uint8_t> bytes) {
         std::lock_guard<std::mutex> lock(memory.LiveLock());
@@ -66,6 +70,8 @@ public:
     int created = 0;
     int activations = 0;
     std::vector<wxString> treeTexts;
+    // What each page has the monitor read: first byte and count.
+    std::map<const void*, std::pair<int, int>> live;
 };
 
 class MemoryView : public ::testing::Test {
@@ -144,6 +150,35 @@ TEST_F(MemoryView, DefaultTableShowsProjectImageThenLiveValues) {
     Click(page, CMD_TABLE_MONITOR_STOP);
     EXPECT_FALSE(page->IsMonitoring());
     EXPECT_EQ(grid->GetCellValue(0, 0), "VB0  = 0");
+}
+
+TEST_F(MemoryView, AMonitoringPageHasItsBytesReadUntilItStopsOrCloses) {
+    MemoryTableSettings words;
+    words.memoryType = OPK_VB;
+    words.start = 2000;
+    words.count = 40;
+    words.dataLength = MDL_16;
+    CMemoryTable* second = manager_->AddTable(words);
+    manager_->ShowAll(second);
+    Settle();
+    CMemoryTabFrame* first = manager_->GetTable(0)->GetPage();
+    CMemoryTabFrame* page = second->GetPage();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(host_->live.empty());  // open but showing the project image
+
+    Click(page, CMD_TABLE_MONITOR_START);
+    Click(first, CMD_TABLE_MONITOR_START);
+    const auto vb = [](int address) { return GetOperandImageOffset(kCpu, OPK_VB, address); };
+    EXPECT_EQ((std::map<const void*, std::pair<int, int>>{{page, {vb(2000), 40}}, {first, {vb(0), 100}}}),
+              host_->live);
+    Click(first, CMD_TABLE_MONITOR_STOP);
+    EXPECT_EQ(0u, host_->live.count(first));
+    EXPECT_EQ(1u, host_->live.count(page));
+    // Closing a monitoring page drops its bytes as well.
+    manager_->DeleteTable(second);
+    Settle();
+    EXPECT_TRUE(host_->live.empty());
 }
 
 TEST_F(MemoryView, EditCommandsStopAtTheWindow) {
