@@ -365,7 +365,8 @@ void CRS232::PlanMonitorReadsLocked() {
             for (int64_t i = from; i < to; ++i) shown[static_cast<size_t>(i)] = 0xFF;
         }
     }
-    const MonitorReadCost cost = MonitorReadCostFor(linkSettings, linkSettings.frameDelay + kMonitorPauseMs);
+    // The link's delay between two requests is the wait every read pays.
+    const MonitorReadCost cost = MonitorReadCostFor(linkSettings, linkSettings.frameDelay);
     std::vector<ModbusRequest> reads;
     for (const MonitorRange& r :
          PlanMonitorReads(shown.data(), static_cast<int>(size), monitorAreas_, cost, kMonitorReadMax)) {

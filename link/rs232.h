@@ -56,7 +56,8 @@ constexpr int kParameterArea1 = 6;
 constexpr int kParameterArea2 = 5;
 
 constexpr int kMonitorReadMax = 128;
-// The monitor thread's pause after each read, besides the link's delay between two requests.
+// The monitor thread's pause after a read while another thread waits for the link, besides the
+// link's own delay between two requests.
 constexpr int kMonitorPauseMs = 1;
 constexpr int kTransferChunk = 248;
 // Program and kernel bytes travel with a letter after each, so a request carries half as many.
@@ -91,6 +92,8 @@ public:
 
     // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
     std::recursive_mutex& GetLinkLock() { return linkLock_; }
+    // Threads waiting in CLinkLock for the lock: a thread sending back to back lets them in.
+    int GetLockWaiters() const { return lockWaiters_.load(); }
     bool IsLinked() const { return IsOnline(); }
 
     // Opens the link and identifies the controller; true at once when already open. Failures
@@ -177,6 +180,8 @@ private:
     std::atomic<IMessageOutput*> output_{nullptr};
     std::atomic<IProjectHost*> project_{nullptr};
     std::recursive_mutex linkLock_;
+    std::atomic<int> lockWaiters_{0};
+    friend class CLinkLock;
 
     // Under monitorMutex_: plans the reads again when what is shown has changed.
     void PlanMonitorReadsLocked();
@@ -206,8 +211,12 @@ private:
 // Holds a link's lock for the life of the object.
 class CLinkLock {
 public:
-    explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock()) {}
+    explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock(), std::defer_lock) {
+        ++link.lockWaiters_;
+        lock_.lock();
+        --link.lockWaiters_;
+    }
 
 private:
-    std::lock_guard<std::recursive_mutex> lock_;
+    std::unique_lock<std::recursive_mutex> lock_;
 };

@@ -73,7 +73,9 @@ void CRs232DebugThread::Entry() {
             Clock().SleepMs(2);
         } else if (link_.TakeRoundComplete()) {
             host_.PostCommand(kCmdMonitorCycle, 0);
-        } else {
+        } else if (link_.GetLockWaiters() > 0) {
+            // Reads go back to back; a command or the link-state poll waiting for the link
+            // gets it between two of them.
             Clock().SleepMs(kMonitorPauseMs);
         }
     }

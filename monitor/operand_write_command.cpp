@@ -55,7 +55,7 @@ OperandWriteResult OperandWriteCommand::Run(const OperandActionEntry& entry, int
     if (!BuildRequest(entry, &request))
         return OperandWriteResult::kNothing;
     {
-        std::lock_guard<std::recursive_mutex> lock(link_.GetLinkLock());
+        CLinkLock lock(link_);
         if (!link_.Connect())
             return OperandWriteResult::kNotConnected;
     }
@@ -64,7 +64,7 @@ OperandWriteResult OperandWriteCommand::Run(const OperandActionEntry& entry, int
         return OperandWriteResult::kWrongController;
     OperandWriteResult result = OperandWriteResult::kSent;
     {
-        std::lock_guard<std::recursive_mutex> lock(link_.GetLinkLock());
+        CLinkLock lock(link_);
         if (!link_.SendRequest(request, kRetries)) {
             result = OperandWriteResult::kFailed;
         } else if (entry.action == OA_PULSE) {

@@ -3,7 +3,8 @@
 // by the product's monitor and link-state polling threads. For each it prints the monitor reads
 // and wire characters per cycle and the cycle time, each beside a least-wire plan that this
 // program computes on its own (dynamic programming over byte positions, per memory area, reads
-// of at most 128 bytes, each read costing its frames, silences and the link's fixed waits).
+// of at most 128 bytes, each read costing its frames, silences and the link's delay between two
+// requests).
 // References: reads and wire characters at most 1.25 × the plan's; at 9,600 baud the cycle at
 // most 1.25 × the plan's wire time; at 115,200 baud at most 2.5 ms a read beyond the wire time.
 #include <algorithm>
@@ -38,7 +39,6 @@ constexpr int kMemoryRead = 65;
 constexpr int kDeviceRequest = 69;
 constexpr int kReadMax = 128;
 constexpr int kFrameDelayMs = 1;  // the product's default delay between two requests
-constexpr int kMonitorPause = 1;  // the monitor thread's pause after a read
 
 // RTU memory read of n bytes: request address, 5-byte PDU, CRC; reply address, 3 bytes, the
 // data, CRC; 3.5 characters of silence after each frame.
@@ -182,7 +182,7 @@ bool Measure(int operands, int baud, Figures* out) {
     CControlMemory memory(kCpu);
     memory.MarkUsedOperands(Program(operands, 45u + static_cast<unsigned>(operands)));
     const double charS = 10.0 / baud;
-    out->plan = LeastWirePlan(memory.GetUsageMap(), memory.GetAreas(), (kFrameDelayMs + kMonitorPause) / 1000.0 / charS);
+    out->plan = LeastWirePlan(memory.GetUsageMap(), memory.GetAreas(), kFrameDelayMs / 1000.0 / charS);
 
     CSimController sim(1);
     CSimPlc plc(sim);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "base/text.h"
 #include "link/plc_msg_scan_thread.h"
@@ -103,6 +105,31 @@ TEST_F(MonitorOnSim, AnEmptyReadListSendsNothing) {
     StopMonitoring();
     EXPECT_EQ(0u, t.sim.sim.CountRequests(kMemoryRead));
     EXPECT_EQ(0, t.window.Count(kCmdMonitorCycle, 0));
+}
+
+TEST_F(MonitorOnSim, AThreadWaitingForTheLinkGetsItBetweenTwoReads) {
+    ASSERT_TRUE(t.started);
+    ASSERT_TRUE(t.GoOnline());
+    t.window.debugging = true;
+    thread = StartDebugThread(t.link, t.window);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(t.window.Pump([&] { return t.sim.sim.CountRequests(kMemoryRead) >= 3; }, 5000));
+    // A command of the window: twenty run-status requests, each under the link lock, while the
+    // monitor sends its reads back to back.
+    std::atomic<int> done{0};
+    std::thread command([&] {
+        for (int i = 0; i < 20; ++i) {
+            CLinkLock lock(t.link);
+            ModbusRequest request;
+            if (t.link.BuildDeviceRequest(request, kReqRunStatus) && t.link.SendRequest(request, 0)) ++done;
+        }
+    });
+    const bool finished = t.window.Pump([&] { return done.load() == 20; }, 10000);
+    command.join();
+    EXPECT_TRUE(finished);
+    const size_t reads = t.sim.sim.CountRequests(kMemoryRead);
+    ASSERT_TRUE(t.window.Pump([&] { return t.sim.sim.CountRequests(kMemoryRead) > reads; }, 5000));
+    StopMonitoring();
 }
 
 // The wait while the link is down, scripted on a virtual clock: flags as functions of the time,
