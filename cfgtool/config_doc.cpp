@@ -201,9 +201,9 @@ bool ConfigDoc::SaveTo(const wxString& path) {
 
 bool ConfigDoc::Close() {
     if (modified_) {
-        wxString text = wxString::Format("The file has modify. save file?\n%s", FileNamePart(title_));
+        wxString text = wxString::Format(wxGetTranslation("The file has modify. save file?\n%s"), FileNamePart(title_));
         // Cancel, or a save that failed or was cancelled, keeps the document and its changes.
-        const IUserPrompt::Answer answer = UserPrompt().AskYesNoCancel(text, "Confirm");
+        const IUserPrompt::Answer answer = UserPrompt().AskYesNoCancel(text, wxGetTranslation("Confirm"));
         if (answer == IUserPrompt::kCancel) return false;
         if (answer == IUserPrompt::kYes && !Save()) return false;
     }

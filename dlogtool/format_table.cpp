@@ -63,6 +63,8 @@ void CDlogFormatTable::SetValueAsBool(int row, int col, bool value) {
     modified_ = true;
 }
 
+bool IsNewDlogFormat(const wxString& currentName) { return currentName.empty() || currentName == kDlogFormatNone; }
+
 wxString DlogFormatTableTitle(const wxString& formatName) { return wxString::Format("%s Device", formatName); }
 
 bool IsValidFormatSaveName(const wxString& name, wxString* message) {
@@ -81,6 +83,7 @@ bool FinishFormatTable(const CDlogFormatTable& table, CDlogExportFormats* format
     error->clear();
     if (!table.IsModified()) return false;
     const wxString name = formats->CurrentName();
+    if (IsNewDlogFormat(name)) return true;
     formats->SaveExportFormat(name, error);
     formats->LoadExportFormat(name);
     return true;

@@ -55,6 +55,10 @@ private:
     bool modified_ = false;
 };
 
+// True when the current format has no file of its own ("None", or nothing chosen): the table then
+// makes a first format, which is saved only under a name the user gives.
+bool IsNewDlogFormat(const wxString& currentName);
+
 // The format table window's title for a format: "<name> Device".
 wxString DlogFormatTableTitle(const wxString& formatName);
 
@@ -84,6 +88,7 @@ private:
 };
 
 // Closing the table: when it was modified, saves the current format from the rows and loads it
-// again so that its scripts are compiled anew (the rows already hold the edits). Returns whether
-// the viewer must show its records again; *error holds the message of a failed save.
+// again so that its scripts are compiled anew (the rows already hold the edits); a new format that
+// was not given a name is not saved. Returns whether the viewer must show its records again;
+// *error holds the message of a failed save.
 bool FinishFormatTable(const CDlogFormatTable& table, CDlogExportFormats* formats, wxString* error);

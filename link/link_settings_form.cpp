@@ -1,6 +1,8 @@
 // Panels of the link settings dialog: loading and reading back their fields.
 #include "link/link_settings_form.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -127,6 +129,42 @@ void TcpPanelForm::Store(LinkSettings& settings) const {
     settings.frameDelay = ReadTcpMilliseconds(delayText);
     settings.responseTimeout = ReadTcpMilliseconds(responseText);
     settings.address = static_cast<uint8_t>(Clamp(address, 1, 250));
+}
+
+bool IsDottedIpv4(const wxString& text) {
+    const wxString t = wxString(text).Trim(true).Trim(false);
+    int parts = 0;
+    size_t i = 0;
+    while (i <= t.size()) {
+        size_t digits = 0;
+        long value = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && digits < 4) {
+            value = value * 10 + (t[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255) return false;
+        ++parts;
+        if (i == t.size()) break;
+        if (t[i] != '.' || parts == 4) return false;
+        ++i;
+    }
+    return parts == 4;
+}
+
+std::vector<wxString> TcpPanelForm::StoreNotes() const {
+    std::vector<wxString> notes;
+    if (!IsDottedIpv4(ipText))
+        notes.push_back(wxString::Format(wxGetTranslation("IP Address \"%s\" is not an IPv4 address (four numbers 0 "
+                                                          "to 255 separated by dots); it was stored as typed, and On "
+                                                          "line will fail until it is corrected."),
+                                         ipText));
+    long v = 0;
+    if (!ScanLong(portText, &v) || v < 1 || v > 65535)
+        notes.push_back(wxString::Format(wxGetTranslation("Port \"%s\" is not a port number (1 to 65535); %d was "
+                                                          "stored."),
+                                         portText, int(ReadTcpPort(portText))));
+    return notes;
 }
 
 void UsbPanelForm::Load(LinkSettings& settings) {

@@ -63,7 +63,14 @@ struct TcpPanelForm {
 
     void Load(const LinkSettings& settings);
     void Store(LinkSettings& settings) const;
+    // What the user should be told about a store: a port text that was not a port number (502
+    // is stored), an address that is no IPv4 address (kept as typed; connecting will fail).
+    // Empty when the texts were taken as they stand.
+    std::vector<wxString> StoreNotes() const;
 };
+
+// True for a dotted IPv4 address: four decimal numbers 0..255 (blanks around them allowed).
+bool IsDottedIpv4(const wxString& text);
 
 // USB panel.
 struct UsbPanelForm {

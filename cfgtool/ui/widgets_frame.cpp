@@ -182,6 +182,11 @@ _WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPoll
                               wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
     logList_ = new wxListBox(logSizer_->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                              wxDefaultValidator, "listBox");
+    // The list's best height grows with its lines (up to ten); the area keeps the height it starts
+    // with, however many lines come in.
+    const int logHeight = std::max(logText_->GetBestSize().y, logList_->GetBestSize().y);
+    logText_->SetMinSize(wxSize(-1, logHeight));
+    logList_->SetMinSize(wxSize(-1, logHeight));
     logSizer_->Add(logText_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     logSizer_->Add(logList_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     mainSizer_->Add(logSizer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -577,7 +582,10 @@ void _WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& tex
 void _WidgetsFrame::EndProgress(IProgress* progress) { delete progress; }
 
 void _WidgetsFrame::AppendLogLine(const wxString& line) {
-    logList_->Append(line);
+    // Device texts end in "\r\n"; in a list row that would show as an empty line under the text.
+    wxString row = line;
+    while (!row.empty() && (row.Last() == '\n' || row.Last() == '\r')) row.RemoveLast();
+    logList_->Append(row);
     logList_->SetSelection(static_cast<int>(logList_->GetCount()) - 1);
 }
 

@@ -16,9 +16,11 @@ namespace {
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
-void SaveFormat(const wxString& name, wxFrame* window) {
+bool SaveFormat(const wxString& name, wxFrame* window) {
     wxString error;
-    if (!TheDlogTool().Formats().SaveExportFormat(name, &error)) UserPrompt().ShowError(error, window->GetTitle());
+    if (TheDlogTool().Formats().SaveExportFormat(name, &error)) return true;
+    UserPrompt().ShowError(error, window->GetTitle());
+    return false;
 }
 
 }  // namespace
@@ -26,16 +28,55 @@ void SaveFormat(const wxString& name, wxFrame* window) {
 wxString BugsGridTable::GetColLabelValue(int col) { return Tr(CDlogFormatTable::ColumnLabel(col).utf8_str()); }
 
 wxBEGIN_EVENT_TABLE(BugsGridFrame, wxFrame)
-    EVT_MENU(BugsGridFrame::ID_SAVE, BugsGridFrame::OnSave)
-    EVT_MENU(BugsGridFrame::ID_SAVE_ADVANCED, BugsGridFrame::OnSaveAdvanced)
-    EVT_MENU(BugsGridFrame::ID_EXIT, BugsGridFrame::OnExit)
     EVT_CLOSE(BugsGridFrame::OnClose)
 wxEND_EVENT_TABLE()
+
+namespace {
+
+using TableRow = BugsGridFrame::Actions::Row;
+
+constexpr TableRow Row(int id, const char* label, const char* help, void (BugsGridFrame::*handler)(const wxCommandEvent&)) {
+    return {{id, id, label, nullptr, help, {}, ActionKind::Normal, nullptr, nullptr, nullptr, {}, ActionRoute::Window},
+            nullptr,
+            handler};
+}
+
+}  // namespace
+
+const BugsGridFrame::Actions& BugsGridFrame::GetActions() {
+    static const TableRow rows[] = {
+        Row(ID_SAVE, "&Save...", "Save to Device file...", &BugsGridFrame::OnSave),
+        Row(ID_SAVE_ADVANCED, "&Save Advanced...", "Save to Device file...", &BugsGridFrame::OnSaveAdvanced),
+        Row(ID_EXIT, "E&xit", nullptr, &BugsGridFrame::OnExit),
+    };
+    static const Actions table("BugsGridFrame", rows, sizeof rows / sizeof rows[0]);
+    return table;
+}
+
+void BugsGridFrame::OnMenu(wxCommandEvent& event) {
+    if (!GetActions().Find(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    if (GetActions().Update(event.GetId(), DlogFormatTableState()).enabled) GetActions().Dispatch(*this, event);
+}
+
+void BugsGridFrame::OnMenuUpdate(wxUpdateUIEvent& event) {
+    if (!GetActions().Find(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    event.Enable(GetActions().Update(event.GetId(), DlogFormatTableState()).enabled);
+}
 
 BugsGridFrame::BugsGridFrame(sdfilefram* viewer)
     : wxFrame(viewer, wxID_ANY, Tr("Excel Data Format Table")), viewer_(viewer) {
     CDlogTool& tool = TheDlogTool();
-    SetTitle(DlogFormatTableTitle(tool.Formats().CurrentName()));
+    ShowTitle();
+    // Its commands stop here: the viewer's and the main window's ids are the same numbers.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Bind(wxEVT_MENU, &BugsGridFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &BugsGridFrame::OnMenuUpdate, this);
     modal_.reset(new wxWindowDisabler(this));
 
     grid_ = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
@@ -48,9 +89,10 @@ BugsGridFrame::BugsGridFrame(sdfilefram* viewer)
         grid_->SetColAttr(col, attr);
     }
     wxMenu* file = new wxMenu;
-    file->Append(ID_SAVE, Tr("&Save..."), Tr("Save to Device file..."));
-    file->Append(ID_SAVE_ADVANCED, Tr("&Save Advanced..."), Tr("Save to Device file..."));
-    file->Append(ID_EXIT, Tr("E&xit"));
+    for (size_t i = 0; i < GetActions().Count(); ++i) {
+        const ActionInfo& info = GetActions().At(i).info;
+        file->Append(info.first, Tr(info.label), info.help ? Tr(info.help) : wxString());
+    }
     wxMenuBar* bar = new wxMenuBar;
     bar->Append(file, Tr("&file"));
     SetMenuBar(bar);
@@ -84,6 +126,15 @@ void BugsGridFrame::Finish(bool refreshViewer) {
     finished_ = true;
     if (grid_ && grid_->IsCellEditControlEnabled()) grid_->SaveEditControlValue();
     modal_.reset();
+    CDlogExportFormats& formats = TheDlogTool().Formats();
+    if (table_->Table().IsModified() && IsNewDlogFormat(formats.CurrentName())) {
+        // A first format that was never named: offer to name it, else its edits go.
+        if (refreshViewer && viewer_ &&
+            UserPrompt().AskYesNo(Tr("Save the new format under a device name? Otherwise its edits are dropped."),
+                                  GetTitle()))
+            SaveUnderAName();
+        if (IsNewDlogFormat(formats.CurrentName())) TheDlogTool().SelectFormat(formats.CurrentName());
+    }
     wxString error;
     const bool changed = FinishFormatTable(table_->Table(), &TheDlogTool().Formats(), &error);
     if (!error.empty()) UserPrompt().ShowError(error, GetTitle());
@@ -97,15 +148,38 @@ void BugsGridFrame::Finish(bool refreshViewer) {
     }
 }
 
-void BugsGridFrame::OnSave(wxCommandEvent&) { SaveFormat(TheDlogTool().Formats().CurrentName(), this); }
-
-void BugsGridFrame::OnSaveAdvanced(wxCommandEvent&) {
-    sdformatsavedlg dlg(this, TheDlogTool().Formats().CurrentName(), ID_SAVE_DIALOG, Tr("sdformatsavedlg"),
-                        wxDefaultPosition, wxSize(400, 300));
-    if (dlg.ShowModal() == wxID_OK) SaveFormat(dlg.GetDeviceName(), this);
+void BugsGridFrame::ShowTitle() {
+    const wxString& name = TheDlogTool().Formats().CurrentName();
+    SetTitle(IsNewDlogFormat(name) ? Tr("New format: Save... gives it a device name") : DlogFormatTableTitle(name));
 }
 
-void BugsGridFrame::OnExit(wxCommandEvent&) { Close(false); }
+void BugsGridFrame::OnSave(const wxCommandEvent& event) {
+    // A first format has no file yet: it is saved under the name the user gives.
+    if (IsNewDlogFormat(TheDlogTool().Formats().CurrentName())) {
+        OnSaveAdvanced(event);
+        return;
+    }
+    SaveFormat(TheDlogTool().Formats().CurrentName(), this);
+}
+
+void BugsGridFrame::OnSaveAdvanced(const wxCommandEvent&) { SaveUnderAName(); }
+
+bool BugsGridFrame::SaveUnderAName() {
+    CDlogExportFormats& formats = TheDlogTool().Formats();
+    const bool first = IsNewDlogFormat(formats.CurrentName());
+    sdformatsavedlg dlg(this, first ? wxString() : formats.CurrentName(), ID_SAVE_DIALOG, Tr("sdformatsavedlg"),
+                        wxDefaultPosition, wxSize(400, 300));
+    if (dlg.ShowModal() != wxID_OK) return false;
+    if (!SaveFormat(dlg.GetDeviceName(), this)) return false;
+    if (first && viewer_) {
+        // The first format becomes the current one and is listed in "Format Set" at once.
+        viewer_->OnFormatAdded(dlg.GetDeviceName());
+        ShowTitle();
+    }
+    return true;
+}
+
+void BugsGridFrame::OnExit(const wxCommandEvent&) { Close(false); }
 
 void BugsGridFrame::OnClose(wxCloseEvent&) {
     if (!finished_) Finish(true);

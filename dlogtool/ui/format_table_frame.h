@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dlogtool/format_table.h"
+#include "gui/core/action_table.h"
 
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -42,9 +43,17 @@ private:
     CDlogFormatTable table_;
 };
 
+// What the table window's command rules look at: its commands are always enabled.
+struct DlogFormatTableState {};
+
 class BugsGridFrame : public wxFrame {
 public:
     enum { ID_SAVE = 5003, ID_SAVE_ADVANCED = 5004, ID_EXIT = 5006, ID_SAVE_DIALOG = 10204 };
+
+    using Actions = ActionTable<BugsGridFrame, DlogFormatTableState>;
+    // The window's own commands, decided and carried out here whatever the viewer and the main
+    // window hold; its E&xit closes the table only.
+    static const Actions& GetActions();
 
     explicit BugsGridFrame(sdfilefram* viewer);
     ~BugsGridFrame() override;
@@ -55,10 +64,16 @@ private:
     void Finish(bool refreshViewer);
     // Columns wide enough for their texts, and the window around the grid.
     void FitToContent();
+    void ShowTitle();
+    // The save dialog, then the save under its name; a first format becomes the viewer's current
+    // format. False when cancelled or not saved.
+    bool SaveUnderAName();
 
-    void OnSave(wxCommandEvent& event);
-    void OnSaveAdvanced(wxCommandEvent& event);
-    void OnExit(wxCommandEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnMenuUpdate(wxUpdateUIEvent& event);
+    void OnSave(const wxCommandEvent& event);
+    void OnSaveAdvanced(const wxCommandEvent& event);
+    void OnExit(const wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
     sdfilefram* viewer_;

@@ -24,6 +24,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
@@ -39,26 +41,61 @@ int CharWidth(wxWindow* w) {
     return w->GetTextExtent("W").GetWidth();
 }
 
+// A column wide enough for a cell's text: GTK pads every cell by more than the width rule's
+// characters allow for, so time stamps and negative or real values would end in "...".
+int CellWidth(wxWindow* list, const wxString& text, int charWidth) {
+    wxString line = text;
+    line.Replace("\n", wxString());
+    return list->GetTextExtent(line).GetWidth() + 2 * charWidth;
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(sdfilefram, wxFrame)
-    EVT_MENU(sdfilefram::ID_OPEN, sdfilefram::OnOpen)
-    EVT_MENU(sdfilefram::ID_EXPORT, sdfilefram::OnExport)
-    EVT_MENU(sdfilefram::ID_EXIT, sdfilefram::OnExit)
-    EVT_MENU_RANGE(sdfilefram::ID_FORMAT_FIRST, sdfilefram::ID_FORMAT_LAST, sdfilefram::OnSelectFormat)
-    EVT_MENU(sdfilefram::ID_FORMAT_TABLE, sdfilefram::OnFormatTable)
-    EVT_MENU(sdfilefram::ID_PARSER_TEST, sdfilefram::OnParserTest)
-    EVT_MENU(sdfilefram::ID_USER_MANUAL, sdfilefram::OnUserManual)
-    EVT_MENU(sdfilefram::ID_ABOUT, sdfilefram::OnAbout)
-    EVT_UPDATE_UI(sdfilefram::ID_EXPORT, sdfilefram::OnUpdateLoaded)
-    EVT_UPDATE_UI_RANGE(sdfilefram::ID_FORMAT_FIRST, sdfilefram::ID_FORMAT_LAST, sdfilefram::OnUpdateLoaded)
-    EVT_UPDATE_UI(sdfilefram::ID_FORMAT_TABLE, sdfilefram::OnUpdateFormatTable)
     EVT_BUTTON(sdfilefram::ID_READ, sdfilefram::OnRead)
     EVT_SPIN_UP(sdfilefram::ID_PAGE_SPIN, sdfilefram::OnNextPage)
     EVT_SPIN_DOWN(sdfilefram::ID_PAGE_SPIN, sdfilefram::OnPrevPage)
     EVT_TIMER(wxID_ANY, sdfilefram::OnExportTimer)
     EVT_CLOSE(sdfilefram::OnClose)
 wxEND_EVENT_TABLE()
+
+namespace {
+
+using ViewerRow = sdfilefram::Actions::Row;
+
+ActionUpdate Enabled(bool on) {
+    ActionUpdate u;
+    u.enabled = on;
+    return u;
+}
+ActionUpdate NotExporting(const DlogViewerState& s) { return Enabled(!s.exporting); }
+ActionUpdate FileLoaded(const DlogViewerState& s) { return Enabled(s.loaded && !s.exporting); }
+
+constexpr ViewerRow Row(int first, int last, const char* label, const char* help, ActionUpdate (*rule)(const DlogViewerState&),
+                        void (sdfilefram::*handler)(const wxCommandEvent&)) {
+    return {{first, last, label, nullptr, help, {}, ActionKind::Normal, nullptr, nullptr, nullptr, {}, ActionRoute::Window},
+            rule,
+            handler};
+}
+
+}  // namespace
+
+const sdfilefram::Actions& sdfilefram::GetActions() {
+    // Open waits for a running export, which reads the open file.
+    static const ViewerRow rows[] = {
+        Row(ID_OPEN, ID_OPEN, "&Open...", "Open an exisiting sd file...", NotExporting, &sdfilefram::OnOpen),
+        Row(ID_EXPORT, ID_EXPORT, "&Export...", "export sd file to excel...", FileLoaded, &sdfilefram::OnExport),
+        Row(ID_EXIT, ID_EXIT, "E&xit", nullptr, nullptr, &sdfilefram::OnExit),
+        Row(ID_FORMAT_FIRST, ID_FORMAT_LAST, nullptr, nullptr, FileLoaded, &sdfilefram::OnSelectFormat),
+        Row(ID_FORMAT_TABLE, ID_FORMAT_TABLE, "Format...", "Set Export excel file foramt...", FileLoaded,
+            &sdfilefram::OnFormatTable),
+        Row(ID_PARSER_TEST, ID_PARSER_TEST, "Paras test...", "Paras test...", nullptr, &sdfilefram::OnParserTest),
+        Row(ID_USER_MANUAL, ID_USER_MANUAL, "user manual", nullptr, nullptr, &sdfilefram::OnUserManual),
+        Row(ID_ABOUT, ID_ABOUT, "&About...", nullptr, nullptr, &sdfilefram::OnAbout),
+    };
+    static const Actions table("sdfilefram", rows, sizeof rows / sizeof rows[0]);
+    return table;
+}
 
 sdfilefram* sdfilefram::current_ = nullptr;
 
@@ -68,6 +105,10 @@ sdfilefram::sdfilefram(wxWindow* parent, long style, wxWindow** slot)
       slot_(slot) {
     if (slot_) *slot_ = this;
     current_ = this;
+    // Menu and update events stop here: the opener's rules for the same ids are not ours.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Bind(wxEVT_MENU, &sdfilefram::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &sdfilefram::OnMenuUpdate, this);
     // The icon of the program that opened the tool.
     wxTopLevelWindow* owner = parent ? wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow) : nullptr;
     SetIcon(owner && owner->GetIcon().IsOk() ? owner->GetIcon() : GetAppIcon());
@@ -85,33 +126,71 @@ sdfilefram::~sdfilefram() {
     if (current_ == this) current_ = nullptr;
 }
 
+namespace {
+
+// The items of a menu in order; 0 stands for a separator.
+void AppendItems(wxMenu* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (id == 0) {
+            menu->AppendSeparator();
+            continue;
+        }
+        const ActionInfo* info = sdfilefram::GetActions().FindInfo(id);
+        menu->Append(id, Tr(info->label), info->help ? Tr(info->help) : wxString());
+    }
+}
+
+}  // namespace
+
 void sdfilefram::BuildMenus() {
     wxMenu* file = new wxMenu;
-    file->Append(ID_OPEN, Tr("&Open..."), Tr("Open an exisiting sd file..."));
-    file->AppendSeparator();
-    file->Append(ID_EXPORT, Tr("&Export..."), Tr("export sd file to excel..."));
-    file->AppendSeparator();
-    file->Append(ID_EXIT, Tr("E&xit"));
+    AppendItems(file, {ID_OPEN, 0, ID_EXPORT, 0, ID_EXIT});
+    wxMenu* help = new wxMenu;
+    AppendItems(help, {ID_USER_MANUAL, 0, ID_ABOUT});
 
+    wxMenuBar* bar = new wxMenuBar;
+    bar->Append(file, Tr("&file"));
+    bar->Append(BuildFormatMenu(), Tr("Format Set"));
+    bar->Append(help, Tr("&Help"));
+    SetMenuBar(bar);
+}
+
+wxMenu* sdfilefram::BuildFormatMenu() {
     wxMenu* format = new wxMenu;
     const int checked = TheDlogTool().Formats().BuildFormatMenu(&formatNames_);
     for (size_t i = 0; i < formatNames_.size() && ID_FORMAT_FIRST + int(i) <= ID_FORMAT_LAST; ++i)
         format->AppendRadioItem(ID_FORMAT_FIRST + int(i), formatNames_[i]);
     if (checked >= 0 && size_t(checked) < formatNames_.size()) format->Check(ID_FORMAT_FIRST + checked, true);
     format->AppendSeparator();
-    format->Append(ID_FORMAT_TABLE, Tr("Format..."), Tr("Set Export excel file foramt..."));
-    format->Append(ID_PARSER_TEST, Tr("Paras test..."), Tr("Paras test..."));
+    AppendItems(format, {ID_FORMAT_TABLE, ID_PARSER_TEST});
+    return format;
+}
 
-    wxMenu* help = new wxMenu;
-    help->Append(ID_USER_MANUAL, Tr("user manual"));
-    help->AppendSeparator();
-    help->Append(ID_ABOUT, Tr("&About..."));
+DlogViewerState sdfilefram::State() const {
+    DlogViewerState s;
+    s.loaded = TheDlogTool().IsLoaded();
+    s.exporting = IsExporting();
+    s.formatName = TheDlogTool().Formats().CurrentName();
+    return s;
+}
 
-    wxMenuBar* bar = new wxMenuBar;
-    bar->Append(file, Tr("&file"));
-    bar->Append(format, Tr("Format Set"));
-    bar->Append(help, Tr("&Help"));
-    SetMenuBar(bar);
+void sdfilefram::OnMenu(wxCommandEvent& event) {
+    const Actions& actions = GetActions();
+    // An accelerator or a stale menu does not run a command its rule refuses.
+    if (!actions.Find(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    if (actions.Update(event.GetId(), State()).enabled) actions.Dispatch(*this, event);
+}
+
+void sdfilefram::OnMenuUpdate(wxUpdateUIEvent& event) {
+    const Actions& actions = GetActions();
+    if (!actions.Find(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    event.Enable(actions.Update(event.GetId(), State()).enabled);
 }
 
 void sdfilefram::BuildControls() {
@@ -125,8 +204,10 @@ void sdfilefram::BuildControls() {
     const int w = CharWidth(descriptors_);
     int listWidth = 0;
     for (const DlogListColumn& c : CDlogTool::DescriptorColumns()) {
-        descriptors_->AppendColumn(Tr(c.heading.utf8_str()), wxLIST_FORMAT_LEFT, c.widthChars * w);
-        listWidth += c.widthChars * w;
+        const wxString heading = Tr(c.heading.utf8_str());
+        const int width = std::max(c.widthChars * w, CellWidth(descriptors_, heading, w));
+        descriptors_->AppendColumn(heading, wxLIST_FORMAT_LEFT, width);
+        listWidth += width;
     }
     descriptors_->SetMinSize(wxSize(listWidth + 24, 160));
     report_ = new wxTextCtrl(check->GetStaticBox(), ID_REPORT, wxString(), wxDefaultPosition, wxSize(-1, 160),
@@ -179,6 +260,7 @@ void sdfilefram::ClearFileControls() {
     offset_->Clear();
     total_->Clear();
     message_->Clear();
+    records_->ClearAll();  // a refused file must not seem to show the previous file's records
 }
 
 void sdfilefram::UpdateFileControls() {
@@ -201,13 +283,19 @@ void sdfilefram::FillRecordList(const DlogRecordPage& page) {
     records_->ClearAll();
     records_->SetFont(ListFont());
     const int w = CharWidth(records_);
-    for (size_t c = 0; c < page.columns.size(); ++c)
-        records_->AppendColumn(page.columns[c].heading, wxLIST_FORMAT_LEFT, page.columns[c].widthChars * w);
+    std::vector<int> widths;
+    for (size_t c = 0; c < page.columns.size(); ++c) {
+        widths.push_back(page.columns[c].widthChars * w);
+        records_->AppendColumn(page.columns[c].heading, wxLIST_FORMAT_LEFT, widths.back());
+    }
     for (size_t r = 0; r < page.rows.size(); ++r) {
         const std::vector<wxString>& row = page.rows[r];
         long item = records_->InsertItem(long(r), row.empty() ? wxString() : row[0]);
         for (size_t c = 1; c < row.size(); ++c) records_->SetItem(item, int(c), row[c]);
+        for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], CellWidth(records_, row[c], w));
     }
+    for (size_t c = 0; c < widths.size(); ++c) records_->SetColumnWidth(int(c), widths[c]);
     records_->Thaw();
 }
 
@@ -225,7 +313,7 @@ void sdfilefram::ShowPage(uint32_t offset, uint32_t count) {
 
 bool sdfilefram::ReadOffsetField(uint32_t* offset) const { return ParseDlogPageOffset(offset_->GetValue(), offset); }
 
-void sdfilefram::OnOpen(wxCommandEvent&) {
+void sdfilefram::OnOpen(const wxCommandEvent&) {
     CDlogTool& tool = TheDlogTool();
     const wxString path = UserPrompt().ChooseFileToOpen(Tr("Testing open file dialog"), tool.OpenFolder(), "sd files |*.*");
     if (path.empty()) return;
@@ -249,8 +337,14 @@ void sdfilefram::OnRead(wxCommandEvent&) {
     ShowPage(offset, GetStep());
 }
 
+void sdfilefram::RecentrePageSpin() {
+    // Not from inside the spin button's own event: wxGTK then records the clicked value after the
+    // handler, and the next click reports the opposite arrow or nothing.
+    CallAfter([this] { pageSpin_->SetValue(kSpinMiddle); });
+}
+
 void sdfilefram::OnNextPage(wxSpinEvent&) {
-    pageSpin_->SetValue(kSpinMiddle);
+    RecentrePageSpin();
     uint32_t offset = 0, next = 0;
     if (!TheDlogTool().IsLoaded() || !ReadOffsetField(&offset)) return;
     if (!DlogNextPageOffset(offset, GetStep(), TheDlogTool().File().RecordCount(), &next)) return;
@@ -259,7 +353,7 @@ void sdfilefram::OnNextPage(wxSpinEvent&) {
 }
 
 void sdfilefram::OnPrevPage(wxSpinEvent&) {
-    pageSpin_->SetValue(kSpinMiddle);
+    RecentrePageSpin();
     uint32_t offset = 0, prev = 0;
     if (!TheDlogTool().IsLoaded() || !ReadOffsetField(&offset)) return;
     if (!DlogPrevPageOffset(offset, GetStep(), &prev)) return;
@@ -267,18 +361,18 @@ void sdfilefram::OnPrevPage(wxSpinEvent&) {
     ShowPage(prev, GetStep());
 }
 
-void sdfilefram::OnExit(wxCommandEvent&) { Close(false); }
+void sdfilefram::OnExit(const wxCommandEvent&) { Close(false); }
 
-void sdfilefram::OnSelectFormat(wxCommandEvent& event) {
+void sdfilefram::OnSelectFormat(const wxCommandEvent& event) {
     const size_t index = size_t(event.GetId() - ID_FORMAT_FIRST);
     if (!TheDlogTool().IsLoaded() || index >= formatNames_.size()) return;
     TheDlogTool().SelectFormat(formatNames_[index]);
     ShowPage(0, GetStep());
 }
 
-void sdfilefram::OnFormatTable(wxCommandEvent&) {
-    const wxString& name = TheDlogTool().Formats().CurrentName();
-    if (table_ || !TheDlogTool().IsLoaded() || name.empty() || name == kDlogFormatNone) return;
+void sdfilefram::OnFormatTable(const wxCommandEvent&) {
+    // Under "None" the table makes a first format.
+    if (table_ || !TheDlogTool().IsLoaded()) return;
     table_ = new BugsGridFrame(this);
     table_->Show();
 }
@@ -289,22 +383,34 @@ void sdfilefram::OnFormatTableClosed() {
     ShowPage(0, GetStep());
 }
 
-void sdfilefram::OnParserTest(wxCommandEvent&) {
+void sdfilefram::OnFormatAdded(const wxString& name) {
+    TheDlogTool().Formats().SetCurrentName(name);
+    wxMenuBar* bar = GetMenuBar();
+    delete bar->Replace(1, BuildFormatMenu(), Tr("Format Set"));
+}
+
+void sdfilefram::OnParserTest(const wxCommandEvent&) {
     parsertestdlg dlg(this, parsertestdlg::ID_DIALOG, Tr("parsertestdlg"));
     dlg.ShowModal();
 }
 
-void sdfilefram::OnUserManual(wxCommandEvent&) {
+void sdfilefram::OnUserManual(const wxCommandEvent&) {
     const wxString path = JoinPath(JoinPath(GetProgramFolder(), kManualFolder), kManualName);
     if (!wxFileName::FileExists(path)) {
         UserPrompt().ShowError(wxString::Format(Tr("The user manual %s is not installed."), path), GetTitle());
         return;
     }
-    if (!ShellOpen(path))
+    if (!ShellOpen(path)) {
         UserPrompt().ShowError(wxString::Format(Tr("No program could be started to open %s."), path), GetTitle());
+        return;
+    }
+    // Whether a PDF viewer then shows it is not known here: say where the manual is.
+    message_->SetValue(wxString::Format(
+        Tr("The user manual %s was handed to the desktop's PDF viewer; if no viewer opens, open the file by hand."),
+        path));
 }
 
-void sdfilefram::OnAbout(wxCommandEvent&) {
+void sdfilefram::OnAbout(const wxCommandEvent&) {
     wxAboutDialogInfo info;
     info.SetName("Dialogs tavik52 sd file check");
     info.SetVersion("Version 0.2");
@@ -315,14 +421,7 @@ void sdfilefram::OnAbout(wxCommandEvent&) {
     dlg.ShowModal();
 }
 
-void sdfilefram::OnUpdateLoaded(wxUpdateUIEvent& event) { event.Enable(TheDlogTool().IsLoaded() && !IsExporting()); }
-
-void sdfilefram::OnUpdateFormatTable(wxUpdateUIEvent& event) {
-    const wxString& name = TheDlogTool().Formats().CurrentName();
-    event.Enable(TheDlogTool().IsLoaded() && !IsExporting() && !name.empty() && name != kDlogFormatNone);
-}
-
-void sdfilefram::OnExport(wxCommandEvent&) {
+void sdfilefram::OnExport(const wxCommandEvent&) {
     CDlogTool& tool = TheDlogTool();
     if (!tool.IsLoaded() || IsExporting()) return;
     CDlogExportPlace& place = tool.ExportPlace();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dlogtool/excel_thread.h"
+#include "gui/core/action_table.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -23,8 +24,20 @@ class wxSpinEvent;
 class wxTextCtrl;
 struct DlogRecordPage;
 
+// What the viewer's command rules look at.
+struct DlogViewerState {
+    bool loaded = false;     // a file passed its check
+    bool exporting = false;  // the export worker runs
+    wxString formatName;     // the current export format
+};
+
 class sdfilefram : public wxFrame, private IDlogExportSink {
 public:
+    using Actions = ActionTable<sdfilefram, DlogViewerState>;
+    // The viewer's own commands: it decides their states and carries them out, whatever the
+    // window that opened it holds.
+    static const Actions& GetActions();
+
     // Menu and control ids.
     enum {
         ID_OPEN = 5000,
@@ -65,9 +78,13 @@ public:
     void OnFormatTableGone() { table_ = nullptr; }
     // The format table was closed after an edit: show the records again from record 0.
     void OnFormatTableClosed();
+    // The format table saved a first format: list it in "Format Set" and make it current.
+    void OnFormatAdded(const wxString& name);
+    DlogViewerState State() const;
 
 private:
     void BuildMenus();
+    wxMenu* BuildFormatMenu();
     void BuildControls();
     void FillDescriptorList();
     void FillRecordList(const DlogRecordPage& page);
@@ -77,19 +94,20 @@ private:
     // The offset field as a number; false when it holds none.
     bool ReadOffsetField(uint32_t* offset) const;
 
-    void OnOpen(wxCommandEvent& event);
-    void OnExport(wxCommandEvent& event);
-    void OnExit(wxCommandEvent& event);
-    void OnSelectFormat(wxCommandEvent& event);
-    void OnFormatTable(wxCommandEvent& event);
-    void OnParserTest(wxCommandEvent& event);
-    void OnUserManual(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnMenuUpdate(wxUpdateUIEvent& event);
+    void OnOpen(const wxCommandEvent& event);
+    void OnExport(const wxCommandEvent& event);
+    void OnExit(const wxCommandEvent& event);
+    void OnSelectFormat(const wxCommandEvent& event);
+    void OnFormatTable(const wxCommandEvent& event);
+    void OnParserTest(const wxCommandEvent& event);
+    void OnUserManual(const wxCommandEvent& event);
+    void OnAbout(const wxCommandEvent& event);
     void OnRead(wxCommandEvent& event);
+    void RecentrePageSpin();
     void OnNextPage(wxSpinEvent& event);
     void OnPrevPage(wxSpinEvent& event);
-    void OnUpdateLoaded(wxUpdateUIEvent& event);
-    void OnUpdateFormatTable(wxUpdateUIEvent& event);
     void OnExportTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
 

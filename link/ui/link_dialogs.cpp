@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "link/rs232.h"
 
+#include <wx/log.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -363,6 +364,8 @@ void CComTCPPanel::StoreSettings() {
     form.responseText = response_->GetValue();
     form.delayText = delay_->GetValue();
     form.Store(dialog_->Working());
+    // Kept as the dialog always kept them, but said, so that On line does not fail unexplained.
+    for (const wxString& note : form.StoreNotes()) wxLogWarning("%s", note);
 }
 
 // ---- USB panel -----------------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 
 #include "link/link_settings_form.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct NumberCase {
@@ -105,6 +108,32 @@ TEST(LinkPanels, TcpPanelRoundTripAndFallbacks) {
     EXPECT_EQ(s.responseTimeout, 3000);
     EXPECT_EQ(s.connectTimeout, 800);
     EXPECT_EQ(s.ipAddress, "127.0.0.1");
+}
+
+// What the TCP panel keeps as typed or replaces is said to the user; good texts say nothing.
+TEST(LinkPanels, TcpPanelSaysWhatItKeptOrReplaced) {
+    const struct {
+        const char* ip;
+        const char* port;
+        std::vector<std::string> said;
+    } kCases[] = {
+        {"127.0.0.1", "1502", {}},
+        {" 192.168.1.10 ", "502", {}},
+        {"999.1.1.1", "502", {"IP Address \"999.1.1.1\" is not an IPv4 address"}},
+        {"10.0.0", "502", {"IP Address \"10.0.0\" is not an IPv4 address"}},
+        {"10.0.0.1.", "502", {"IP Address \"10.0.0.1.\" is not an IPv4 address"}},
+        {"10.0.0.1", "xyz", {"Port \"xyz\" is not a port number (1 to 65535); 502 was stored."}},
+        {"plc", "0", {"IP Address \"plc\"", "Port \"0\""}},
+    };
+    for (const auto& c : kCases) {
+        TcpPanelForm form;
+        form.ipText = c.ip;
+        form.portText = c.port;
+        const std::vector<wxString> notes = form.StoreNotes();
+        ASSERT_EQ(notes.size(), c.said.size()) << c.ip << " " << c.port;
+        for (size_t i = 0; i < notes.size(); ++i)
+            EXPECT_TRUE(notes[i].Contains(wxString::FromUTF8(c.said[i].c_str()))) << notes[i];
+    }
 }
 
 TEST(LinkPanels, KindAboveUsbOpensTheTcpPanel) {

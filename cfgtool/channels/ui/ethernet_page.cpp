@@ -22,6 +22,10 @@ namespace {
 enum { kEthIpId = 10030, kEthMaskId = 10033, kEthGatewayId = 10034, kEthDns1Id = 10036, kEthDns2Id = 10038 };
 const int kAddressIds[kEthTextCount] = {kEthIpId, kEthMaskId, kEthGatewayId, kEthDns1Id, kEthDns2Id};
 
+// Labels of the address texts, in the order of EthernetText.
+const char* const kAddressLabels[kEthTextCount] = {"IP Address:", "Subnet mask:", "Gateway IP Address:",
+                                                   "Primary DNS Server IP:", "Secondary DNS Server IP:"};
+
 class ethNethw : public _WidgetsPage {
 public:
     ethNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
@@ -54,11 +58,10 @@ public:
                                wxDefaultValidator, "check");
         dhcp_->SetValue(true);
         top->Add(dhcp_, 0, wxALL, 5);
-        const char* const labels[kEthTextCount] = {"IP Address:", "Subnet mask:", "Gateway IP Address:",
-                                                   "Primary DNS Server IP:", "Secondary DNS Server IP:"};
+        const char* const* labels = kAddressLabels;
         wxFlexGridSizer* grids[2] = {new wxFlexGridSizer(2, 5, 10), new wxFlexGridSizer(2, 5, 10)};
         wxSize labelWidth;
-        for (const char* l : labels) labelWidth.IncTo(GetTextExtent(wxGetTranslation(l)));
+        for (int i = 0; i < kEthTextCount; ++i) labelWidth.IncTo(GetTextExtent(wxGetTranslation(labels[i])));
         for (int i = 0; i < kEthTextCount; ++i) {
             wxFlexGridSizer* grid = grids[i < 3 ? 0 : 1];
             wxStaticText* label = text(wxGetTranslation(labels[i]));
@@ -113,7 +116,15 @@ public:
             return false;
         }
         if (e != EthernetError::None) {
-            if (bad >= 0 && bad < kEthTextCount) address_[bad]->SetFocus();
+            if (bad >= 0 && bad < kEthTextCount) {
+                wxString field = wxGetTranslation(kAddressLabels[bad]);
+                field.Trim();
+                if (field.EndsWith(":") || field.EndsWith(wxString::FromUTF8("："))) field.RemoveLast();
+                wxLogWarning(wxGetTranslation("%s \"%s\" is not an IP address (four numbers 0 to 255 separated by "
+                                              "dots); nothing was stored."),
+                             field, address_[bad]->GetValue());
+                address_[bad]->SetFocus();
+            }
             return false;
         }
         DevParamRequest r;

@@ -13,6 +13,7 @@
 #include "cfgtool/ui/report_list_ctrl.h"
 
 #include <wx/checkbox.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -153,6 +154,7 @@ public:
         EmailBlocks b;
         int bad = 0;
         if (!EncodeEmailBlocks(t, model_.Rows(), &b, &bad)) {
+            wxLogWarning("%s", RefusalText(bad, t));
             if (wxWindow* field = FindWindow(bad)) field->SetFocus();  // what was refused
             return false;
         }
@@ -162,6 +164,25 @@ public:
 
 private:
     enum : uint32_t { kMailSignatureId = 0x40100, kMailRecipientsId = 0x40200 };
+
+    // Which field was refused and why; nothing was stored.
+    static wxString RefusalText(int field, const EmailAccountTexts& t) {
+        switch (field) {
+        case 10000:
+            return wxString::Format(wxGetTranslation("service IP or dns name \"%s\" is refused: give a host name "
+                                                     "of at least two labels, such as smtp.example.com, without "
+                                                     "blanks; nothing was stored."),
+                                    t.server);
+        case 10001:
+            return wxString::Format(wxGetTranslation("SMTP Port \"%s\" is refused: give a number from 1 to 65534; "
+                                                     "nothing was stored."),
+                                    t.port);
+        default:
+            return wxString::Format(wxGetTranslation("Form \"%s\" is refused: give a mail address such as "
+                                                     "name@example.com; nothing was stored."),
+                                    t.from);
+        }
+    }
 
     void ApplyMachineLimits() {
         const EmailTextLimits l = EmailLimits(GetMachineInfo());

@@ -220,6 +220,23 @@ TEST_F(MainWindow, ChineseInterfaceWithoutAChineseSystemLocale) {
     SaveWindowShot(frame, "cfgtool_new_zh.png");
 }
 
+// Device texts end in "\r\n"; many lines and a new page book leave the log area as it was.
+TEST_F(MainWindow, LogAreaKeepsItsHeightAndShowsDeviceLinesWithoutEmptyOnes) {
+    Open(kLanguageEnglish);
+    const int height = frame->LogList()->GetSize().y;
+    for (int i = 0; i <= 20; ++i) frame->AppendLogLine(wxString::Format("data download, %d%%\r\n", i * 5));
+    NewConfiguration("Tavik52");
+    frame->SendSizeEvent();
+    Pump();
+    EXPECT_EQ(frame->LogList()->GetSize().y, height);
+    EXPECT_NE(frame->LogList()->FindString("data download, 100%", true), wxNOT_FOUND);
+    for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) {
+        const wxString line = frame->LogList()->GetString(i);
+        EXPECT_FALSE(line.EndsWith("\n") || line.EndsWith("\r")) << line;
+    }
+    SaveWindowShot(frame, "cfgtool_log_area.png");
+}
+
 TEST_F(MainWindow, OptionsDialogStoresTheLanguage) {
     Open(kLanguageEnglish);
     class PickChinese : public wxExpectModalBase<qx5OptionsDialog, PickChinese> {

@@ -33,6 +33,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 // After the dialogs whose expectations it specialises.
 #include <wx/testing.h>
 #include <wx/utils.h>
@@ -251,6 +252,39 @@ TEST_F(DataLogWindows, OpenPageAndExportAWorkbookWithAFormat) {
     EXPECT_EQ(book[1].Number(4 + 44, 5), 44.5);
 }
 
+// The arrows clicked with the mouse, as the platform's control reports them.
+TEST_F(DataLogWindows, ClickedArrowsPageForwardAndBack) {
+    Open(WriteLog(45));
+    viewer_->Restore();
+    viewer_->SetSize(900, 700);
+    viewer_->Raise();
+    Settle();
+    wxSpinButton* spin = Find<wxSpinButton>(viewer_, sdfilefram::ID_PAGE_SPIN);
+    ASSERT_NE(spin, nullptr);
+    const wxRect r = spin->GetScreenRect();
+    ASSERT_GT(r.width, 8);
+    // A horizontal spin button: "-" on the left, "+" on the right.
+    const wxPoint down(r.x + r.width / 4, r.y + r.height / 2);
+    const wxPoint up(r.x + r.width * 3 / 4, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    std::vector<std::string> offsets{Text(sdfilefram::ID_OFFSET).utf8_string()};
+    for (const wxPoint& at : {up, up, down, down}) {
+        const wxString before = Text(sdfilefram::ID_OFFSET);
+        sim.MouseMove(at);
+        Settle();
+        sim.MouseClick();
+        for (int i = 0; i < 50 && Text(sdfilefram::ID_OFFSET) == before; ++i) {
+            Settle();
+            wxMilliSleep(2);
+        }
+        Settle();
+        offsets.push_back(Text(sdfilefram::ID_OFFSET).utf8_string());
+    }
+    EXPECT_EQ(offsets, (std::vector<std::string>{"0", "20", "40", "20", "0"}));
+    EXPECT_EQ(Cell(1, 0), "0");
+    EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer_paged.png"));
+}
+
 TEST_F(DataLogWindows, PartialRecordFileIsShownAndPaged) {
     Open(WriteLog(45, 5));
     EXPECT_NE(Text(sdfilefram::ID_REPORT).Find("sd file detection problem, data record is not complete, try to transform."),
@@ -272,6 +306,7 @@ TEST_F(DataLogWindows, RefusedFileDisablesReadAndExport) {
     EXPECT_FALSE(MenuEnabled(sdfilefram::ID_EXPORT));
     EXPECT_FALSE(MenuEnabled(sdfilefram::ID_FORMAT_TABLE));
     EXPECT_EQ(Find<wxListCtrl>(viewer_, sdfilefram::ID_DESCRIPTORS)->GetItemCount(), 0);
+    EXPECT_EQ(Records()->GetItemCount(), 0) << "the previous file's records are gone";
 }
 
 TEST_F(DataLogWindows, ExportToAFolderThatCannotBeWrittenReportsAndLeavesNoFile) {
@@ -456,6 +491,76 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
     EXPECT_EQ(Cell(0, 3), "Pressure");
 }
 
+// A fresh install has no format: the table reached from "None" makes the first one.
+TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
+    viewer_->Close(true);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
+    TheDlogTool().Formats().SetCurrentName(wxString());
+    viewer_ = ShowDataLogTool(nullptr);
+    Settle();
+    ASSERT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST), "None");
+    EXPECT_EQ(viewer_->GetMenuBar()->FindItem(sdfilefram::ID_FORMAT_FIRST + 1), nullptr);
+
+    Open(WriteLog(45));
+    ASSERT_TRUE(MenuEnabled(sdfilefram::ID_FORMAT_TABLE));
+    Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
+    wxGrid* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("grid"));
+    ASSERT_NE(grid, nullptr);
+    BugsGridFrame* table = dynamic_cast<BugsGridFrame*>(wxGetTopLevelParent(grid));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(grid->GetNumberRows(), 4);
+    grid->SetCellValue(0, 4, "Temperature");
+    grid->SetCellValue(3, 4, "Flow");
+    EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table_first.png"));
+
+    // Save... asks for the device name of a first format.
+    wxTEST_DIALOG(Menu(table, BugsGridFrame::ID_SAVE), DriveSaveDialog(), AnswerEntry("Pump", wxID_OK));
+    EXPECT_TRUE(std::filesystem::exists(UserFormats() + "Pump.txls"));
+    EXPECT_EQ(TheDlogTool().Formats().CurrentName(), "Pump");
+    EXPECT_EQ(table->GetTitle(), "Pump Device");
+    EXPECT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST + 1), "Pump");
+    EXPECT_TRUE(viewer_->GetMenuBar()->IsChecked(sdfilefram::ID_FORMAT_FIRST + 1));
+    Menu(table, BugsGridFrame::ID_EXIT);
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    EXPECT_EQ(Cell(0, 2), "Temperature");
+
+    const std::string out = dir_.File("first.xlsx");
+    Export(out);
+    EXPECT_EQ(Errors(), 0u);
+    std::vector<RecordedSheet> book;
+    std::string why;
+    ASSERT_TRUE(dlogtest::DumpXlsx(out, &book, &why)) << why;
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(book[1].Text(3, 2), "Temperature");
+    EXPECT_EQ(book[1].Text(3, 5), "Flow");
+    EXPECT_EQ(book[1].Number(4 + 44, 4), -44);
+}
+
+// A first format closed with edits but no name: the user is asked, and a "no" drops the edits.
+TEST_F(DataLogWindows, FirstFormatClosedUnnamedAsksAndDropsItsEdits) {
+    viewer_->Close(true);
+    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
+    TheDlogTool().Formats().SetCurrentName(wxString());
+    viewer_ = ShowDataLogTool(nullptr);
+    Settle();
+    Open(WriteLog(5));
+    Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
+    wxGrid* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("grid"));
+    ASSERT_NE(grid, nullptr);
+    grid->SetCellValue(0, 4, "Temperature");
+    prompt_.answers.push_back(IUserPrompt::kNo);
+    wxGetTopLevelParent(grid)->Close();
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    ASSERT_FALSE(prompt_.shown.empty());
+    EXPECT_EQ(prompt_.shown.back().kind, "yesno");
+    EXPECT_EQ(Errors(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(UserFormats()));
+    EXPECT_EQ(TheDlogTool().Formats().CurrentName(), "None");
+    EXPECT_EQ(Cell(0, 2), "") << "no alias: the edit was dropped";
+}
+
 TEST_F(DataLogWindows, FormatTableClosedWithoutEditsWritesNothing) {
     Open(WriteLog(5));
     Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
@@ -580,6 +685,7 @@ TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
     Menu(viewer_, sdfilefram::ID_USER_MANUAL);
     EXPECT_EQ(g_opened, W(manual));
     EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(Text(sdfilefram::ID_MESSAGE).Contains(W(manual))) << "the user learns where the manual is";
     SetShellOpenFunction(previous);
 }
 

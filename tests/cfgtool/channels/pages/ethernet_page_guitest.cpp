@@ -50,12 +50,17 @@ TEST_F(ChannelWindow, EthernetPageStoresStaticAddressesAndRefusesBadOnes) {
     EXPECT_TRUE(page->IsEdited());
     const std::vector<uint8_t> before = ImageBytes(kEth, 54);
     GetCurrentConfigDoc()->SetModified(false);
+    const size_t lines = LogLines().size();
     Apply(page);
-    EXPECT_TRUE(page->IsEdited());  // refused: nothing stored, no message
+    EXPECT_TRUE(page->IsEdited());  // refused: nothing stored, the field named in the log
     EXPECT_EQ(ImageBytes(kEth, 54), before);
     EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
     EXPECT_EQ(name->GetValue(), "Water pump 3");  // the texts were trimmed
     EXPECT_TRUE(prompt.shown.empty());
+    ASSERT_EQ(LogLines().size(), lines + 1);
+    EXPECT_TRUE(LogLines().back().Contains("Secondary DNS Server IP \"192.168.1.300\" is not an IP address"))
+        << LogLines().back();
+    EXPECT_TRUE(LogLines().back().Contains("nothing was stored")) << LogLines().back();
 
     Type(dns2, "4.4.4.4");
     Apply(page);

@@ -100,15 +100,27 @@ TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
 
     // A numeric server is refused: nothing stored, the page stays edited.
     const ConfigImage before = GetConfigImage();
-    Type(Box(page, 10000), "192.168.0.9");
-    Press(page, kToolApply);
-    EXPECT_TRUE(page->IsEdited());
-    EXPECT_TRUE(GetConfigImage() == before);
-    Type(Box(page, 10000), "mail.example.org");
-    Type(Box(page, 10001), "65535");
-    Press(page, kToolApply);
-    EXPECT_TRUE(GetConfigImage() == before);
-    Type(Box(page, 10001), "25");
+    // Each refusal names its field in the log.
+    const struct {
+        int box;
+        const char* text;
+        const char* said;
+    } kRefused[] = {
+        {10000, "192.168.0.9", "service IP or dns name \"192.168.0.9\" is refused"},
+        {10001, "65535", "SMTP Port \"65535\" is refused"},
+        {10005, "ops.example.org", "Form \"ops.example.org\" is refused"},
+    };
+    for (const auto& r : kRefused) {
+        const wxString good = Box(page, r.box)->GetValue();
+        Type(Box(page, r.box), r.text);
+        const size_t lines = LogLines().size();
+        Press(page, kToolApply);
+        EXPECT_TRUE(page->IsEdited()) << r.text;
+        EXPECT_TRUE(GetConfigImage() == before) << r.text;
+        ASSERT_EQ(LogLines().size(), lines + 1) << r.text;
+        EXPECT_TRUE(LogLines().back().Contains(r.said)) << LogLines().back();
+        Type(Box(page, r.box), good);
+    }
 
     // Showing the password keeps its text and does not count as an edit.
     Press(page, kToolApply);
