@@ -22,6 +22,7 @@
 #include "ide/welcome_frame.h"
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/line_text_ctrl.h"
+#include "gui/widgets/menu_accelerators.h"
 #include "gui/widgets/status_bar.h"
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
@@ -98,6 +99,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // to the multi-document frame's own table.
     Bind(wxEVT_MENU, &CMainFrame::OnActionCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnActionUpdate, this);
+    RouteMenuAcceleratorsFirst(this);
 #ifdef wxHAS_POWER_EVENTS
     Bind(wxEVT_POWER_SUSPENDING, [this](wxPowerEvent& e) { OnPowerSuspending(e); });
     Bind(wxEVT_POWER_RESUME, [this](wxPowerEvent& e) { OnPowerResume(e); });
@@ -362,6 +364,9 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
     case DocumentChange::ContentsDeleted:
         for (const char* child : {"symbol", "status", "cross", "memory"})
             CloseChildFrame(child);
+        // The trees must never list blocks that are gone.
+        if (workspace_)
+            workspace_->RefreshTrees();
         break;
     default: break;
     }
@@ -437,12 +442,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         scanThread_->Join();
         scanThread_.reset();
     }
-    if (doc_) {
-        if (!doc_->Close() && event.CanVeto()) {
-            event.Veto();
-            return;
-        }
-        doc_.reset();
+    if (doc_ && !projectCommands_->EndProject(ProjectEnd::Exit) && event.CanVeto()) {
+        event.Veto();
+        return;
     }
     event.Skip();
 }

@@ -113,6 +113,8 @@ public:
     wxAuiMDIChildFrame* CreateLadderView() override;
     wxAuiMDIChildFrame* CreateStlView() override;
     wxAuiMDIChildFrame* CreateWelcomeView();
+    // Selects the welcome page, or makes it when there is none.
+    void ShowWelcomePage();
     wxWindow* GetWelcomeFrame() const { return welcome_; }
     void SetWelcomeFrame(wxWindow* welcome) { welcome_ = welcome; }
     // Forgets the welcome page when it is this window (as the page goes away).
@@ -229,6 +231,9 @@ public:
     void OnShowBlockViews(const wxCommandEvent& event) override;
     void OnShowMemoryView(const wxCommandEvent& event) override;
     void OnShowReferenceView(const wxCommandEvent& event) override;
+    void OnToggleDeviceWindow(const wxCommandEvent& event) override;
+    // Opens the memory, status, cross reference and symbol windows that are not open yet.
+    void ShowDiagnosticViews();
 
     // IUserPrompt.
     void ShowError(const wxString& text, const wxString& caption) override;

@@ -63,6 +63,8 @@ CommandState CMainFrame::GetCommandState() const {
     s.showNetworkSymbolTable = ShowNetworkSymbolTableSwitch();
     s.showNetworkComment = ShowNetworkCommentSwitch();
     s.hasProjectTree = projectTree_ != nullptr || workspace_ != nullptr;
+    if (ioConfigFrame_ || qx5ConfigFrame_)
+        s.openChildren.insert("ioconfig");  // the device windows stand apart from the notebook
     return s;
 }
 
@@ -104,11 +106,7 @@ void CMainFrame::OnActionUpdate(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnNewProject(const wxCommandEvent&) { projectCommands_->NewProject(); }
 void CMainFrame::OnOpenProject(const wxCommandEvent&) { projectCommands_->Open(); }
-void CMainFrame::OnCloseProject(const wxCommandEvent&) {
-    if (debugging_)
-        StopMonitorThread();
-    projectCommands_->Close();
-}
+void CMainFrame::OnCloseProject(const wxCommandEvent&) { projectCommands_->Close(); }
 void CMainFrame::OnSaveProject(const wxCommandEvent&) { projectCommands_->Save(); }
 void CMainFrame::OnSaveProjectAs(const wxCommandEvent&) { projectCommands_->SaveAs(); }
 void CMainFrame::OnExportMemoryMap(const wxCommandEvent&) { projectCommands_->ExportMemoryMap(); }
@@ -156,7 +154,9 @@ void CMainFrame::OnLaunchConfigTool(const wxCommandEvent&) {
 
 void CMainFrame::OnDiagnostics(const wxCommandEvent&) { projectCommands_->Diagnostics(); }
 
-void CMainFrame::OnShowWelcome(const wxCommandEvent&) {
+void CMainFrame::OnShowWelcome(const wxCommandEvent&) { ShowWelcomePage(); }
+
+void CMainFrame::ShowWelcomePage() {
     if (welcome_)
         ActivateChildFrame(welcome_);
     else
@@ -293,9 +293,10 @@ void CFrameCommandHost::SetLinkToolTip(const wxString& text) {
     if (frame_.statusBar_)
         frame_.statusBar_->SetLinkToolTip(text);
 }
-void CFrameCommandHost::ClearCpuText() {
+void CFrameCommandHost::ClearProjectStatus() {
     if (frame_.statusBar_)
         frame_.statusBar_->SetCpuText(wxString());
+    frame_.ShowEditPosition(-1, 0, -4);
 }
 
 void CFrameCommandHost::OutputMessage(const wxString& text) { frame_.OutputMessage(text); }
@@ -327,6 +328,9 @@ void CFrameCommandHost::PostCommand(int id) {
     wxPostEvent(&frame_, event);
 }
 
+void CFrameCommandHost::ShowWelcome() { frame_.ShowWelcomePage(); }
+void CFrameCommandHost::ShowDiagnosticViews() { frame_.ShowDiagnosticViews(); }
+
 void CFrameCommandHost::CloseWelcome() {
     if (wxAuiMDIChildFrame* welcome = frame_.FindChildFrame("wel"))
         welcome->Close();
@@ -355,6 +359,7 @@ CladderInfo* CFrameCommandHost::GetActiveBlock() {
 }
 
 bool CFrameCommandHost::StartMonitorThread() { return frame_.StartMonitorThread(); }
+void CFrameCommandHost::StopMonitorThread() { frame_.StopMonitorThread(); }
 
 wxString CFrameCommandHost::GetRecentProject(size_t index) const {
     wxFileHistory* history = GetRecentProjectsHistory();

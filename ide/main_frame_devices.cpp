@@ -1,6 +1,7 @@
 // The main window's remote I/O device windows.
 #include "ide/main_frame.h"
 
+#include "model/cpu_types.h"
 #include "model/ladder_doc.h"
 
 CIOConfigFrame* CMainFrame::ShowIOConfigFrame() {
@@ -33,4 +34,18 @@ bool CMainFrame::CloseDeviceWindows(bool force) {
     if (!CloseIOConfigFrame(force))
         return false;
     return !qx5ConfigFrame_ || qx5ConfigFrame_->Close(force);
+}
+
+void CMainFrame::OnToggleDeviceWindow(const wxCommandEvent&) {
+    if (ioConfigFrame_ || qx5ConfigFrame_) {
+        CloseDeviceWindows(false);
+        return;
+    }
+    if (!doc_)
+        return;
+    // The project's controller series chooses the editor.
+    if (GetSeriesName(GetCpuTypeSeries(cpuType_)) == "QX5")
+        ShowQX5ConfigFrame();
+    else
+        ShowIOConfigFrame();
 }

@@ -32,7 +32,7 @@ public:
     void SetLinkMessage(const wxString& text) override;
     void SetLinkIndicator(bool up) override;
     void SetLinkToolTip(const wxString& text) override;
-    void ClearCpuText() override;
+    void ClearProjectStatus() override;
     void OutputMessage(const wxString& text) override;
     void OutputCompileMessage(const wxString& text) override;
     void ClearCompilePage() override;
@@ -45,11 +45,14 @@ public:
     void EndBusyInfo() override;
     void Sleep(int ms) override;
     void PostCommand(int id) override;
+    void ShowWelcome() override;
+    void ShowDiagnosticViews() override;
     void CloseWelcome() override;
     void RebuildTrees() override;
     void CloseIOConfigView() override;
     CladderInfo* GetActiveBlock() override;
     bool StartMonitorThread() override;
+    void StopMonitorThread() override;
     wxString GetRecentProject(size_t index) const override;
     void AddRecentProject(const wxString& path) override;
     void RemoveRecentProject(size_t index) override;

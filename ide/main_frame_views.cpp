@@ -92,6 +92,11 @@ void CMainFrame::OnOptions(const wxCommandEvent&) {
 void CMainFrame::OnStatementListTool(const wxCommandEvent&) { RunStl80Dlg(this); }
 
 void CMainFrame::OnShowBlockViews(const wxCommandEvent& event) {
+    const wxString name = event.GetId() == CMD_VIEW_LADDER ? "ld" : "mon";
+    if (wxAuiMDIChildFrame* window = FindChildFrame(name)) {
+        window->Close(false);
+        return;
+    }
     CladderManager* manager = doc_ ? doc_->GetLadderManager() : nullptr;
     if (manager == nullptr) return;
     if (event.GetId() == CMD_VIEW_LADDER) {
@@ -123,6 +128,16 @@ void CMainFrame::OnShowReferenceView(const wxCommandEvent& event) {
         symbols->ShowTable(symbols->GetTable(symbols->GetTableCount() > 1 ? 1 : 0));
     }
     ActivateChildFrame(FindChildFrame(name));
+}
+
+void CMainFrame::ShowDiagnosticViews() {
+    if (!doc_)
+        return;
+    if (!FindChildFrame("memory"))
+        OnShowMemoryView(wxCommandEvent(wxEVT_MENU, CMD_VIEW_MEMORY));
+    for (int id : {CMD_VIEW_STATUS, CMD_VIEW_CROSS, CMD_VIEW_SYMBOL})
+        if (!FindChildFrame(id == CMD_VIEW_STATUS ? "status" : id == CMD_VIEW_CROSS ? "cross" : "symbol"))
+            OnShowReferenceView(wxCommandEvent(wxEVT_MENU, id));
 }
 
 void CMainFrame::OnShowMemoryView(const wxCommandEvent&) {

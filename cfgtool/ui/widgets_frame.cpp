@@ -25,6 +25,7 @@
 
 #if __has_include("link/ui/link_dialogs.h")
 #include "link/ui/link_dialogs.h"
+#include "gui/widgets/menu_accelerators.h"
 #define RS_HAVE_LINK_DIALOGS 1
 #endif
 
@@ -167,6 +168,7 @@ _WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPoll
     icon.CopyFromBitmap(GetConfigToolAppImage());
     SetIcon(icon);
     SetMenuBar(new wxMenuBar);
+    RouteMenuAcceleratorsFirst(this);
 
     panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     mainSizer_ = new wxBoxSizer(wxVERTICAL);

@@ -7,6 +7,7 @@
 #include "ctrlconfig/ui/io_config_dlg.h"
 #include "gui/ui/layout_bitmaps.h"
 #include "model/ladder_doc.h"
+#include "gui/widgets/menu_accelerators.h"
 
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -341,6 +342,7 @@ namespace {
 template <class Frame>
 void Decorate(Frame* frame) {
     frame->SetMenuBar(DeviceConfigMenuBarLayout());
+    RouteMenuAcceleratorsFirst(frame);
     frame->CreateStatusBar(1, wxSTB_SIZEGRIP, 0, "status_line");
 }
 }  // namespace

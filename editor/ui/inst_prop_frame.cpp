@@ -8,6 +8,8 @@
 #include "model/element.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -39,10 +41,14 @@ wxBEGIN_EVENT_TABLE(CInstPropFrame, wxDialog)
     EVT_MOTION(CInstPropFrame::OnMotion)
     EVT_LEFT_UP(CInstPropFrame::OnLeftUp)
     EVT_SIZE(CInstPropFrame::OnSize)
+    EVT_SHOW(CInstPropFrame::OnShow)
 wxEND_EVENT_TABLE()
 
 CInstPropFrame::CInstPropFrame(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"), form_(element) {
+    // A tool window: window managers centre modal dialogs on their parent, but not tool windows.
+    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW, "dialog"),
+      form_(element),
+      anchor_(pos) {
     if (element == nullptr) return;
     kind_ = element->GetKind();
     SetSize(form_.DialogWidth(), InstPropForm::kDialogHeight);
@@ -168,6 +174,25 @@ void CInstPropFrame::OnLeftUp(wxMouseEvent&) {
     if (HasCapture()) ReleaseMouse();
     SetCursor(wxCursor(wxCURSOR_ARROW));
     dragging_ = false;
+}
+
+void CInstPropFrame::MoveUnderCell() {
+    if (anchor_ == wxDefaultPosition) return;
+    wxPoint at = anchor_;
+    const int index = wxDisplay::GetFromPoint(anchor_);
+    if (index != wxNOT_FOUND) {
+        const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+        const wxSize size = GetSize();
+        at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+        at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+    }
+    Move(at);
+}
+
+void CInstPropFrame::OnShow(wxShowEvent& event) {
+    // GTK places a dialog itself when it first shows: put it back under its cell.
+    if (event.IsShown()) MoveUnderCell();
+    event.Skip();
 }
 
 void CInstPropFrame::OnSize(wxSizeEvent& event) {

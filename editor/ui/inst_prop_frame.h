@@ -56,8 +56,12 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnShow(wxShowEvent& event);
+    // Under the cell it edits, kept on the display that holds that point.
+    void MoveUnderCell();
 
     InstPropForm form_;
+    wxPoint anchor_;  // the bottom-left corner of the cell, in screen coordinates
     wxPoint dragStart_;
     bool dragging_ = false;
     wxToolBar* toolBar_ = nullptr;

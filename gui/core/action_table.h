@@ -26,7 +26,7 @@ enum class ActionRoute {
     ProjectTree,  // forwarded to the workspace's project tree, which decides its state
     MdiFrame,     // the multi-document frame handles it itself (Window menu)
     Holder,       // a submenu holder: raises nothing
-    NotBuilt,     // the window that carries it out is not built yet: issued disabled
+    NoAction,     // a command bound to no action (so the design has it): issued disabled
 };
 
 enum class ActionKind { Normal, Check };
@@ -100,11 +100,11 @@ public:
     // project tree decides, and for ids without a row.
     bool DecidesState(int id) const {
         const Row* row = Find(id);
-        return row && (row->info.route == ActionRoute::Window || row->info.route == ActionRoute::NotBuilt ||
+        return row && (row->info.route == ActionRoute::Window || row->info.route == ActionRoute::NoAction ||
                        row->info.route == ActionRoute::Holder);
     }
 
-    // The item's state: a command without a handler, or not built, is disabled.
+    // The item's state: a command without a handler, or bound to no action, is disabled.
     ActionUpdate Update(int id, const State& state) const {
         ActionUpdate u;
         const Row* row = Find(id);
@@ -112,7 +112,7 @@ public:
             return u;
         u.checkable = row->info.kind == ActionKind::Check;
         switch (row->info.route) {
-        case ActionRoute::NotBuilt:
+        case ActionRoute::NoAction:
             u.enabled = false;
             return u;
         case ActionRoute::Window:

@@ -91,9 +91,9 @@ Row WRange(int first, int last, Handler h, Rule rule) {
 Row Child(int id, Texts t, Rule rule, ToolTexts tool = kNoTool) {
     return Make(id, id, ActionKind::Normal, ActionRoute::ActiveChild, t, tool, rule, nullptr);
 }
-// Not built yet: issued disabled.
-Row Later(int id, Texts t, ActionKind kind = ActionKind::Normal, ToolTexts tool = kNoTool) {
-    return Make(id, id, kind, ActionRoute::NotBuilt, t, tool, nullptr, nullptr);
+// A command bound to no action: shown, always disabled.
+Row NoAction(int id, Texts t, ActionKind kind = ActionKind::Normal, ToolTexts tool = kNoTool) {
+    return Make(id, id, kind, ActionRoute::NoAction, t, tool, nullptr, nullptr);
 }
 Row Holder(int id, Texts t, Rule rule = nullptr) {
     return Make(id, id, ActionKind::Normal, ActionRoute::Holder, t, kNoTool, rule, nullptr);
@@ -120,11 +120,13 @@ const Row kRows[] = {
     W(CMD_SAVE_TEXT_FILE, kNoTexts, &C::OnSaveTextFile),
     W(CMD_PROPERTIES, {"Properties(工程说明)", nullptr, "工程文档注释...", Tool(6)}, &C::OnProperties,
       R<CMD_PROPERTIES>, {"工程说明", "工程说明", Lay3(6), nullptr}),
-    Later(CMD_UNUSED_6009, kNoTexts),
+    NoAction(CMD_UNUSED_6009, kNoTexts),
     W(CMD_EXIT, {"&Exit(退出)", "Alt+X", "退出应用程序。", kNo}, &C::OnExit),
     W(CMD_PROJECT_PASSWORD, {"Passwrod(工程密码)", nullptr, "设置工程文档打开密码.", kNo}, &C::OnProjectPassword,
       R<CMD_PROJECT_PASSWORD>),
-    W(CMD_STATEMENT_LIST_TOOL, kNoTexts, &C::OnStatementListTool),
+    W(CMD_STATEMENT_LIST_TOOL,
+      {"S&TL Conversion(语句表转换)...", nullptr, "Convert a statement list into ladder networks(语句表转换为梯形图)", kNo},
+      &C::OnStatementListTool),
     WCheck(CMD_LAUNCH_CONFIG_TOOL,
            {"&QX5 Configuration(QX5配置)", nullptr, "Toggles the Device Configuration View(QX5 Configuration)", kNo},
            &C::OnLaunchConfigTool, R<CMD_LAUNCH_CONFIG_TOOL>),
@@ -155,12 +157,13 @@ const Row kRows[] = {
            &C::OnShowBlockViews, R<CMD_VIEW_LADDER>, {"显示梯形图", "显示梯形图视图", Lay3(9), nullptr}),
     WCheck(CMD_VIEW_STL, {"&STL View(语句表视图)", nullptr, "Toggles the STL View(指令表显示)", kNo},
            &C::OnShowBlockViews, R<CMD_VIEW_STL>, {"显示指令表", "显示指令表视图", Lay3(10), nullptr}),
-    Later(CMD_VIEW_HARDWARE, kNoTexts, ActionKind::Check, {"硬件组态对话框", "硬件组态...", Lay3(11), nullptr}),
+    WCheck(CMD_VIEW_HARDWARE, kNoTexts, &C::OnToggleDeviceWindow, R<CMD_VIEW_HARDWARE>,
+           {"硬件组态对话框", "硬件组态...", Lay3(11), nullptr}),
     W(CMD_DELETE_COMMENTS, {"&Delete Comment(删除所有程序块注释)", nullptr, "删除所有程序块注释。", kNo},
       &C::OnDeleteComments, R<CMD_DELETE_COMMENTS>),
-    Later(CMD_PRINT, {"&Print(打印)...", nullptr, "Print all or parts of the current display.", Res("print")}),
+    NoAction(CMD_PRINT, {"&Print(打印)...", nullptr, "Print all or parts of the current display.", Res("print")}),
     W(CMD_PRINT_SETUP, {"&Setup(打印设置)", nullptr, "Print &Setup(打印设置)...", Res("page")}, &C::OnPrintSetup),
-    Later(CMD_PRINT_PREVIEW, {"Pre&view(打印预览)", nullptr, "Print Pre&view(打印预览)", Res("preview")}),
+    NoAction(CMD_PRINT_PREVIEW, {"Pre&view(打印预览)", nullptr, "Print Pre&view(打印预览)", Res("preview")}),
     // Controller.
     W(CMD_RUN, {"&RUN(运行)", "F5", "Place the QX5 module in run mode(置QX5逻辑模块为运行模式)", Img(18)}, &C::OnRun,
       nullptr, {"Runging", "置QX5运行", Img(18), nullptr}),
@@ -184,9 +187,9 @@ const Row kRows[] = {
     W(CMD_GO_OFFLINE, {"&Close(脱机)", nullptr, "Place the QX5 and PC Connect Break(置QX5为脱机模式)", kNo},
       &C::OnGoOffline, R<CMD_GO_OFFLINE>),
     W(CMD_SYSTEM_BLOCK, kNoTexts, &C::OnSystemBlock, ProjectOpenRule),
-    Later(CMD_CLEAR_CONTROLLER, {"&Clear(清除)", nullptr, "Power On Reset QX5(QX5 下载参数后需重启QX5)", kNo}),
-    Later(CMD_UNUSED_6068, kNoTexts),
-    Later(CMD_UNUSED_6069, kNoTexts),
+    NoAction(CMD_CLEAR_CONTROLLER, {"&Clear(清除)", nullptr, "Power On Reset QX5(QX5 下载参数后需重启QX5)", kNo}),
+    NoAction(CMD_UNUSED_6068, kNoTexts),
+    NoAction(CMD_UNUSED_6069, kNoTexts),
     // Posted notices.
     W(NOTICE_MONITOR_CYCLE, kNoTexts, &C::OnMonitorCycle),
     W(NOTICE_RUN_STATE, kNoTexts, &C::OnRunStateNotice),
@@ -263,13 +266,13 @@ const Row kRows[] = {
     Child(CMD_TABLE_MONITOR_STOP, kNoTexts, MemoryWindowRule, {"停止监控", "Stop Debug停止监控", Img(1), nullptr}),
     Child(CMD_TABLE_SET_RANGE, kNoTexts, MemoryWindowRule, {"选择内存", "Set Range设置范围 ", Img(17), nullptr}),
     // View menu items without a handler.
-    Later(CMD_FRAME_NAVIGATION, {"&Navigation bar(导航)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
-    Later(CMD_FRAME_RESET, {"&Reset All(复位视图)", nullptr, "无用菜单。", kNo}),
-    Later(CMD_TOOLS_STANDARD, {"&Standard(标准)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
-    Later(CMD_TOOLS_DEBUG, {"&Debug(调试)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
-    Later(CMD_TOOLS_COMMO, {"&Commo(导航)", nullptr, "无用菜单。", kNo}),
-    Later(CMD_TOOLS_INSTRUCTION, {"&Instruction(指令)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
-    Later(CMD_TOOLS_RESET, {"&Reset All(复位)", nullptr, "无用菜单。", kNo}),
+    NoAction(CMD_FRAME_NAVIGATION, {"&Navigation bar(导航)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
+    NoAction(CMD_FRAME_RESET, {"&Reset All(复位视图)", nullptr, "无用菜单。", kNo}),
+    NoAction(CMD_TOOLS_STANDARD, {"&Standard(标准)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
+    NoAction(CMD_TOOLS_DEBUG, {"&Debug(调试)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
+    NoAction(CMD_TOOLS_COMMO, {"&Commo(导航)", nullptr, "无用菜单。", kNo}),
+    NoAction(CMD_TOOLS_INSTRUCTION, {"&Instruction(指令)", nullptr, "无用菜单。", kNo}, ActionKind::Check),
+    NoAction(CMD_TOOLS_RESET, {"&Reset All(复位)", nullptr, "无用菜单。", kNo}),
 };
 
 }  // namespace
@@ -279,7 +282,7 @@ const MainWindowActionTable& MainWindowActions() {
     return table;
 }
 
-bool IsMainWindowCommandNotBuilt(int id) {
+bool IsMainWindowCommandWithoutAction(int id) {
     const auto* row = MainWindowActions().Find(id);
-    return row && row->info.route == ActionRoute::NotBuilt;
+    return row && row->info.route == ActionRoute::NoAction;
 }

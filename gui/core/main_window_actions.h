@@ -32,6 +32,7 @@ public:
     virtual void OnShowBlockViews(const wxCommandEvent& event) = 0;  // 6043 ladder, 6044 instruction list
     virtual void OnShowMemoryView(const wxCommandEvent& event) = 0;  // 6041
     virtual void OnShowReferenceView(const wxCommandEvent& event) = 0;  // 6039, 6040, 6042
+    virtual void OnToggleDeviceWindow(const wxCommandEvent& event) = 0;  // 6045
     virtual void OnToggleBrowsePane(const wxCommandEvent& event) = 0;
     virtual void OnToggleOutputPane(const wxCommandEvent& event) = 0;
     virtual void OnToggleCommentTable(const wxCommandEvent& event) = 0;
@@ -64,6 +65,6 @@ using MainWindowActionTable = ActionTable<IMainWindowCommands, CommandState>;
 // The table, in event-table order (the first row holding an id wins).
 const MainWindowActionTable& MainWindowActions();
 
-// Ids the main window's menus and tools raise that it does not carry out yet: their windows are
-// not built. The window issues them disabled.
-bool IsMainWindowCommandNotBuilt(int id);
+// Ids the main window's menus and tools raise that no action is bound to (printing, clearing the
+// controller, the unused view and tool-bar items and ids). The window issues them disabled.
+bool IsMainWindowCommandWithoutAction(int id);

@@ -204,6 +204,7 @@ const MenuRow kViewRows[] = {
     Act(CMD_VIEW_STATUS),
     Sep(),
     Act(CMD_OPTIONS),
+    Act(CMD_STATEMENT_LIST_TOOL),
     Sep(),
     Sub(CMD_FRAME_MENU, kFrameMenu),
     Sub(CMD_TOOLS_MENU, kToolsMenu),

@@ -60,7 +60,8 @@ public:
     virtual void SetLinkMessage(const wxString& text) {}
     virtual void SetLinkIndicator(bool up) {}
     virtual void SetLinkToolTip(const wxString& text) {}
-    virtual void ClearCpuText() {}
+    // Empties the fields that describe the open project: CPU type, block and edit position.
+    virtual void ClearProjectStatus() {}
 
     // Output bar: the message page (time-stamped) and the compile page.
     virtual void OutputMessage(const wxString& text) {}
@@ -83,6 +84,9 @@ public:
     virtual void PostCommand(int id) = 0;
 
     // Views.
+    virtual void ShowWelcome() {}
+    // The memory, status, cross reference and symbol windows, each opened when not open yet.
+    virtual void ShowDiagnosticViews() {}
     virtual void CloseWelcome() {}
     virtual void RebuildTrees() {}
     virtual void CloseIOConfigView() {}
@@ -90,6 +94,7 @@ public:
     virtual CladderInfo* GetActiveBlock() { return nullptr; }
     // Starts the monitor thread; false when it cannot be created.
     virtual bool StartMonitorThread() { return false; }
+    virtual void StopMonitorThread() {}
 
     // Recent projects (index 0 is the newest).
     virtual wxString GetRecentProject(size_t index) const { return wxString(); }

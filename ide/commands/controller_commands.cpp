@@ -303,8 +303,8 @@ bool ControllerCommands::Upload() {
         return false;
     bool shown = false;
     if (source.UnpackSourceImage(temp)) {
-        CLadderDoc& doc = host_.CreateDocument();
-        if (doc.OnOpenDocument(temp)) {
+        if (project_.OpenDocument(temp) == ProjectCommands::OpenResult::Opened) {
+            CLadderDoc& doc = *host_.GetDocument();
             host_.SetTitle(U8("未授权[上载Untitled.rgx]"));
             if (project_.CheckProjectPassword()) {
                 size_t size = 0;

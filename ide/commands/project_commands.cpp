@@ -1,6 +1,7 @@
 // Project commands of the main window.
 #include "ide/commands/project_commands.h"
 
+#include "base/app_folders.h"
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
@@ -11,6 +12,7 @@
 #include "gui/core/command_ids.h"
 #include "gui/core/tool_launch.h"
 #include "ide/commands/command_host.h"
+#include "link/image_pack.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
@@ -51,7 +53,62 @@ bool WriteRaw(const wxString& folder, const wxString& name, const ByteVector& by
            file.Commit();
 }
 
+wxString JoinNames(const std::vector<wxString>& names) {
+    wxString text;
+    for (const wxString& name : names)
+        text << (text.empty() ? "" : ", ") << name;
+    return text;
+}
+
 }  // namespace
+
+const std::vector<wxString>& FirmwareImageFiles() {
+    static const std::vector<wxString> files = {"PlcBoot.image", "PlcKernel.image"};
+    return files;
+}
+
+MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,
+                                   const ByteVector& programAndSource, const ByteVector& parameters,
+                                   const wxString& firmwareFolder) {
+    MemoryMapPacks result;
+    InDataPack in;
+    in.typedesc = "image_Plc";
+    in.parts = {{"prg", programAndSource.data(), programAndSource.size()},
+                {"param", parameters.data(), parameters.size()}};
+    in.sourcePath = projectPath;
+    in.outputFolder = folder;
+    PackDescription description;
+    if (!MakeImagePackPath(&in, &description) || !WriteImagePack(in.outputPath, description)) {
+        result.failed = true;
+        return result;
+    }
+    result.plcPack = in.outputPath;
+
+    wxString list;
+    for (const wxString& name : FirmwareImageFiles()) {
+        if (!wxFileName::FileExists(wxFileName(firmwareFolder, name).GetFullPath()))
+            result.missingFirmware.push_back(name);
+        list << (list.empty() ? "" : ";") << name;
+    }
+    if (!result.missingFirmware.empty())
+        return result;
+    const wxString base = description.packName;
+    ImagePackJob withProgram, alone;
+    const wxString withProgramPath =
+        MakeImagePack("image_Rom,Rom_" + base + ".rom", list, folder, firmwareFolder, &withProgram);
+    const wxString alonePath = MakeImagePack("image_Rom,Rom_Firmware.rom", list, folder, firmwareFolder, &alone);
+    const wxString mergedPath = wxFileName(folder, "Rom_" + base + "_Merged.rom").GetFullPath();
+    const bool ok = !withProgramPath.empty() && !alonePath.empty() &&
+                    WriteImagePackFromPacks(withProgramPath, withProgram, &description) &&
+                    WriteImagePackFromPacks(alonePath, alone, nullptr) &&
+                    MergeImagePack(mergedPath, alonePath, &description);
+    if (!ok) {
+        result.failed = true;
+        return result;
+    }
+    result.romPacks = {withProgramPath, alonePath, mergedPath};
+    return result;
+}
 
 void ProjectCommands::NewProject() {
     CCommandBusy busy(host_);
@@ -91,14 +148,23 @@ void ProjectCommands::Open() {
 bool ProjectCommands::OpenProject(const wxString& path) {
     if (path.empty())
         return false;
-    CLadderDoc& doc = host_.CreateDocument();
-    if (!doc.OnOpenDocument(path))
+    if (OpenDocument(path) != OpenResult::Opened)
         return false;
     if (!CheckProjectPassword())
         return false;
     host_.AddRecentProject(path);
     ShowProject();
     return true;
+}
+
+ProjectCommands::OpenResult ProjectCommands::OpenDocument(const wxString& path) {
+    // Asked here, so that a failed read below always means the open project is gone.
+    if (CLadderDoc* open = host_.GetDocument(); open && !open->OnSaveModified())
+        return OpenResult::Kept;
+    if (host_.CreateDocument().OnOpenDocument(path))
+        return OpenResult::Opened;
+    EndProject(ProjectEnd::OpenFailed);
+    return OpenResult::Failed;
 }
 
 bool ProjectCommands::CheckProjectPassword() {
@@ -115,38 +181,36 @@ bool ProjectCommands::CheckProjectPassword() {
         UserPrompt().ShowMessage(
             U8("你所提供的密码不正确。请检查CAPS LOCK键的状态，并确定使用了正确的大小写。"), "Rungsmith Studio");
     answer.Clear();
-    CloseUnshown();
+    EndProject(ProjectEnd::Refused);
     return false;
 }
 
-void ProjectCommands::CloseUnshown() {
-    if (CLadderDoc* doc = host_.GetDocument()) {
-        doc->SetModified(false);
-        doc->Close();
-        host_.DeleteDocument();
-    }
-    host_.SetTitle(wxString());
-    host_.ClearCpuText();
-}
+void ProjectCommands::Close() { EndProject(ProjectEnd::Close); }
 
-void ProjectCommands::Close() {
+bool ProjectCommands::EndProject(ProjectEnd why) {
     CLadderDoc* doc = host_.GetDocument();
-    if (doc && !doc->OnSaveModified())
-        return;
+    if (doc && why == ProjectEnd::Close && !doc->OnSaveModified())
+        return false;
     if (host_.IsDebugging()) {
         host_.SetDebugging(false);
         host_.SetDrawKitMonitoring(false);
+        host_.StopMonitorThread();
     }
-    host_.CloseIOConfigView();
+    if (why != ProjectEnd::Exit)
+        host_.CloseIOConfigView();
     if (doc) {
+        if (why != ProjectEnd::Close)
+            doc->SetModified(false);  // refused, failed or already asked: nothing to save
         if (!doc->Close())
-            return;
+            return false;
         host_.DeleteDocument();
     }
     host_.SetTitle(wxString());
-    host_.ClearCpuText();
+    host_.ClearProjectStatus();
     host_.RebuildTrees();
-    host_.PostCommand(CMD_SHOW_WELCOME);
+    if (why != ProjectEnd::Exit)
+        host_.ShowWelcome();
+    return true;
 }
 
 void ProjectCommands::Save() {
@@ -227,11 +291,11 @@ void ProjectCommands::OpenRecent(size_t index) {
         host_.RemoveRecentProject(index);
         return;
     }
-    CLadderDoc& doc = host_.CreateDocument();
-    if (!doc.OnOpenDocument(path)) {
+    const OpenResult result = OpenDocument(path);
+    if (result == OpenResult::Failed)
         host_.RemoveRecentProject(index);
+    if (result != OpenResult::Opened)
         return;
-    }
     if (!CheckProjectPassword())
         return;
     ShowProject();
@@ -284,15 +348,30 @@ bool ProjectCommands::ExportMemoryMap() {
                     WriteRaw(folder, "MenMapMake_ParmINV.Bin", SwapWords(parameters)) &&
                     WriteRaw(folder, "MenMapMake_PrgAndSrc.Bin", programAndSource) &&
                     WriteRaw(folder, "MenMapMake_PrgAndSrcINV.Bin", SwapWords(programAndSource));
-    if (!ok)
+    if (!ok) {
         host_.ReportError(wxString::Format(U8("无法写入文件夹 %s"), folder));
-    else
-        host_.OutputMessage(wxString::Format(U8("内存映像已导出到 %s"), folder));
-    return ok;
+        return false;
+    }
+    const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,
+                                                     GetProgramFolder());
+    if (!packs.plcPack.empty())
+        host_.OutputMessage(wxString::Format(U8("映像包已写入 %s"), packs.plcPack));
+    for (const wxString& rom : packs.romPacks)
+        host_.OutputMessage(wxString::Format(U8("ROM映像包已写入 %s"), rom));
+    if (!packs.missingFirmware.empty())
+        host_.ReportWarning(wxString::Format(U8("程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
+                                             GetProgramFolder(), JoinNames(packs.missingFirmware)));
+    if (packs.plcPack.empty() || packs.failed) {
+        host_.ReportError(wxString::Format(U8("无法写入映像包到文件夹 %s"), folder));
+        return false;
+    }
+    host_.OutputMessage(wxString::Format(U8("内存映像已导出到 %s"), folder));
+    return true;
 }
 
 void ProjectCommands::Diagnostics() {
     CCommandBusy busy(host_);
     for (const wxString& line : CollectDiagnosticsLines())
         host_.OutputCompileMessage(line);
+    host_.ShowDiagnosticViews();
 }

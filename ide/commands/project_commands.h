@@ -3,11 +3,37 @@
 // class over the window's command host, so every sequence is tested without a display.
 #pragma once
 
+#include "base/byte_stream.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
+#include <vector>
 
 class ICommandHost;
+
+// Why the open project stops being the open one.
+enum class ProjectEnd {
+    Close,       // the user's Close Project: asks to save first
+    Refused,     // an empty or wrong password: the project was never shown
+    OpenFailed,  // a read that failed: what was open is gone already
+    Exit,        // the window closes (it has asked to save itself)
+};
+
+// The image packs of a memory-map export: the project's "Plc_<name>.image" with its program
+// (followed by the ladder source) and parameter parts, and three ROM packs made with the
+// firmware images of the program folder ("Rom_<name>.rom" with the project's pack,
+// "Rom_Firmware.rom" without it, "Rom_<name>_Merged.rom" the second with the project merged in).
+struct MemoryMapPacks {
+    wxString plcPack;                      // empty when it could not be written
+    std::vector<wxString> romPacks;        // empty when firmware is missing or a write failed
+    std::vector<wxString> missingFirmware;  // file names not found in the firmware folder
+    bool failed = false;                   // a pack that should have been written was not
+};
+const std::vector<wxString>& FirmwareImageFiles();
+MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,
+                                   const ByteVector& programAndSource, const ByteVector& parameters,
+                                   const wxString& firmwareFolder);
 
 class ProjectCommands {
 public:
@@ -19,12 +45,19 @@ public:
     // Opens a project file; false for an empty path, a file that does not open, or a protected
     // project whose password was not given (it is closed again and never shown).
     bool OpenProject(const wxString& path);
+    // Reads a project file into the document, after the save prompt for the open one; a read that
+    // fails ends the project.
+    enum class OpenResult { Opened, Kept, Failed };  // Kept: Cancel at the save prompt
+    OpenResult OpenDocument(const wxString& path);
     // Closes the welcome page, refills the workspace trees and opens the ladder view.
     void ShowProject();
     // True when the project has no password or the right one was entered; otherwise the
     // project is closed and false returned.
     bool CheckProjectPassword();
     void Close();
+    // The one way a project stops being the open one: monitoring, device window, document, title,
+    // status texts and trees, then the welcome page (not on Exit). False when the user kept it.
+    bool EndProject(ProjectEnd why);
     void Save();
     void SaveAs();
     void EditPassword();
@@ -40,8 +73,5 @@ public:
     void Diagnostics();
 
 private:
-    // Closes the open project without a save prompt (a refused password).
-    void CloseUnshown();
-
     ICommandHost& host_;
 };

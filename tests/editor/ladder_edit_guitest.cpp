@@ -38,6 +38,7 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -418,4 +419,38 @@ TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
     EXPECT_EQ("M7.1", ed.Operand(ed.ladder()->GetRung(0)->GetElementAt(0, 3)));
     input->Undo(*ed.canvas);
     EXPECT_EQ(1, ed.ladder()->GetRungCount());
+}
+
+// The properties popup opens with its top-left corner at the bottom-left corner of the cell.
+TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
+    Editor ed;
+    ASSERT_NE(nullptr, ed.canvas);
+    for (int column : {0, 3}) {
+        SCOPED_TRACE(column);
+        CElement* cell = ed.Cell(0, column);
+        ed.canvas->Update();
+        const wxPoint expected = ed.canvas->ClientToScreen(
+            ed.canvas->CalcScrolledPosition(wxPoint(cell->GetColumnX(), cell->GetRowTop() + cell->GetHeight())));
+        wxPoint shown(-1, -1);
+        class Where : public wxExpectModalBase<CInstPropFrame> {
+        public:
+            explicit Where(wxPoint* at) : at_(at) {}
+
+        protected:
+            int OnInvoked(CInstPropFrame* dialog) const override {
+                dialog->Show();
+                PumpUntil([&] { return dialog->IsShownOnScreen(); });
+                Pump(10);
+                *at_ = dialog->GetScreenPosition();
+                dialog->Hide();
+                return wxID_CANCEL;
+            }
+
+        private:
+            wxPoint* at_;
+        };
+        wxTEST_DIALOG(ed.DoubleClick(cell), Where(&shown));
+        EXPECT_LE(std::abs(shown.x - expected.x), 2) << shown.x << " vs " << expected.x;
+        EXPECT_LE(std::abs(shown.y - expected.y), 2) << shown.y << " vs " << expected.y;
+    }
 }

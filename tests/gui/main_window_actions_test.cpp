@@ -1,5 +1,5 @@
 // The main window's action table: every menu item and tool of every bar is either carried out by
-// the window's handler, by another window that decides its own state, or listed as not built
+// the window's handler, by another window that decides its own state, or listed as bound to no action
 // (and then issued disabled); the dispatch calls the row's handler; and the update path gives the
 // items' states for the program's states.
 #include "gui/core/command_ids.h"
@@ -40,6 +40,7 @@ public:
     RS_RECORD(OnShowBlockViews)
     RS_RECORD(OnShowMemoryView)
     RS_RECORD(OnShowReferenceView)
+    RS_RECORD(OnToggleDeviceWindow)
     RS_RECORD(OnToggleBrowsePane)
     RS_RECORD(OnToggleOutputPane)
     RS_RECORD(OnToggleCommentTable)
@@ -117,7 +118,7 @@ std::vector<CommandState> SomeStates() {
 
 }  // namespace
 
-// Walks every menu item and tool: each is carried out somewhere or listed as not built, and no
+// Walks every menu item and tool: each is carried out somewhere or listed as bound to no action, and no
 // item is enabled without something that carries it out.
 template <class Commands, class State>
 void WalkEveryItem(const ActionTable<Commands, State>& actions, const std::set<int>& ids,
@@ -130,9 +131,9 @@ void WalkEveryItem(const ActionTable<Commands, State>& actions, const std::set<i
         case ActionRoute::Window:
             EXPECT_NE(row->handler, nullptr) << "a window command without a handler";
             break;
-        case ActionRoute::NotBuilt:
+        case ActionRoute::NoAction:
             for (const State& s : states)
-                EXPECT_FALSE(actions.Update(id, s).enabled) << "a command not built yet is enabled";
+                EXPECT_FALSE(actions.Update(id, s).enabled) << "a command bound to no action is enabled";
             break;
         case ActionRoute::ActiveChild:
         case ActionRoute::ProjectTree:
@@ -143,7 +144,7 @@ void WalkEveryItem(const ActionTable<Commands, State>& actions, const std::set<i
     }
 }
 
-TEST(MainWindowActions, EveryMenuItemAndToolIsHandledOrListedAsNotBuilt) {
+TEST(MainWindowActions, EveryMenuItemAndToolIsHandledOrListedWithoutAction) {
     WalkEveryItem(MainWindowActions(), AllItemIds(), SomeStates());
 }
 
@@ -173,6 +174,7 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
         {CMD_GO_OFFLINE, "OnGoOffline"},
         {CMD_LAUNCH_CONFIG_TOOL, "OnLaunchConfigTool"},
         {CMD_SYSTEM_BLOCK, "OnSystemBlock"},
+        {CMD_VIEW_HARDWARE, "OnToggleDeviceWindow"},
     };
     for (const Case& c : cases) {
         RecordingCommands commands;
@@ -182,7 +184,7 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
         EXPECT_EQ(commands.calls[0], c.handler) << c.id;
     }
     RecordingCommands commands;
-    for (int id : {CMD_PRINT, CMD_UNDO, CMD_WINDOW_NEXT, CMD_TREE_OPEN, CMD_VIEW_HARDWARE, 4242}) {
+    for (int id : {CMD_PRINT, CMD_UNDO, CMD_WINDOW_NEXT, CMD_TREE_OPEN, CMD_UNUSED_6068, 4242}) {
         wxCommandEvent event(wxEVT_MENU, id);
         EXPECT_FALSE(MainWindowActions().Dispatch(commands, event)) << id;
     }
@@ -193,7 +195,7 @@ TEST(MainWindowActions, EveryHandledRowIsReachedByAnItemOrANotice) {
     const std::set<int> items = AllItemIds();
     const std::set<int> notices = {NOTICE_MONITOR_CYCLE, NOTICE_RUN_STATE, NOTICE_LINK_STATE, CMD_DIAGNOSTICS,
                                    CMD_SAVE_TEXT_FILE, CMD_CONTROLLER_TYPE, CMD_SHOW_WELCOME,
-                                   CMD_SYSTEM_BLOCK, CMD_STATEMENT_LIST_TOOL};
+                                   CMD_SYSTEM_BLOCK};
     const MainWindowActionTable& actions = MainWindowActions();
     for (size_t i = 0; i < actions.Count(); ++i) {
         const auto& row = actions.At(i);

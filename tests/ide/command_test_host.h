@@ -44,7 +44,11 @@ public:
     void ReportWarning(const wxString& text) override { warnings.push_back(text); }
     void ReportError(const wxString& text) override { errors.push_back(text); }
     void PostCommand(int id) override { posted.push_back(id); }
+    void ShowWelcome() override { ++welcomeShows; }
+    void ShowDiagnosticViews() override { ++diagnosticViews; }
     void CloseWelcome() override { ++welcomeCloses; }
+    void ClearProjectStatus() override { ++statusClears; }
+    void StopMonitorThread() override { ++monitorStops; }
     void RebuildTrees() override { ++treeRebuilds; }
     bool StartMonitorThread() override { return ++monitorStarts, monitorThreadStarts; }
     wxString GetRecentProject(size_t index) const override {
@@ -112,7 +116,8 @@ public:
     std::vector<std::string> dialogs;
     std::vector<int> posted;
     std::vector<wxString> recent;
-    int compileClears = 0, welcomeCloses = 0, treeRebuilds = 0, monitorStarts = 0;
+    int compileClears = 0, welcomeCloses = 0, welcomeShows = 0, statusClears = 0, treeRebuilds = 0;
+    int monitorStarts = 0, monitorStops = 0, diagnosticViews = 0;
     bool monitorThreadStarts = true;
     bool newProjectOk = true;
     int newProjectType = 3;

@@ -142,7 +142,7 @@ TEST_F(MainFrameCommands, StatementListToolOpensItsDialog) {
     EXPECT_TRUE(shown);
 }
 
-TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndNotBuiltItemsAreDisabled) {
+TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndItemsWithoutActionAreDisabled) {
     EXPECT_TRUE(Enabled(CMD_NEW_PROJECT));
     EXPECT_FALSE(Enabled(CMD_SAVE_PROJECT));
     EXPECT_FALSE(Enabled(CMD_DOWNLOAD));

@@ -4,7 +4,10 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "base/app_folders.h"
 #include "ide/commands/project_commands.h"
+#include "link/image_pack.h"
+#include "link/image_pack_file.h"
 #include "model/ladder_doc.h"
 #include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
@@ -12,6 +15,9 @@
 #include "tests/ide/command_test_host.h"
 
 #include <wx/filename.h>
+
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -80,7 +86,7 @@ TEST_F(ProjectCommandsTest, WrongPasswordClosesTheProjectBeforeItIsShown) {
     host.passwords = {{true, "S3CRET!"}};
     EXPECT_FALSE(commands.OpenProject(path));
     EXPECT_EQ(host.doc, nullptr);
-    EXPECT_EQ(host.treeRebuilds, 0);
+    EXPECT_EQ(host.treeRebuilds, 1) << "emptied, never filled with the refused project";
     EXPECT_TRUE(host.recent.empty());
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_TRUE(prompt.shown[0].text.StartsWith(U8("你所提供的密码不正确")));
@@ -105,19 +111,78 @@ TEST_F(ProjectCommandsTest, RecentProjectWhoseFileHasGoneLeavesTheList) {
     EXPECT_EQ(host.recent[0], kept);
 }
 
-TEST_F(ProjectCommandsTest, CloseAsksToSaveAndPostsTheWelcomePage) {
+TEST_F(ProjectCommandsTest, CloseAsksToSaveAndShowsTheWelcomePage) {
     commands.NewProject();
     host.doc->SetModified(true);
     prompt.answers = {IUserPrompt::kCancel};
     commands.Close();
     EXPECT_NE(host.doc, nullptr) << "Cancel keeps the project";
+    EXPECT_EQ(host.welcomeShows, 0);
     prompt.answers = {IUserPrompt::kNo};
     host.debugging = true;
     commands.Close();
     EXPECT_EQ(host.doc, nullptr);
     EXPECT_FALSE(host.debugging);
-    ASSERT_FALSE(host.posted.empty());
-    EXPECT_EQ(host.posted.back(), CMD_SHOW_WELCOME);
+    EXPECT_EQ(host.monitorStops, 1);
+    EXPECT_EQ(host.welcomeShows, 1);
+}
+
+// Every way out of a project leaves the same state: no document, the bare title, empty project
+// status fields, trees rebuilt and the welcome page, whatever was open before.
+TEST_F(ProjectCommandsTest, EveryRoadOutOfAProjectEndsInTheSameState) {
+    const wxString locked = SavedProject("locked.rgx", "s3cret!");
+    const wxString garbage = wxString::FromUTF8(dir.File("garbage.rgx"));
+    {
+        std::ofstream out(garbage.utf8_string(), std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919 + 13) & 0xFF));
+    }
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"close", [&] { commands.Close(); }},
+        {"wrong password", [&] {
+             host.passwords = {{true, "nope"}};
+             EXPECT_FALSE(commands.OpenProject(locked));
+         }},
+        {"cancelled password", [&] {
+             host.passwords.clear();
+             EXPECT_FALSE(commands.OpenProject(locked));
+         }},
+        {"unreadable file", [&] { EXPECT_FALSE(commands.OpenProject(garbage)); }},
+        {"file gone", [&] { EXPECT_FALSE(commands.OpenProject(wxString::FromUTF8(dir.File("gone.rgx")))); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        commands.NewProject();
+        ASSERT_NE(host.doc, nullptr);
+        host.title = "old";
+        host.treeRebuilds = host.welcomeShows = host.statusClears = 0;
+        road.take();
+        EXPECT_EQ(host.doc, nullptr);
+        EXPECT_TRUE(host.title.empty());
+        EXPECT_GE(host.statusClears, 1);
+        EXPECT_GE(host.treeRebuilds, 1);
+        EXPECT_EQ(host.welcomeShows, 1);
+        prompt.shown.clear();
+    }
+}
+
+TEST_F(ProjectCommandsTest, CancelAtTheSavePromptOfAnOpenKeepsTheProject) {
+    const wxString other = SavedProject("other.rgx");
+    commands.NewProject();
+    host.doc->SetModified(true);
+    prompt.answers = {IUserPrompt::kCancel};
+    EXPECT_FALSE(commands.OpenProject(other));
+    ASSERT_NE(host.doc, nullptr);
+    EXPECT_TRUE(host.doc->IsModified());
+    EXPECT_EQ(host.welcomeShows, 0);
+    host.recent = {other};
+    prompt.answers = {IUserPrompt::kCancel};
+    commands.OpenRecent(0);
+    EXPECT_EQ(host.recent.size(), 1u) << "a kept project does not cost the entry";
+    host.doc->SetModified(false);
 }
 
 TEST_F(ProjectCommandsTest, PasswordDialogStoresOnOkOnly) {
@@ -174,9 +239,60 @@ TEST_F(ProjectCommandsTest, MemoryMapExportWritesFourFilesIntoTheChosenFolder) {
     EXPECT_EQ(parm[1], inv[0]);
 }
 
+// The project's image pack is written beside the raw files; without the firmware images in the
+// program folder the ROM packs are left out and the missing files named.
+TEST_F(ProjectCommandsTest, MemoryMapExportWritesThePlcPackAndNamesMissingFirmware) {
+    const wxString path = SavedProject("map.rgx");
+    ASSERT_TRUE(commands.OpenProject(path));
+    rstest::TempDir out, program;
+    SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+    host.folder = wxString::FromUTF8(out.path());
+    EXPECT_TRUE(commands.ExportMemoryMap());
+    ImagePackContent pack;
+    ASSERT_EQ(ReadImagePackFile(wxString::FromUTF8(out.File("Plc_map.image")), &pack), ImagePackReadResult::Ok);
+    ImagePackHeader header;
+    ASSERT_TRUE(ParseImagePackHeader(pack.headerText, false, &header));
+    EXPECT_EQ(header.type, "image_Plc");
+    ASSERT_EQ(header.datas.size(), 2u);
+    std::vector<PackPart> parts;
+    ASSERT_TRUE(DecodeSinglePayload(pack.payload, &parts));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].data, rstest::ReadBytes(out.File("MenMapMake_PrgAndSrc.Bin"))) << "prg";
+    EXPECT_EQ(parts[1].data, rstest::ReadBytes(out.File("MenMapMake_Parm.Bin"))) << "param";
+    ASSERT_EQ(host.warnings.size(), 1u);
+    for (const wxString& name : FirmwareImageFiles())
+        EXPECT_TRUE(host.warnings[0].Contains(name)) << name;
+    EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File("Rom_map.rom"))));
+
+    // With the firmware images present the three ROM packs follow.
+    for (const wxString& name : FirmwareImageFiles()) {
+        const ByteVector image(64, 0x5A);
+        PackDescription firmware;
+        firmware.typeName = "image_Plc";
+        firmware.packName = name.BeforeLast('.');
+        firmware.parts = {{"prg", image.data(), image.size()}};
+        ASSERT_TRUE(WriteImagePack(wxString::FromUTF8(program.File(name.utf8_string())), firmware));
+    }
+    host.warnings.clear();
+    EXPECT_TRUE(commands.ExportMemoryMap());
+    EXPECT_TRUE(host.warnings.empty());
+    for (const char* name : {"Rom_map.rom", "Rom_Firmware.rom", "Rom_map_Merged.rom"}) {
+        ImagePackContent rom;
+        EXPECT_EQ(ReadImagePackFile(wxString::FromUTF8(out.File(name)), &rom), ImagePackReadResult::Ok) << name;
+    }
+    SetProgramFolderOverride(wxString());
+}
+
 TEST_F(ProjectCommandsTest, MemoryMapExportStopsWithoutAFolder) {
     const wxString path = SavedProject("map.rgx");
     ASSERT_TRUE(commands.OpenProject(path));
     host.folder.clear();
     EXPECT_FALSE(commands.ExportMemoryMap());
+}
+
+TEST_F(ProjectCommandsTest, DiagnosticsPrintsItsLinesAndOpensTheViews) {
+    commands.NewProject();
+    commands.Diagnostics();
+    EXPECT_FALSE(host.compileLines.empty());
+    EXPECT_EQ(host.diagnosticViews, 1);
 }
