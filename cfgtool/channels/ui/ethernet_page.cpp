@@ -22,10 +22,10 @@ namespace {
 enum { kEthIpId = 10030, kEthMaskId = 10033, kEthGatewayId = 10034, kEthDns1Id = 10036, kEthDns2Id = 10038 };
 const int kAddressIds[kEthTextCount] = {kEthIpId, kEthMaskId, kEthGatewayId, kEthDns1Id, kEthDns2Id};
 
-class ethNethw : public _WidgetsPage {
+class ethNethw : public WidgetsPage {
 public:
     ethNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label) {}
+        : WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -145,10 +145,10 @@ private:
     wxButton* apply_ = nullptr;
 };
 
-_WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_ethNethwInfo(CreateEthNethw, "ethNethw", 0x30100);
 
-_WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new ethNethw(book, images, value, extra, g_ethNethwInfo.label);
 }
 

@@ -41,7 +41,7 @@ void SelectIndex(wxChoice* choice, int index) {
 }  // namespace
 
 chntcp::chntcp(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
+    : WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
     if (const ChannelInfo* ch = Channel()) label = ch->name;
     commands_.group = Channel() ? Channel()->cmdEntry : -1;
     dataCentres_.SetMaxCount(std::min<int>(GetMachineInfo().Tcp_Upxn_dcMax, kDataCentreMax));
@@ -327,10 +327,10 @@ bool chntcp::StoreToDocument() {
 
 namespace {
 
-_WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_chntcpInfo(CreateChntcp, "chntcp", 0x30200);
 
-_WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new chntcp(book, images, value, extra, g_chntcpInfo.label);
 }
 

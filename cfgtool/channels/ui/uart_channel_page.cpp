@@ -44,7 +44,7 @@ void Select(wxChoice* choice, int index) {
 }  // namespace
 
 chnuart::chnuart(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
+    : WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
     if (const ChannelInfo* ch = Channel()) label = ch->name;
     commands_.group = Channel() ? Channel()->cmdEntry : -1;
     // The GPRS page's own first steps run before the shared apply.
@@ -313,10 +313,10 @@ bool chnuart::StoreToDocument() {
 
 namespace {
 
-_WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_chnuartInfo(CreateChnuart, "chnuart", 0x30000);
 
-_WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new chnuart(book, images, value, extra, g_chnuartInfo.label);
 }
 
