@@ -4,7 +4,10 @@
 #include "compiler/code_generator.h"
 #include "compiler/compile_context.h"
 #include "compiler/instruction_record.h"
+#include "model/instruction_table.h"
 #include "model/operand_kind.h"
+
+namespace K = ElementKind;
 
 namespace {
 
@@ -15,6 +18,7 @@ constexpr int kLastAddressOfKind = OPK_ADDR_AQW;
 constexpr int kConst8 = OPK_CONST8;
 constexpr int kConst16 = OPK_CONST16;
 
+// kLayoutL puts a length byte (1 + the bytes of every operand) before the operands.
 enum Layout { kLayoutO, kLayoutL };
 
 struct BoxCode {
@@ -23,38 +27,49 @@ struct BoxCode {
     Layout layout;
 };
 
+// One row per box with word code: opcode base and operand layout.
 const BoxCode kBoxes[] = {
-    {95, 0x005D, kLayoutL},  {96, 0x0060, kLayoutO},  {97, 0x0063, kLayoutO},  {98, 0x0066, kLayoutL},
-    {99, 0x01B1, kLayoutL},  {100, 0x0069, kLayoutO}, {101, 0x006C, kLayoutO}, {102, 0x01B4, kLayoutL},
-    {103, 0x01B7, kLayoutL}, {107, 0x0075, kLayoutL}, {108, 0x0078, kLayoutO}, {110, 0x007E, kLayoutL},
-    {125, 0x0093, kLayoutO}, {126, 0x0096, kLayoutL}, {127, 0x0099, kLayoutO}, {128, 0x009C, kLayoutL},
-    {129, 0x009F, kLayoutO}, {130, 0x00A2, kLayoutO}, {131, 0x00A5, kLayoutL}, {132, 0x00A8, kLayoutO},
-    {133, 0x00AB, kLayoutO}, {134, 0x00AE, kLayoutL}, {135, 0x00B1, kLayoutL}, {136, 0x00B4, kLayoutO},
-    {137, 0x00B7, kLayoutL}, {138, 0x00BA, kLayoutL}, {139, 0x00BD, kLayoutO}, {140, 0x00C0, kLayoutL},
-    {141, 0x00C3, kLayoutL}, {142, 0x00C6, kLayoutO}, {143, 0x00C9, kLayoutL}, {144, 0x00CC, kLayoutL},
-    {145, 0x00CF, kLayoutO}, {146, 0x00D2, kLayoutL}, {147, 0x00D5, kLayoutL}, {148, 0x00D8, kLayoutO},
-    {149, 0x00DB, kLayoutL}, {150, 0x00DE, kLayoutL}, {151, 0x00E1, kLayoutO}, {152, 0x00E4, kLayoutL},
-    {165, 0x0190, kLayoutL}, {166, 0x0193, kLayoutL}, {167, 0x0196, kLayoutL}, {168, 0x0199, kLayoutL},
-    {176, 0x002D, kLayoutL}, {177, 0x0030, kLayoutO}, {178, 0x0033, kLayoutL}, {179, 0x0033, kLayoutL},
-    {180, 0x0036, kLayoutL}, {181, 0x0039, kLayoutL}, {182, 0x003C, kLayoutL}, {185, 0x003F, kLayoutO},
+    {K::B_I, 0x005D, kLayoutL},          {K::I_B, 0x0060, kLayoutO},
+    {K::I_DI, 0x0063, kLayoutO},         {K::DI_I, 0x0066, kLayoutL},
+    {K::DI_R, 0x01B1, kLayoutL},         {K::BCD_I, 0x0069, kLayoutO},
+    {K::I_BCD, 0x006C, kLayoutO},        {K::ROUND, 0x01B4, kLayoutL},
+    {K::TRUNC, 0x01B7, kLayoutL},        {K::DECO, 0x0075, kLayoutL},
+    {K::ENCO, 0x0078, kLayoutO},         {K::SEG, 0x007E, kLayoutL},
+    {K::ADD_I, 0x0093, kLayoutO},        {K::ADD_DI, 0x0096, kLayoutL},
+    {K::SUB_I, 0x0099, kLayoutO},        {K::SUB_DI, 0x009C, kLayoutL},
+    {K::MUL, 0x009F, kLayoutO},          {K::MUL_I, 0x00A2, kLayoutO},
+    {K::MUL_DI, 0x00A5, kLayoutL},       {K::DIV, 0x00A8, kLayoutO},
+    {K::DIV_I, 0x00AB, kLayoutO},        {K::DIV_DI, 0x00AE, kLayoutL},
+    {K::INC_B, 0x00B1, kLayoutL},        {K::INC_W, 0x00B4, kLayoutO},
+    {K::INC_DW, 0x00B7, kLayoutL},       {K::DEC_B, 0x00BA, kLayoutL},
+    {K::DEC_W, 0x00BD, kLayoutO},        {K::DEC_DW, 0x00C0, kLayoutL},
+    {K::INV_B, 0x00C3, kLayoutL},        {K::INV_W, 0x00C6, kLayoutO},
+    {K::INV_DW, 0x00C9, kLayoutL},       {K::WAND_B, 0x00CC, kLayoutL},
+    {K::WAND_W, 0x00CF, kLayoutO},       {K::WAND_DW, 0x00D2, kLayoutL},
+    {K::WOR_B, 0x00D5, kLayoutL},        {K::WOR_W, 0x00D8, kLayoutO},
+    {K::WOR_DW, 0x00DB, kLayoutL},       {K::WXOR_B, 0x00DE, kLayoutL},
+    {K::WXOR_W, 0x00E1, kLayoutO},       {K::WXOR_DW, 0x00E4, kLayoutL},
+    {K::SHL_B, 0x00E7, kLayoutL},        {K::SHL_W, 0x00EA, kLayoutL},
+    {K::SHL_DW, 0x00ED, kLayoutL},       {K::SHR_B, 0x00F0, kLayoutL},
+    {K::SHR_W, 0x00F3, kLayoutL},        {K::SHR_DW, 0x00F6, kLayoutL},
+    {K::ROL_B, 0x00F9, kLayoutL},        {K::ROL_W, 0x00FC, kLayoutL},
+    {K::ROL_DW, 0x00FF, kLayoutL},       {K::ROR_B, 0x0102, kLayoutL},
+    {K::ROR_W, 0x0105, kLayoutL},        {K::ROR_DW, 0x0108, kLayoutL},
+    {K::ADD_R, 0x0190, kLayoutL},        {K::SUB_R, 0x0193, kLayoutL},
+    {K::MUL_R, 0x0196, kLayoutL},        {K::DIV_R, 0x0199, kLayoutL},
+    {K::SQRT, 0x019C, kLayoutL},         {K::SIN, 0x019F, kLayoutL},
+    {K::COS, 0x01A2, kLayoutL},          {K::TAN, 0x01A5, kLayoutL},
+    {K::LN, 0x01A8, kLayoutL},           {K::EXP, 0x01AB, kLayoutL},
+    {K::MOV_B, 0x002D, kLayoutL},        {K::MOV_W, 0x0030, kLayoutO},
+    {K::MOV_DW, 0x0033, kLayoutL},       {K::MOV_R, 0x0033, kLayoutL},
+    {K::BLKMOV_B, 0x0036, kLayoutL},     {K::BLKMOV_W, 0x0039, kLayoutL},
+    {K::BLKMOV_DW, 0x003C, kLayoutL},    {K::SWAP, 0x003F, kLayoutO},
 };
 
-bool FindBox(int kind, BoxCode* out) {
-    for (const BoxCode& b : kBoxes) {
-        if (b.kind == kind) {
-            *out = b;
-            return true;
-        }
-    }
-    if (kind >= 153 && kind <= 164) {  // shift and rotate group
-        *out = BoxCode{kind, static_cast<uint16_t>(0x00E7 + 3 * (kind - 153)), kLayoutL};
-        return true;
-    }
-    if (kind >= 169 && kind <= 174) {  // SQRT .. EXP
-        *out = BoxCode{kind, static_cast<uint16_t>(0x019C + 3 * (kind - 169)), kLayoutL};
-        return true;
-    }
-    return false;
+const BoxCode* FindBox(int kind) {
+    for (const BoxCode& b : kBoxes)
+        if (b.kind == kind) return &b;
+    return nullptr;
 }
 
 }  // namespace
@@ -125,46 +140,47 @@ bool CCodeGenerator::WordContact(const InstructionRecord& r) {
     const uint32_t bitAddress = static_cast<uint32_t>(r.Value(0) * 8 + r.BitNumber(0));
     const uint32_t edgeAddress = static_cast<uint32_t>(r.DataAddress(0) * 8 + r.BitNumber(0));
     switch (kind) {
-    case 20:
+    case K::CONTACT_NO:
         Word(pick(0x0001, 0x0003, 0x0005));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 21:
+    case K::CONTACT_NC:
         Word(pick(0x0002, 0x0004, 0x0006));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 24:
+    case K::CONTACT_P:
         Word(pick(0x001B, 0x001C, 0x001D));
         Word(static_cast<uint16_t>(edgeAddress));
         return true;
-    case 25:
+    case K::CONTACT_N:
         Word(pick(0x001E, 0x001F, 0x0020));
         Word(static_cast<uint16_t>(edgeAddress));
         return true;
-    case 28:
+    case K::NOT:
         if (pos == kExprAnd) Word(0x0016);
         return true;
-    case 22:
-    case 23:
-    case 26:
-    case 27:
+    case K::CONTACT_NO_I:
+    case K::CONTACT_NC_I:
+    case K::EU:
+    case K::ED:
         lastLineNoCode_ = true;
         return true;
-    case 53:
-    case 54:
+    case K::CMP_EQ_S:
+    case K::CMP_NE_S:
         return false;  // string compares have no word code
     default:
         break;
     }
-    if (kind >= 29 && kind <= 52) {
+    if (kind >= K::FIRST_COMPARE && kind <= K::LAST_COMPARE) {
         static const uint16_t ops[4][3] = {
             {0x0024, 0x0025, 0x0026}, {0x0027, 0x0028, 0x0029}, {0x002A, 0x002B, 0x002C}, {0x018D, 0x018E, 0x018F}};
         static const uint8_t relation[6] = {1, 6, 5, 3, 4, 2};
-        const int group = (kind - 29) / 6;
+        constexpr int kRelationsPerType = 6;  // =, <>, >=, <=, >, <
+        const int group = (kind - K::FIRST_COMPARE) / kRelationsPerType;
         Word(pick(ops[group][0], ops[group][1], ops[group][2]));
         WordOperand(r, 0);
         WordOperand(r, 1);
-        program_->Add(relation[(kind - 29) % 6]);
+        program_->Add(relation[(kind - K::FIRST_COMPARE) % kRelationsPerType]);
         return true;
     }
     lastLineNoCode_ = true;
@@ -184,45 +200,45 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
     auto threeWay = [&](uint16_t plain, uint16_t mcs, uint16_t seq) { return inMcs ? mcs : inSeq ? seq : plain; };
 
     switch (r.elementKind) {
-    case 55:
+    case K::OUT:
         Word(threeWay(0x0007, 0x0008, 0x0009));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 57:
+    case K::SET:
         Word(threeWay(0x0010, 0x0011, 0x0012));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 59:
+    case K::RST:
         Word(threeWay(0x0013, 0x0014, 0x0015));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 62:  // SC
+    case K::SC:
         if (inSeq) return false;
         Word(inMcs ? 0x0019 : 0x001A);
         address(0);
         program_->Add(static_cast<uint8_t>(1u << r.BitNumber(0)));
         return true;
-    case 64: {  // JMP: the instruction stays even when the label rules refuse the line
+    case K::JMP: {  // the instruction stays even when the label rules refuse the line
         Word(Variant(0x0137, r));
         AddJump(static_cast<int>(Length()), r.Value(0));
         Word(0xFFFF);
         return JumpToLabel(r);
     }
-    case 79:  // LBL
+    case K::LBL:
         return DefineLabel(r);
-    case 65:  // SCRT
+    case K::SCRT:
         if (inLoop || !IsMainBlock() || inMcs || !inSeq) return false;
         Word(0x0022);
         Word(static_cast<uint16_t>(c->seqByteAddress * 8 + c->seqBit));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 66:  // SCRE
+    case K::SCRE:
         if (inLoop || !IsMainBlock() || inMcs || !inSeq) return false;
         PutBytesLE(*program_, static_cast<size_t>(c->seqPlaceholder), Base() + Length(), 2);
         c->ClearSequence();
         Word(0x0023);
         return true;
-    case 80:  // LSCR
+    case K::LSCR:
         if (inLoop || !IsMainBlock() || inMcs || inSeq) return false;
         c->seqDepth = 1;
         c->seqElement = r.element;
@@ -233,36 +249,36 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
         c->seqPlaceholder = static_cast<int>(Length());
         Word(0xFFFF);
         return true;
-    case 67:  // RET
+    case K::RET:
         if (inLoop || inSeq || inMcs || !IsSubroutineBlock()) return false;
         Word(0x013A);
         return true;
-    case 68:  // END
+    case K::END:
         if (inLoop || inSeq || inMcs || GetBlockKind() != kCodeBlockMain) return false;
         Word(0x013B);
         return true;
-    case 75:  // RETI
+    case K::RETI:
         if (inLoop || inSeq || inMcs || !IsInterruptBlock()) return false;
         Word(0x012C);
         return true;
-    case 71:  // MCS
+    case K::MCS:
         if (inLoop || c->mcsCount >= CompileContext::kMaxNesting) return false;
         c->mcsElements[c->mcsCount++] = r.element;
         if (inSeq) return false;
         Word(inMcs ? 0x000E : 0x000F);
         return true;
-    case 72:  // MCR
+    case K::MCR:
         if (inLoop || c->mcsCount <= 0) return false;
         c->mcsElements[--c->mcsCount] = nullptr;
         if (inSeq) return false;
         Word(0x000D);
         return true;
-    case 73:  // ENI
-    case 74:  // DISI
+    case K::ENI:
+    case K::DISI:
         if (IsInterruptBlock()) return false;
-        Word(Variant(r.elementKind == 73 ? 0x0126 : 0x0129, r));
+        Word(Variant(r.elementKind == K::ENI ? 0x0126 : 0x0129, r));
         return true;
-    case 78: {  // FOR
+    case K::FOR: {
         if (c->loopDepth >= CompileContext::kMaxNesting) return false;
         c->loopPositions[c->loopDepth] = static_cast<int>(Length());
         c->loopElements[c->loopDepth] = r.element;
@@ -274,7 +290,7 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
         Word(0xFFFF);
         return true;
     }
-    case 63: {  // NEXT
+    case K::NEXT: {
         if (c->loopDepth <= 0) return false;
         const int level = c->loopDepth - 1;
         const int forPos = c->loopPositions[level];
@@ -286,37 +302,37 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
         --c->loopDepth;
         return true;
     }
-    case 81:
-    case 82:
-        Word(Variant(r.elementKind == 81 ? 0x0155 : 0x0158, r));
+    case K::READ_RTC:
+    case K::SET_RTC:
+        Word(Variant(r.elementKind == K::READ_RTC ? 0x0155 : 0x0158, r));
         address(0);
         return true;
-    case 83:
+    case K::CALL:
         Word(Variant(0x0048, r));
         byteOf(0);
         return true;
-    case 84:
+    case K::ATCH:
         Word(Variant(0x012D, r));
         byteOf(0);
         byteOf(1);
         return true;
-    case 85:
+    case K::DTCH:
         Word(Variant(0x0130, r));
         byteOf(0);
         return true;
-    case 86:
-    case 87:
-    case 88:
-    case 92:
-    case 93:
-    case 94: {
+    case K::CTU:
+    case K::CTD:
+    case K::CTUD:
+    case K::TOF:
+    case K::TON:
+    case K::TONR: {
         uint16_t base = 0;
         switch (r.elementKind) {
-        case 86: base = 0x0054; break;
-        case 87: base = 0x0057; break;
-        case 88: base = 0x005A; break;
-        case 92: base = 0x004E; break;
-        case 93: base = 0x004B; break;
+        case K::CTU: base = 0x0054; break;
+        case K::CTD: base = 0x0057; break;
+        case K::CTUD: base = 0x005A; break;
+        case K::TOF: base = 0x004E; break;
+        case K::TON: base = 0x004B; break;
         default: base = 0x0051; break;
         }
         Word(Variant(base, r));
@@ -324,39 +340,39 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
         WordOperand(r, 1);
         return true;
     }
-    case 89:
+    case K::HDEF:
         Word(Variant(0x01C3, r));
         byteOf(0);
         byteOf(1);
         return true;
-    case 90:
+    case K::HSC:
         Word(Variant(0x01C6, r));
         byteOf(0);
         return true;
-    case 91:
+    case K::PLS:
         Word(Variant(0x01C9, r));
         rawByteOf(0);
         return true;
-    case 175:  // PID: loop number, then table address
+    case K::PID:  // loop number, then table address
         Word(Variant(0x01AE, r));
         byteOf(1);
         address(0);
         return true;
-    case 197:
-    case 199:
-    case 200:
-        Word(Variant(r.elementKind == 197 ? 0x010B : r.elementKind == 199 ? 0x010E : 0x0111, r));
+    case K::CLR_B:
+    case K::CLR_W:
+    case K::CLR_D:
+        Word(Variant(r.elementKind == K::CLR_B ? 0x010B : r.elementKind == K::CLR_W ? 0x010E : 0x0111, r));
         address(0);
         return true;
-    case 201:
-    case 202:
+    case K::SYS_RD:
+    case K::SYS_WR:
         if (IsInterruptBlock() || inLoop || inSeq || inMcs) return false;
-        Word(r.elementKind == 201 ? 0x01CC : 0x01CD);
+        Word(r.elementKind == K::SYS_RD ? 0x01CC : 0x01CD);
         address(0);
         address(1);
         return true;
-    case 183:
-    case 184:
+    case K::MOV_BIR:
+    case K::MOV_BIW:
         return false;  // MOV_BIR and MOV_BIW have no word code
     default:
         return WordBox(r);
@@ -364,11 +380,12 @@ bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
 }
 
 bool CCodeGenerator::WordBox(const InstructionRecord& r) {
-    BoxCode box{};
-    if (!FindBox(r.elementKind, &box)) {
+    const BoxCode* found = FindBox(r.elementKind);
+    if (found == nullptr) {
         lastLineNoCode_ = true;
         return true;
     }
+    const BoxCode& box = *found;
     Word(Variant(box.base, r));
     const int count = r.operandCount < InstructionRecord::kMaxOperands ? r.operandCount : InstructionRecord::kMaxOperands;
     if (box.layout == kLayoutL) {

@@ -11,15 +11,17 @@
 #include "model/instruction_table.h"
 #include "model/operand.h"
 
+namespace K = ElementKind;
+
 namespace {
 
 constexpr int kMaxLdBlocks = 8;
 constexpr int kMaxBranchDepth = 8;
 constexpr int kMaxMcsDepth = 8;
 
-bool IsContactKind(int kind) { return kind >= 20 && kind <= 54; }
-bool IsCoilKind(int kind) { return kind >= 55 && kind <= 75; }
-bool IsBoxKind(int kind) { return kind >= 76 && kind <= 202; }
+bool IsContactKind(int kind) { return kind >= K::FIRST_CONTACT && kind <= K::LAST_CONTACT; }
+bool IsCoilKind(int kind) { return kind >= K::FIRST_COIL && kind <= K::LAST_COIL; }
+bool IsBoxKind(int kind) { return kind >= K::FIRST_BOX && kind <= K::LAST_BOX; }
 
 int OperandCount(const CElement* e) { return e != nullptr ? e->GetParamCount() : 0; }
 
@@ -87,7 +89,7 @@ void WarnNoCode(const EmitState& state, const CElement* element, int kind) {
 
 }  // namespace
 
-bool IsOutputKind(int kind) { return kind >= 55 || IsSubroutineCallKind(kind); }
+bool IsOutputKind(int kind) { return kind >= K::FIRST_COIL || IsSubroutineCallKind(kind); }
 
 // ---- CLDObject ----
 
@@ -292,7 +294,7 @@ void CLDElement::CopyFrom(const CLDElement& other) {
 bool CLDElement::IsOutputKind() const { return ::IsOutputKind(kind_); }
 
 bool CLDElement::CheckRailPlacement(int leftNet, int rightNet, int* reason) const {
-    if (element_ == nullptr || IsSubroutineCallKind(kind_) || kind_ < 20 || kind_ > 202) return true;
+    if (element_ == nullptr || IsSubroutineCallKind(kind_) || kind_ < kFirstInstructionKind || kind_ > kLastInstructionKind) return true;
     const int placement = GetInstructionPlacement(kind_);
     if (placement == Placement::RAIL_ONLY && (leftNet != 1 || rightNet != 0)) {
         if (reason != nullptr) *reason = 1;
@@ -308,8 +310,8 @@ bool CLDElement::CheckRailPlacement(int leftNet, int rightNet, int* reason) cons
 bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, CElement*& last) {
     const int p = position == kPosStart ? kPosLoad : position;
     const int kind = kind_;
-    if (kind == 61 || kind == 2) return true;  // NOP, placeholders and box continuation cells
-    if ((kind == 26 || kind == 27 || kind == 28) && p != kPosAnd) {
+    if (kind == K::NOP || kind == K::BOX_INPUT) return true;  // NOP, placeholders and box continuation cells
+    if ((kind == K::EU || kind == K::ED || kind == K::NOT) && p != kPosAnd) {
         state.errorCode = kErrEdgePosition;
         last = element_;
         return false;
@@ -324,18 +326,18 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
 
     const wxString operands = OperandText(element_);
     wxString line;
-    if (kind >= 29 && kind <= 54) {
+    if (kind >= K::FIRST_COMPARE && kind <= K::LAST_CONTACT) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         // The string compares have no mnemonic; their display text stands in.
         line = MnemonicLine(mnemonic != nullptr ? wxString(mnemonic) : GetElementKindName(kind), operands);
-    } else if (kind >= 20 && kind <= 28) {
+    } else if (kind >= K::FIRST_CONTACT && kind < K::FIRST_COMPARE) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         const wxString m = mnemonic != nullptr ? wxString(mnemonic) : wxString();
         if (OperandCount(element_) == 0)
             AppendPadded(line, m, 12);
         else
             line = MnemonicLine(m, operands);
-    } else if (kind >= 55 && kind <= 202) {
+    } else if (kind >= K::FIRST_COIL && kind <= K::LAST_BOX) {
         line = MnemonicLine(GetElementKindName(kind), operands);
     } else if (IsSubroutineCallKind(kind)) {
         line = MnemonicLine("CALL", GetElementKindName(kind));
@@ -352,16 +354,16 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
             error = kErrLdBlocksOver;
         } else {
             if (state.ldBlocks > state.branchDepth) --state.ldBlocks;
-            if (kind == 72) {
+            if (kind == K::MCR) {
                 if (state.mcsDepth == 0)
                     error = kErrMcrWithoutMcs;
                 else
                     --state.mcsDepth;
-            } else if (kind == 71) {
+            } else if (kind == K::MCS) {
                 if (++state.mcsDepth > kMaxMcsDepth) error = kErrMcsNesting;
             }
         }
-        if (kind == 64 && state.context != nullptr && OperandCount(element_) > 0) {
+        if (kind == K::JMP && state.context != nullptr && OperandCount(element_) > 0) {
             const int label = element_->GetParam(0)->GetValue();
             if (label >= 0 && label < CompileContext::kLabels) state.context->labelUsed[label] = 1;
         }
@@ -372,7 +374,7 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
         } else if (state.ldBlocks > state.branchDepth) {
             state.ldBlocks = state.ldBlocks - n > 0 ? state.ldBlocks - n : 0;
         }
-        if (kind == 79 && state.context != nullptr && OperandCount(element_) > 0) {
+        if (kind == K::LBL && state.context != nullptr && OperandCount(element_) > 0) {
             const int label = element_->GetParam(0)->GetValue();
             if (label >= 0 && label < CompileContext::kLabels) ++state.context->labelDefinitions[label];
         }
@@ -396,8 +398,8 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
         if (::IsOutputKind(kind)) r.exprKind = kExprOutput;
         r.operandCount = OperandCount(element_);
         if (IsSubroutineCallKind(kind)) {
-            r.subroutineNumber = kind - 400;
-            r.elementKind = 400;
+            r.subroutineNumber = GetSubroutineNumber(kind);
+            r.elementKind = K::FIRST_CALL;
         } else {
             r.elementKind = kind;
         }

@@ -249,13 +249,13 @@ StlPlaceError Builder::ReadLine(const StlLine& line, bool lastLine, std::vector<
     const bool branchOpen = GetStlBranchStack().Count() > 0;
     switch (m.category) {
     case kStlLoad: {
-        if (wxString(GetLdMnemonicTable()[m.kind - ElementKind::FIRST_CONTACT]).EndsWith("_Err")) return kStlEdgeInLoad;
+        if (wxString(GetContactMnemonic(ContactPosition::LOAD, m.kind)).EndsWith("_Err")) return kStlEdgeInLoad;
         if (static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(m.kind)) return kStlOperandCount;
         if (!PushEntry(Entry{NewExpr(kContact, lineIndex_), -1, lineIndex_})) return kStlStackFull;
         return kStlOk;
     }
     case kStlOr: {
-        if (wxString(GetOrMnemonicTable()[m.kind - ElementKind::FIRST_CONTACT]).EndsWith("_Err")) return kStlEdgeInLoad;
+        if (wxString(GetContactMnemonic(ContactPosition::OR, m.kind)).EndsWith("_Err")) return kStlEdgeInLoad;
         if (static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(m.kind)) return kStlOperandCount;
         if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
         Entry& top = entries_.back();
