@@ -307,24 +307,20 @@ bool CLDElement::CheckRailPlacement(int leftNet, int rightNet, int* reason) cons
     return true;
 }
 
-bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, CElement*& last) {
-    const int p = position == kPosStart ? kPosLoad : position;
-    const int kind = kind_;
-    if (kind == K::NOP || kind == K::BOX_INPUT) return true;  // NOP, placeholders and box continuation cells
-    if ((kind == K::EU || kind == K::ED || kind == K::NOT) && p != kPosAnd) {
-        state.errorCode = kErrEdgePosition;
-        last = element_;
-        return false;
-    }
-    for (int i = 0; i < OperandCount(element_); ++i) {
-        if (element_->GetParam(i)->CheckCallTarget()) {
-            state.errorCode = kErrParameter;
-            last = element_;
-            return false;
-        }
-    }
+namespace {
 
-    const wxString operands = OperandText(element_);
+// Edge and NOT contacts only in AND position; no operand naming a missing call target.
+// 0, or the compile error.
+int RefusedAt(int kind, int p, const CElement* element) {
+    if ((kind == K::EU || kind == K::ED || kind == K::NOT) && p != kPosAnd) return kErrEdgePosition;
+    for (int i = 0; i < OperandCount(element); ++i)
+        if (element->GetParam(i)->CheckCallTarget()) return kErrParameter;
+    return 0;
+}
+
+// The instruction-list line of the element in position p.
+wxString LineText(int kind, int p, const CElement* element) {
+    const wxString operands = OperandText(element);
     wxString line;
     if (kind >= K::FIRST_COMPARE && kind <= K::LAST_CONTACT) {
         const char* mnemonic = GetContactMnemonic(p, kind);
@@ -333,7 +329,7 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
     } else if (kind >= K::FIRST_CONTACT && kind < K::FIRST_COMPARE) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         const wxString m = mnemonic != nullptr ? wxString(mnemonic) : wxString();
-        if (OperandCount(element_) == 0)
+        if (OperandCount(element) == 0)
             AppendPadded(line, m, 12);
         else
             line = MnemonicLine(m, operands);
@@ -344,8 +340,19 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
     } else {
         line = "Err,Unkow";
     }
+    return line;
+}
 
-    const EmitState before = state;
+// The label number of a JMP or LBL; -1 when it has none in range.
+int LabelOf(const CElement* element) {
+    if (OperandCount(element) == 0) return -1;
+    const int label = element->GetParam(0)->GetValue();
+    return label >= 0 && label < CompileContext::kLabels ? label : -1;
+}
+
+// Counts the logic blocks the element opens or consumes, the MCS nesting and the labels;
+// 0, or the compile error the nesting breaks with.
+int TrackNesting(int kind, int p, const CElement* element, EmitState& state) {
     int error = 0;
     if (IsContactKind(kind)) {
         if (p == kPosLoad && ++state.ldBlocks > kMaxLdBlocks) error = kErrLdBlocksOver;
@@ -363,10 +370,8 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
                 if (++state.mcsDepth > kMaxMcsDepth) error = kErrMcsNesting;
             }
         }
-        if (kind == K::JMP && state.context != nullptr && OperandCount(element_) > 0) {
-            const int label = element_->GetParam(0)->GetValue();
-            if (label >= 0 && label < CompileContext::kLabels) state.context->labelUsed[label] = 1;
-        }
+        if (kind == K::JMP && state.context != nullptr && LabelOf(element) >= 0)
+            state.context->labelUsed[LabelOf(element)] = 1;
     } else if (IsBoxKind(kind)) {
         const int n = GetElementInputCountChecked(kind);
         if (state.ldBlocks - state.branchDepth > n) {
@@ -374,47 +379,66 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
         } else if (state.ldBlocks > state.branchDepth) {
             state.ldBlocks = state.ldBlocks - n > 0 ? state.ldBlocks - n : 0;
         }
-        if (kind == K::LBL && state.context != nullptr && OperandCount(element_) > 0) {
-            const int label = element_->GetParam(0)->GetValue();
-            if (label >= 0 && label < CompileContext::kLabels) ++state.context->labelDefinitions[label];
-        }
+        if (kind == K::LBL && state.context != nullptr && LabelOf(element) >= 0)
+            ++state.context->labelDefinitions[LabelOf(element)];
     }
-    if (error != 0) state.errorCode = error;
+    return error;
+}
 
+// Hands the line to the code buffer with the nesting state before it; true when accepted or
+// when no code is generated.
+bool GenerateCode(int kind, int p, const CElement* element, const EmitState& before, const wxString& line,
+                  const EmitState& state) {
+    CompileContext* c = state.context;
+    if (c == nullptr || !c->codeGeneration || c->generator == nullptr) return true;
+    InstructionRecord r;
+    r.element = element;
+    if (p == kPosLoad)
+        r.exprKind = kExprLoad;
+    else if (p == kPosOr)
+        r.exprKind = kExprOr;
+    else
+        r.exprKind = IsContactKind(kind) ? kExprAnd : kExprOutput;
+    if (IsOutputKind(kind)) r.exprKind = kExprOutput;
+    r.operandCount = OperandCount(element);
+    if (IsSubroutineCallKind(kind)) {
+        r.subroutineNumber = GetSubroutineNumber(kind);
+        r.elementKind = K::FIRST_CALL;
+    } else {
+        r.elementKind = kind;
+    }
+    for (int i = 0; i < r.operandCount && i < InstructionRecord::kMaxOperands; ++i) {
+        r.operandKinds[i] = element->GetParam(i)->GetKind();
+        r.operandValues[i] = element->GetParam(i)->GetValue();
+    }
+    if (r.operandCount > InstructionRecord::kMaxOperands) r.operandCount = InstructionRecord::kMaxOperands;
+    r.branchDepth = before.branchDepth;
+    r.mcsDepth = before.mcsDepth;
+    r.cpuType = c->cpuType;
+    r.context = c;
+    r.lineText = line;
+    const bool accepted = c->generator->EmitLine(r);
+    if (accepted) WarnNoCode(state, element, kind);
+    return accepted;
+}
+
+}  // namespace
+
+bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, CElement*& last) {
+    const int p = position == kPosStart ? kPosLoad : position;
+    if (kind_ == K::NOP || kind_ == K::BOX_INPUT) return true;  // NOP, placeholders and box continuation cells
+    const int refused = RefusedAt(kind_, p, element_);
+    if (refused != 0) {
+        state.errorCode = refused;
+        last = element_;
+        return false;
+    }
+    const wxString line = LineText(kind_, p, element_);
+    const EmitState before = state;
+    const int error = TrackNesting(kind_, p, element_, state);
+    if (error != 0) state.errorCode = error;
     lines.push_back(line);
     last = element_;
-
-    bool accepted = true;
-    CompileContext* c = state.context;
-    if (c != nullptr && c->codeGeneration && c->generator != nullptr) {
-        InstructionRecord r;
-        r.element = element_;
-        if (p == kPosLoad)
-            r.exprKind = kExprLoad;
-        else if (p == kPosOr)
-            r.exprKind = kExprOr;
-        else
-            r.exprKind = IsContactKind(kind) ? kExprAnd : kExprOutput;
-        if (::IsOutputKind(kind)) r.exprKind = kExprOutput;
-        r.operandCount = OperandCount(element_);
-        if (IsSubroutineCallKind(kind)) {
-            r.subroutineNumber = GetSubroutineNumber(kind);
-            r.elementKind = K::FIRST_CALL;
-        } else {
-            r.elementKind = kind;
-        }
-        for (int i = 0; i < r.operandCount && i < InstructionRecord::kMaxOperands; ++i) {
-            r.operandKinds[i] = element_->GetParam(i)->GetKind();
-            r.operandValues[i] = element_->GetParam(i)->GetValue();
-        }
-        if (r.operandCount > InstructionRecord::kMaxOperands) r.operandCount = InstructionRecord::kMaxOperands;
-        r.branchDepth = before.branchDepth;
-        r.mcsDepth = before.mcsDepth;
-        r.cpuType = c->cpuType;
-        r.context = c;
-        r.lineText = line;
-        accepted = c->generator->EmitLine(r);
-        if (accepted) WarnNoCode(state, element_, kind);
-    }
+    const bool accepted = GenerateCode(kind_, p, element_, before, line, state);
     return error == 0 && accepted;
 }
