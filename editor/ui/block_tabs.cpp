@@ -13,7 +13,7 @@ long WorkNotebookStyle() {
 }
 
 void PostClosePage(wxWindow* page) {
-    wxWindow* parent = page->GetParent();
+    wxWindow* parent = page != nullptr ? page->GetParent() : nullptr;
     if (parent == nullptr) return;
     wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_PAGE);
     close.SetClientData(page);
