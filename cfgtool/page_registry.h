@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-class _WidgetsPage;
+class WidgetsPage;
 class wxImageList;
 class wxTreebook;
 
 // (page book, image list, value, extra) → a new page, or null.
-using PageFactory = _WidgetsPage* (*)(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+using PageFactory = WidgetsPage* (*)(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 
 struct PageInfo {
     // Fills the record and links it behind every record with a smaller or equal type id.

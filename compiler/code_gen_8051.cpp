@@ -6,6 +6,9 @@
 #include "compiler/compile_context.h"
 #include "compiler/instruction_record.h"
 #include "model/cpu_types.h"
+#include "model/instruction_table.h"
+
+namespace K = ElementKind;
 
 namespace {
 
@@ -30,11 +33,75 @@ constexpr Entry kArithEntry{0x1027, 0x102A};
 constexpr Entry kShiftEntry{0x102D, 0x1030};
 constexpr Entry kConvEntry{0x1033, 0x1036};
 
-// Width in bytes of a constant by the type suffix of the kind's group (B, W, DW).
-int SuffixWidth(int indexInGroup) {
-    static const int widths[3] = {1, 2, 4};
-    return widths[indexInGroup % 3];
+// How a firmware-routine box passes its operands: the source operands into the parameter
+// slots, the result address, and the routine family it calls.
+enum class NativeShape {
+    kConvert,     // source, result; conversion entry
+    kArith,       // two sources, result; arithmetic entry
+    kIncDec,      // source, result; arithmetic entry
+    kInvert,      // source, result; logic entry
+    kLogic,       // two sources, result; logic entry
+    kShift,       // source, one-byte count, result; shift entry
+    kMove,        // source (constant or address), destination; move entry
+    kBlockMove,   // source, count, destination; move entry
+    kSwap,        // one address; move entry
+};
+
+// One row per box with 8051 code: function code and constant width in bytes.
+struct NativeBoxRow {
+    int kind;
+    NativeShape shape;
+    int function;
+    int width;
+};
+
+const NativeBoxRow kNativeBoxes[] = {
+    {K::SEG, NativeShape::kConvert, 0, 1},        {K::DECO, NativeShape::kConvert, 1, 1},
+    {K::ENCO, NativeShape::kConvert, 2, 2},       {K::BCD_I, NativeShape::kConvert, 3, 2},
+    {K::I_BCD, NativeShape::kConvert, 4, 2},      {K::B_I, NativeShape::kConvert, 5, 1},
+    {K::I_B, NativeShape::kConvert, 6, 2},        {K::I_DI, NativeShape::kConvert, 7, 2},
+    {K::DI_I, NativeShape::kConvert, 8, 4},       {K::DI_R, NativeShape::kConvert, 9, 4},
+    {K::ROUND, NativeShape::kConvert, 10, 4},     {K::TRUNC, NativeShape::kConvert, 11, 4},
+    {K::ADD_I, NativeShape::kArith, 0, 2},        {K::SUB_I, NativeShape::kArith, 1, 2},
+    {K::MUL_I, NativeShape::kArith, 2, 2},        {K::DIV_I, NativeShape::kArith, 3, 2},
+    {K::ADD_DI, NativeShape::kArith, 4, 4},       {K::SUB_DI, NativeShape::kArith, 5, 4},
+    {K::MUL_DI, NativeShape::kArith, 6, 4},       {K::DIV_DI, NativeShape::kArith, 7, 4},
+    {K::MUL, NativeShape::kArith, 8, 2},          {K::DIV, NativeShape::kArith, 9, 2},
+    {K::INC_B, NativeShape::kIncDec, 10, 1},      {K::INC_W, NativeShape::kIncDec, 11, 2},
+    {K::INC_DW, NativeShape::kIncDec, 12, 4},     {K::DEC_B, NativeShape::kIncDec, 13, 1},
+    {K::DEC_W, NativeShape::kIncDec, 14, 2},      {K::DEC_DW, NativeShape::kIncDec, 15, 4},
+    {K::INV_B, NativeShape::kInvert, 0, 1},       {K::INV_W, NativeShape::kInvert, 1, 2},
+    {K::INV_DW, NativeShape::kInvert, 2, 4},      {K::WAND_B, NativeShape::kLogic, 3, 1},
+    {K::WAND_W, NativeShape::kLogic, 4, 2},       {K::WAND_DW, NativeShape::kLogic, 5, 4},
+    {K::WOR_B, NativeShape::kLogic, 6, 1},        {K::WOR_W, NativeShape::kLogic, 7, 2},
+    {K::WOR_DW, NativeShape::kLogic, 8, 4},       {K::WXOR_B, NativeShape::kLogic, 9, 1},
+    {K::WXOR_W, NativeShape::kLogic, 10, 2},      {K::WXOR_DW, NativeShape::kLogic, 11, 4},
+    {K::SHL_B, NativeShape::kShift, 0, 1},        {K::SHL_W, NativeShape::kShift, 1, 2},
+    {K::SHL_DW, NativeShape::kShift, 2, 4},       {K::SHR_B, NativeShape::kShift, 3, 1},
+    {K::SHR_W, NativeShape::kShift, 4, 2},        {K::SHR_DW, NativeShape::kShift, 5, 4},
+    {K::ROL_B, NativeShape::kShift, 6, 1},        {K::ROL_W, NativeShape::kShift, 7, 2},
+    {K::ROL_DW, NativeShape::kShift, 8, 4},       {K::ROR_B, NativeShape::kShift, 9, 1},
+    {K::ROR_W, NativeShape::kShift, 10, 2},       {K::ROR_DW, NativeShape::kShift, 11, 4},
+    {K::MOV_B, NativeShape::kMove, 0, 1},         {K::MOV_W, NativeShape::kMove, 1, 2},
+    {K::MOV_DW, NativeShape::kMove, 2, 4},        {K::MOV_R, NativeShape::kMove, 3, 4},
+    {K::MOV_BIR, NativeShape::kMove, 8, 1},       {K::MOV_BIW, NativeShape::kMove, 9, 1},
+    {K::BLKMOV_B, NativeShape::kBlockMove, 4, 0}, {K::BLKMOV_W, NativeShape::kBlockMove, 5, 0},
+    {K::BLKMOV_DW, NativeShape::kBlockMove, 6, 0}, {K::SWAP, NativeShape::kSwap, 7, 0},
+};
+
+const NativeBoxRow* FindNativeBox(int kind) {
+    for (const NativeBoxRow& row : kNativeBoxes)
+        if (row.kind == kind) return &row;
+    return nullptr;
 }
+
+// Compare contacts: width code and constant width by operand type (B, W, D, R), in kind order.
+struct NativeCompareType {
+    int widthCode;
+    int constWidth;
+};
+constexpr NativeCompareType kNativeCompareTypes[] = {{0, 1}, {1, 2}, {3, 4}, {5, 4}};
+constexpr int kRelationsPerType = 6;  // =, <>, >=, <=, >, <
 
 }  // namespace
 
@@ -115,12 +182,12 @@ bool CCodeGenerator::NativeContact(const InstructionRecord& r) {
         Native({0xE0, 0xB0, bit});
     };
     switch (kind) {
-    case 20:
+    case K::CONTACT_NO:
         if (load) pushBlock();
         NativeAddress(a);
         Native({0xE0, static_cast<uint8_t>(load ? 0xA2 : orPos ? 0x72 : 0x82), bit});
         return true;
-    case 21:
+    case K::CONTACT_NC:
         if (load) pushBlock();
         NativeAddress(a);
         if (load)
@@ -128,42 +195,40 @@ bool CCodeGenerator::NativeContact(const InstructionRecord& r) {
         else
             Native({0xE0, static_cast<uint8_t>(orPos ? 0xA0 : 0xB0), bit});
         return true;
-    case 24:
-    case 25:
+    case K::CONTACT_P:
+    case K::CONTACT_N:
         if (load) {
             pushBlock();
-            edge(kind == 24);
+            edge(kind == K::CONTACT_P);
         } else {
             Native({0x92, 0xD5});  // keep C in PSW.5
-            edge(kind == 24);
+            edge(kind == K::CONTACT_P);
             Native({static_cast<uint8_t>(orPos ? 0x72 : 0x82), 0xD5});
         }
         return true;
-    case 28:
+    case K::NOT:
         if (pos == kExprAnd) Native({0xB3});  // CPL C
         return true;
-    case 22:
-    case 23:
-    case 26:
-    case 27:
-    case 53:
-    case 54:
+    case K::CONTACT_NO_I:
+    case K::CONTACT_NC_I:
+    case K::EU:
+    case K::ED:
+    case K::CMP_EQ_S:
+    case K::CMP_NE_S:
         lastLineNoCode_ = true;
         return true;
     default:
         break;
     }
-    if (kind >= 29 && kind <= 52) {
-        const int group = (kind - 29) / 6;
-        const int relation = (kind - 29) % 6;
-        static const int widthCode[4] = {0, 1, 3, 5};
-        static const int constWidth[4] = {1, 2, 4, 4};
-        int code = relation * 32 + widthCode[group];
+    if (kind >= K::FIRST_COMPARE && kind <= K::LAST_COMPARE) {
+        const NativeCompareType& type = kNativeCompareTypes[(kind - K::FIRST_COMPARE) / kRelationsPerType];
+        const int relation = (kind - K::FIRST_COMPARE) % kRelationsPerType;
+        int code = relation * 32 + type.widthCode;
         if (!r.IsConstant(0)) code += 0x10;
         if (!r.IsConstant(1)) code += 0x08;
         Native({0x75, 0xF0, static_cast<uint8_t>(code)});
-        NativeParam(r, 0, kSlotA, constWidth[group]);
-        NativeParam(r, 1, kSlotB, constWidth[group]);
+        NativeParam(r, 0, kSlotA, type.constWidth);
+        NativeParam(r, 1, kSlotB, type.constWidth);
         Native({0x12, 0x10, static_cast<uint8_t>(load ? 0x12 : orPos ? 0x0F : 0x18)});
         return true;
     }
@@ -184,55 +249,55 @@ bool CCodeGenerator::NativeOutput(const InstructionRecord& r) {
         if (inMcs) Native({0xEF, 0x82, 0xE0});  // MOV A,R7; ANL C,ACC.0
     };
     switch (r.elementKind) {
-    case 55:  // OUT
+    case K::OUT:
         seqPrefix();
         mcsPrefix();
         NativeAddress(a);
         Native({0xE0, 0x92, bit, 0xF0});
         return true;
-    case 57:  // SET
-    case 59:  // RST
+    case K::SET:
+    case K::RST:
         seqPrefix();
         mcsPrefix();
         Native({0x50, 0x07});
         NativeAddress(a);
-        Native({0xE0, static_cast<uint8_t>(r.elementKind == 57 ? 0xD2 : 0xC2), bit, 0xF0});
+        Native({0xE0, static_cast<uint8_t>(r.elementKind == K::SET ? 0xD2 : 0xC2), bit, 0xF0});
         return true;
-    case 62:  // SC
+    case K::SC:
         if (inSeq) return false;
         mcsPrefix();
         Native({0x50, 0x06});
         NativeAddress(a);
         Native({0x74, static_cast<uint8_t>(1u << r.BitNumber(0)), 0xF0});
         return true;
-    case 68:  // END
+    case K::END:
         Native({0x22});
         return true;
-    case 71:  // MCS
+    case K::MCS:
         if (inSeq) return false;
         if (inMcs)
             Native({0xCF, 0x82, 0xE0, 0x33, 0xCF});
         else
             Native({0xCF, 0x33, 0xCF});
         return true;
-    case 72:  // MCR
+    case K::MCR:
         if (inSeq) return false;
         Native({0xCF, 0x03, 0xCF});
         return true;
-    case 64: {  // JMP
+    case K::JMP: {
         if (inSeq || inMcs) return false;
         Native({0x50, 0x03, 0x02});
         AddJump(static_cast<int>(Length()), r.Value(0));
         Native({0xFF, 0xFF});
         return true;
     }
-    case 79: {  // LBL
+    case K::LBL: {
         if (inSeq || inMcs) return false;
         const int n = r.Value(0);
         SetLabel(n, static_cast<int>(Length()));
         return c == nullptr || n < 0 || n >= CompileContext::kLabels || c->labelDefinitions[n] <= 1;
     }
-    case 83: {  // CALL
+    case K::CALL: {
         seqPrefix();
         Native({0x75, 0xF0, Lo(r.Value(0))});
         const bool isr = IsInterruptBlock();
@@ -240,7 +305,7 @@ bool CCodeGenerator::NativeOutput(const InstructionRecord& r) {
         Native({0x12, 0x10, target});
         return true;
     }
-    case 80: {  // LSCR
+    case K::LSCR: {
         if (!IsMainBlock() || inMcs || inSeq || c == nullptr) return false;
         const uint8_t n = static_cast<uint8_t>(kAcc + r.BitNumber(0));
         const int data = GetSBitDataAddress(cpuType_, r.RawValue(0));
@@ -257,7 +322,7 @@ bool CCodeGenerator::NativeOutput(const InstructionRecord& r) {
         Native({0xFF, 0xFF, 0x30, n, 0xF7, 0xF0, 0x92, 0x0E});
         return true;
     }
-    case 65: {  // SCRT
+    case K::SCRT: {
         if (!IsMainBlock() || inMcs || !inSeq) return false;
         const uint8_t cur = static_cast<uint8_t>(kAcc + c->seqBit);
         const uint8_t t = static_cast<uint8_t>(kAcc + r.BitNumber(0));
@@ -271,36 +336,36 @@ bool CCodeGenerator::NativeOutput(const InstructionRecord& r) {
         Native({0xE0, 0xC2, t, 0xF0});
         return true;
     }
-    case 66:  // SCRE
+    case K::SCRE:
         if (!IsMainBlock() || inMcs || !inSeq) return false;
         PutBytesBE(*program_, static_cast<size_t>(c->seqPlaceholder), Base() + Length(), 2);
         c->ClearSequence();
         Native({0xC2, 0x0E});
         return true;
-    case 86:  // CTU
-    case 93: {  // TON
+    case K::CTU:
+    case K::TON: {
         const int v = r.Value(1);
         Native({0x75, 0x70, Lo(r.RawValue(0)), 0x75, 0x71, static_cast<uint8_t>(r.IsConstant(1) ? 0 : 1), 0x75, 0x72, Hi(v), 0x75, 0x73, Lo(v)});
         seqPrefix();
-        const bool ctu = r.elementKind == 86;
+        const bool ctu = r.elementKind == K::CTU;
         Native({0x12, 0x10, static_cast<uint8_t>(ctu ? (inMcs ? 0x06 : 0x09) : (inMcs ? 0x00 : 0x03))});
         return true;
     }
-    case 197:  // CLR_B
+    case K::CLR_B:
         seqPrefix();
         mcsPrefix();
         Native({0x50, 0x05});
         NativeAddress(a);
         Native({0xE4, 0xF0});
         return true;
-    case 199:  // CLR_W
+    case K::CLR_W:
         seqPrefix();
         mcsPrefix();
         Native({0x50, 0x07});
         NativeAddress(a);
         Native({0xE4, 0xF0, 0xA3, 0xF0});
         return true;
-    case 200:  // CLR_D
+    case K::CLR_D:
         seqPrefix();
         mcsPrefix();
         Native({0x50, 0x0B});
@@ -314,84 +379,55 @@ bool CCodeGenerator::NativeOutput(const InstructionRecord& r) {
 
 // Firmware-routine boxes: S, function code, parameter bytes, call of the family's entry.
 bool CCodeGenerator::NativeBox(const InstructionRecord& r) {
-    const int kind = r.elementKind;
+    const NativeBoxRow* box = FindNativeBox(r.elementKind);
+    if (box == nullptr) {
+        // Everything else has no native code and counts as compiled.
+        lastLineNoCode_ = true;
+        return true;
+    }
     const bool inSeq = r.context != nullptr && r.context->seqDepth > 0;
     auto begin = [&](int code) {
         if (inSeq) Native({0x82, 0x0E});
         Native({0x75, 0xF0, static_cast<uint8_t>(code)});
     };
     auto flag = [&](int operand, int bits) { return r.IsConstant(operand) ? 0 : bits; };
+    auto sourceToResult = [&](int code, Entry entry) {
+        begin(code);
+        NativeParam(r, 0, kSlotA, box->width);
+        NativeResult(r, 1, 0x76);
+        NativeCall(entry.plain, entry.mcs, r);
+    };
+    auto twoSourcesToResult = [&](int secondWidth, Entry entry) {
+        begin(box->function | flag(0, 0x20) | flag(1, 0x10));
+        NativeParam(r, 0, kSlotA, box->width);
+        NativeParam(r, 1, kSlotB, secondWidth);
+        NativeResult(r, 2, kResult);
+        NativeCall(entry.plain, entry.mcs, r);
+    };
 
-    // Conversion family.
-    struct Conv {
-        int kind, function, width;
-    };
-    static const Conv conv[] = {{110, 0, 1}, {107, 1, 1}, {108, 2, 2}, {100, 3, 2}, {101, 4, 2}, {95, 5, 1},
-                                {96, 6, 2},  {97, 7, 2},  {98, 8, 4},  {99, 9, 4},  {102, 10, 4}, {103, 11, 4}};
-    for (const Conv& cv : conv) {
-        if (cv.kind != kind) continue;
-        begin(cv.function | flag(0, 0x10));
-        NativeParam(r, 0, kSlotA, cv.width);
-        NativeResult(r, 1, 0x76);
-        NativeCall(kConvEntry.plain, kConvEntry.mcs, r);
+    switch (box->shape) {
+    case NativeShape::kConvert:
+        sourceToResult(box->function | flag(0, 0x10), kConvEntry);
         return true;
-    }
-    // Arithmetic with three operands.
-    struct Arith {
-        int kind, function, width;
-    };
-    static const Arith arith3[] = {{125, 0, 2}, {127, 1, 2}, {130, 2, 2}, {133, 3, 2}, {126, 4, 4},
-                                   {128, 5, 4}, {131, 6, 4}, {134, 7, 4}, {129, 8, 2}, {132, 9, 2}};
-    for (const Arith& ar : arith3) {
-        if (ar.kind != kind) continue;
-        begin(ar.function | flag(0, 0x20) | flag(1, 0x10));
-        NativeParam(r, 0, kSlotA, ar.width);
-        NativeParam(r, 1, kSlotB, ar.width);
-        NativeResult(r, 2, kResult);
-        NativeCall(kArithEntry.plain, kArithEntry.mcs, r);
+    case NativeShape::kIncDec:
+        sourceToResult(box->function | flag(0, 0x20), kArithEntry);
         return true;
-    }
-    if (kind >= 135 && kind <= 140) {  // INC_B .. DEC_DW
-        begin((10 + kind - 135) | flag(0, 0x20));
-        NativeParam(r, 0, kSlotA, SuffixWidth(kind - 135));
-        NativeResult(r, 1, 0x76);
-        NativeCall(kArithEntry.plain, kArithEntry.mcs, r);
+    case NativeShape::kInvert:
+        sourceToResult(box->function | flag(0, 0x10), kLogicEntry);
         return true;
-    }
-    if (kind >= 141 && kind <= 143) {  // INV_B .. INV_DW
-        begin((kind - 141) | flag(0, 0x10));
-        NativeParam(r, 0, kSlotA, SuffixWidth(kind - 141));
-        NativeResult(r, 1, 0x76);
-        NativeCall(kLogicEntry.plain, kLogicEntry.mcs, r);
+    case NativeShape::kArith:
+        twoSourcesToResult(box->width, kArithEntry);
         return true;
-    }
-    if (kind >= 144 && kind <= 152) {  // WAND_B .. WXOR_DW
-        const int w = SuffixWidth(kind - 144);
-        begin((3 + kind - 144) | flag(0, 0x20) | flag(1, 0x10));
-        NativeParam(r, 0, kSlotA, w);
-        NativeParam(r, 1, kSlotB, w);
-        NativeResult(r, 2, kResult);
-        NativeCall(kLogicEntry.plain, kLogicEntry.mcs, r);
+    case NativeShape::kLogic:
+        twoSourcesToResult(box->width, kLogicEntry);
         return true;
-    }
-    if (kind >= 153 && kind <= 164) {  // SHL_B .. ROR_DW
-        begin((kind - 153) | flag(0, 0x20) | flag(1, 0x10));
-        NativeParam(r, 0, kSlotA, SuffixWidth(kind - 153));
-        NativeParam(r, 1, kSlotB, 1);
-        NativeResult(r, 2, kResult);
-        NativeCall(kShiftEntry.plain, kShiftEntry.mcs, r);
+    case NativeShape::kShift:
+        twoSourcesToResult(1, kShiftEntry);
         return true;
-    }
-    // Moves: MOV_B, MOV_W, MOV_DW, MOV_R, MOV_BIR, MOV_BIW.
-    struct Move {
-        int kind, function, width;
-    };
-    static const Move moves[] = {{176, 0, 1}, {177, 1, 2}, {178, 2, 4}, {179, 3, 4}, {183, 8, 1}, {184, 9, 1}};
-    for (const Move& mv : moves) {
-        if (mv.kind != kind) continue;
-        begin(mv.function | flag(0, 0x80));
+    case NativeShape::kMove:
+        begin(box->function | flag(0, 0x80));
         if (r.IsConstant(0)) {
-            NativeParam(r, 0, kSlotA, mv.width);
+            NativeParam(r, 0, kSlotA, box->width);
             NativeAddress(r.Value(1));
         } else {
             const int d = r.Value(1);
@@ -400,11 +436,10 @@ bool CCodeGenerator::NativeBox(const InstructionRecord& r) {
         }
         NativeCall(kMoveEntry.plain, kMoveEntry.mcs, r);
         return true;
-    }
-    if (kind >= 180 && kind <= 182) {  // BLKMOV_B .. BLKMOV_DW
+    case NativeShape::kBlockMove: {
         const int d = r.Value(2);
         const int s = r.Value(0);
-        begin((4 + kind - 180) | flag(1, 0x80));
+        begin(box->function | flag(1, 0x80));
         Native({0x7A, Hi(d), 0x7B, Lo(d)});
         if (r.IsConstant(1)) {
             Native({0x75, 0x73, Lo(r.Value(1))});
@@ -416,13 +451,11 @@ bool CCodeGenerator::NativeBox(const InstructionRecord& r) {
         NativeCall(kMoveEntry.plain, kMoveEntry.mcs, r);
         return true;
     }
-    if (kind == 185) {  // SWAP
-        begin(7);
+    case NativeShape::kSwap:
+        begin(box->function);
         NativeAddress(r.Value(0));
         NativeCall(kMoveEntry.plain, kMoveEntry.mcs, r);
         return true;
     }
-    // Everything else has no native code and counts as compiled.
-    lastLineNoCode_ = true;
-    return true;
+    return false;
 }

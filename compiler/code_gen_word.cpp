@@ -4,7 +4,10 @@
 #include "compiler/code_generator.h"
 #include "compiler/compile_context.h"
 #include "compiler/instruction_record.h"
+#include "model/instruction_table.h"
 #include "model/operand_kind.h"
+
+namespace K = ElementKind;
 
 namespace {
 
@@ -14,48 +17,6 @@ constexpr int kLastIndirectKind = OPK_IND_AC;
 constexpr int kLastAddressOfKind = OPK_ADDR_AQW;
 constexpr int kConst8 = OPK_CONST8;
 constexpr int kConst16 = OPK_CONST16;
-
-enum Layout { kLayoutO, kLayoutL };
-
-struct BoxCode {
-    int kind;
-    uint16_t base;
-    Layout layout;
-};
-
-const BoxCode kBoxes[] = {
-    {95, 0x005D, kLayoutL},  {96, 0x0060, kLayoutO},  {97, 0x0063, kLayoutO},  {98, 0x0066, kLayoutL},
-    {99, 0x01B1, kLayoutL},  {100, 0x0069, kLayoutO}, {101, 0x006C, kLayoutO}, {102, 0x01B4, kLayoutL},
-    {103, 0x01B7, kLayoutL}, {107, 0x0075, kLayoutL}, {108, 0x0078, kLayoutO}, {110, 0x007E, kLayoutL},
-    {125, 0x0093, kLayoutO}, {126, 0x0096, kLayoutL}, {127, 0x0099, kLayoutO}, {128, 0x009C, kLayoutL},
-    {129, 0x009F, kLayoutO}, {130, 0x00A2, kLayoutO}, {131, 0x00A5, kLayoutL}, {132, 0x00A8, kLayoutO},
-    {133, 0x00AB, kLayoutO}, {134, 0x00AE, kLayoutL}, {135, 0x00B1, kLayoutL}, {136, 0x00B4, kLayoutO},
-    {137, 0x00B7, kLayoutL}, {138, 0x00BA, kLayoutL}, {139, 0x00BD, kLayoutO}, {140, 0x00C0, kLayoutL},
-    {141, 0x00C3, kLayoutL}, {142, 0x00C6, kLayoutO}, {143, 0x00C9, kLayoutL}, {144, 0x00CC, kLayoutL},
-    {145, 0x00CF, kLayoutO}, {146, 0x00D2, kLayoutL}, {147, 0x00D5, kLayoutL}, {148, 0x00D8, kLayoutO},
-    {149, 0x00DB, kLayoutL}, {150, 0x00DE, kLayoutL}, {151, 0x00E1, kLayoutO}, {152, 0x00E4, kLayoutL},
-    {165, 0x0190, kLayoutL}, {166, 0x0193, kLayoutL}, {167, 0x0196, kLayoutL}, {168, 0x0199, kLayoutL},
-    {176, 0x002D, kLayoutL}, {177, 0x0030, kLayoutO}, {178, 0x0033, kLayoutL}, {179, 0x0033, kLayoutL},
-    {180, 0x0036, kLayoutL}, {181, 0x0039, kLayoutL}, {182, 0x003C, kLayoutL}, {185, 0x003F, kLayoutO},
-};
-
-bool FindBox(int kind, BoxCode* out) {
-    for (const BoxCode& b : kBoxes) {
-        if (b.kind == kind) {
-            *out = b;
-            return true;
-        }
-    }
-    if (kind >= 153 && kind <= 164) {  // shift and rotate group
-        *out = BoxCode{kind, static_cast<uint16_t>(0x00E7 + 3 * (kind - 153)), kLayoutL};
-        return true;
-    }
-    if (kind >= 169 && kind <= 174) {  // SQRT .. EXP
-        *out = BoxCode{kind, static_cast<uint16_t>(0x019C + 3 * (kind - 169)), kLayoutL};
-        return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -125,253 +86,381 @@ bool CCodeGenerator::WordContact(const InstructionRecord& r) {
     const uint32_t bitAddress = static_cast<uint32_t>(r.Value(0) * 8 + r.BitNumber(0));
     const uint32_t edgeAddress = static_cast<uint32_t>(r.DataAddress(0) * 8 + r.BitNumber(0));
     switch (kind) {
-    case 20:
+    case K::CONTACT_NO:
         Word(pick(0x0001, 0x0003, 0x0005));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 21:
+    case K::CONTACT_NC:
         Word(pick(0x0002, 0x0004, 0x0006));
         Word(static_cast<uint16_t>(bitAddress));
         return true;
-    case 24:
+    case K::CONTACT_P:
         Word(pick(0x001B, 0x001C, 0x001D));
         Word(static_cast<uint16_t>(edgeAddress));
         return true;
-    case 25:
+    case K::CONTACT_N:
         Word(pick(0x001E, 0x001F, 0x0020));
         Word(static_cast<uint16_t>(edgeAddress));
         return true;
-    case 28:
+    case K::NOT:
         if (pos == kExprAnd) Word(0x0016);
         return true;
-    case 22:
-    case 23:
-    case 26:
-    case 27:
+    case K::CONTACT_NO_I:
+    case K::CONTACT_NC_I:
+    case K::EU:
+    case K::ED:
         lastLineNoCode_ = true;
         return true;
-    case 53:
-    case 54:
+    case K::CMP_EQ_S:
+    case K::CMP_NE_S:
         return false;  // string compares have no word code
     default:
         break;
     }
-    if (kind >= 29 && kind <= 52) {
+    if (kind >= K::FIRST_COMPARE && kind <= K::LAST_COMPARE) {
         static const uint16_t ops[4][3] = {
             {0x0024, 0x0025, 0x0026}, {0x0027, 0x0028, 0x0029}, {0x002A, 0x002B, 0x002C}, {0x018D, 0x018E, 0x018F}};
         static const uint8_t relation[6] = {1, 6, 5, 3, 4, 2};
-        const int group = (kind - 29) / 6;
+        constexpr int kRelationsPerType = 6;  // =, <>, >=, <=, >, <
+        const int group = (kind - K::FIRST_COMPARE) / kRelationsPerType;
         Word(pick(ops[group][0], ops[group][1], ops[group][2]));
         WordOperand(r, 0);
         WordOperand(r, 1);
-        program_->Add(relation[(kind - 29) % 6]);
+        program_->Add(relation[(kind - K::FIRST_COMPARE) % kRelationsPerType]);
         return true;
     }
     lastLineNoCode_ = true;
     return true;
 }
 
-bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
-    CompileContext* c = r.context;
-    if (c == nullptr) return false;  // nesting state is needed for every output
-    const bool inMcs = r.mcsDepth > 0;
-    const bool inSeq = c->seqDepth > 0;
-    const bool inLoop = c->loopDepth > 0;
-    const uint32_t bitAddress = static_cast<uint32_t>(r.Value(0) * 8 + r.BitNumber(0));
-    auto byteOf = [&](int i) { program_->Add(static_cast<uint8_t>(r.Value(i) & 0xFF)); };
-    auto rawByteOf = [&](int i) { program_->Add(static_cast<uint8_t>(r.RawValue(i) & 0xFF)); };
-    auto address = [&](int i) { Word(static_cast<uint16_t>(r.Value(i))); };
-    auto threeWay = [&](uint16_t plain, uint16_t mcs, uint16_t seq) { return inMcs ? mcs : inSeq ? seq : plain; };
+// kLayoutL puts a length byte (1 + the bytes of every operand) before a box's operands.
+enum CCodeGenerator::WordLayout : uint8_t { kLayoutO, kLayoutL };
 
-    switch (r.elementKind) {
-    case 55:
-        Word(threeWay(0x0007, 0x0008, 0x0009));
-        Word(static_cast<uint16_t>(bitAddress));
-        return true;
-    case 57:
-        Word(threeWay(0x0010, 0x0011, 0x0012));
-        Word(static_cast<uint16_t>(bitAddress));
-        return true;
-    case 59:
-        Word(threeWay(0x0013, 0x0014, 0x0015));
-        Word(static_cast<uint16_t>(bitAddress));
-        return true;
-    case 62:  // SC
-        if (inSeq) return false;
-        Word(inMcs ? 0x0019 : 0x001A);
-        address(0);
-        program_->Add(static_cast<uint8_t>(1u << r.BitNumber(0)));
-        return true;
-    case 64: {  // JMP: the instruction stays even when the label rules refuse the line
-        Word(Variant(0x0137, r));
-        AddJump(static_cast<int>(Length()), r.Value(0));
-        Word(0xFFFF);
-        return JumpToLabel(r);
-    }
-    case 79:  // LBL
-        return DefineLabel(r);
-    case 65:  // SCRT
-        if (inLoop || !IsMainBlock() || inMcs || !inSeq) return false;
-        Word(0x0022);
-        Word(static_cast<uint16_t>(c->seqByteAddress * 8 + c->seqBit));
-        Word(static_cast<uint16_t>(bitAddress));
-        return true;
-    case 66:  // SCRE
-        if (inLoop || !IsMainBlock() || inMcs || !inSeq) return false;
-        PutBytesLE(*program_, static_cast<size_t>(c->seqPlaceholder), Base() + Length(), 2);
-        c->ClearSequence();
-        Word(0x0023);
-        return true;
-    case 80:  // LSCR
-        if (inLoop || !IsMainBlock() || inMcs || inSeq) return false;
-        c->seqDepth = 1;
-        c->seqElement = r.element;
-        c->seqByteAddress = r.Value(0);
-        c->seqBit = r.BitNumber(0);
-        Word(0x0021);
-        Word(static_cast<uint16_t>(bitAddress));
-        c->seqPlaceholder = static_cast<int>(Length());
-        Word(0xFFFF);
-        return true;
-    case 67:  // RET
-        if (inLoop || inSeq || inMcs || !IsSubroutineBlock()) return false;
-        Word(0x013A);
-        return true;
-    case 68:  // END
-        if (inLoop || inSeq || inMcs || GetBlockKind() != kCodeBlockMain) return false;
-        Word(0x013B);
-        return true;
-    case 75:  // RETI
-        if (inLoop || inSeq || inMcs || !IsInterruptBlock()) return false;
-        Word(0x012C);
-        return true;
-    case 71:  // MCS
-        if (inLoop || c->mcsCount >= CompileContext::kMaxNesting) return false;
-        c->mcsElements[c->mcsCount++] = r.element;
-        if (inSeq) return false;
-        Word(inMcs ? 0x000E : 0x000F);
-        return true;
-    case 72:  // MCR
-        if (inLoop || c->mcsCount <= 0) return false;
-        c->mcsElements[--c->mcsCount] = nullptr;
-        if (inSeq) return false;
-        Word(0x000D);
-        return true;
-    case 73:  // ENI
-    case 74:  // DISI
-        if (IsInterruptBlock()) return false;
-        Word(Variant(r.elementKind == 73 ? 0x0126 : 0x0129, r));
-        return true;
-    case 78: {  // FOR
-        if (c->loopDepth >= CompileContext::kMaxNesting) return false;
-        c->loopPositions[c->loopDepth] = static_cast<int>(Length());
-        c->loopElements[c->loopDepth] = r.element;
-        ++c->loopDepth;
-        Word(Variant(0x0133, r));
-        WordOperand(r, 0);
-        WordOperand(r, 1);
-        WordOperand(r, 2);
-        Word(0xFFFF);
-        return true;
-    }
-    case 63: {  // NEXT
-        if (c->loopDepth <= 0) return false;
-        const int level = c->loopDepth - 1;
-        const int forPos = c->loopPositions[level];
-        Word(0x0136);
-        Word(static_cast<uint16_t>(Base() + static_cast<uint32_t>(forPos)));
-        PutBytesLE(*program_, static_cast<size_t>(forPos + 11), Base() + Length(), 2);
-        c->loopPositions[level] = 0;
-        c->loopElements[level] = nullptr;
-        --c->loopDepth;
-        return true;
-    }
-    case 81:
-    case 82:
-        Word(Variant(r.elementKind == 81 ? 0x0155 : 0x0158, r));
-        address(0);
-        return true;
-    case 83:
-        Word(Variant(0x0048, r));
-        byteOf(0);
-        return true;
-    case 84:
-        Word(Variant(0x012D, r));
-        byteOf(0);
-        byteOf(1);
-        return true;
-    case 85:
-        Word(Variant(0x0130, r));
-        byteOf(0);
-        return true;
-    case 86:
-    case 87:
-    case 88:
-    case 92:
-    case 93:
-    case 94: {
-        uint16_t base = 0;
-        switch (r.elementKind) {
-        case 86: base = 0x0054; break;
-        case 87: base = 0x0057; break;
-        case 88: base = 0x005A; break;
-        case 92: base = 0x004E; break;
-        case 93: base = 0x004B; break;
-        default: base = 0x0051; break;
-        }
-        Word(Variant(base, r));
-        rawByteOf(0);
-        WordOperand(r, 1);
-        return true;
-    }
-    case 89:
-        Word(Variant(0x01C3, r));
-        byteOf(0);
-        byteOf(1);
-        return true;
-    case 90:
-        Word(Variant(0x01C6, r));
-        byteOf(0);
-        return true;
-    case 91:
-        Word(Variant(0x01C9, r));
-        rawByteOf(0);
-        return true;
-    case 175:  // PID: loop number, then table address
-        Word(Variant(0x01AE, r));
-        byteOf(1);
-        address(0);
-        return true;
-    case 197:
-    case 199:
-    case 200:
-        Word(Variant(r.elementKind == 197 ? 0x010B : r.elementKind == 199 ? 0x010E : 0x0111, r));
-        address(0);
-        return true;
-    case 201:
-    case 202:
-        if (IsInterruptBlock() || inLoop || inSeq || inMcs) return false;
-        Word(r.elementKind == 201 ? 0x01CC : 0x01CD);
-        address(0);
-        address(1);
-        return true;
-    case 183:
-    case 184:
-        return false;  // MOV_BIR and MOV_BIW have no word code
-    default:
-        return WordBox(r);
-    }
+// One row per output or box kind with word code: the function that emits it, its opcodes
+// (plain, inside an MCS segment, inside a sequence segment, or a base for Variant), and what
+// the function needs besides.
+struct CCodeGenerator::WordRow {
+    int kind;
+    WordEmitter emit;
+    uint16_t code;
+    uint16_t mcsCode = 0;
+    uint16_t seqCode = 0;
+    int extra = 0;  // bytes after the opcode, the block kind a return needs, or a WordLayout
+};
+
+const CCodeGenerator::WordRow* CCodeGenerator::FindWordRow(int kind) {
+    using G = CCodeGenerator;
+    static const WordRow kRows[] = {
+        {K::OUT, &G::WordCoil, 0x0007, 0x0008, 0x0009},
+        {K::SET, &G::WordCoil, 0x0010, 0x0011, 0x0012},
+        {K::RST, &G::WordCoil, 0x0013, 0x0014, 0x0015},
+        {K::SC, &G::WordStepControl, 0x001A, 0x0019},
+        {K::NEXT, &G::WordLoopEnd, 0x0136},
+        {K::JMP, &G::WordJump, 0x0137},
+        {K::SCRT, &G::WordSequenceStep, 0x0022},
+        {K::SCRE, &G::WordSequenceEnd, 0x0023},
+        {K::RET, &G::WordReturn, 0x013A, 0, 0, kCodeBlockSubroutine},
+        {K::END, &G::WordReturn, 0x013B, 0, 0, kCodeBlockMain},
+        {K::MCS, &G::WordMasterStart, 0x000F, 0x000E},
+        {K::MCR, &G::WordMasterEnd, 0x000D},
+        {K::ENI, &G::WordInterruptSwitch, 0x0126},
+        {K::DISI, &G::WordInterruptSwitch, 0x0129},
+        {K::RETI, &G::WordReturn, 0x012C, 0, 0, kCodeBlockInterrupt},
+        {K::FOR, &G::WordLoopStart, 0x0133},
+        {K::LBL, &G::WordLabel, 0},
+        {K::LSCR, &G::WordSequenceStart, 0x0021},
+        {K::READ_RTC, &G::WordAddressBox, 0x0155},
+        {K::SET_RTC, &G::WordAddressBox, 0x0158},
+        {K::CALL, &G::WordByteBox, 0x0048, 0, 0, 1},
+        {K::ATCH, &G::WordByteBox, 0x012D, 0, 0, 2},
+        {K::DTCH, &G::WordByteBox, 0x0130, 0, 0, 1},
+        {K::CTU, &G::WordTimerCounter, 0x0054},
+        {K::CTD, &G::WordTimerCounter, 0x0057},
+        {K::CTUD, &G::WordTimerCounter, 0x005A},
+        {K::HDEF, &G::WordByteBox, 0x01C3, 0, 0, 2},
+        {K::HSC, &G::WordByteBox, 0x01C6, 0, 0, 1},
+        {K::PLS, &G::WordPulse, 0x01C9},
+        {K::TOF, &G::WordTimerCounter, 0x004E},
+        {K::TON, &G::WordTimerCounter, 0x004B},
+        {K::TONR, &G::WordTimerCounter, 0x0051},
+        {K::B_I, &G::WordBox, 0x005D, 0, 0, kLayoutL},
+        {K::I_B, &G::WordBox, 0x0060, 0, 0, kLayoutO},
+        {K::I_DI, &G::WordBox, 0x0063, 0, 0, kLayoutO},
+        {K::DI_I, &G::WordBox, 0x0066, 0, 0, kLayoutL},
+        {K::DI_R, &G::WordBox, 0x01B1, 0, 0, kLayoutL},
+        {K::BCD_I, &G::WordBox, 0x0069, 0, 0, kLayoutO},
+        {K::I_BCD, &G::WordBox, 0x006C, 0, 0, kLayoutO},
+        {K::ROUND, &G::WordBox, 0x01B4, 0, 0, kLayoutL},
+        {K::TRUNC, &G::WordBox, 0x01B7, 0, 0, kLayoutL},
+        {K::DECO, &G::WordBox, 0x0075, 0, 0, kLayoutL},
+        {K::ENCO, &G::WordBox, 0x0078, 0, 0, kLayoutO},
+        {K::SEG, &G::WordBox, 0x007E, 0, 0, kLayoutL},
+        {K::ADD_I, &G::WordBox, 0x0093, 0, 0, kLayoutO},
+        {K::ADD_DI, &G::WordBox, 0x0096, 0, 0, kLayoutL},
+        {K::SUB_I, &G::WordBox, 0x0099, 0, 0, kLayoutO},
+        {K::SUB_DI, &G::WordBox, 0x009C, 0, 0, kLayoutL},
+        {K::MUL, &G::WordBox, 0x009F, 0, 0, kLayoutO},
+        {K::MUL_I, &G::WordBox, 0x00A2, 0, 0, kLayoutO},
+        {K::MUL_DI, &G::WordBox, 0x00A5, 0, 0, kLayoutL},
+        {K::DIV, &G::WordBox, 0x00A8, 0, 0, kLayoutO},
+        {K::DIV_I, &G::WordBox, 0x00AB, 0, 0, kLayoutO},
+        {K::DIV_DI, &G::WordBox, 0x00AE, 0, 0, kLayoutL},
+        {K::INC_B, &G::WordBox, 0x00B1, 0, 0, kLayoutL},
+        {K::INC_W, &G::WordBox, 0x00B4, 0, 0, kLayoutO},
+        {K::INC_DW, &G::WordBox, 0x00B7, 0, 0, kLayoutL},
+        {K::DEC_B, &G::WordBox, 0x00BA, 0, 0, kLayoutL},
+        {K::DEC_W, &G::WordBox, 0x00BD, 0, 0, kLayoutO},
+        {K::DEC_DW, &G::WordBox, 0x00C0, 0, 0, kLayoutL},
+        {K::INV_B, &G::WordBox, 0x00C3, 0, 0, kLayoutL},
+        {K::INV_W, &G::WordBox, 0x00C6, 0, 0, kLayoutO},
+        {K::INV_DW, &G::WordBox, 0x00C9, 0, 0, kLayoutL},
+        {K::WAND_B, &G::WordBox, 0x00CC, 0, 0, kLayoutL},
+        {K::WAND_W, &G::WordBox, 0x00CF, 0, 0, kLayoutO},
+        {K::WAND_DW, &G::WordBox, 0x00D2, 0, 0, kLayoutL},
+        {K::WOR_B, &G::WordBox, 0x00D5, 0, 0, kLayoutL},
+        {K::WOR_W, &G::WordBox, 0x00D8, 0, 0, kLayoutO},
+        {K::WOR_DW, &G::WordBox, 0x00DB, 0, 0, kLayoutL},
+        {K::WXOR_B, &G::WordBox, 0x00DE, 0, 0, kLayoutL},
+        {K::WXOR_W, &G::WordBox, 0x00E1, 0, 0, kLayoutO},
+        {K::WXOR_DW, &G::WordBox, 0x00E4, 0, 0, kLayoutL},
+        {K::SHL_B, &G::WordBox, 0x00E7, 0, 0, kLayoutL},
+        {K::SHL_W, &G::WordBox, 0x00EA, 0, 0, kLayoutL},
+        {K::SHL_DW, &G::WordBox, 0x00ED, 0, 0, kLayoutL},
+        {K::SHR_B, &G::WordBox, 0x00F0, 0, 0, kLayoutL},
+        {K::SHR_W, &G::WordBox, 0x00F3, 0, 0, kLayoutL},
+        {K::SHR_DW, &G::WordBox, 0x00F6, 0, 0, kLayoutL},
+        {K::ROL_B, &G::WordBox, 0x00F9, 0, 0, kLayoutL},
+        {K::ROL_W, &G::WordBox, 0x00FC, 0, 0, kLayoutL},
+        {K::ROL_DW, &G::WordBox, 0x00FF, 0, 0, kLayoutL},
+        {K::ROR_B, &G::WordBox, 0x0102, 0, 0, kLayoutL},
+        {K::ROR_W, &G::WordBox, 0x0105, 0, 0, kLayoutL},
+        {K::ROR_DW, &G::WordBox, 0x0108, 0, 0, kLayoutL},
+        {K::ADD_R, &G::WordBox, 0x0190, 0, 0, kLayoutL},
+        {K::SUB_R, &G::WordBox, 0x0193, 0, 0, kLayoutL},
+        {K::MUL_R, &G::WordBox, 0x0196, 0, 0, kLayoutL},
+        {K::DIV_R, &G::WordBox, 0x0199, 0, 0, kLayoutL},
+        {K::SQRT, &G::WordBox, 0x019C, 0, 0, kLayoutL},
+        {K::SIN, &G::WordBox, 0x019F, 0, 0, kLayoutL},
+        {K::COS, &G::WordBox, 0x01A2, 0, 0, kLayoutL},
+        {K::TAN, &G::WordBox, 0x01A5, 0, 0, kLayoutL},
+        {K::LN, &G::WordBox, 0x01A8, 0, 0, kLayoutL},
+        {K::EXP, &G::WordBox, 0x01AB, 0, 0, kLayoutL},
+        {K::PID, &G::WordPid, 0x01AE},
+        {K::MOV_B, &G::WordBox, 0x002D, 0, 0, kLayoutL},
+        {K::MOV_W, &G::WordBox, 0x0030, 0, 0, kLayoutO},
+        {K::MOV_DW, &G::WordBox, 0x0033, 0, 0, kLayoutL},
+        {K::MOV_R, &G::WordBox, 0x0033, 0, 0, kLayoutL},
+        {K::BLKMOV_B, &G::WordBox, 0x0036, 0, 0, kLayoutL},
+        {K::BLKMOV_W, &G::WordBox, 0x0039, 0, 0, kLayoutL},
+        {K::BLKMOV_DW, &G::WordBox, 0x003C, 0, 0, kLayoutL},
+        {K::MOV_BIR, &G::WordRefused, 0},
+        {K::MOV_BIW, &G::WordRefused, 0},
+        {K::SWAP, &G::WordBox, 0x003F, 0, 0, kLayoutO},
+        {K::CLR_B, &G::WordAddressBox, 0x010B},
+        {K::CLR_W, &G::WordAddressBox, 0x010E},
+        {K::CLR_D, &G::WordAddressBox, 0x0111},
+        {K::SYS_RD, &G::WordSystemData, 0x01CC},
+        {K::SYS_WR, &G::WordSystemData, 0x01CD},
+    };
+    for (const WordRow& row : kRows)
+        if (row.kind == kind) return &row;
+    return nullptr;
 }
 
-bool CCodeGenerator::WordBox(const InstructionRecord& r) {
-    BoxCode box{};
-    if (!FindBox(r.elementKind, &box)) {
+// Kinds without a row (the immediate coils, STOP, WDR, string boxes, subroutine calls ...)
+// have no word code and count as compiled.
+bool CCodeGenerator::WordOutput(const InstructionRecord& r) {
+    if (r.context == nullptr) return false;  // nesting state is needed for every output
+    const WordRow* row = FindWordRow(r.elementKind);
+    if (row == nullptr) {
         lastLineNoCode_ = true;
         return true;
     }
-    Word(Variant(box.base, r));
+    return (this->*(row->emit))(r, *row);
+}
+
+namespace {
+
+bool InMcs(const InstructionRecord& r) { return r.mcsDepth > 0; }
+bool InSequence(const InstructionRecord& r) { return r.context->seqDepth > 0; }
+bool InLoop(const InstructionRecord& r) { return r.context->loopDepth > 0; }
+uint16_t BitAddress(const InstructionRecord& r) { return static_cast<uint16_t>(r.Value(0) * 8 + r.BitNumber(0)); }
+
+}  // namespace
+
+void CCodeGenerator::WordAddressOf(const InstructionRecord& r, int operand) {
+    Word(static_cast<uint16_t>(r.Value(operand)));
+}
+
+void CCodeGenerator::WordByteOf(const InstructionRecord& r, int operand) {
+    program_->Add(static_cast<uint8_t>(r.Value(operand) & 0xFF));
+}
+
+bool CCodeGenerator::WordCoil(const InstructionRecord& r, const WordRow& row) {
+    Word(InMcs(r) ? row.mcsCode : InSequence(r) ? row.seqCode : row.code);
+    Word(BitAddress(r));
+    return true;
+}
+
+bool CCodeGenerator::WordStepControl(const InstructionRecord& r, const WordRow& row) {
+    if (InSequence(r)) return false;
+    Word(InMcs(r) ? row.mcsCode : row.code);
+    WordAddressOf(r, 0);
+    program_->Add(static_cast<uint8_t>(1u << r.BitNumber(0)));
+    return true;
+}
+
+// The instruction stays even when the label rules refuse the line.
+bool CCodeGenerator::WordJump(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    AddJump(static_cast<int>(Length()), r.Value(0));
+    Word(0xFFFF);
+    return JumpToLabel(r);
+}
+
+bool CCodeGenerator::WordLabel(const InstructionRecord& r, const WordRow&) { return DefineLabel(r); }
+
+bool CCodeGenerator::WordSequenceStart(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (InLoop(r) || !IsMainBlock() || InMcs(r) || InSequence(r)) return false;
+    c->seqDepth = 1;
+    c->seqElement = r.element;
+    c->seqByteAddress = r.Value(0);
+    c->seqBit = r.BitNumber(0);
+    Word(row.code);
+    Word(BitAddress(r));
+    c->seqPlaceholder = static_cast<int>(Length());
+    Word(0xFFFF);
+    return true;
+}
+
+bool CCodeGenerator::WordSequenceStep(const InstructionRecord& r, const WordRow& row) {
+    const CompileContext* c = r.context;
+    if (InLoop(r) || !IsMainBlock() || InMcs(r) || !InSequence(r)) return false;
+    Word(row.code);
+    Word(static_cast<uint16_t>(c->seqByteAddress * 8 + c->seqBit));
+    Word(BitAddress(r));
+    return true;
+}
+
+bool CCodeGenerator::WordSequenceEnd(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (InLoop(r) || !IsMainBlock() || InMcs(r) || !InSequence(r)) return false;
+    PutBytesLE(*program_, static_cast<size_t>(c->seqPlaceholder), Base() + Length(), 2);
+    c->ClearSequence();
+    Word(row.code);
+    return true;
+}
+
+// RET, END and RETI: only in their own block kind, outside every loop and segment.
+bool CCodeGenerator::WordReturn(const InstructionRecord& r, const WordRow& row) {
+    if (InLoop(r) || InSequence(r) || InMcs(r) || GetBlockKind() != row.extra) return false;
+    Word(row.code);
+    return true;
+}
+
+bool CCodeGenerator::WordMasterStart(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (InLoop(r) || c->mcsCount >= CompileContext::kMaxNesting) return false;
+    c->mcsElements[c->mcsCount++] = r.element;
+    if (InSequence(r)) return false;
+    Word(InMcs(r) ? row.mcsCode : row.code);
+    return true;
+}
+
+bool CCodeGenerator::WordMasterEnd(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (InLoop(r) || c->mcsCount <= 0) return false;
+    c->mcsElements[--c->mcsCount] = nullptr;
+    if (InSequence(r)) return false;
+    Word(row.code);
+    return true;
+}
+
+bool CCodeGenerator::WordInterruptSwitch(const InstructionRecord& r, const WordRow& row) {
+    if (IsInterruptBlock()) return false;
+    Word(Variant(row.code, r));
+    return true;
+}
+
+bool CCodeGenerator::WordLoopStart(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (c->loopDepth >= CompileContext::kMaxNesting) return false;
+    c->loopPositions[c->loopDepth] = static_cast<int>(Length());
+    c->loopElements[c->loopDepth] = r.element;
+    ++c->loopDepth;
+    Word(Variant(row.code, r));
+    WordOperand(r, 0);
+    WordOperand(r, 1);
+    WordOperand(r, 2);
+    Word(0xFFFF);
+    return true;
+}
+
+// Patches the FOR's exit address (11 bytes into its code) with the address after the NEXT.
+bool CCodeGenerator::WordLoopEnd(const InstructionRecord& r, const WordRow& row) {
+    CompileContext* c = r.context;
+    if (c->loopDepth <= 0) return false;
+    const int level = c->loopDepth - 1;
+    const int forPos = c->loopPositions[level];
+    Word(row.code);
+    Word(static_cast<uint16_t>(Base() + static_cast<uint32_t>(forPos)));
+    PutBytesLE(*program_, static_cast<size_t>(forPos + 11), Base() + Length(), 2);
+    c->loopPositions[level] = 0;
+    c->loopElements[level] = nullptr;
+    --c->loopDepth;
+    return true;
+}
+
+bool CCodeGenerator::WordAddressBox(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    WordAddressOf(r, 0);
+    return true;
+}
+
+// The low byte of each of the row's first `extra` operands.
+bool CCodeGenerator::WordByteBox(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    for (int i = 0; i < row.extra; ++i) WordByteOf(r, i);
+    return true;
+}
+
+// Timer or counter number as parsed, then the preset.
+bool CCodeGenerator::WordTimerCounter(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    program_->Add(static_cast<uint8_t>(r.RawValue(0) & 0xFF));
+    WordOperand(r, 1);
+    return true;
+}
+
+bool CCodeGenerator::WordPulse(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    program_->Add(static_cast<uint8_t>(r.RawValue(0) & 0xFF));
+    return true;
+}
+
+// Loop number, then table address.
+bool CCodeGenerator::WordPid(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
+    WordByteOf(r, 1);
+    WordAddressOf(r, 0);
+    return true;
+}
+
+bool CCodeGenerator::WordSystemData(const InstructionRecord& r, const WordRow& row) {
+    if (IsInterruptBlock() || InLoop(r) || InSequence(r) || InMcs(r)) return false;
+    Word(row.code);
+    WordAddressOf(r, 0);
+    WordAddressOf(r, 1);
+    return true;
+}
+
+bool CCodeGenerator::WordRefused(const InstructionRecord&, const WordRow&) { return false; }
+
+bool CCodeGenerator::WordBox(const InstructionRecord& r, const WordRow& row) {
+    Word(Variant(row.code, r));
     const int count = r.operandCount < InstructionRecord::kMaxOperands ? r.operandCount : InstructionRecord::kMaxOperands;
-    if (box.layout == kLayoutL) {
+    if (row.extra == kLayoutL) {
         int length = 1;
         for (int i = 0; i < count; ++i) length += 1 + WordOperandSize(r, i);
         program_->Add(static_cast<uint8_t>(length));

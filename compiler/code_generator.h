@@ -105,7 +105,34 @@ private:
     uint16_t Variant(uint16_t base, const InstructionRecord& r) const;
     bool WordContact(const InstructionRecord& r);
     bool WordOutput(const InstructionRecord& r);
-    bool WordBox(const InstructionRecord& r);
+    void WordAddressOf(const InstructionRecord& r, int operand);
+    void WordByteOf(const InstructionRecord& r, int operand);
+    // Outputs and boxes: one row per kind names the emitter below and its opcodes.
+    enum WordLayout : uint8_t;
+    struct WordRow;
+    using WordEmitter = bool (CCodeGenerator::*)(const InstructionRecord&, const WordRow&);
+    static const WordRow* FindWordRow(int kind);
+    bool WordCoil(const InstructionRecord& r, const WordRow& row);
+    bool WordStepControl(const InstructionRecord& r, const WordRow& row);
+    bool WordJump(const InstructionRecord& r, const WordRow& row);
+    bool WordLabel(const InstructionRecord& r, const WordRow& row);
+    bool WordSequenceStart(const InstructionRecord& r, const WordRow& row);
+    bool WordSequenceStep(const InstructionRecord& r, const WordRow& row);
+    bool WordSequenceEnd(const InstructionRecord& r, const WordRow& row);
+    bool WordReturn(const InstructionRecord& r, const WordRow& row);
+    bool WordMasterStart(const InstructionRecord& r, const WordRow& row);
+    bool WordMasterEnd(const InstructionRecord& r, const WordRow& row);
+    bool WordInterruptSwitch(const InstructionRecord& r, const WordRow& row);
+    bool WordLoopStart(const InstructionRecord& r, const WordRow& row);
+    bool WordLoopEnd(const InstructionRecord& r, const WordRow& row);
+    bool WordAddressBox(const InstructionRecord& r, const WordRow& row);
+    bool WordByteBox(const InstructionRecord& r, const WordRow& row);
+    bool WordTimerCounter(const InstructionRecord& r, const WordRow& row);
+    bool WordPulse(const InstructionRecord& r, const WordRow& row);
+    bool WordPid(const InstructionRecord& r, const WordRow& row);
+    bool WordSystemData(const InstructionRecord& r, const WordRow& row);
+    bool WordRefused(const InstructionRecord& r, const WordRow& row);
+    bool WordBox(const InstructionRecord& r, const WordRow& row);
 
     int cpuType_ = 0;
     ByteArray* program_;

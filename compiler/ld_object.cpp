@@ -11,15 +11,17 @@
 #include "model/instruction_table.h"
 #include "model/operand.h"
 
+namespace K = ElementKind;
+
 namespace {
 
 constexpr int kMaxLdBlocks = 8;
 constexpr int kMaxBranchDepth = 8;
 constexpr int kMaxMcsDepth = 8;
 
-bool IsContactKind(int kind) { return kind >= 20 && kind <= 54; }
-bool IsCoilKind(int kind) { return kind >= 55 && kind <= 75; }
-bool IsBoxKind(int kind) { return kind >= 76 && kind <= 202; }
+bool IsContactKind(int kind) { return kind >= K::FIRST_CONTACT && kind <= K::LAST_CONTACT; }
+bool IsCoilKind(int kind) { return kind >= K::FIRST_COIL && kind <= K::LAST_COIL; }
+bool IsBoxKind(int kind) { return kind >= K::FIRST_BOX && kind <= K::LAST_BOX; }
 
 int OperandCount(const CElement* e) { return e != nullptr ? e->GetParamCount() : 0; }
 
@@ -87,7 +89,7 @@ void WarnNoCode(const EmitState& state, const CElement* element, int kind) {
 
 }  // namespace
 
-bool IsOutputKind(int kind) { return kind >= 55 || IsSubroutineCallKind(kind); }
+bool IsOutputKind(int kind) { return kind >= K::FIRST_COIL || IsSubroutineCallKind(kind); }
 
 // ---- CLDObject ----
 
@@ -292,7 +294,7 @@ void CLDElement::CopyFrom(const CLDElement& other) {
 bool CLDElement::IsOutputKind() const { return ::IsOutputKind(kind_); }
 
 bool CLDElement::CheckRailPlacement(int leftNet, int rightNet, int* reason) const {
-    if (element_ == nullptr || IsSubroutineCallKind(kind_) || kind_ < 20 || kind_ > 202) return true;
+    if (element_ == nullptr || IsSubroutineCallKind(kind_) || kind_ < kFirstInstructionKind || kind_ > kLastInstructionKind) return true;
     const int placement = GetInstructionPlacement(kind_);
     if (placement == Placement::RAIL_ONLY && (leftNet != 1 || rightNet != 0)) {
         if (reason != nullptr) *reason = 1;
@@ -305,45 +307,52 @@ bool CLDElement::CheckRailPlacement(int leftNet, int rightNet, int* reason) cons
     return true;
 }
 
-bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, CElement*& last) {
-    const int p = position == kPosStart ? kPosLoad : position;
-    const int kind = kind_;
-    if (kind == 61 || kind == 2) return true;  // NOP, placeholders and box continuation cells
-    if ((kind == 26 || kind == 27 || kind == 28) && p != kPosAnd) {
-        state.errorCode = kErrEdgePosition;
-        last = element_;
-        return false;
-    }
-    for (int i = 0; i < OperandCount(element_); ++i) {
-        if (element_->GetParam(i)->CheckCallTarget()) {
-            state.errorCode = kErrParameter;
-            last = element_;
-            return false;
-        }
-    }
+namespace {
 
-    const wxString operands = OperandText(element_);
+// Edge and NOT contacts only in AND position; no operand naming a missing call target.
+// 0, or the compile error.
+int RefusedAt(int kind, int p, const CElement* element) {
+    if ((kind == K::EU || kind == K::ED || kind == K::NOT) && p != kPosAnd) return kErrEdgePosition;
+    for (int i = 0; i < OperandCount(element); ++i)
+        if (element->GetParam(i)->CheckCallTarget()) return kErrParameter;
+    return 0;
+}
+
+// The instruction-list line of the element in position p.
+wxString LineText(int kind, int p, const CElement* element) {
+    const wxString operands = OperandText(element);
     wxString line;
-    if (kind >= 29 && kind <= 54) {
+    if (kind >= K::FIRST_COMPARE && kind <= K::LAST_CONTACT) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         // The string compares have no mnemonic; their display text stands in.
         line = MnemonicLine(mnemonic != nullptr ? wxString(mnemonic) : GetElementKindName(kind), operands);
-    } else if (kind >= 20 && kind <= 28) {
+    } else if (kind >= K::FIRST_CONTACT && kind < K::FIRST_COMPARE) {
         const char* mnemonic = GetContactMnemonic(p, kind);
         const wxString m = mnemonic != nullptr ? wxString(mnemonic) : wxString();
-        if (OperandCount(element_) == 0)
+        if (OperandCount(element) == 0)
             AppendPadded(line, m, 12);
         else
             line = MnemonicLine(m, operands);
-    } else if (kind >= 55 && kind <= 202) {
+    } else if (kind >= K::FIRST_COIL && kind <= K::LAST_BOX) {
         line = MnemonicLine(GetElementKindName(kind), operands);
     } else if (IsSubroutineCallKind(kind)) {
         line = MnemonicLine("CALL", GetElementKindName(kind));
     } else {
         line = "Err,Unkow";
     }
+    return line;
+}
 
-    const EmitState before = state;
+// The label number of a JMP or LBL; -1 when it has none in range.
+int LabelOf(const CElement* element) {
+    if (OperandCount(element) == 0) return -1;
+    const int label = element->GetParam(0)->GetValue();
+    return label >= 0 && label < CompileContext::kLabels ? label : -1;
+}
+
+// Counts the logic blocks the element opens or consumes, the MCS nesting and the labels;
+// 0, or the compile error the nesting breaks with.
+int TrackNesting(int kind, int p, const CElement* element, EmitState& state) {
     int error = 0;
     if (IsContactKind(kind)) {
         if (p == kPosLoad && ++state.ldBlocks > kMaxLdBlocks) error = kErrLdBlocksOver;
@@ -352,19 +361,17 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
             error = kErrLdBlocksOver;
         } else {
             if (state.ldBlocks > state.branchDepth) --state.ldBlocks;
-            if (kind == 72) {
+            if (kind == K::MCR) {
                 if (state.mcsDepth == 0)
                     error = kErrMcrWithoutMcs;
                 else
                     --state.mcsDepth;
-            } else if (kind == 71) {
+            } else if (kind == K::MCS) {
                 if (++state.mcsDepth > kMaxMcsDepth) error = kErrMcsNesting;
             }
         }
-        if (kind == 64 && state.context != nullptr && OperandCount(element_) > 0) {
-            const int label = element_->GetParam(0)->GetValue();
-            if (label >= 0 && label < CompileContext::kLabels) state.context->labelUsed[label] = 1;
-        }
+        if (kind == K::JMP && state.context != nullptr && LabelOf(element) >= 0)
+            state.context->labelUsed[LabelOf(element)] = 1;
     } else if (IsBoxKind(kind)) {
         const int n = GetElementInputCountChecked(kind);
         if (state.ldBlocks - state.branchDepth > n) {
@@ -372,47 +379,66 @@ bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, 
         } else if (state.ldBlocks > state.branchDepth) {
             state.ldBlocks = state.ldBlocks - n > 0 ? state.ldBlocks - n : 0;
         }
-        if (kind == 79 && state.context != nullptr && OperandCount(element_) > 0) {
-            const int label = element_->GetParam(0)->GetValue();
-            if (label >= 0 && label < CompileContext::kLabels) ++state.context->labelDefinitions[label];
-        }
+        if (kind == K::LBL && state.context != nullptr && LabelOf(element) >= 0)
+            ++state.context->labelDefinitions[LabelOf(element)];
     }
-    if (error != 0) state.errorCode = error;
+    return error;
+}
 
+// Hands the line to the code buffer with the nesting state before it; true when accepted or
+// when no code is generated.
+bool GenerateCode(int kind, int p, const CElement* element, const EmitState& before, const wxString& line,
+                  const EmitState& state) {
+    CompileContext* c = state.context;
+    if (c == nullptr || !c->codeGeneration || c->generator == nullptr) return true;
+    InstructionRecord r;
+    r.element = element;
+    if (p == kPosLoad)
+        r.exprKind = kExprLoad;
+    else if (p == kPosOr)
+        r.exprKind = kExprOr;
+    else
+        r.exprKind = IsContactKind(kind) ? kExprAnd : kExprOutput;
+    if (IsOutputKind(kind)) r.exprKind = kExprOutput;
+    r.operandCount = OperandCount(element);
+    if (IsSubroutineCallKind(kind)) {
+        r.subroutineNumber = GetSubroutineNumber(kind);
+        r.elementKind = K::FIRST_CALL;
+    } else {
+        r.elementKind = kind;
+    }
+    for (int i = 0; i < r.operandCount && i < InstructionRecord::kMaxOperands; ++i) {
+        r.operandKinds[i] = element->GetParam(i)->GetKind();
+        r.operandValues[i] = element->GetParam(i)->GetValue();
+    }
+    if (r.operandCount > InstructionRecord::kMaxOperands) r.operandCount = InstructionRecord::kMaxOperands;
+    r.branchDepth = before.branchDepth;
+    r.mcsDepth = before.mcsDepth;
+    r.cpuType = c->cpuType;
+    r.context = c;
+    r.lineText = line;
+    const bool accepted = c->generator->EmitLine(r);
+    if (accepted) WarnNoCode(state, element, kind);
+    return accepted;
+}
+
+}  // namespace
+
+bool CLDElement::Emit(int position, CInstructionLines& lines, EmitState& state, CElement*& last) {
+    const int p = position == kPosStart ? kPosLoad : position;
+    if (kind_ == K::NOP || kind_ == K::BOX_INPUT) return true;  // NOP, placeholders and box continuation cells
+    const int refused = RefusedAt(kind_, p, element_);
+    if (refused != 0) {
+        state.errorCode = refused;
+        last = element_;
+        return false;
+    }
+    const wxString line = LineText(kind_, p, element_);
+    const EmitState before = state;
+    const int error = TrackNesting(kind_, p, element_, state);
+    if (error != 0) state.errorCode = error;
     lines.push_back(line);
     last = element_;
-
-    bool accepted = true;
-    CompileContext* c = state.context;
-    if (c != nullptr && c->codeGeneration && c->generator != nullptr) {
-        InstructionRecord r;
-        r.element = element_;
-        if (p == kPosLoad)
-            r.exprKind = kExprLoad;
-        else if (p == kPosOr)
-            r.exprKind = kExprOr;
-        else
-            r.exprKind = IsContactKind(kind) ? kExprAnd : kExprOutput;
-        if (::IsOutputKind(kind)) r.exprKind = kExprOutput;
-        r.operandCount = OperandCount(element_);
-        if (IsSubroutineCallKind(kind)) {
-            r.subroutineNumber = kind - 400;
-            r.elementKind = 400;
-        } else {
-            r.elementKind = kind;
-        }
-        for (int i = 0; i < r.operandCount && i < InstructionRecord::kMaxOperands; ++i) {
-            r.operandKinds[i] = element_->GetParam(i)->GetKind();
-            r.operandValues[i] = element_->GetParam(i)->GetValue();
-        }
-        if (r.operandCount > InstructionRecord::kMaxOperands) r.operandCount = InstructionRecord::kMaxOperands;
-        r.branchDepth = before.branchDepth;
-        r.mcsDepth = before.mcsDepth;
-        r.cpuType = c->cpuType;
-        r.context = c;
-        r.lineText = line;
-        accepted = c->generator->EmitLine(r);
-        if (accepted) WarnNoCode(state, element_, kind);
-    }
+    const bool accepted = GenerateCode(kind_, p, element_, before, line, state);
     return error == 0 && accepted;
 }

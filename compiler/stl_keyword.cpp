@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr int kFirstStlContactKind = 20;
-constexpr int kFirstBoxOrCoilKind = 55;
-constexpr int kLastInstructionKind = 202;
+constexpr int kFirstStlContactKind = ElementKind::FIRST_CONTACT;
+constexpr int kFirstBoxOrCoilKind = ElementKind::FIRST_COIL;
 constexpr int kInstructionKeywordCount = kLastInstructionKind - kFirstBoxOrCoilKind + 1;
 constexpr int kNetworkKeywordCount = 2;
 const char* const kNetworkKeywords[kNetworkKeywordCount] = {"NETWORK", "NETWORKLINE"};
@@ -30,9 +29,9 @@ int CategorySize(int category) {
 wxString KeywordAt(int category, int index) {
     const char* text = nullptr;
     switch (category) {
-    case kStlLoad: text = GetLdMnemonicTable()[index]; break;
-    case kStlOr: text = GetOrMnemonicTable()[index]; break;
-    case kStlAnd: text = GetAndMnemonicTable()[index]; break;
+    case kStlLoad: text = GetContactMnemonic(ContactPosition::LOAD, kFirstStlContactKind + index); break;
+    case kStlOr: text = GetContactMnemonic(ContactPosition::OR, kFirstStlContactKind + index); break;
+    case kStlAnd: text = GetContactMnemonic(ContactPosition::AND, kFirstStlContactKind + index); break;
     case kStlInstruction:
         return wxGetTranslation(
             GetInstructionSymbolAt(kFirstBoxOrCoilKind - kFirstStlContactKind + index));

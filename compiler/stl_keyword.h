@@ -8,7 +8,7 @@ enum StlKeywordCategory {
     kStlLoad = 0,         // load-position contacts, kinds 20 to 54
     kStlOr = 1,           // OR-position contacts
     kStlAnd = 2,          // AND-position contacts
-    kStlInstruction = 3,  // display texts of kinds 55 to 202
+    kStlInstruction = 3,  // display texts of the coil and box kinds
     kStlBlock = 4,        // "ANDB", "ORB", "MPS", "MPR", "MPP"
     kStlNetwork = 5,      // "NETWORK", "NETWORKLINE"
     kStlCategoryCount = 6

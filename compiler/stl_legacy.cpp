@@ -12,41 +12,55 @@ constexpr int kFirstTimer = 8;
 constexpr int kLastSpecialByte = 79;  // V79 holds the system bits; bytes below it may name timers
 constexpr int kCopiedBytes = 10;      // V0 to V9 mirror the input and output bytes
 
-const char* OperationMnemonic(int op) {
-    switch (op) {
-    case 1: return "LD";
-    case 2: return "AND";
-    case 3: return "OR";
-    case 4: return "CLR_B";
-    case 5: return "OUT";
-    case 9: return "SR";
-    case 10: return "SC";
-    case 11: return "ANDB";
-    case 12: return "ORB";
-    case 13: return "LDN";
-    case 14: return "ANDN";
-    case 15: return "ORN";
-    case 16: return "SET";
-    case 17: return "MCR";
-    case 18: return "MCS";
-    case 19: return "RST";
-    default: return nullptr;
-    }
-}
+// Operation code of the record that carries a timer's or counter's preset (4 bytes long).
+constexpr int kValueOperation = 6;
 
-bool IsOutputOperation(int op) { return op == 4 || op == 5 || op == 10 || op == 16 || op == 19; }
+// What an operation does to the networks being rebuilt.
+enum class CompactRole {
+    kLoad,         // starts a logic path, and a new network after an output
+    kLogic,        // and/or with a bit
+    kBlock,        // ANDB, ORB
+    kSetReset,     // SR: marks its output byte
+    kOutput,       // marks its output byte; a following load starts a new network
+    kMasterStart,  // MCS
+    kMasterEnd,    // MCR: closes the network before it
+    kEnd,          // closes the network and adds END
+};
+
+// One row per operation code of the compact format (the high five bits of a record's first byte).
+struct CompactOperation {
+    int code;
+    const char* mnemonic;
+    CompactRole role;
+};
+
+const CompactOperation kOperations[] = {
+    {1, "LD", CompactRole::kLoad},        {2, "AND", CompactRole::kLogic},
+    {3, "OR", CompactRole::kLogic},       {4, "CLR_B", CompactRole::kOutput},
+    {5, "OUT", CompactRole::kOutput},     {9, "SR", CompactRole::kSetReset},
+    {10, "SC", CompactRole::kOutput},     {11, "ANDB", CompactRole::kBlock},
+    {12, "ORB", CompactRole::kBlock},     {13, "LDN", CompactRole::kLoad},
+    {14, "ANDN", CompactRole::kLogic},    {15, "ORN", CompactRole::kLogic},
+    {16, "SET", CompactRole::kOutput},    {17, "MCR", CompactRole::kMasterEnd},
+    {18, "MCS", CompactRole::kMasterStart}, {19, "RST", CompactRole::kOutput},
+    {20, nullptr, CompactRole::kEnd},
+};
+
+// Null for a code without an operation: the record is skipped.
+const CompactOperation* FindOperation(int code) {
+    for (const CompactOperation& op : kOperations)
+        if (op.code == code) return &op;
+    return nullptr;
+}
 
 wxString Line3(const char* mnemonic, const wxString& a, const wxString& b) {
     return wxString::Format("%-10s%-12s%s", mnemonic, a, b);
 }
 
+// Time base in milliseconds of time-base code 0, 1 or 2; other codes stand as they are.
 int TimeBase(int bit) {
-    switch (bit) {
-    case 0: return 1;
-    case 1: return 10;
-    case 2: return 100;
-    default: return bit;
-    }
+    static const int kTimeBases[] = {1, 10, 100};
+    return bit >= 0 && bit < 3 ? kTimeBases[bit] : bit;
 }
 
 struct Decoder {
@@ -106,10 +120,10 @@ struct Decoder {
                 program.truncated = true;
                 break;
             }
-            const int op = data[pos] / 8;
+            const int code = data[pos] / 8;
             const int bit = data[pos] % 8;
             const int operand = data[pos + 1];
-            if (op == 6) {
+            if (code == kValueOperation) {
                 if (end - pos < 4) {
                     program.truncated = true;
                     break;
@@ -119,41 +133,42 @@ struct Decoder {
                 continue;
             }
             pos += 2;
-            if (op == 0 || op > 20 || op == 7 || op == 8) continue;
-            const char* mnemonic = OperationMnemonic(op);
+            const CompactOperation* op = FindOperation(code);
+            if (op == nullptr) continue;
+            const char* mnemonic = op->mnemonic;
             const wxString bitOperand = wxString::Format("%-8s V%d.%d", mnemonic ? mnemonic : "",
                                                          operand, bit);
-            switch (op) {
-            case 1:
-            case 13:
+            switch (op->role) {
+            case CompactRole::kLoad:
                 if (newNetworkAtLoad) Close();
                 newNetworkAtLoad = false;
                 current.push_back(bitOperand);
                 break;
-            case 11:
-            case 12: current.push_back(mnemonic); break;
-            case 9:
+            case CompactRole::kBlock: current.push_back(mnemonic); break;
+            case CompactRole::kSetReset:
                 MarkOutput(operand);
                 current.push_back(bitOperand);
                 break;
-            case 17:
-            case 18:
-                if (op == 17) Close();
+            case CompactRole::kMasterEnd:
+                Close();
                 current.push_back(mnemonic);
                 newNetworkAtLoad = true;
                 break;
-            case 20:
+            case CompactRole::kMasterStart:
+                current.push_back(mnemonic);
+                newNetworkAtLoad = true;
+                break;
+            case CompactRole::kEnd:
                 Close();
                 program.networks.push_back({"LD        SM0.0", "END"});
                 newNetworkAtLoad = true;
                 break;
-            default:
-                if (IsOutputOperation(op)) {
-                    MarkOutput(operand);
-                    newNetworkAtLoad = true;
-                }
+            case CompactRole::kOutput:
+                MarkOutput(operand);
+                newNetworkAtLoad = true;
                 current.push_back(bitOperand);
                 break;
+            case CompactRole::kLogic: current.push_back(bitOperand); break;
             }
         }
         Close();

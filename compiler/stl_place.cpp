@@ -95,6 +95,12 @@ public:
 
 private:
     StlPlaceError ReadLine(const StlLine& line, bool lastLine, std::vector<StlLine>* out);
+    StlPlaceError ReadLoad(const StlLine& line);
+    StlPlaceError ReadOr(const StlLine& line);
+    StlPlaceError ReadAnd(const StlLine& line, bool lastLine);
+    StlPlaceError ReadBlock(const StlLine& line, bool afterAnd, std::vector<StlLine>* out);
+    StlPlaceError ReadInstruction(const StlLine& line, bool branchOpen, std::vector<StlLine>* out);
+    StlPlaceError ReadMultiInputBox(int inputs, bool branchOpen, std::vector<StlLine>* out);
     StlPlaceError CloseRail(bool afterAnd);
     StlPlaceError SplitBelow(int open, std::vector<StlLine>* out);
     StlPlaceError Attach(Entry& entry);
@@ -243,125 +249,145 @@ StlPlaceError Builder::SplitBelow(int open, std::vector<StlLine>* out) {
 }
 
 StlPlaceError Builder::ReadLine(const StlLine& line, bool lastLine, std::vector<StlLine>* out) {
-    const StlKeywordMatch& m = line.match;
     const bool wasAnd = lastWasAnd_;
     lastWasAnd_ = false;
     const bool branchOpen = GetStlBranchStack().Count() > 0;
-    switch (m.category) {
-    case kStlLoad: {
-        if (wxString(GetLdMnemonicTable()[m.kind - ElementKind::FIRST_CONTACT]).EndsWith("_Err")) return kStlEdgeInLoad;
-        if (static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(m.kind)) return kStlOperandCount;
-        if (!PushEntry(Entry{NewExpr(kContact, lineIndex_), -1, lineIndex_})) return kStlStackFull;
+    switch (line.match.category) {
+    case kStlLoad: return ReadLoad(line);
+    case kStlOr: return ReadOr(line);
+    case kStlAnd: return ReadAnd(line, lastLine);
+    case kStlBlock: return ReadBlock(line, wasAnd, out);
+    case kStlNetwork: return line.match.index == 1 ? CloseRail(wasAnd) : kStlOk;
+    case kStlInstruction: return ReadInstruction(line, branchOpen, out);
+    default: return kStlInputMismatch;
+    }
+}
+
+bool OperandCountMatches(const StlLine& line, int kind) {
+    return static_cast<int>(Operands(line.text).size()) == GetInstructionOperandCount(kind);
+}
+
+bool EdgeOnly(int position, int kind) {
+    return wxString(GetContactMnemonic(position, kind)).EndsWith("_Err");
+}
+
+StlPlaceError Builder::ReadLoad(const StlLine& line) {
+    if (EdgeOnly(ContactPosition::LOAD, line.match.kind)) return kStlEdgeInLoad;
+    if (!OperandCountMatches(line, line.match.kind)) return kStlOperandCount;
+    if (!PushEntry(Entry{NewExpr(kContact, lineIndex_), -1, lineIndex_})) return kStlStackFull;
+    return kStlOk;
+}
+
+StlPlaceError Builder::ReadOr(const StlLine& line) {
+    if (EdgeOnly(ContactPosition::OR, line.match.kind)) return kStlEdgeInLoad;
+    if (!OperandCountMatches(line, line.match.kind)) return kStlOperandCount;
+    if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
+    Entry& top = entries_.back();
+    if (top.node >= 0) return kStlOrAfterOutput;
+    top.expr = Combine(kParallel, top.expr, NewExpr(kContact, lineIndex_));
+    return kStlOk;
+}
+
+StlPlaceError Builder::ReadAnd(const StlLine& line, bool lastLine) {
+    if (!OperandCountMatches(line, line.match.kind)) return kStlOperandCount;
+    if (lastLine) return kStlAndAtEnd;
+    if (entries_.empty()) return kStlMissingBlock;
+    Entry& top = entries_.back();
+    top.expr = Combine(kSeries, top.expr, NewExpr(kContact, lineIndex_));
+    lastWasAnd_ = true;
+    return kStlOk;
+}
+
+// ANDB, ORB, MPS, MPR, MPP.
+StlPlaceError Builder::ReadBlock(const StlLine& line, bool afterAnd, std::vector<StlLine>* out) {
+    const int kind = line.match.kind;
+    switch (kind) {
+    case kStlKindAndBlock:
+    case kStlKindOrBlock: {
+        if (static_cast<int>(entries_.size()) < MinDepth() + 2) return kStlMissingBlock;
+        const Entry top = entries_.back();
+        Entry& second = entries_[entries_.size() - 2];
+        if (top.node >= 0) return kStlInputMismatch;
+        if (kind == kStlKindOrBlock) {
+            if (second.node >= 0) return kStlOrAfterOutput;
+            second.expr = Combine(kParallel, second.expr, top.expr);
+        } else {
+            second.expr = Combine(kSeries, second.expr, top.expr);
+        }
+        PopEntry();
         return kStlOk;
     }
-    case kStlOr: {
-        if (wxString(GetOrMnemonicTable()[m.kind - ElementKind::FIRST_CONTACT]).EndsWith("_Err")) return kStlEdgeInLoad;
-        if (static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(m.kind)) return kStlOperandCount;
-        if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
-        Entry& top = entries_.back();
-        if (top.node >= 0) return kStlOrAfterOutput;
-        top.expr = Combine(kParallel, top.expr, NewExpr(kContact, lineIndex_));
-        return kStlOk;
-    }
-    case kStlAnd: {
-        if (static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(m.kind)) return kStlOperandCount;
-        if (lastLine) return kStlAndAtEnd;
-        if (entries_.empty()) return kStlMissingBlock;
-        Entry& top = entries_.back();
-        top.expr = Combine(kSeries, top.expr, NewExpr(kContact, lineIndex_));
-        lastWasAnd_ = true;
-        return kStlOk;
-    }
-    case kStlBlock: {
-        switch (m.kind) {
-        case kStlKindAndBlock:
-        case kStlKindOrBlock: {
-            if (static_cast<int>(entries_.size()) < MinDepth() + 2) return kStlMissingBlock;
-            const Entry top = entries_.back();
-            Entry& second = entries_[entries_.size() - 2];
-            if (top.node >= 0) return kStlInputMismatch;
-            if (m.kind == kStlKindOrBlock) {
-                if (second.node >= 0) return kStlOrAfterOutput;
-                second.expr = Combine(kParallel, second.expr, top.expr);
-            } else {
-                second.expr = Combine(kSeries, second.expr, top.expr);
-            }
-            PopEntry();
-            return kStlOk;
-        }
-        case kStlKindPush: {
-            if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
-            StlPlaceError err = entries_.back().node < 0 ? SplitBelow(1, out) : kStlOk;
-            if (err == kStlOk) err = Attach(entries_.back());
-            if (err != kStlOk) return err;
-            CIntStack& branches = GetStlBranchStack();
-            if (!branches.Push(entries_.back().node)) return kStlStackFull;
-            branches.SetLevelData(0, branches.Count() - 1, static_cast<int>(entries_.size()) - 1);
-            return kStlOk;
-        }
-        default: {  // MPR, MPP
-            CIntStack& branches = GetStlBranchStack();
-            int node = -1;
-            if (!branches.Peek(0, &node)) return kStlBranchMissing;
-            if (static_cast<int>(entries_.size()) != MinDepth() + 1) return kStlBranchOpen;
-            if (entries_.back().expr >= 0) return wasAnd ? kStlAndAtEnd : kStlBranchOpen;
-            entries_.back().node = node;
-            if (m.kind == kStlKindPop) branches.Pop(nullptr);
-            return kStlOk;
-        }
-        }
-    }
-    case kStlNetwork:
-        if (m.index == 1) return CloseRail(wasAnd);
-        return kStlOk;
-    case kStlInstruction: {
-        bool isCall = false;
-        const int kind = ElementKindOf(line, &isCall);
-        if (!isCall && static_cast<int>(Operands(line.text).size()) != GetInstructionOperandCount(kind))
-            return kStlOperandCount;
-        const int inputs = isCall ? 1 : GetInstructionInputCount(kind);
-        if (!isCall && GetInstructionPlacement(kind) == Placement::RAIL_ONLY) {
-            const bool open = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.node < 0; });
-            if (open) return kStlInputMismatch;
-            const StlPlaceError err = SplitBelow(0, out);
-            if (err != kStlOk) return err;
-            Item item;
-            item.type = kRailOnly;
-            item.line = lineIndex_;
-            AddItem(0, item);
-            return kStlOk;
-        }
-        if (inputs >= 2) {
-            if (branchOpen || static_cast<int>(entries_.size()) < inputs) return kStlInputMismatch;
-            for (size_t i = entries_.size() - inputs; i < entries_.size(); ++i)
-                if (entries_[i].node >= 0) return kStlInputMismatch;
-            const StlPlaceError split = SplitBelow(inputs, out);
-            if (split != kStlOk) return split;
-            Item box;
-            box.type = kBoxRail;
-            box.line = lineIndex_;
-            for (const Entry& e : entries_) {
-                if (e.node >= 0) return kStlInputMismatch;
-                box.inputs.push_back(e.expr);
-            }
-            box.node = NewNode();
-            AddItem(0, box);
-            while (!entries_.empty()) PopEntry();
-            PushEntry(Entry{-1, box.node, lineIndex_});
-            return kStlOk;
-        }
+    case kStlKindPush: {
         if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
         StlPlaceError err = entries_.back().node < 0 ? SplitBelow(1, out) : kStlOk;
         if (err == kStlOk) err = Attach(entries_.back());
         if (err != kStlOk) return err;
-        Item output;
-        output.type = kOutput;
-        output.line = lineIndex_;
-        AddItem(entries_.back().node, output);
+        CIntStack& branches = GetStlBranchStack();
+        if (!branches.Push(entries_.back().node)) return kStlStackFull;
+        branches.SetLevelData(0, branches.Count() - 1, static_cast<int>(entries_.size()) - 1);
         return kStlOk;
     }
-    default: return kStlInputMismatch;
+    default: {  // MPR, MPP
+        CIntStack& branches = GetStlBranchStack();
+        int node = -1;
+        if (!branches.Peek(0, &node)) return kStlBranchMissing;
+        if (static_cast<int>(entries_.size()) != MinDepth() + 1) return kStlBranchOpen;
+        if (entries_.back().expr >= 0) return afterAnd ? kStlAndAtEnd : kStlBranchOpen;
+        entries_.back().node = node;
+        if (kind == kStlKindPop) branches.Pop(nullptr);
+        return kStlOk;
     }
+    }
+}
+
+// Coils and boxes: a rail-only instruction on its own, a box with several inputs over the
+// open paths, anything else at the end of the current path.
+StlPlaceError Builder::ReadInstruction(const StlLine& line, bool branchOpen, std::vector<StlLine>* out) {
+    bool isCall = false;
+    const int kind = ElementKindOf(line, &isCall);
+    if (!isCall && !OperandCountMatches(line, kind)) return kStlOperandCount;
+    const int inputs = isCall ? 1 : GetInstructionInputCount(kind);
+    if (!isCall && GetInstructionPlacement(kind) == Placement::RAIL_ONLY) {
+        const bool open = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.node < 0; });
+        if (open) return kStlInputMismatch;
+        const StlPlaceError err = SplitBelow(0, out);
+        if (err != kStlOk) return err;
+        Item item;
+        item.type = kRailOnly;
+        item.line = lineIndex_;
+        AddItem(0, item);
+        return kStlOk;
+    }
+    if (inputs >= 2) return ReadMultiInputBox(inputs, branchOpen, out);
+    if (static_cast<int>(entries_.size()) <= MinDepth()) return kStlMissingBlock;
+    StlPlaceError err = entries_.back().node < 0 ? SplitBelow(1, out) : kStlOk;
+    if (err == kStlOk) err = Attach(entries_.back());
+    if (err != kStlOk) return err;
+    Item output;
+    output.type = kOutput;
+    output.line = lineIndex_;
+    AddItem(entries_.back().node, output);
+    return kStlOk;
+}
+
+StlPlaceError Builder::ReadMultiInputBox(int inputs, bool branchOpen, std::vector<StlLine>* out) {
+    if (branchOpen || static_cast<int>(entries_.size()) < inputs) return kStlInputMismatch;
+    for (size_t i = entries_.size() - inputs; i < entries_.size(); ++i)
+        if (entries_[i].node >= 0) return kStlInputMismatch;
+    const StlPlaceError split = SplitBelow(inputs, out);
+    if (split != kStlOk) return split;
+    Item box;
+    box.type = kBoxRail;
+    box.line = lineIndex_;
+    for (const Entry& e : entries_) {
+        if (e.node >= 0) return kStlInputMismatch;
+        box.inputs.push_back(e.expr);
+    }
+    box.node = NewNode();
+    AddItem(0, box);
+    while (!entries_.empty()) PopEntry();
+    PushEntry(Entry{-1, box.node, lineIndex_});
+    return kStlOk;
 }
 
 StlPlaceError Builder::Read(std::vector<StlLine>* out, int* errorLine) {

@@ -20,7 +20,7 @@ constexpr int kPageCount = 3;
 // Category list entries of a page (entry 0 "所有指令").
 std::vector<wxString> Categories(int page);
 // Element kinds of a page's instruction list for a category, in list order: for each browse
-// code of the page (the selected one, or all for category 0), kinds 20..202 with that code whose
+// code of the page (the selected one, or all for category 0), instruction kinds with that code whose
 // level is at most cpuLevel. Empty for an unknown page or category.
 std::vector<int> Kinds(int page, int category, int cpuLevel);
 }  // namespace InstBrowse

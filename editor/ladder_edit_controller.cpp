@@ -78,8 +78,11 @@ bool KeepsOperands(int from, int to) {
 bool IsOutputKind(int kind) { return kind >= ElementKind::FIRST_COIL || IsSubroutineCallKind(kind); }
 
 int ContactCommandKind(int index) {
-    static const int kKinds[] = {20, 21, 29, 30, 34, 31, 24, 25};
-    return index >= 0 && index < 8 ? kKinds[index] : 0;
+    namespace K = ElementKind;
+    static const int kKinds[] = {K::CONTACT_NO, K::CONTACT_NC, K::CMP_EQ_B, K::CMP_NE_B,
+                                 K::CMP_LT_B,   K::CMP_GE_B,   K::CONTACT_P, K::CONTACT_N};
+    constexpr int kCount = sizeof(kKinds) / sizeof(kKinds[0]);
+    return index >= 0 && index < kCount ? kKinds[index] : 0;
 }
 
 }  // namespace LadderEditRules
@@ -222,13 +225,13 @@ void LadderEditController::SelectRungsByKey(EditKey key) {
 void LadderEditController::OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift) {
     if (block_ == nullptr) return;
     switch (hit.area) {
-        case 4:
+        case HitArea::kCell:
             SetCurrentElement(ResolveBoxCell(hit.element));
             block_->SetSelectionAnchor(nullptr);
             ClearRungSelection(true);
             break;
-        case 1:
-        case 2: {
+        case HitArea::kNumberBesideComment:
+        case HitArea::kNumberBesideRows: {
             SetCurrentElement(nullptr);
             if (hit.rung == nullptr) break;
             view_.ScrollRectIntoView(0, hit.rung->GetY(), 60, hit.rung->GetHeight());
@@ -252,13 +255,13 @@ void LadderEditController::OnLeftDown(const CanvasHit& hit, bool ctrl, bool shif
             view_.RefreshAll();
             break;
         }
-        case 128:
+        case HitArea::kSymbolBand:
             if (hit.rung != nullptr) {
                 const int band = hit.rung->GetSymbolTabHeight();
                 view_.ScrollRectIntoView(0, hit.rung->GetY() + hit.rung->GetHeight() - band, 60, band);
             }
             // fall through
-        case 32:
+        case HitArea::kComment:
             SetCurrentElement(nullptr);
             if (!block_->Selection().empty()) ClearRungSelection(true);
             break;
@@ -318,7 +321,7 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
         view_.TakeFocus();
         return;
     }
-    if (hit.area == 32 && hit.rung != nullptr) {
+    if (hit.area == HitArea::kComment && hit.rung != nullptr) {
         CRung* rung = hit.rung;
         const wxString old = rung->GetComment()->GetText();
         wxString text = old;
@@ -543,16 +546,16 @@ void LadderEditController::InsertObjects(int what, int where, int count) {
     if (Ladder() == nullptr || e == nullptr || e->GetRung() == nullptr) return;
     const bool after = where == 1;
     switch (what) {
-        case 0: {
+        case LadderObject::kNetwork: {
             CElement* cursor = e;
             if (!EditInsertRungs(*block_, cursor, after, count)) return;
             SetCurrentElement(cursor);
             break;
         }
-        case 1:
+        case LadderObject::kRow:
             if (EditInsertRows(*block_, e, after, count) == 0) return;
             break;
-        case 2:
+        case LadderObject::kColumn:
             if (EditInsertColumns(*block_, e, after, count) == 0) return;
             view_.MeasureRung(e->GetRung());
             break;
@@ -568,17 +571,17 @@ void LadderEditController::DeleteObjects(int what) {
     CElement* e = GetCurrentElement();
     if (ladder == nullptr || e == nullptr || e->GetRung() == nullptr || e->GetRow() == nullptr) return;
     CRung* rung = e->GetRung();
-    if (what == 0) {
+    if (what == LadderObject::kNetwork) {
         if (!block_->Selection().empty()) return;
         SelectRung(rung);
         DeleteSelectedRungs();
         return;
     }
-    if (what != 1 && what != 2) return;
+    if (what != LadderObject::kRow && what != LadderObject::kColumn) return;
     CElement* cursor = e;
     e->SetSelected(false);
     EditRung(*block_, rung, e, [&] {
-        if (what == 1) {
+        if (what == LadderObject::kRow) {
             CElement* last = e->GetRowEnd();
             CElement* box = ResolveBoxCell(last);
             if (box != nullptr) box->Clear();
@@ -591,7 +594,7 @@ void LadderEditController::DeleteObjects(int what) {
     rung->RefreshSymbolList(false);
     // The old current cell may be gone with its row or column.
     block_->SetCurrentElement(nullptr);
-    if (what == 2) view_.MeasureRung(rung);
+    if (what == LadderObject::kColumn) view_.MeasureRung(rung);
     ladder->LayoutRungs();
     view_.SetLayoutPending();
     view_.UpdateScrollbars();
@@ -603,15 +606,15 @@ void LadderEditController::InsertDeleteCommand(int op, bool ctrl) {
     if (!Editable(e)) return;
     int where = ctrl ? 0 : 1;
     switch (op) {
-        case 0:
+        case InsertDeleteOp::kInsertNetwork:
             if (Ladder()->GetRungCount() == 1) where = 1;
-            InsertObjects(0, where, 1);
+            InsertObjects(LadderObject::kNetwork, where, 1);
             break;
-        case 1: InsertObjects(1, where, 1); break;
-        case 2: InsertObjects(2, where, 1); break;
-        case 3: DeleteObjects(0); break;
-        case 4: DeleteObjects(1); break;
-        case 5: DeleteObjects(2); break;
+        case InsertDeleteOp::kInsertRow: InsertObjects(LadderObject::kRow, where, 1); break;
+        case InsertDeleteOp::kInsertColumn: InsertObjects(LadderObject::kColumn, where, 1); break;
+        case InsertDeleteOp::kDeleteNetwork: DeleteObjects(LadderObject::kNetwork); break;
+        case InsertDeleteOp::kDeleteRow: DeleteObjects(LadderObject::kRow); break;
+        case InsertDeleteOp::kDeleteColumn: DeleteObjects(LadderObject::kColumn); break;
         default: break;
     }
 }

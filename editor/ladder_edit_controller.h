@@ -72,6 +72,23 @@ public:
 // Keys the canvas handles.
 enum class EditKey { kLeft, kRight, kUp, kDown, kDelete, kOther };
 
+// What an insert or a delete of rows, columns and networks acts on.
+namespace LadderObject {
+constexpr int kNetwork = 0;
+constexpr int kRow = 1;
+constexpr int kColumn = 2;
+}  // namespace LadderObject
+
+// The insert and delete commands of the context menu.
+namespace InsertDeleteOp {
+constexpr int kInsertNetwork = 0;
+constexpr int kInsertRow = 1;
+constexpr int kInsertColumn = 2;
+constexpr int kDeleteNetwork = 3;
+constexpr int kDeleteRow = 4;
+constexpr int kDeleteColumn = 5;
+}  // namespace InsertDeleteOp
+
 // A hit-test answer as the canvas has it (areas as the geometry reports them).
 struct CanvasHit {
     int area = 0;  // 0 nothing, 1/2 number column, 4 cell, 32 comment, 128 symbol band
@@ -116,11 +133,11 @@ public:
     void DeleteSelection();
     void DeleteSelectedRungs();
 
-    // Rows, columns and networks: what 0 network, 1 row, 2 column; where 0 before, 1 after.
+    // Rows, columns and networks: what a LadderObject; where 0 before, 1 after.
     void InsertObjects(int what, int where, int count);
     void DeleteObjects(int what);
-    // The insert and delete commands of the context menu: op 0..2 insert network/row/column,
-    // 3..5 delete network/row/column; `ctrl` puts an insertion before the cursor.
+    // The insert and delete commands of the context menu: op an InsertDeleteOp; `ctrl` puts an
+    // insertion before the cursor.
     void InsertDeleteCommand(int op, bool ctrl);
     void InsertWithDialog();
 

@@ -16,13 +16,6 @@ constexpr int BOX_FILL = 3;          // lower cell of a multi-row box without an
 constexpr int RUNG_HEADER = 17;      // the network's own header element
 constexpr int FIRST_NETWORK_ITEM = 17;
 constexpr int LAST_NETWORK_ITEM = 19;
-constexpr int FIRST_CONTACT = 20;
-constexpr int FIRST_COMPARE = 29;
-constexpr int LAST_CONTACT = 54;
-constexpr int FIRST_COIL = 55;
-constexpr int LAST_COIL = 75;
-constexpr int FIRST_BOX = 76;
-constexpr int LAST_BOX = 202;
 constexpr int FIRST_CALL = 400;      // kind 400 + n calls subroutine n
 constexpr int LAST_CALL = 655;
 
@@ -209,13 +202,24 @@ constexpr int CLR_W = 199;
 constexpr int CLR_D = 200;
 constexpr int SYS_RD = 201;
 constexpr int SYS_WR = 202;
+
+// Ranges of the instruction kinds.
+constexpr int FIRST_CONTACT = CONTACT_NO;
+constexpr int FIRST_COMPARE = CMP_EQ_B;
+constexpr int LAST_COMPARE = CMP_LT_R;  // the last compare with an instruction-list mnemonic
+constexpr int LAST_CONTACT = CMP_NE_S;
+constexpr int FIRST_COIL = OUT;
+constexpr int LAST_COIL = RETI;
+constexpr int FIRST_BOX = SR;
+constexpr int LAST_BOX = SYS_WR;
 }  // namespace ElementKind
 
-constexpr int kFirstInstructionKind = 20;
-constexpr int kLastInstructionKind = 202;
-constexpr int kInstructionRowCount = 203;   // 183 instruction rows and 20 empty rows
+constexpr int kFirstInstructionKind = ElementKind::FIRST_CONTACT;
+constexpr int kLastInstructionKind = ElementKind::LAST_BOX;
+constexpr int kEmptyInstructionRows = 20;  // rows past the last kind, so a lookup just past it reads nothing
+constexpr int kInstructionRowCount = kLastInstructionKind - kFirstInstructionKind + 1 + kEmptyInstructionRows;
 constexpr int kOperandSlotCount = 368;
-constexpr int kContactKindCount = 35;       // kinds 20 to 54
+constexpr int kContactKindCount = ElementKind::LAST_CONTACT - ElementKind::FIRST_CONTACT + 1;
 
 // Placement classes.
 namespace Placement {
@@ -266,16 +270,32 @@ constexpr int BOX_3 = 9;
 constexpr int BOX_4 = 10;
 }  // namespace SizeClass
 
+// Browse code: shape index (0 contact, 1 coil, 2 box) * 256 + group.
+constexpr int32_t Browse(int shapeIndex, int group) { return shapeIndex * 256 + group; }
+
+// Mnemonic positions of a contact in an instruction list.
+namespace ContactPosition {
+constexpr int LOAD = 1;
+constexpr int AND = 2;
+constexpr int OR = 3;
+}  // namespace ContactPosition
+
+// Everything fixed about one instruction kind. The code each generator emits for it is found by
+// the same kind name in the generator's own table.
 struct InstructionRow {
-    int32_t level;         // minimum instruction level: 1 to 6, or 13
-    int32_t operandCount;  // 0 to 4
-    int32_t inputCount;    // power-flow inputs
-    int32_t firstSlot;     // first operand slot in the operand slot list
-    int32_t placement;     // Placement
-    int32_t browseCode;    // shape index * 256 + group
-    int32_t shape;         // InstructionShape
-    int32_t sizeClass;     // SizeClass
-    const char* text;      // display text, UTF-8
+    int32_t kind = 0;              // ElementKind
+    int32_t level = 0;             // minimum instruction level: 1 to 6, or 13
+    int32_t operandCount = 0;      // 0 to 4
+    int32_t inputCount = 0;        // power-flow inputs
+    int32_t firstSlot = 0;         // first operand slot in the operand slot list
+    int32_t placement = 0;         // Placement
+    int32_t browseCode = 0;        // Browse(shape index, group)
+    int32_t shape = 0;             // InstructionShape
+    int32_t sizeClass = 0;         // SizeClass
+    const char* text = "";         // display text, UTF-8
+    const char* description = "";  // bracketed form and description, UTF-8
+    // Contact mnemonics by position (load, and, or); null where there is none.
+    const char* mnemonics[3] = {nullptr, nullptr, nullptr};
 };
 
 // The row of kinds 20 to 222 (kinds 203 to 222 are the empty rows); null for any other kind.
@@ -289,7 +309,7 @@ int GetInstructionLevel(int kind);
 int GetInstructionOperandCount(int kind);
 int GetInstructionInputCount(int kind);
 int GetElementInputCount(int kind);
-int GetElementInputCountChecked(int kind);  // 1 for calls and for any kind outside 20..202
+int GetElementInputCountChecked(int kind);  // 1 for calls and for any kind without an instruction row
 bool HasSeveralInputs(int kind);
 int GetInstructionFirstParamType(int kind);  // the first operand slot
 int GetOperandSlotParamType(int slot);       // 0 for a slot outside the list
@@ -302,14 +322,10 @@ int GetInstructionGroup(int kind);
 wxString GetInstructionSymbolAt(int row);
 // "SBR%d" for a subroutine call, else the display text; empty for a kind without a row.
 wxString GetElementKindName(int kind);
-// Description of kinds 20 to 202; empty for any other kind.
+// Description of an instruction kind; empty for any other kind.
 wxString GetElementKindDescription(int kind);
-// Mnemonic of a contact in position 1 (load), 2 (and) or 3 (or); null when there is none.
+// Mnemonic of a contact in a ContactPosition; null when there is none.
 const char* GetContactMnemonic(int position, int kind);
-// Mnemonic tables of positions 1, 2 and 3, kContactKindCount entries indexed from kind 20.
-const char* const* GetLdMnemonicTable();
-const char* const* GetAndMnemonicTable();
-const char* const* GetOrMnemonicTable();
 // "ANDB", "ORB", "MPS", "MPR", "MPP".
 constexpr int kBlockMnemonicCount = 5;
 const char* const* GetBlockMnemonicTable();

@@ -61,103 +61,153 @@ void TcpChannelSettings::TrimTexts() {
     }
 }
 
-TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
-    *out = TcpEncoded();
+namespace {
+
+// What the record takes besides the protocol's own bytes: its port and remote address.
+struct TcpFields {
+    uint16_t port = 0;
+    uint32_t address = 0;
+};
+
+TcpError EncodePort(const TcpChannelSettings& s, TcpFields* f) {
+    wxString port = s.portText;
+    return ParsePortNumber(port, &f->port) ? TcpError::None : TcpError::Port;
+}
+
+// Modbus TCP servers (the router variant keeps the unit id; the CLF2500 one names a UART).
+TcpError EncodeModbusServer(const TcpChannelSettings& s, bool, TcpEncoded* out, TcpFields* f) {
+    uint8_t* r = out->record;
+    const uint8_t code = s.protocol;
+    const bool hasIgnoreUid = code != kProtoMbsrTcp;
+    const bool noUid = hasIgnoreUid && s.ignoreUid;
+    r[kTcpB] = static_cast<uint8_t>((noUid ? 1 : 0) | (s.ignoreIp ? 2 : 0));
+    if (!noUid && !In(s.uid, 1, 254)) return TcpError::Range;
+    r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(s.uid);
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    if (!s.ignoreIp && !ParseIpAddress(s.ipText, &f->address)) return TcpError::Address;
+    if (code == kProtoMbsTcpClf2500) {
+        if (s.clfUartId < 0 || s.clfUartId > 255) return TcpError::ClfPort;
+        r[kTcpC] = static_cast<uint8_t>(s.clfUartId);
+    }
+    out->writeRouter = code == kProtoMbsrTcp;
+    return TcpError::None;
+}
+
+// Modbus TCP servers that connect out to a remote host.
+TcpError EncodeModbusClientServer(const TcpChannelSettings& s, bool hasGroup, TcpEncoded* out, TcpFields* f) {
+    uint8_t* r = out->record;
+    const uint8_t code = s.protocol;
+    const bool noUid = code == kProtoMbsZTcp && s.ignoreUid;
+    if (!noUid && !In(s.uid, 1, 254)) return TcpError::Range;
+    r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(s.uid);
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    bool dns = false;
+    const TcpError e = EncodeHost(s, hasGroup, &f->address, out->group, &dns);
+    if (e != TcpError::None) return e;
+    r[kTcpB] = static_cast<uint8_t>((noUid ? 1 : 0) | (dns ? 0x10 : 0));
+    out->writeRouter = code == kProtoMbsrZTcp;
+    return TcpError::None;
+}
+
+TcpError EncodeUartClient(const TcpChannelSettings& s, bool hasGroup, TcpEncoded* out, TcpFields* f) {
+    uint8_t* r = out->record;
+    if (!In(s.sendDelay, 0, 100) || !In(s.connectTimeout, 10, 100)) return TcpError::Range;
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    bool dns = false;
+    const TcpError e = EncodeHost(s, hasGroup, &f->address, out->group, &dns);
+    if (e != TcpError::None) return e;
+    r[kTcpA] = static_cast<uint8_t>((ChannelIdFromName(s.uartName) & 0x0F) | (dns ? 0x10 : 0));
+    r[kTcpB] = static_cast<uint8_t>(s.sendDelay);
+    r[kTcpC] = static_cast<uint8_t>(s.connectTimeout);
+    return TcpError::None;
+}
+
+TcpError EncodeUartServer(const TcpChannelSettings& s, bool, TcpEncoded* out, TcpFields* f) {
+    uint8_t* r = out->record;
+    if (!In(s.sendDelay, 1, 100)) return TcpError::Range;
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    r[kTcpA] = static_cast<uint8_t>(ChannelIdFromName(s.uartName) & 0x0F);
+    r[kTcpB] = static_cast<uint8_t>(s.sendDelay);
+    return TcpError::None;
+}
+
+TcpError EncodeModbusMaster(const TcpChannelSettings& s, bool, TcpEncoded* out, TcpFields* f) {
+    uint8_t* r = out->record;
+    if (!In(s.connectTimeout, 1, 100) || !In(s.cmdDelay, 0, 250) || !In(s.responseTimeout, 1, 100))
+        return TcpError::Range;
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    if (!ParseIpAddress(s.ipText, &f->address)) return TcpError::Address;
+    r[kTcpA] = static_cast<uint8_t>(s.connectTimeout);
+    r[kTcpB] = static_cast<uint8_t>(s.cmdDelay);
+    r[kTcpC] = static_cast<uint8_t>(s.responseTimeout);
+    return TcpError::None;
+}
+
+// Upload to one data centre (by address or DNS name) or to the listed data centres; the
+// address field carries the event mask.
+TcpError EncodeUpload(const TcpChannelSettings& s, bool hasGroup, TcpEncoded* out, TcpFields* f) {
     uint8_t* r = out->record;
     uint8_t* g = out->group;
-    const uint8_t code = protocol;
-    r[0] = code;
-    uint32_t address = 0;
-    wxString port = portText;
-    uint16_t portValue = 0;
-    switch (code) {
-    case kProtoMbsTcp:
-    case kProtoMbsrTcp:
-    case kProtoMbsTcpClf2500: {
-        const bool hasIgnoreUid = code != kProtoMbsrTcp;
-        const bool noUid = hasIgnoreUid && ignoreUid;
-        r[kTcpB] = static_cast<uint8_t>((noUid ? 1 : 0) | (ignoreIp ? 2 : 0));
-        if (!noUid && !In(uid, 1, 254)) return TcpError::Range;
-        r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(uid);
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        if (!ignoreIp && !ParseIpAddress(ipText, &address)) return TcpError::Address;
-        if (code == kProtoMbsTcpClf2500) {
-            if (clfUartId < 0 || clfUartId > 255) return TcpError::ClfPort;
-            r[kTcpC] = static_cast<uint8_t>(clfUartId);
-        }
-        if (code == kProtoMbsrTcp) out->writeRouter = true;
-        break;
-    }
-    case kProtoMbsZTcp:
-    case kProtoMbsrZTcp: {
-        const bool noUid = code == kProtoMbsZTcp && ignoreUid;
-        if (!noUid && !In(uid, 1, 254)) return TcpError::Range;
-        r[kTcpA] = noUid ? 0 : static_cast<uint8_t>(uid);
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
+    // Without a group the data centre would be dropped while the store reported success.
+    if (!hasGroup) return TcpError::NoGroup;
+    if (EncodePort(s, f) != TcpError::None) return TcpError::Port;
+    r[kTcpA] = Index(s.protocolIndex);
+    r[kTcpB] = static_cast<uint8_t>(Index(s.formatIndex) | (Index(s.uidIndex) << 4));
+    if (s.protocol == kProtoTcpUpx1) {
         bool dns = false;
-        const TcpError e = EncodeHost(*this, hasGroup, &address, g, &dns);
+        uint32_t ip = 0;
+        const TcpError e = EncodeHost(s, hasGroup, &ip, g, &dns);
         if (e != TcpError::None) return e;
-        r[kTcpB] = static_cast<uint8_t>((noUid ? 1 : 0) | (dns ? 0x10 : 0));
-        if (code == kProtoMbsrZTcp) out->writeRouter = true;
-        break;
-    }
-    case kProtoTcp2UartClient: {
-        if (!In(sendDelay, 0, 100) || !In(connectTimeout, 10, 100)) return TcpError::Range;
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        bool dns = false;
-        const TcpError e = EncodeHost(*this, hasGroup, &address, g, &dns);
-        if (e != TcpError::None) return e;
-        r[kTcpA] = static_cast<uint8_t>((ChannelIdFromName(uartName) & 0x0F) | (dns ? 0x10 : 0));
-        r[kTcpB] = static_cast<uint8_t>(sendDelay);
-        r[kTcpC] = static_cast<uint8_t>(connectTimeout);
-        break;
-    }
-    case kProtoTcp2UartServer:
-        if (!In(sendDelay, 1, 100)) return TcpError::Range;
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        r[kTcpA] = static_cast<uint8_t>(ChannelIdFromName(uartName) & 0x0F);
-        r[kTcpB] = static_cast<uint8_t>(sendDelay);
-        break;
-    case kProtoMbmTcp:
-        if (!In(connectTimeout, 1, 100) || !In(cmdDelay, 0, 250) || !In(responseTimeout, 1, 100))
-            return TcpError::Range;
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        if (!ParseIpAddress(ipText, &address)) return TcpError::Address;
-        r[kTcpA] = static_cast<uint8_t>(connectTimeout);
-        r[kTcpB] = static_cast<uint8_t>(cmdDelay);
-        r[kTcpC] = static_cast<uint8_t>(responseTimeout);
-        break;
-    case kProtoTcpUpx1:
-    case kProtoTcpUpxn: {
-        // Without a group the data centre would be dropped while the store reported success.
-        if (!hasGroup) return TcpError::NoGroup;
-        if (!ParsePortNumber(port, &portValue)) return TcpError::Port;
-        r[kTcpA] = Index(protocolIndex);
-        r[kTcpB] = static_cast<uint8_t>(Index(formatIndex) | (Index(uidIndex) << 4));
-        if (code == kProtoTcpUpx1) {
-            bool dns = false;
-            uint32_t ip = 0;
-            const TcpError e = EncodeHost(*this, hasGroup, &ip, g, &dns);
-            if (e != TcpError::None) return e;
-            if (!dns) {
-                PutU32LE(g, ip);
-                g[kIpDnsGroupCount] = 1;
-            }
-            r[kTcpC] = dns ? 0 : 1;
-        } else {
-            if (dataCentres.size() > kDataCentreMax) return TcpError::Range;
-            for (size_t i = 0; i < dataCentres.size(); ++i) PutU32LE(g + 4 * i, dataCentres[i]);
-            g[kIpDnsGroupCount] = static_cast<uint8_t>(dataCentres.size());
-            r[kTcpC] = g[kIpDnsGroupCount];
+        if (!dns) {
+            PutU32LE(g, ip);
+            g[kIpDnsGroupCount] = 1;
         }
-        address = eventMask & 0x00FFFFFFu;
+        r[kTcpC] = dns ? 0 : 1;
+    } else {
+        if (s.dataCentres.size() > kDataCentreMax) return TcpError::Range;
+        for (size_t i = 0; i < s.dataCentres.size(); ++i) PutU32LE(g + 4 * i, s.dataCentres[i]);
+        g[kIpDnsGroupCount] = static_cast<uint8_t>(s.dataCentres.size());
+        r[kTcpC] = g[kIpDnsGroupCount];
+    }
+    f->address = s.eventMask & 0x00FFFFFFu;
+    return TcpError::None;
+}
+
+using TcpEncoder = TcpError (*)(const TcpChannelSettings&, bool hasGroup, TcpEncoded*, TcpFields*);
+
+// One row per protocol code with fields of its own; any other code stores only its code.
+struct TcpProtocolRow {
+    uint8_t code;
+    TcpEncoder encode;
+};
+
+const TcpProtocolRow kTcpProtocols[] = {
+    {kProtoMbsTcp, EncodeModbusServer},
+    {kProtoMbsrTcp, EncodeModbusServer},
+    {kProtoMbsTcpClf2500, EncodeModbusServer},
+    {kProtoMbsZTcp, EncodeModbusClientServer},
+    {kProtoMbsrZTcp, EncodeModbusClientServer},
+    {kProtoTcp2UartClient, EncodeUartClient},
+    {kProtoTcp2UartServer, EncodeUartServer},
+    {kProtoMbmTcp, EncodeModbusMaster},
+    {kProtoTcpUpx1, EncodeUpload},
+    {kProtoTcpUpxn, EncodeUpload},
+};
+
+}  // namespace
+
+TcpError TcpChannelSettings::Encode(bool hasGroup, TcpEncoded* out) const {
+    *out = TcpEncoded();
+    out->record[0] = protocol;
+    TcpFields fields;
+    for (const TcpProtocolRow& row : kTcpProtocols) {
+        if (row.code != protocol) continue;
+        const TcpError e = row.encode(*this, hasGroup, out, &fields);
+        if (e != TcpError::None) return e;
         break;
     }
-    default:
-        break;
-    }
-    PutU16LE(r + kTcpPort, portValue);
-    PutU32LE(r + kTcpAddress, address);
+    PutU16LE(out->record + kTcpPort, fields.port);
+    PutU32LE(out->record + kTcpAddress, fields.address);
     if (out->writeRouter) EncodeRouterTable(router, out->router);
     return TcpError::None;
 }

@@ -30,7 +30,7 @@ bool WidgetsApp::OnInit() {
     prompt_ = std::make_unique<WxUserPrompt>();
     SetUserPrompt(prompt_.get());
 
-    auto* frame = new _WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1);
+    auto* frame = new WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1);
     prompt_->SetParent(frame);
     frame->Maximize();
     frame->Show();

@@ -46,7 +46,7 @@
 
 namespace {
 
-_WidgetsFrame* g_frame = nullptr;
+WidgetsFrame* g_frame = nullptr;
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
@@ -144,21 +144,21 @@ void ReleaseStoreHook() {
 
 }  // namespace
 
-class _WidgetsFrame::ScanHost : public IScanHost {
+class WidgetsFrame::ScanHost : public IScanHost {
 public:
-    explicit ScanHost(_WidgetsFrame& frame) : frame_(frame) {}
+    explicit ScanHost(WidgetsFrame& frame) : frame_(frame) {}
     void PostCommand(int command, int value) override { frame_.PostCommand(command, value); }
     bool IsOnline() override { return IsLinkOnline(); }
     bool IsScanStopRequested() override { return IsScanThreadStopRequested(); }
     void OnScanThreadExit() override { SetScanThread(nullptr); }
 
 private:
-    _WidgetsFrame& frame_;
+    WidgetsFrame& frame_;
 };
 
-_WidgetsFrame* GetWidgetsFrame() { return g_frame; }
+WidgetsFrame* GetWidgetsFrame() { return g_frame; }
 
-_WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPolling)
+WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPolling)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       link_(link),
       controller_(*this, link, title) {
@@ -219,7 +219,7 @@ _WidgetsFrame::_WidgetsFrame(const wxString& title, CRS232* link, bool startPoll
     if (startPolling) StartPolling();
 }
 
-_WidgetsFrame::~_WidgetsFrame() {
+WidgetsFrame::~WidgetsFrame() {
     StopPolling();
     StopFsDownloadThread();  // a data-log download ends after its current block
     if (link_) {
@@ -233,7 +233,7 @@ _WidgetsFrame::~_WidgetsFrame() {
     if (g_frame == this) g_frame = nullptr;
 }
 
-void _WidgetsFrame::BuildMenus() {
+void WidgetsFrame::BuildMenus() {
     wxMenuBar* bar = GetMenuBar();
     auto* file = new wxMenu;
     AppendRows(file, kFileMenu);
@@ -251,19 +251,19 @@ void _WidgetsFrame::BuildMenus() {
     bar->Check(kToolInfoOutBar, true);
 }
 
-void _WidgetsFrame::BindEvents() {
-    Bind(wxEVT_MENU, &_WidgetsFrame::OnCommand, this);
-    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolClearLog);
-    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolClearText);
-    Bind(wxEVT_BUTTON, &_WidgetsFrame::OnCommand, this, kToolExitButton);
-    Bind(wxEVT_UPDATE_UI, &_WidgetsFrame::OnUpdateUI, this);
-    Bind(wxEVT_CLOSE_WINDOW, &_WidgetsFrame::OnCloseWindow, this);
-    Bind(wxEVT_SIZE, &_WidgetsFrame::OnSize, this);
-    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &_WidgetsFrame::OnPageChanging, this);
-    book_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_MENU, &_WidgetsFrame::OnTreeItemMenu, this);
+void WidgetsFrame::BindEvents() {
+    Bind(wxEVT_MENU, &WidgetsFrame::OnCommand, this);
+    Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolClearLog);
+    Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolClearText);
+    Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolExitButton);
+    Bind(wxEVT_UPDATE_UI, &WidgetsFrame::OnUpdateUI, this);
+    Bind(wxEVT_CLOSE_WINDOW, &WidgetsFrame::OnCloseWindow, this);
+    Bind(wxEVT_SIZE, &WidgetsFrame::OnSize, this);
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &WidgetsFrame::OnPageChanging, this);
+    book_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_MENU, &WidgetsFrame::OnTreeItemMenu, this);
 }
 
-void _WidgetsFrame::StartPolling() {
+void WidgetsFrame::StartPolling() {
     if (!link_) return;
     scanHost_ = std::make_unique<ScanHost>(*this);
     SetScanThread(this);  // lowers the stop flag before the thread looks at it
@@ -271,7 +271,7 @@ void _WidgetsFrame::StartPolling() {
     SetScanThread(scanThread_.get());
 }
 
-void _WidgetsFrame::StopPolling() {
+void WidgetsFrame::StopPolling() {
     if (!scanThread_) return;
     StopScanThread();
     scanThread_->Stop();  // joined: nothing of the thread outlives the window
@@ -281,7 +281,7 @@ void _WidgetsFrame::StopPolling() {
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-void _WidgetsFrame::OnCommand(wxCommandEvent& event) {
+void WidgetsFrame::OnCommand(wxCommandEvent& event) {
     const int id = event.GetId();
     if (HasToolCommandRule(id) && !IsToolCommandEnabled(id, CommandState())) return;
     switch (id) {
@@ -336,7 +336,7 @@ void _WidgetsFrame::OnCommand(wxCommandEvent& event) {
     }
 }
 
-void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+void WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     const int id = event.GetId();
     if (id == kToolSdFileTool) {
         event.Enable(HasSdFileTool());
@@ -359,7 +359,7 @@ void _WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
     event.Enable(IsToolCommandEnabled(id, CommandState()));
 }
 
-void _WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
+void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
     // Refused before the document is touched, so nothing is half closed.
     if (IsSdFileToolBusy() && event.CanVeto()) {
         event.Veto();
@@ -374,12 +374,12 @@ void _WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
     event.Skip();
 }
 
-void _WidgetsFrame::OnSize(wxSizeEvent& event) {
+void WidgetsFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     CallAfter([this] { BalanceLogArea(); });
 }
 
-void _WidgetsFrame::ShowLogArea(bool show, bool relayout) {
+void WidgetsFrame::ShowLogArea(bool show, bool relayout) {
     mainSizer_->Show(logSizer_, show, false);
     mainSizer_->Show(buttonSizer_, show, false);
     if (!relayout) return;
@@ -388,7 +388,7 @@ void _WidgetsFrame::ShowLogArea(bool show, bool relayout) {
     BalanceLogArea();
 }
 
-void _WidgetsFrame::BalanceLogArea() {
+void WidgetsFrame::BalanceLogArea() {
     if (!logText_ || !logList_ || !logText_->IsShown()) return;
     const int w1 = logText_->GetSize().x;
     const int w2 = logList_->GetSize().x;
@@ -401,13 +401,13 @@ void _WidgetsFrame::BalanceLogArea() {
 
 // ---- Page book --------------------------------------------------------------------------------
 
-bool _WidgetsFrame::HasPages() const { return book_->GetPageCount() > 0; }
+bool WidgetsFrame::HasPages() const { return book_->GetPageCount() > 0; }
 
-_WidgetsPage* _WidgetsFrame::GetCurrentPage() const {
-    return dynamic_cast<_WidgetsPage*>(book_->GetCurrentPage());
+WidgetsPage* WidgetsFrame::GetCurrentPage() const {
+    return dynamic_cast<WidgetsPage*>(book_->GetCurrentPage());
 }
 
-void _WidgetsFrame::BuildPageBook() {
+void WidgetsFrame::BuildPageBook() {
     ConfigDoc* doc = controller_.Document();
     const PageBookPlan plan = PlanPageBook();
     auto* images = new wxImageList(32, 32, true, 1);
@@ -419,10 +419,10 @@ void _WidgetsFrame::BuildPageBook() {
         }
     }
     int n = static_cast<int>(plan.categoryImages.size());
-    std::vector<std::vector<_WidgetsPage*>> pages(plan.categories.size());
+    std::vector<std::vector<WidgetsPage*>> pages(plan.categories.size());
     for (size_t c = 0; c < plan.categories.size(); ++c) {
         for (const PagePlanEntry& e : plan.categories[c].pages) {
-            _WidgetsPage* page = e.info->factory(book_, images, e.value, 0);
+            WidgetsPage* page = e.info->factory(book_, images, e.value, 0);
             if (!page) continue;
             page->document = doc;
             if (doc) {
@@ -437,7 +437,7 @@ void _WidgetsFrame::BuildPageBook() {
     for (size_t c = 0; c < plan.categories.size(); ++c) {
         if (pages[c].empty()) continue;
         book_->AddPage(nullptr, plan.categories[c].text, false, image++);
-        for (_WidgetsPage* page : pages[c]) book_->AddSubPage(page, page->label, false, n++);
+        for (WidgetsPage* page : pages[c]) book_->AddSubPage(page, page->label, false, n++);
     }
     // The tree takes the width of its longest label; it was sized while empty.
     wxTreeCtrl* tree = book_->GetTreeCtrl();
@@ -448,14 +448,14 @@ void _WidgetsFrame::BuildPageBook() {
     // Text, its 32-pixel image, two levels of indent and the expander.
     tree->SetMinSize(wxSize(std::max(widest + 32 + 2 * static_cast<int>(tree->GetIndent()) + 48, 160), -1));
     book_->InvalidateBestSize();
-    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &_WidgetsFrame::OnPageChanged, this);
+    book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGED, &WidgetsFrame::OnPageChanged, this);
     if (book_->GetPageCount() > 1) book_->SetSelection(1);
     wxTreeItemIdValue cookie;
     wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
     if (first.IsOk()) tree->EnsureVisible(first);
 }
 
-void _WidgetsFrame::ShowPageBook() {
+void WidgetsFrame::ShowPageBook() {
     const bool logShown = mainSizer_->IsShown(logSizer_);
     book_->Hide();
     if (logShown) ShowLogArea(false, false);
@@ -469,8 +469,8 @@ void _WidgetsFrame::ShowPageBook() {
     if (ConfigDoc* doc = controller_.Document()) controller_.SetDocTitle(doc->GetTitle());
 }
 
-void _WidgetsFrame::ClearPageBook() {
-    book_->Unbind(wxEVT_TREEBOOK_PAGE_CHANGED, &_WidgetsFrame::OnPageChanged, this);
+void WidgetsFrame::ClearPageBook() {
+    book_->Unbind(wxEVT_TREEBOOK_PAGE_CHANGED, &WidgetsFrame::OnPageChanged, this);
     if (ConfigDoc* doc = controller_.Document()) doc->DetachPages();
     book_->DeleteAllPages();
     if (!mainSizer_) return;
@@ -478,21 +478,21 @@ void _WidgetsFrame::ClearPageBook() {
     panel_->Layout();
 }
 
-void _WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
+void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
     const int next = event.GetSelection();
     if (next == wxNOT_FOUND || !book_->GetPage(static_cast<size_t>(next))) {
         event.Veto();  // a category node
         return;
     }
-    _WidgetsPage* current = GetCurrentPage();
+    WidgetsPage* current = GetCurrentPage();
     if (current && current->IsEdited()) {
         event.Veto();
         wxLogWarning("%s", Tr("CurrentPage page not apply!"));
     }
 }
 
-void _WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
-    _WidgetsPage* page = GetCurrentPage();
+void WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
+    WidgetsPage* page = GetCurrentPage();
     if (!page || !page->GetChildren().empty()) {
         event.Skip();
         return;
@@ -511,7 +511,7 @@ void _WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
     event.Skip();
 }
 
-void _WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {
+void WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {
     wxTreeCtrl* tree = book_->GetTreeCtrl();
     if (event.GetItem() != tree->GetSelection()) return;
     wxMenu menu;
@@ -522,25 +522,25 @@ void _WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {
     tree->PopupMenu(&menu, at == wxDefaultPosition ? tree->ScreenToClient(wxGetMousePosition()) : at);
 }
 
-bool _WidgetsFrame::GetCurrentPageValue(uint32_t* value) const {
-    _WidgetsPage* page = GetCurrentPage();
+bool WidgetsFrame::GetCurrentPageValue(uint32_t* value) const {
+    WidgetsPage* page = GetCurrentPage();
     if (!page) return false;
     *value = page->value;
     return true;
 }
 
-void _WidgetsFrame::ReloadCurrentPage() { CallLoadFromDocument(GetCurrentPage()); }
+void WidgetsFrame::ReloadCurrentPage() { CallLoadFromDocument(GetCurrentPage()); }
 
 // ---- View services -----------------------------------------------------------------------------
 
-void _WidgetsFrame::SetLogText(const wxString& text) {
+void WidgetsFrame::SetLogText(const wxString& text) {
     logText_->Clear();
     logText_->AppendText(text);
 }
 
-wxString _WidgetsFrame::ChooseMachineType() { return ChooseMachineTypeDialog(this); }
+wxString WidgetsFrame::ChooseMachineType() { return ChooseMachineTypeDialog(this); }
 
-void _WidgetsFrame::ShowCommSettings() {
+void WidgetsFrame::ShowCommSettings() {
 #ifdef RS_HAVE_LINK_DIALOGS
     if (!link_) return;
     CComSelDlg dialog(this, *link_, wxID_ANY, Tr("communication settings"));
@@ -548,42 +548,42 @@ void _WidgetsFrame::ShowCommSettings() {
 #endif
 }
 
-void _WidgetsFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
+void WidgetsFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
 
-void _WidgetsFrame::EndBusy() { busy_.EndBusy(); }
+void WidgetsFrame::EndBusy() { busy_.EndBusy(); }
 
-void _WidgetsFrame::PostCommand(int id, int value) {
+void WidgetsFrame::PostCommand(int id, int value) {
     auto* event = new wxCommandEvent(wxEVT_MENU, id);
     event->SetInt(value);
     wxQueueEvent(this, event);
 }
 
-void _WidgetsFrame::SetStatusDoc(const wxString& t) { status_->SetDocText(t); }
-void _WidgetsFrame::SetStatusCpu(const wxString& t) { status_->SetCpuText(t); }
-void _WidgetsFrame::SetStatusDeviceId(const wxString& t) { status_->SetDeviceIdText(t); }
-void _WidgetsFrame::SetStatusState(const wxString& t) { status_->SetStateText(t); }
-void _WidgetsFrame::SetStatusOnline(bool on) { status_->SetOnline(on); }
-void _WidgetsFrame::SetLinkToolTip(const wxString& t) { status_->SetLinkToolTip(t); }
+void WidgetsFrame::SetStatusDoc(const wxString& t) { status_->SetDocText(t); }
+void WidgetsFrame::SetStatusCpu(const wxString& t) { status_->SetCpuText(t); }
+void WidgetsFrame::SetStatusDeviceId(const wxString& t) { status_->SetDeviceIdText(t); }
+void WidgetsFrame::SetStatusState(const wxString& t) { status_->SetStateText(t); }
+void WidgetsFrame::SetStatusOnline(bool on) { status_->SetOnline(on); }
+void WidgetsFrame::SetLinkToolTip(const wxString& t) { status_->SetLinkToolTip(t); }
 
-IDeviceState* _WidgetsFrame::GetDeviceState() { return &cfgtool::GetVirtualPlc(); }
+IDeviceState* WidgetsFrame::GetDeviceState() { return &cfgtool::GetVirtualPlc(); }
 
-void _WidgetsFrame::PostLinkEvent(int command, int value, const wxString&) { PostCommand(command, value); }
+void WidgetsFrame::PostLinkEvent(int command, int value, const wxString&) { PostCommand(command, value); }
 
-void _WidgetsFrame::ReportError(const wxString& text) { wxLogError("%s", text); }
+void WidgetsFrame::ReportError(const wxString& text) { wxLogError("%s", text); }
 
-IProgress* _WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
+IProgress* WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
     if (!wxThread::IsMain()) return nullptr;
     return new ProgressBox(this, title, message, maximum);
 }
 
-void _WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
+void WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
     if (progress) progress->Update(1 << 30, text);
     if (wxThread::IsMain()) UserPrompt().ShowError(text, title);
 }
 
-void _WidgetsFrame::EndProgress(IProgress* progress) { delete progress; }
+void WidgetsFrame::EndProgress(IProgress* progress) { delete progress; }
 
-void _WidgetsFrame::AppendLogLine(const wxString& line) {
+void WidgetsFrame::AppendLogLine(const wxString& line) {
     // Device texts end in "\r\n"; in a list row that would show as an empty line under the text.
     wxString row = line;
     while (!row.empty() && (row.Last() == '\n' || row.Last() == '\r')) row.RemoveLast();
@@ -591,4 +591,4 @@ void _WidgetsFrame::AppendLogLine(const wxString& line) {
     logList_->SetSelection(static_cast<int>(logList_->GetCount()) - 1);
 }
 
-void _WidgetsFrame::Beep() { wxBell(); }
+void WidgetsFrame::Beep() { wxBell(); }

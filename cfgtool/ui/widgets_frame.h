@@ -16,7 +16,7 @@
 
 class CPlcMsgScanThread;
 class CRS232;
-class _WidgetsPage;
+class WidgetsPage;
 class wxBookCtrlEvent;
 class wxBoxSizer;
 class wxListBox;
@@ -29,11 +29,11 @@ namespace cfgtool {
 class MyStatusBar;
 }
 
-class _WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public IMessageOutput, public ILogLines {
+class WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public IMessageOutput, public ILogLines {
 public:
     // link may be null (no device commands). The window is created hidden.
-    _WidgetsFrame(const wxString& title, CRS232* link, bool startPolling);
-    ~_WidgetsFrame() override;
+    WidgetsFrame(const wxString& title, CRS232* link, bool startPolling);
+    ~WidgetsFrame() override;
 
     ConfigToolController& Controller() { return controller_; }
     wxTreebook* Book() const { return book_; }
@@ -42,7 +42,7 @@ public:
     cfgtool::MyStatusBar* Status() const { return status_; }
     bool HasScanThread() const { return scanThread_ != nullptr; }
     // The selected page, or null for none or a category node.
-    _WidgetsPage* GetCurrentPage() const;
+    WidgetsPage* GetCurrentPage() const;
     void ShowLogArea(bool show, bool relayout);
     void BalanceLogArea();
     // The enabling rules' state, as the update handlers use it.
@@ -115,4 +115,4 @@ private:
 };
 
 // The one main window, or null.
-_WidgetsFrame* GetWidgetsFrame();
+WidgetsFrame* GetWidgetsFrame();

@@ -28,7 +28,7 @@ void (*g_storeHook)() = nullptr;
 
 void SetPageStoreHook(void (*hook)()) { g_storeHook = hook; }
 
-_WidgetsPage::_WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
+WidgetsPage::WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
                            const wxString& text)
     : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, "panel"),
       extra(ex),
@@ -37,31 +37,31 @@ _WidgetsPage::_WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap
       label(text) {
     if (images && icon.IsOk()) images->Add(icon);
     AppendInstanceNumber();
-    Bind(wxEVT_BUTTON, &_WidgetsPage::OnApply, this, kToolApply);
-    Bind(wxEVT_UPDATE_UI, &_WidgetsPage::OnApplyUpdateUI, this, kToolApply);
+    Bind(wxEVT_BUTTON, &WidgetsPage::OnApply, this, kToolApply);
+    Bind(wxEVT_UPDATE_UI, &WidgetsPage::OnApplyUpdateUI, this, kToolApply);
 }
 
-void _WidgetsPage::AppendInstanceNumber() { label = PageLabelWithInstance(label, static_cast<uint32_t>(instance), &instance); }
+void WidgetsPage::AppendInstanceNumber() { label = PageLabelWithInstance(label, static_cast<uint32_t>(instance), &instance); }
 
-bool _WidgetsPage::StoreToDocument() {
+bool WidgetsPage::StoreToDocument() {
     if (document && g_storeHook) g_storeHook();
     return true;
 }
 
-void _WidgetsPage::OnValueChanged(wxCommandEvent& event) {
+void WidgetsPage::OnValueChanged(wxCommandEvent& event) {
     OnEdited();
     event.Skip();
 }
 
-void _WidgetsPage::OnApply(wxCommandEvent&) {
+void WidgetsPage::OnApply(wxCommandEvent&) {
     if (!StoreToDocument()) return;  // the page stays edited, the document untouched
-    _WidgetsPage::StoreToDocument();
+    WidgetsPage::StoreToDocument();
     flags &= ~kFlagEdited;
 }
 
-void _WidgetsPage::OnApplyUpdateUI(wxUpdateUIEvent& event) { event.Enable(IsEdited()); }
+void WidgetsPage::OnApplyUpdateUI(wxUpdateUIEvent& event) { event.Enable(IsEdited()); }
 
-void CallLoadFromDocument(_WidgetsPage* page) {
+void CallLoadFromDocument(WidgetsPage* page) {
     if (page) page->LoadFromDocument();
 }
 
@@ -69,7 +69,7 @@ void CallLoadFromDocument(_WidgetsPage* page) {
 
 ParamFormPage::ParamFormPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
                              const wxString& text, size_t recordSize)
-    : _WidgetsPage(book, images, icon, v, ex, text), record_(recordSize, 0) {}
+    : WidgetsPage(book, images, icon, v, ex, text), record_(recordSize, 0) {}
 
 ParamFormPage::~ParamFormPage() = default;
 
@@ -167,4 +167,4 @@ bool ParamFormPage::StoreToDocument() {
     return DispatchDeviceParam(GetConfigImage(), r);
 }
 
-bool ParamFormPage::IsEdited() const { return _WidgetsPage::IsEdited() || form_.IsModified(); }
+bool ParamFormPage::IsEdited() const { return WidgetsPage::IsEdited() || form_.IsModified(); }

@@ -1,5 +1,5 @@
 // The base of every settings page and the page framework the channel and function pages share.
-// _WidgetsPage is the page as the page book knows it (id, instance, label, flags, document and
+// WidgetsPage is the page as the page book knows it (id, instance, label, flags, document and
 // category; content built on first show; edited pages cannot be left). ParamFormPage adds the
 // framework: a page declares groups of rows over one parameter record of the dictionary (a
 // gui::Form bound to the record's bytes); the framework builds the controls, loads the record
@@ -23,12 +23,12 @@ namespace gui {
 class FormBinder;
 }
 
-class _WidgetsPage : public wxPanel, public IDocumentPage {
+class WidgetsPage : public wxPanel, public IDocumentPage {
 public:
     enum : uint32_t { kFlagLoaded = 1, kFlagEdited = 2 };
 
     // Adds the icon to the image list; value and label come from the registration.
-    _WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t value, int extra,
+    WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t value, int extra,
                  const wxString& label);
 
     virtual void CreateContent() {}
@@ -65,12 +65,12 @@ private:
 };
 
 // Calls the page's load when there is a page.
-void CallLoadFromDocument(_WidgetsPage* page);
+void CallLoadFromDocument(WidgetsPage* page);
 
 // Called by a page's apply to mark the document and title; set by the main window.
 void SetPageStoreHook(void (*hook)());
 
-class ParamFormPage : public _WidgetsPage {
+class ParamFormPage : public WidgetsPage {
 public:
     ParamFormPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t value, int extra,
                   const wxString& label, size_t recordSize);

@@ -4,6 +4,7 @@
 #include "editor/elem_draw_util.h"
 #include "editor/ladder_geometry.h"
 #include "editor/ui/dc_painter.h"
+#include "editor/ui/ladder_canvas_steps.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/view_host.h"
 #include "model/element.h"
@@ -64,11 +65,7 @@ CLadderCanvas::~CLadderCanvas() {
     if (GetLadder() != nullptr) ClearRungSelection(false);
 }
 
-CladderInfo* CLadderCanvas::GetBlock() const {
-    wxWindow* parent = GetParent();
-    auto* tab = parent ? dynamic_cast<CLadderTabFrame*>(parent->GetParent()) : nullptr;
-    return tab ? tab->GetBlock() : nullptr;
-}
+CladderInfo* CLadderCanvas::GetBlock() const { return BlockOfLadderCanvas(this); }
 
 CLadder* CLadderCanvas::GetLadder() const {
     CladderInfo* block = GetBlock();
@@ -103,12 +100,7 @@ void CLadderCanvas::OnDraw(wxDC& dc) {
 }
 
 void CLadderCanvas::UpdateScrollbars(bool refresh) {
-    const ScrollSetup s = LadderGeometry::ComputeScrollbars(GetLadder());
-    if (s.valid) {
-        int x = 0, y = 0;
-        GetViewStart(&x, &y);
-        SetScrollbars(s.pixelsPerUnitX, s.pixelsPerUnitY, s.unitsX, s.unitsY, x, y, true);
-    }
+    SetLadderScrollbars(*this, GetLadder());
     if (refresh) Refresh(true);
 }
 
@@ -145,31 +137,14 @@ CElement* CLadderCanvas::ResolveBoxCell(CElement* element) { return LadderGeomet
 
 void CLadderCanvas::EnsureVisible(CElement* element) {
     if (element == nullptr) return;
-    ScrollView v;
-    GetViewStart(&v.startX, &v.startY);
-    GetScrollPixelsPerUnit(&v.unitX, &v.unitY);
-    GetClientSize(&v.clientWidth, &v.clientHeight);
     int x = 0, y = 0;
-    if (LadderGeometry::EnsureVisible(v, element->GetColumnX(), element->GetRowTop(), element->GetWidth(),
-                                      element->GetHeight(), &x, &y))
-        Scroll(x, y);
+    if (ScrollStartShowing(ScrollViewOf(*this), *element, &x, &y)) Scroll(x, y);
 }
 
-void CLadderCanvas::ScrollRectIntoView(const wxRect& rect) {
-    ScrollView v;
-    GetViewStart(&v.startX, &v.startY);
-    GetScrollPixelsPerUnit(&v.unitX, &v.unitY);
-    GetClientSize(&v.clientWidth, &v.clientHeight);
-    int x = -1, y = -1;
-    LadderGeometry::ScrollRectIntoView(v, rect.x, rect.y, rect.width, rect.height, &x, &y);
-    if (x >= 0) Scroll(x, -1);
-    if (y >= 0) Scroll(-1, y);
-}
+void CLadderCanvas::ScrollRectIntoView(const wxRect& rect) { ScrollCanvasToRect(*this, rect); }
 
 void CLadderCanvas::RefreshElement(CElement* element) {
-    if (element == nullptr) return;
-    const wxPoint p = CalcScrolledPosition(wxPoint(element->GetColumnX(), element->GetRowTop()));
-    RefreshRect(wxRect(p.x, p.y, element->GetWidth() + 3, element->GetHeight()), true);
+    if (element != nullptr) RefreshElementCell(*this, *element);
 }
 
 void CLadderCanvas::ClearRungSelection(bool repaint) {

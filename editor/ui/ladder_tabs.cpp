@@ -40,11 +40,6 @@ bool ProjectIsMonitored() {
 
 void SetLadderMonitorViewFactory(LadderMonitorViewFactory factory) { MonitorFactory() = std::move(factory); }
 
-long WorkNotebookStyle() {
-    return wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-           wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER;
-}
-
 // ---- CLadderTabFrame -----------------------------------------------------------------------
 
 wxBEGIN_EVENT_TABLE(CLadderTabFrame, wxPanel)
@@ -142,14 +137,7 @@ void CLadderTabFrame::SelectElement(CElement* element) {
     if (monitor_ != nullptr) monitor_->SetCursorElement(element, true);
 }
 
-void CLadderTabFrame::RequestClose() {
-    wxWindow* parent = GetParent();
-    if (parent == nullptr) return;
-    wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_PAGE);
-    close.SetClientData(static_cast<wxWindow*>(this));
-    close.SetEventObject(this);
-    wxPostEvent(parent->GetEventHandler(), close);
-}
+void CLadderTabFrame::RequestClose() { PostClosePage(this); }
 
 void CLadderTabFrame::OnEditCommand(wxCommandEvent& event) {
     if (canvas_ != nullptr) canvas_->GetInput()->OnEditCommand(*canvas_, event);
@@ -157,9 +145,7 @@ void CLadderTabFrame::OnEditCommand(wxCommandEvent& event) {
 
 void CLadderTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
-    ILadderViewHost& host = ViewHost();
-    wxWindow* ld = host.FindChildFrame("ld");
-    if (ld != nullptr && host.GetActiveChildFrame() != ld) host.ActivateChildFrame(ld);
+    ActivateWorkWindow("ld");
 }
 
 // ---- LadderwxAuiNotebook -------------------------------------------------------------------
@@ -174,18 +160,12 @@ LadderwxAuiNotebook::LadderwxAuiNotebook(wxWindow* parent, wxWindowID id, const 
     : wxAuiNotebook(parent, id, pos, size, style) {}
 
 bool LadderwxAuiNotebook::FollowClick(wxAuiNotebookEvent& event) {
-    // The notebook raises the event itself when a page is selected by the program: following it
-    // would make the ladder and instruction-list views select each other for ever.
-    if (event.GetEventObject() == this) return false;
-    auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject());
-    if (tabs == nullptr) return false;
-    wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection());
-    const int index = page ? GetPageIndex(page) : wxNOT_FOUND;
-    if (index == wxNOT_FOUND) return false;
+    wxWindow* page = ClickedPage(*this, event);
+    if (page == nullptr) return false;
     auto* tab = dynamic_cast<CLadderTabFrame*>(page);
     if (tab != nullptr && tab->GetBlock() != nullptr && ViewHost().FindChildFrame("mon") != nullptr)
         tab->GetBlock()->ShowInMnemonicView(true);
-    SetSelection(index);
+    SetSelection(GetPageIndex(page));
     return true;
 }
 
@@ -249,8 +229,7 @@ CLadderWorkTabFram::~CLadderWorkTabFram() {
 void CLadderWorkTabFram::CreateNotebook() {
     if (notebook_ != nullptr) return;
     notebook_ = new LadderwxAuiNotebook(this, wxID_ANY, wxDefaultPosition, GetClientSize(), WorkNotebookStyle());
-    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
-    notebook_->SetTabCtrlHeight(kWorkTabHeight);
+    DressWorkNotebook(notebook_);
 }
 
 void CLadderWorkTabFram::OnSize(wxSizeEvent& event) {
@@ -261,26 +240,16 @@ void CLadderWorkTabFram::OnSize(wxSizeEvent& event) {
 CLadderTabFrame* CLadderWorkTabFram::ShowBlock(CladderInfo* block, bool activate) {
     if (block == nullptr) return nullptr;
     CreateNotebook();
-    if (auto* existing = dynamic_cast<CLadderTabFrame*>(block->GetLadderPage(0))) {
-        const int index = notebook_->GetPageIndex(existing);
-        if (index != wxNOT_FOUND) {
-            if (activate) notebook_->SetSelection(index);
-            return existing;
-        }
-    }
+    auto* existing = dynamic_cast<CLadderTabFrame*>(block->GetLadderPage(0));
+    if (SelectExistingPage(notebook_, existing, activate)) return existing;
     auto* tab = new CLadderTabFrame(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxNO_BORDER | wxCLIP_CHILDREN);
-    notebook_->AddPage(tab, block->GetName(), false);
-    tab->SetBlock(block);
-    block->AttachLadderPage(tab);
+    AddBlockPage(notebook_, tab, tab, block, &CladderInfo::AttachLadderPage);
     return tab;
 }
 
 CLadderTabFrame* CLadderWorkTabFram::GetCurrentTab() const {
-    if (notebook_ == nullptr) return nullptr;
-    const int index = notebook_->GetSelection();
-    if (index == wxNOT_FOUND) return nullptr;
-    return dynamic_cast<CLadderTabFrame*>(notebook_->GetPage(index));
+    return dynamic_cast<CLadderTabFrame*>(SelectedPage(notebook_));
 }
 
 void CLadderWorkTabFram::OnBlockNotify(int code) {
@@ -300,14 +269,7 @@ void CLadderWorkTabFram::OnBlockNotify(int code) {
     }
 }
 
-void CLadderWorkTabFram::OnClosePage(wxCommandEvent& event) {
-    auto* page = static_cast<wxWindow*>(event.GetClientData());
-    if (page == nullptr || notebook_ == nullptr) return;
-    const int index = notebook_->GetPageIndex(page);
-    if (index == wxNOT_FOUND) return;
-    if (auto* tab = dynamic_cast<CLadderTabFrame*>(page)) tab->SetBlock(nullptr);
-    notebook_->DeletePage(index);
-}
+void CLadderWorkTabFram::OnClosePage(wxCommandEvent& event) { DeleteClosedPage(notebook_, event); }
 
 void CLadderWorkTabFram::OnForwardToTab(wxCommandEvent& event) {
     if (CLadderTabFrame* tab = GetCurrentTab()) wxQueueEvent(tab->GetEventHandler(), event.Clone());

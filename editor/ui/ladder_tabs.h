@@ -5,6 +5,7 @@
 // click selects the same block in the instruction-list view when that is open.
 #pragma once
 
+#include "editor/ui/block_tabs.h"
 #include "gui/widgets/child_frame.h"
 #include "model/ladder_info.h"
 
@@ -32,16 +33,6 @@ public:
 // Makes a monitor canvas as a child of the splitter; the splitter's window owns it.
 using LadderMonitorViewFactory = std::function<ILadderMonitorView*(wxWindow* splitter, const wxSize& size)>;
 void SetLadderMonitorViewFactory(LadderMonitorViewFactory factory);
-
-// The flat tab art of every work window's notebook.
-class wxAuiMyWorkTabArt : public wxAuiSimpleTabArt {
-public:
-    wxAuiTabArt* Clone() override { return new wxAuiMyWorkTabArt(*this); }
-};
-
-// The notebook style and tab height of the work windows.
-long WorkNotebookStyle();
-constexpr int kWorkTabHeight = 17;
 
 class CLadderTabFrame : public wxPanel, public IBlockPage {
 public:

@@ -1,7 +1,7 @@
 // The instruction-list work window, its notebook and pages.
 #include "editor/ui/mnemonic_view.h"
 
-#include "editor/ui/ladder_tabs.h"
+#include "editor/ui/block_tabs.h"
 #include "editor/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/widgets/splitter_window.h"
@@ -56,20 +56,11 @@ void CMnemonicTabFrame::RefreshText() {
     canvas_->SetValue(text);
 }
 
-void CMnemonicTabFrame::RequestClose() {
-    wxWindow* parent = GetParent();
-    if (parent == nullptr) return;
-    wxCommandEvent close(wxEVT_MENU, CMD_CLOSE_PAGE);
-    close.SetClientData(static_cast<wxWindow*>(this));
-    close.SetEventObject(this);
-    wxPostEvent(parent->GetEventHandler(), close);
-}
+void CMnemonicTabFrame::RequestClose() { PostClosePage(this); }
 
 void CMnemonicTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
-    ILadderViewHost& host = ViewHost();
-    wxWindow* mon = host.FindChildFrame("mon");
-    if (mon != nullptr && host.GetActiveChildFrame() != mon) host.ActivateChildFrame(mon);
+    ActivateWorkWindow("mon");
 }
 
 void CMnemonicTabFrame::OnSize(wxSizeEvent& event) {
@@ -88,17 +79,12 @@ MonwxAuiNotebook::MonwxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoin
     : wxAuiNotebook(parent, id, pos, size, style) {}
 
 void MonwxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event) {
-    // Raised by the notebook's own selection: the ladder view asked for it; do not answer back.
-    if (event.GetEventObject() == this) return;
-    auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject());
-    if (tabs == nullptr) return;
-    wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection());
-    const int index = page ? GetPageIndex(page) : wxNOT_FOUND;
-    if (index == wxNOT_FOUND) return;
+    wxWindow* page = ClickedPage(*this, event);
+    if (page == nullptr) return;
     auto* mnemonic = dynamic_cast<CMnemonicTabFrame*>(page);
     if (mnemonic != nullptr && mnemonic->GetBlock() != nullptr && ViewHost().FindChildFrame("ld") != nullptr)
         mnemonic->GetBlock()->ShowInLadderView(true);
-    SetSelection(index);
+    SetSelection(GetPageIndex(page));
 }
 
 // ---- CMonWorkTabFrame ----------------------------------------------------------------------
@@ -126,8 +112,7 @@ CMonWorkTabFrame::CMonWorkTabFrame(wxAuiMDIParentFrame* parent, wxWindowID id, c
 void CMonWorkTabFrame::CreateNotebook() {
     if (notebook_ != nullptr) return;
     notebook_ = new MonwxAuiNotebook(this, wxID_ANY, wxDefaultPosition, GetClientSize(), WorkNotebookStyle());
-    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
-    notebook_->SetTabCtrlHeight(kWorkTabHeight);
+    DressWorkNotebook(notebook_);
 }
 
 void CMonWorkTabFrame::OnSize(wxSizeEvent& event) {
@@ -138,36 +123,20 @@ void CMonWorkTabFrame::OnSize(wxSizeEvent& event) {
 CMnemonicTabFrame* CMonWorkTabFrame::ShowBlock(CladderInfo* block, bool activate) {
     if (block == nullptr) return nullptr;
     CreateNotebook();
-    if (auto* existing = dynamic_cast<CMnemonicTabFrame*>(block->GetMnemonicPage(0))) {
-        const int index = notebook_->GetPageIndex(existing);
-        if (index != wxNOT_FOUND) {
-            if (activate) notebook_->SetSelection(index);
-            return existing;
-        }
-    }
+    auto* existing = dynamic_cast<CMnemonicTabFrame*>(block->GetMnemonicPage(0));
+    if (SelectExistingPage(notebook_, existing, activate)) return existing;
     auto* page = new CMnemonicTabFrame(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxNO_BORDER | wxCLIP_CHILDREN);
-    notebook_->AddPage(page, block->GetName(), false);
-    page->SetBlock(block);
-    block->AttachMnemonicPage(page);
+    AddBlockPage(notebook_, page, page, block, &CladderInfo::AttachMnemonicPage);
     return page;
 }
 
 CMnemonicTabFrame* CMonWorkTabFrame::GetCurrentPage() const {
-    if (notebook_ == nullptr) return nullptr;
-    const int index = notebook_->GetSelection();
-    if (index == wxNOT_FOUND) return nullptr;
-    return dynamic_cast<CMnemonicTabFrame*>(notebook_->GetPage(index));
+    return dynamic_cast<CMnemonicTabFrame*>(SelectedPage(notebook_));
 }
 
 void CMonWorkTabFrame::OnClosePage(wxCommandEvent& event) {
-    auto* page = static_cast<wxWindow*>(event.GetClientData());
-    if (page == nullptr || notebook_ == nullptr) return;
-    const int index = notebook_->GetPageIndex(page);
-    if (index == wxNOT_FOUND) return;
-    if (auto* mnemonic = dynamic_cast<CMnemonicTabFrame*>(page)) mnemonic->SetBlock(nullptr);
-    notebook_->DeletePage(index);
-    if (notebook_->GetPageCount() == 0) Close(false);
+    if (DeleteClosedPage(notebook_, event) && notebook_->GetPageCount() == 0) Close(false);
 }
 
 // ---- helpers for the main window -----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "editor/element_drawing.h"
 #include "editor/ladder_geometry.h"
 #include "editor/ui/dc_painter.h"
+#include "editor/ui/ladder_canvas_steps.h"
 #include "editor/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "link/rs232.h"
@@ -82,11 +83,7 @@ CLadderDebugCanvas::~CLadderDebugCanvas() {
         ClearNetworkSelection(false);
 }
 
-CladderInfo* CLadderDebugCanvas::GetBlock() const {
-    wxWindow* parent = GetParent();
-    auto* tab = parent ? dynamic_cast<CLadderTabFrame*>(parent->GetParent()) : nullptr;
-    return tab ? tab->GetBlock() : nullptr;
-}
+CladderInfo* CLadderDebugCanvas::GetBlock() const { return BlockOfLadderCanvas(this); }
 
 CLadder* CLadderDebugCanvas::GetLadder() const {
     CladderInfo* block = GetBlock();
@@ -162,12 +159,7 @@ void CLadderDebugCanvas::DrawNetwork(wxDC& dc, CRung* rung, int number) {
 }
 
 void CLadderDebugCanvas::UpdateScrollbars(bool refresh) {
-    const ScrollSetup s = LadderGeometry::ComputeScrollbars(GetLadder());
-    if (s.valid) {
-        int x = 0, y = 0;
-        GetViewStart(&x, &y);
-        SetScrollbars(s.pixelsPerUnitX, s.pixelsPerUnitY, s.unitsX, s.unitsY, x, y, true);
-    }
+    SetLadderScrollbars(*this, GetLadder());
     if (refresh)
         Refresh(true);
 }
@@ -194,10 +186,8 @@ CElement* CLadderDebugCanvas::GetCursorElement() {
 }
 
 void CLadderDebugCanvas::RefreshElement(CElement* element) {
-    if (!element)
-        return;
-    const wxPoint p = CalcScrolledPosition(wxPoint(element->GetColumnX(), element->GetRowTop()));
-    RefreshRect(wxRect(p.x, p.y, element->GetWidth() + 3, element->GetHeight()), true);
+    if (element)
+        RefreshElementCell(*this, *element);
 }
 
 void CLadderDebugCanvas::SetCursorElement(CElement* element, bool alignTop) {
@@ -272,31 +262,16 @@ void CLadderDebugCanvas::ClearNetworkSelection(bool redraw) {
 void CLadderDebugCanvas::EnsureElementVisible(CElement* element, bool alignTop) {
     if (!element)
         return;
-    ScrollView v;
-    GetViewStart(&v.startX, &v.startY);
-    GetScrollPixelsPerUnit(&v.unitX, &v.unitY);
-    GetClientSize(&v.clientWidth, &v.clientHeight);
+    const ScrollView v = ScrollViewOf(*this);
     int x = 0, y = 0;
-    if (!LadderGeometry::EnsureVisible(v, element->GetColumnX(), element->GetRowTop(), element->GetWidth(),
-                                       element->GetHeight(), &x, &y))
+    if (!ScrollStartShowing(v, *element, &x, &y))
         return;
     if (alignTop && v.unitY > 0 && element->GetRowTop() + element->GetHeight() > (v.startY * v.unitY + v.clientHeight))
         y = element->GetRowTop() / v.unitY;
     Scroll(x, y);
 }
 
-void CLadderDebugCanvas::EnsureRectVisible(const wxRect& rect) {
-    ScrollView v;
-    GetViewStart(&v.startX, &v.startY);
-    GetScrollPixelsPerUnit(&v.unitX, &v.unitY);
-    GetClientSize(&v.clientWidth, &v.clientHeight);
-    int x = -1, y = -1;
-    LadderGeometry::ScrollRectIntoView(v, rect.x, rect.y, rect.width, rect.height, &x, &y);
-    if (x >= 0)
-        Scroll(x, -1);
-    if (y >= 0)
-        Scroll(-1, y);
-}
+void CLadderDebugCanvas::EnsureRectVisible(const wxRect& rect) { ScrollCanvasToRect(*this, rect); }
 
 void CLadderDebugCanvas::Notify(int code) {
     CladderInfo* block = GetBlock();

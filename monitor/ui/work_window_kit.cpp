@@ -6,10 +6,7 @@
 
 #include <wx/aui/tabmdi.h>
 
-void SetUpWorkNotebook(wxAuiNotebook* notebook) {
-    notebook->SetArtProvider(new wxAuiMyWorkTabArt);
-    notebook->SetTabCtrlHeight(kWorkTabHeight);
-}
+void SetUpWorkNotebook(wxAuiNotebook* notebook) { DressWorkNotebook(notebook); }
 
 void KeepNotebookEvents(wxWindow* workWindow) {
     for (const auto& type : {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING,
@@ -31,12 +28,4 @@ void SetUpReferenceGrid(wxGrid* grid) {
 
 void ActivateWorkWindow(wxAuiMDIChildFrame* window) {
     if (window != nullptr && ViewHost().GetActiveChildFrame() != window) ViewHost().ActivateChildFrame(window);
-}
-
-void PostClosePage(wxWindow* page) {
-    wxWindow* parent = page != nullptr ? page->GetParent() : nullptr;
-    if (parent == nullptr) return;
-    auto* event = new wxCommandEvent(wxEVT_MENU, CMD_CLOSE_PAGE);
-    event->SetClientData(page);
-    wxQueueEvent(parent, event);
 }

@@ -3,6 +3,8 @@
 // posted close of a page.
 #pragma once
 
+#include "editor/ui/block_tabs.h"
+
 #include <wx/aui/auibook.h>
 #include <wx/grid.h>
 
@@ -20,5 +22,4 @@ void KeepNotebookEvents(wxWindow* workWindow);
 void SetUpReferenceGrid(wxGrid* grid);
 // Makes the work window the main window's active child when it is not.
 void ActivateWorkWindow(wxAuiMDIChildFrame* window);
-// Posts the close command with the page as client data to the page's parent.
-void PostClosePage(wxWindow* page);
+// Closing a page through its notebook (PostClosePage) is the ladder views' own step.

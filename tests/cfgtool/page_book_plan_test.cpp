@@ -9,8 +9,8 @@
 
 namespace {
 
-_WidgetsPage* FirstFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
-_WidgetsPage* SecondFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
+WidgetsPage* FirstFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
+WidgetsPage* SecondFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
 
 // Registrations of a test, removed again when it ends.
 struct Registrations {

@@ -77,7 +77,7 @@ protected:
     }
 
     void OpenWindow(bool polling = true, const wxSize& size = wxSize(1100, 820)) {
-        frame = new _WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling);
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling);
         frame->SetSize(size);
         frame->Show();
         rstest::PumpEvents();
@@ -95,7 +95,7 @@ protected:
     }
     // Selects the page with that label in the tree and returns the page then shown (another one
     // when the shown page refused to be left); null when there is no such page.
-    _WidgetsPage* ShowPage(const wxString& label) {
+    WidgetsPage* ShowPage(const wxString& label) {
         wxTreebook* book = frame->Book();
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             if (book->GetPageText(i) != label || !book->GetPage(i)) continue;
@@ -118,7 +118,7 @@ protected:
     CSimRtu rtu{sim};
     CSimTcpServer tcp{sim};
     CRS232 link{LinkVariant::ConfigTool};
-    _WidgetsFrame* frame = nullptr;
+    WidgetsFrame* frame = nullptr;
 };
 
 }  // namespace cfgwin

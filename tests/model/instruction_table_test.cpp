@@ -328,6 +328,7 @@ TEST(InstructionTable, ContactMnemonics) {
         {2, 21, "ANDN"},   {3, 23, "ORNI"},    {1, 29, "LDB="},   {3, 52, "ORR<"},
         {2, 28, "INV"},    {1, 40, "LDI<"},    {2, 53, nullptr},  {1, 54, nullptr},
         {4, 20, nullptr},  {0, 20, nullptr},   {1, 19, nullptr},  {1, 55, nullptr},
+        {2, 52, "ANDR<"},  {3, 21, "ORN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position << "/" << c.kind);
@@ -338,9 +339,6 @@ TEST(InstructionTable, ContactMnemonics) {
             EXPECT_STREQ(m, c.mnemonic);
         }
     }
-    EXPECT_STREQ(GetLdMnemonicTable()[0], "LD");
-    EXPECT_STREQ(GetAndMnemonicTable()[52 - 20], "ANDR<");
-    EXPECT_STREQ(GetOrMnemonicTable()[1], "ORN");
     const char* const* block = GetBlockMnemonicTable();
     const char* expected[] = {"ANDB", "ORB", "MPS", "MPR", "MPP"};
     for (int i = 0; i < kBlockMnemonicCount; ++i) EXPECT_STREQ(block[i], expected[i]);

@@ -11,11 +11,11 @@
 
 namespace {
 
-class CrossReferencePage : public _WidgetsPage {
+class CrossReferencePage : public WidgetsPage {
 public:
     CrossReferencePage(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label,
                        const char* explanation)
-        : _WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label), explanation_(explanation) {}
+        : WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label), explanation_(explanation) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -50,15 +50,15 @@ public:
                              "channel comm set router mode.") {}
 };
 
-_WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-_WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_masterCmdCrossInfo(CreateMasterCMDCross, "MasterCMDCross", 0x30600);
 const PageInfo g_routerTableCrossInfo(CreateRouterTableCross, "RouterTableCross", 0x30500);
 
-_WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new MasterCMDCross(book, images, value, extra, g_masterCmdCrossInfo.label);
 }
-_WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new RouterTableCross(book, images, value, extra, g_routerTableCrossInfo.label);
 }
 

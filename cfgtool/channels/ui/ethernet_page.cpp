@@ -26,10 +26,10 @@ const int kAddressIds[kEthTextCount] = {kEthIpId, kEthMaskId, kEthGatewayId, kEt
 const char* const kAddressLabels[kEthTextCount] = {"IP Address:", "Subnet mask:", "Gateway IP Address:",
                                                    "Primary DNS Server IP:", "Secondary DNS Server IP:"};
 
-class ethNethw : public _WidgetsPage {
+class ethNethw : public WidgetsPage {
 public:
     ethNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label) {}
+        : WidgetsPage(book, images, GetConfigToolBitmap(86), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -156,10 +156,10 @@ private:
     wxButton* apply_ = nullptr;
 };
 
-_WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_ethNethwInfo(CreateEthNethw, "ethNethw", 0x30100);
 
-_WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new ethNethw(book, images, value, extra, g_ethNethwInfo.label);
 }
 

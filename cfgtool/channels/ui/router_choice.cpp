@@ -12,7 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-bool RouterTableHeldByOther(const _WidgetsPage& channelPage) {
+bool RouterTableHeldByOther(const WidgetsPage& channelPage) {
     ConfigDoc* doc = GetCurrentConfigDoc();
     const auto* mine =
         dynamic_cast<const DocCat_channel*>(doc ? doc->FindCategory(channelPage.value) : channelPage.category);
@@ -157,7 +157,7 @@ uint8_t myRouterChoice::GetChannelId() const {
 wxString myRouterChoice::OwnerName() const {
     if (!owner_.empty()) return owner_;
     for (wxWindow* w = GetParent(); w; w = w->GetParent())
-        if (auto* page = dynamic_cast<_WidgetsPage*>(w)) return page->label;
+        if (auto* page = dynamic_cast<WidgetsPage*>(w)) return page->label;
     return wxString();
 }
 

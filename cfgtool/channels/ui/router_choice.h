@@ -7,12 +7,12 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 
-class _WidgetsPage;
+class WidgetsPage;
 class wxCheckBox;
 
 // The router rule seen from a channel settings page: true, with the rule's line in the log, when
 // another channel runs the router table of the page's channel in router mode.
-bool RouterTableHeldByOther(const _WidgetsPage& channelPage);
+bool RouterTableHeldByOther(const WidgetsPage& channelPage);
 
 enum { kRouterDialogId = 10159, kRouterPortId = 10160, kRouterSelectAllId = 10161, kRouterClearAllId = 10162 };
 

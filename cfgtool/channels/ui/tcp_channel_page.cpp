@@ -1,6 +1,7 @@
 // TCP channel page: the choice book of protocol pages and the records it loads and stores.
 #include "cfgtool/channels/ui/tcp_channel_page.h"
 
+#include "cfgtool/channels/ui/channel_page_kit.h"
 #include "cfgtool/channels/ui/ip_choice.h"
 #include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
@@ -26,22 +27,14 @@
 
 namespace {
 
-int SpinValue(const wxSpinCtrl* spin, int fallback) { return spin ? spin->GetValue() : fallback; }
-void SetSpin(wxSpinCtrl* spin, int value) {
-    if (spin) spin->SetValue(value);
-}
 void SetText(wxTextCtrl* text, const wxString& value) {
     if (text && text->GetValue() != value) text->ChangeValue(value);
-}
-void SelectIndex(wxChoice* choice, int index) {
-    if (!choice) return;
-    choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : wxNOT_FOUND);
 }
 
 }  // namespace
 
 chntcp::chntcp(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
+    : WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
     if (const ChannelInfo* ch = Channel()) label = ch->name;
     commands_.group = Channel() ? Channel()->cmdEntry : -1;
     dataCentres_.SetMaxCount(std::min<int>(GetMachineInfo().Tcp_Upxn_dcMax, kDataCentreMax));
@@ -92,15 +85,7 @@ void chntcp::OnProtocolPageChanged(wxBookCtrlEvent& event) {
 }
 
 void chntcp::OnProtocolPageChanging(wxBookCtrlEvent& event) {
-    const int next = event.GetSelection();
-    auto* page = next >= 0 && static_cast<size_t>(next) < book_->GetPageCount()
-                     ? dynamic_cast<ProtocolPage*>(book_->GetPage(static_cast<size_t>(next)))
-                     : nullptr;
-    if (!page) {
-        event.Veto();
-        return;
-    }
-    if (TcpProtocolIsRouter(page->protocolCode) && RouterTableHeldByOther(*this)) event.Veto();
+    VetoProtocolSwitch(event, book_, *this, TcpProtocolIsRouter);
 }
 
 void chntcp::OnIgnoreUidUpdateUI(wxUpdateUIEvent& event) {
@@ -232,8 +217,7 @@ bool chntcp::LoadFromDocument() {
     uint8_t router[kRouterTableRecordSize] = {};
     uint8_t group[kIpDnsGroupRecordSize] = {};
     uint8_t record[kTcpChannelRecordSize] = {};
-    if (ch->routerTable >= 0 && !DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
-        return false;
+    if (!LoadRouterTable(*ch, router)) return false;
     if (ch->addressGroup >= 0 && !DispatchImageParam(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Load, group))
         return false;
     if (!DispatchImageParam(value, DevParamOp::Load, record)) return false;
@@ -305,10 +289,8 @@ bool chntcp::StoreToDocument() {
     }
     bool ok = DispatchImageParam(value, DevParamOp::Store, out.record);
     if (!ok) return false;
-    if (out.writeRouter && ch->routerTable >= 0)
-        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, out.router);
-    if (ConfigDoc* doc = GetCurrentConfigDoc())
-        if (DocCat_page* cat = doc->FindCategory(value)) cat->Refresh();
+    if (out.writeRouter && ch->routerTable >= 0) ok = StoreRouterTable(*ch, out.router);
+    RefreshDocumentCategory(value);
     if (hasGroup) ok = DispatchImageParam(kParamAddressGroup | static_cast<uint32_t>(ch->addressGroup), DevParamOp::Store, out.group);
     if (ch->cmdEntry >= 0 && ch->cmdEntry < 16) {
         std::vector<uint8_t> record;
@@ -327,10 +309,10 @@ bool chntcp::StoreToDocument() {
 
 namespace {
 
-_WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_chntcpInfo(CreateChntcp, "chntcp", 0x30200);
 
-_WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new chntcp(book, images, value, extra, g_chntcpInfo.label);
 }
 

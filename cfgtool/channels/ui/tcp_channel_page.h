@@ -55,7 +55,7 @@ struct TcpPageControls {
     wxButton* apply = nullptr;
 };
 
-class chntcp : public _WidgetsPage {
+class chntcp : public WidgetsPage {
 public:
     chntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label);
     ~chntcp() override;

@@ -6,6 +6,7 @@
 #include "base/user_prompt.h"
 #include "cfgtool/channels/gprs_text.h"
 #include "cfgtool/channels/router_entry.h"
+#include "cfgtool/channels/ui/channel_page_kit.h"
 #include "cfgtool/channels/ui/clf_list.h"
 #include "cfgtool/channels/ui/gprs_text_ctrl.h"
 #include "cfgtool/channels/ui/mbm_list.h"
@@ -30,21 +31,8 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-namespace {
-
-int SpinValue(const wxSpinCtrl* spin, int fallback) { return spin ? spin->GetValue() : fallback; }
-void SetSpin(wxSpinCtrl* spin, int value) {
-    if (spin) spin->SetValue(value);
-}
-void Select(wxChoice* choice, int index) {
-    if (choice)
-        choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : wxNOT_FOUND);
-}
-
-}  // namespace
-
 chnuart::chnuart(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
+    : WidgetsPage(book, images, GetConfigToolBitmap(86), v, ex, text), channel_(static_cast<int>(v & 0x7F)) {
     if (const ChannelInfo* ch = Channel()) label = ch->name;
     commands_.group = Channel() ? Channel()->cmdEntry : -1;
     // The GPRS page's own first steps run before the shared apply.
@@ -101,15 +89,7 @@ void chnuart::OnProtocolChanged(wxBookCtrlEvent& event) {
 }
 
 void chnuart::OnProtocolChanging(wxBookCtrlEvent& event) {
-    const int next = event.GetSelection();
-    auto* page = next >= 0 && static_cast<size_t>(next) < book_->GetPageCount()
-                     ? dynamic_cast<ProtocolPage*>(book_->GetPage(static_cast<size_t>(next)))
-                     : nullptr;
-    if (!page) {
-        event.Veto();
-        return;
-    }
-    if (page->protocolCode == kProtoMbsr && RouterTableHeldByOther(*this)) event.Veto();
+    VetoProtocolSwitch(event, book_, *this, [](uint8_t code) { return code == kProtoMbsr; });
 }
 
 void chnuart::ShowGprsLength() {
@@ -178,18 +158,18 @@ UartChannelSettings chnuart::ReadControls(uint8_t code) const {
 }
 
 void chnuart::ShowControls(uint8_t code, const UartChannelSettings& s) {
-    Select(baud_, s.baud);
-    Select(dataBits_, s.dataBits);
-    Select(parity_, s.parity);
-    Select(stopBits_, s.stopBits);
+    SelectIndex(baud_, s.baud);
+    SelectIndex(dataBits_, s.dataBits);
+    SelectIndex(parity_, s.parity);
+    SelectIndex(stopBits_, s.stopBits);
     auto it = slots_.find(code);
     if (it == slots_.end()) return;
     UartPageControls& c = it->second;
-    Select(c.mode, s.ascii ? 1 : 0);
+    SelectIndex(c.mode, s.ascii ? 1 : 0);
     SetSpin(c.uid, s.unitId);
     SetSpin(c.timeout, s.responseTimeout);
     SetSpin(c.delay, s.cmdDelay);
-    Select(c.hwMode, s.hwMode);
+    SelectIndex(c.hwMode, s.hwMode);
     SetSpin(c.sendDelay, s.sendDelay);
     SetSpin(c.idle, s.idleChars);
     if (c.clfPort) c.clfPort->SetSelection(c.clfPort->FindString(ChannelNameFromId(s.clfPort), true));
@@ -202,8 +182,7 @@ bool chnuart::LoadFromDocument() {
     const uint32_t saved = flags;
     uint8_t router[kRouterTableRecordSize] = {};
     uint8_t record[kUartChannelRecordSize] = {};
-    if (ch->routerTable >= 0 && !DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Load, router))
-        return false;
+    if (!LoadRouterTable(*ch, router)) return false;
     if (!DispatchImageParam(value, DevParamOp::Load, record)) return false;
     // The stored protocol is shown as stored; the router rule guards the user's switches only.
     ShowStoredProtocol(book_, record[0]);
@@ -303,20 +282,19 @@ bool chnuart::StoreToDocument() {
             if (myRouterChoice* r = slots_[code].router[i]) entries[i] = r->GetEntry();
         uint8_t table[kRouterTableRecordSize];
         EncodeRouterTable(entries, table);
-        ok = DispatchImageParam(kParamRouterTable | static_cast<uint32_t>(ch->routerTable), DevParamOp::Store, table);
+        ok = StoreRouterTable(*ch, table);
     }
-    if (ConfigDoc* doc = GetCurrentConfigDoc())
-        if (DocCat_page* cat = doc->FindCategory(value)) cat->Refresh();
+    RefreshDocumentCategory(value);
     if (hasGroup) ok = WriteCmdGroup(GetConfigImage(), ch->cmdEntry, group);
     return ok;
 }
 
 namespace {
 
-_WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_chnuartInfo(CreateChnuart, "chnuart", 0x30000);
 
-_WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new chnuart(book, images, value, extra, g_chnuartInfo.label);
 }
 

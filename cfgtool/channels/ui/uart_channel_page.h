@@ -48,7 +48,7 @@ struct UartPageControls {
     wxButton* apply = nullptr;
 };
 
-class chnuart : public _WidgetsPage {
+class chnuart : public WidgetsPage {
 public:
     chnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label);
     ~chnuart() override;

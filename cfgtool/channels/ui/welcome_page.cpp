@@ -16,10 +16,10 @@ const wxBitmap& WelcomeImage() {
     return image;
 }
 
-class welcome : public _WidgetsPage {
+class welcome : public WidgetsPage {
 public:
     welcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, WelcomeImage(), value, extra, label) {
+        : WidgetsPage(book, images, WelcomeImage(), value, extra, label) {
         CreateContent();
     }
 
@@ -31,10 +31,10 @@ public:
     bool LoadFromDocument() override { return true; }
 };
 
-_WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_welcomeInfo(CreateWelcome, "welcome", 0xFF0100);
 
-_WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new welcome(book, images, value, extra, g_welcomeInfo.label);
 }
 

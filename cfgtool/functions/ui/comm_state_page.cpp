@@ -25,10 +25,10 @@ namespace {
 enum { kReadHwInfo = 10160, kAutoHwInfo, kReadRunState, kAutoRunState, kHwInfoText, kCommStateList };
 enum { kHwInfoSize = 1024 };
 
-class CommunicationState : public _WidgetsPage {
+class CommunicationState : public WidgetsPage {
 public:
     CommunicationState(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetStatePageImage(), value, extra, label), timer_(this) {
+        : WidgetsPage(book, images, GetStatePageImage(), value, extra, label), timer_(this) {
         Bind(wxEVT_TIMER, &CommunicationState::OnTimer, this);
     }
     ~CommunicationState() override {
@@ -88,18 +88,18 @@ private:
     wxTextCtrl* info_ = nullptr;
 };
 
-_WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_commStateInfo(CreateCommState, "CommunicationState", 0x30F00);
-_WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new CommunicationState(book, images, value, extra, g_commStateInfo.label);
 }
 
 // ---- eMailState -----------------------------------------------------------------------------------
 
-class eMailState : public _WidgetsPage {
+class eMailState : public WidgetsPage {
 public:
     eMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetStatePageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetStatePageImage(), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -109,9 +109,9 @@ public:
     }
 };
 
-_WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_mailStateInfo(CreateMailState, "eMailState", 0x40F00);
-_WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new eMailState(book, images, value, extra, g_mailStateInfo.label);
 }
 

@@ -35,7 +35,7 @@ void Select(wxChoice* choice, int index) {
 }  // namespace
 
 dlog_file::dlog_file(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetControllerPageImage(), v, ex, text) {
+    : WidgetsPage(book, images, GetControllerPageImage(), v, ex, text) {
     Bind(wxEVT_CHOICE, &dlog_file::OnChoice, this);
     Bind(wxEVT_SPINCTRL, &dlog_file::OnValueChanged, this);
 }
@@ -161,10 +161,10 @@ void dlog_file::OnChoice(wxCommandEvent& event) {
 
 namespace {
 
-_WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_dlogFileInfo(CreateDlogFile, "dlog", 0x60000);
 
-_WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new dlog_file(book, images, value, extra, g_dlogFileInfo.label);
 }
 

@@ -11,7 +11,7 @@ class wxChoice;
 class wxSpinCtrl;
 class wxStaticBox;
 
-class dlog_file : public _WidgetsPage {
+class dlog_file : public WidgetsPage {
 public:
     enum { kTriggerId = 10100, kTimeId = 10101, kMarkId = 10102, kSourceListId = 10103, kSaveModeId = 10104 };
 

@@ -59,10 +59,10 @@ private:
     EmailRecipientModel* model_;
 };
 
-class emailsend : public _WidgetsPage {
+class emailsend : public WidgetsPage {
 public:
     emailsend(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         model_.SetMaximum(std::min(GetMachineInfo().toCount, static_cast<int>(kMailMaxRecipients)));
@@ -231,9 +231,9 @@ private:
     eMailListCtrl* list_ = nullptr;
 };
 
-_WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_emailSendInfo(CreateEmailSend, "emailsend", 0x40000);
-_WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new emailsend(book, images, value, extra, g_emailSendInfo.label);
 }
 

@@ -236,7 +236,7 @@ void fsDlogDirectionSet::OnOk(wxCommandEvent&) {
 // ---- dlogAndFileState -----------------------------------------------------------------------------
 
 dlogAndFileState::dlogAndFileState(wxTreebook* book, wxImageList* images, uint32_t v, int ex, const wxString& text)
-    : _WidgetsPage(book, images, GetControllerPageImage(), v, ex, text) {
+    : WidgetsPage(book, images, GetControllerPageImage(), v, ex, text) {
     Bind(wxEVT_MENU, &dlogAndFileState::OnDownloadProgress, this, kDlogProgressEventId);
 }
 
@@ -339,10 +339,10 @@ void dlogAndFileState::OnDownloadProgress(wxCommandEvent& event) {
 
 namespace {
 
-_WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_dlogStateInfo(CreateDlogState, "dlogAndFileState", 0x60F00);
 
-_WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new dlogAndFileState(book, images, value, extra, g_dlogStateInfo.label);
 }
 
@@ -354,7 +354,7 @@ namespace {
 
 // The file state page of the main window's book, or null; selected (and so built) when asked.
 dlogAndFileState* FindStatePage(wxWindow* frameWindow, bool select) {
-    auto* frame = dynamic_cast<_WidgetsFrame*>(frameWindow);
+    auto* frame = dynamic_cast<WidgetsFrame*>(frameWindow);
     wxTreebook* book = frame ? frame->Book() : nullptr;
     if (!book) return nullptr;
     for (size_t i = 0; i < book->GetPageCount(); ++i) {

@@ -71,7 +71,7 @@ private:
     wxString accepted_;
 };
 
-class dlogAndFileState : public _WidgetsPage {
+class dlogAndFileState : public WidgetsPage {
 public:
     enum { kDirectionId = 10110, kReadListId = 10111, kFileListId = 10112 };
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-class inputfillter : public _WidgetsPage {
+class inputfillter : public WidgetsPage {
 public:
     inputfillter(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -88,9 +88,9 @@ private:
     wxChoice* choices_[kInputFilterGroups] = {};
 };
 
-_WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_inputFilterInfo(CreateInputFilter, "inputfillter", 0x10200);
-_WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new inputfillter(book, images, value, extra, g_inputFilterInfo.label);
 }
 

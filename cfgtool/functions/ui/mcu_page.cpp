@@ -27,10 +27,10 @@ private:
     void BeforeStore() override { Record()[3] = Record()[4] = Record()[5] = 0; }
 };
 
-_WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_mcuInfo(CreateMcu, "mcu", 0x10000);
 
-_WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new mcu(book, images, value, extra, g_mcuInfo.label);
 }
 

@@ -35,10 +35,10 @@ struct StateReads {
     wxString scanMin, scanMax, volts, deviceTime;
 };
 
-class McuState : public _WidgetsPage {
+class McuState : public WidgetsPage {
 public:
     McuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetStatePageImage(), value, extra, label), timer_(this) {
+        : WidgetsPage(book, images, GetStatePageImage(), value, extra, label), timer_(this) {
         Bind(wxEVT_TIMER, &McuState::OnTimer, this);
     }
     ~McuState() override {
@@ -170,15 +170,15 @@ private:
 
 }  // namespace
 
-void SyncControllerClock(_WidgetsPage* page) {
+void SyncControllerClock(WidgetsPage* page) {
     if (auto* state = dynamic_cast<McuState*>(page)) state->SyncClock();
 }
 
 namespace {
 
-_WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_mcuStateInfo(CreateMcuState, "McuState", 0x10F00);
-_WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new McuState(book, images, value, extra, g_mcuStateInfo.label);
 }
 

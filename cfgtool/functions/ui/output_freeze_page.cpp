@@ -13,10 +13,10 @@
 
 namespace {
 
-class outputfreeze : public _WidgetsPage {
+class outputfreeze : public WidgetsPage {
 public:
     outputfreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -108,9 +108,9 @@ private:
     wxCheckBox* boxes_[kOutputFreezeBoxes] = {};
 };
 
-_WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_outputFreezeInfo(CreateOutputFreeze, "outputfreeze", 0x10300);
-_WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new outputfreeze(book, images, value, extra, g_outputFreezeInfo.label);
 }
 

@@ -19,13 +19,13 @@ bool StoreParamBlock(uint32_t id, uint8_t* data);
 // page marked edited.
 class PageFlagsKeeper {
 public:
-    explicit PageFlagsKeeper(_WidgetsPage& page) : page_(page), saved_(page.flags) {}
+    explicit PageFlagsKeeper(WidgetsPage& page) : page_(page), saved_(page.flags) {}
     ~PageFlagsKeeper() { page_.flags = saved_; }
     PageFlagsKeeper(const PageFlagsKeeper&) = delete;
     PageFlagsKeeper& operator=(const PageFlagsKeeper&) = delete;
 
 private:
-    _WidgetsPage& page_;
+    WidgetsPage& page_;
     uint32_t saved_;
 };
 

@@ -41,10 +41,10 @@ wxBitmap Indicator(bool ok) {
     return bmp;
 }
 
-class SecretProtect : public _WidgetsPage {
+class SecretProtect : public WidgetsPage {
 public:
     SecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -164,9 +164,9 @@ private:
     wxCheckBox* show_ = nullptr;
 };
 
-_WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_secretInfo(CreateSecretProtect, "SecretProtect", 0x10600);
-_WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new SecretProtect(book, images, value, extra, g_secretInfo.label);
 }
 

@@ -63,9 +63,9 @@ wxGridCellAttr* ReadOnlyAttr() {
 }
 
 // A page that edits a table it keeps only while it exists.
-class TablePage : public _WidgetsPage {
+class TablePage : public WidgetsPage {
 public:
-    using _WidgetsPage::_WidgetsPage;
+    using WidgetsPage::WidgetsPage;
     // Nothing to store: Apply neither writes the image nor marks the document.
     bool StoreToDocument() override { return false; }
 
@@ -140,15 +140,15 @@ private:
     }
 };
 
-_WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_dataAreaInfo(CreateDataArea, "DataArea", 0x20000);
-_WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new DataArea(book, images, value, extra, g_dataAreaInfo.label);
 }
 
-_WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_dataCenterInfo(CreateDataCenter, "DataCenter", 0x20100);
-_WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new DataCenter(book, images, value, extra, g_dataCenterInfo.label);
 }
 

@@ -18,10 +18,10 @@ namespace {
 
 enum { kClearFirst = 10210 };
 
-class retentiverange : public _WidgetsPage {
+class retentiverange : public WidgetsPage {
 public:
     retentiverange(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetControllerPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -131,9 +131,9 @@ private:
     Row rows_[kRetentiveRangeCount];
 };
 
-_WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_retentiveInfo(CreateRetentive, "retentiverange", 0x10100);
-_WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new retentiverange(book, images, value, extra, g_retentiveInfo.label);
 }
 

@@ -23,10 +23,10 @@ enum { kSoeDiGrid = 10130, kSoeAiGrid = 10131, kCountA = 10132, kCountB = 10133,
 
 // ---- soedi --------------------------------------------------------------------------------------
 
-class soedi : public _WidgetsPage {
+class soedi : public WidgetsPage {
 public:
     soedi(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         const int n = std::max(0, std::min(GetMachineInfo().diChannelCount, static_cast<int>(kSoeDiRows)));
@@ -75,18 +75,18 @@ private:
     wxGrid* grid_ = nullptr;
 };
 
-_WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_soeDiInfo(CreateSoeDi, "soedi", 0x50000);
-_WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new soedi(book, images, value, extra, g_soeDiInfo.label);
 }
 
 // ---- soeai --------------------------------------------------------------------------------------
 
-class soeai : public _WidgetsPage {
+class soeai : public WidgetsPage {
 public:
     soeai(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetFunctionPageImage(), value, extra, label) {}
 
     void CreateContent() override {
         const MachineInfo& m = GetMachineInfo();
@@ -244,9 +244,9 @@ private:
     wxSpinCtrl* offsetB_ = nullptr;
 };
 
-_WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_soeAiInfo(CreateSoeAi, "soeai", 0x50100);
-_WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new soeai(book, images, value, extra, g_soeAiInfo.label);
 }
 

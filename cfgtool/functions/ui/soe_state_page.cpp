@@ -16,10 +16,10 @@ namespace {
 
 enum { kReadSoe = 10140, kSoeList = 10141 };
 
-class SoeState : public _WidgetsPage {
+class SoeState : public WidgetsPage {
 public:
     SoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : _WidgetsPage(book, images, GetStatePageImage(), value, extra, label) {}
+        : WidgetsPage(book, images, GetStatePageImage(), value, extra, label) {}
     ~SoeState() override { worker_.Stop(); }
 
     void CreateContent() override {
@@ -64,16 +64,16 @@ private:
 
 }  // namespace
 
-void ReadSoeRecordsInto(_WidgetsPage* page) {
+void ReadSoeRecordsInto(WidgetsPage* page) {
     if (auto* state = dynamic_cast<SoeState*>(page)) state->ReadSoe();
 }
 
 namespace {
 
-_WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
+WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 const PageInfo g_soeStateInfo(CreateSoeState, "SoeState", 0x50F00);
 
-_WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
     return new SoeState(book, images, value, extra, g_soeStateInfo.label);
 }
 

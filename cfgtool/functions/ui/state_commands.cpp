@@ -13,12 +13,12 @@ namespace {
 
 // The page of that type id in the main window's book, selected (and so built); null when the
 // machine has none or an edited page keeps the selection.
-_WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
-    auto* frame = dynamic_cast<_WidgetsFrame*>(frameWindow);
+WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
+    auto* frame = dynamic_cast<WidgetsFrame*>(frameWindow);
     wxTreebook* book = frame ? frame->Book() : nullptr;
     if (!book) return nullptr;
     for (size_t i = 0; i < book->GetPageCount(); ++i) {
-        auto* page = dynamic_cast<_WidgetsPage*>(book->GetPage(i));
+        auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
         if (!page || (page->value & ~0xFFu) != typeId) continue;
         if (book->GetSelection() != static_cast<int>(i)) book->SetSelection(i);
         return book->GetSelection() == static_cast<int>(i) ? page : nullptr;
@@ -27,11 +27,11 @@ _WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
 }
 
 void OnSyncTime(wxWindow* frame) {
-    if (_WidgetsPage* page = SelectPage(frame, 0x10F00)) SyncControllerClock(page);
+    if (WidgetsPage* page = SelectPage(frame, 0x10F00)) SyncControllerClock(page);
 }
 
 void OnReadSoe(wxWindow* frame) {
-    if (_WidgetsPage* page = SelectPage(frame, 0x50F00)) ReadSoeRecordsInto(page);
+    if (WidgetsPage* page = SelectPage(frame, 0x50F00)) ReadSoeRecordsInto(page);
 }
 
 struct RegisterCommands {

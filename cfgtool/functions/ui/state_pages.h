@@ -1,9 +1,9 @@
 // What the main window's commands ask of the state pages.
 #pragma once
 
-class _WidgetsPage;
+class WidgetsPage;
 
 // On the controller state page: sets the device clock from the PC's (while online).
-void SyncControllerClock(_WidgetsPage* page);
+void SyncControllerClock(WidgetsPage* page);
 // On the SOE record viewer: reads every record the device holds.
-void ReadSoeRecordsInto(_WidgetsPage* page);
+void ReadSoeRecordsInto(WidgetsPage* page);

@@ -15,7 +15,7 @@ using chtest::ChannelWindow;
 const size_t kEth = ConfigImage::kEthernet;
 
 TEST_F(ChannelWindow, EthernetPageStoresStaticAddressesAndRefusesBadOnes) {
-    _WidgetsPage* page = ShowPage("ethNethw");
+    WidgetsPage* page = ShowPage("ethNethw");
     ASSERT_NE(page, nullptr);
     auto* ip = Find<wxTextCtrl>(10030, page);
     auto* mask = Find<wxTextCtrl>(10033, page);
@@ -97,7 +97,7 @@ TEST_F(ChannelWindow, EthernetPageStoresStaticAddressesAndRefusesBadOnes) {
 
 TEST_F(ChannelWindow, CrossReferencePagesExplainAndListNothing) {
     for (const char* label : {"MasterCMDCross", "RouterTableCross"}) {
-        _WidgetsPage* page = ShowPage(label);
+        WidgetsPage* page = ShowPage(label);
         ASSERT_NE(page, nullptr) << label;
         wxListCtrl* list = nullptr;
         for (wxWindow* w : page->GetChildren())
@@ -118,7 +118,7 @@ TEST_F(ChannelWindow, WelcomePageShowsItsIconBuiltAtOnce) {
     auto* window = new wxFrame(frame, wxID_ANY, "welcome", wxDefaultPosition, wxSize(400, 300));
     auto* book = new wxTreebook(window, wxID_ANY);
     auto* images = new wxImageList(32, 32, true, 1);
-    _WidgetsPage* page = info->factory(book, images, 0xFF0100, 0);
+    WidgetsPage* page = info->factory(book, images, 0xFF0100, 0);
     ASSERT_NE(page, nullptr);
     book->AssignImageList(images);
     EXPECT_EQ(images->GetImageCount(), 1);

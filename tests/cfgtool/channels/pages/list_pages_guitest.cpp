@@ -121,7 +121,7 @@ private:
 class ListPages : public ChannelWindow {
 protected:
     // Writes the image to the device, spoils it, reads it back and reloads the page.
-    void WriteSpoilReadBack(_WidgetsPage* page, size_t spoilAt, size_t spoilSize) {
+    void WriteSpoilReadBack(WidgetsPage* page, size_t spoilAt, size_t spoilSize) {
         GoOnline();
         Command(kToolWriteAll);
         const ConfigImage written = GetConfigImage();

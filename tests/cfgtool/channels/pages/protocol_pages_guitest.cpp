@@ -21,7 +21,7 @@ TEST_F(ChannelWindow, EveryProtocolPageOfEveryChannelOpens) {
     for (int n = 0; n < m.tcpCount; ++n) channels.push_back({m.tcp[n].name, m.tcp[n].protocols});
     ASSERT_EQ(channels.size(), 10u);
     for (const auto& [name, protocols] : channels) {
-        _WidgetsPage* page = ShowPage(name);
+        WidgetsPage* page = ShowPage(name);
         ASSERT_NE(page, nullptr) << name;
         wxChoicebook* book = nullptr;
         if (auto* uart = dynamic_cast<chnuart*>(page)) book = uart->Book();

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
-    _WidgetsPage* page = Show(0x40000);
+    WidgetsPage* page = Show(0x40000);
     ASSERT_NE(page, nullptr);
     auto* list = dynamic_cast<ReportListCtrl*>(page->FindWindow(10041));
     ASSERT_NE(list, nullptr);
@@ -141,7 +141,7 @@ TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
 }
 
 TEST_F(MailAndPublicPages, EmailSurvivesWriteAllAndReadAll) {
-    _WidgetsPage* page = Show(0x40000);
+    WidgetsPage* page = Show(0x40000);
     ASSERT_NE(page, nullptr);
     Type(Box(page, 10000), "smtp.example.net");
     Type(Box(page, 10037), "line one\nline two\n");
@@ -159,7 +159,7 @@ TEST_F(MailAndPublicPages, EmailSurvivesWriteAllAndReadAll) {
 }
 
 TEST_F(MailAndPublicPages, PublicTablesKeepNothing) {
-    _WidgetsPage* areas = Show(0x20000);
+    WidgetsPage* areas = Show(0x20000);
     ASSERT_NE(areas, nullptr);
     wxGrid* grid = All<wxGrid>(areas).at(0);
     ASSERT_EQ(grid->GetNumberRows(), 16);
@@ -179,7 +179,7 @@ TEST_F(MailAndPublicPages, PublicTablesKeepNothing) {
     EXPECT_FALSE(areas->IsEdited());
     SaveWindowShot(areas, "cfgtool_data_areas.png");
 
-    _WidgetsPage* centres = Show(0x20100);
+    WidgetsPage* centres = Show(0x20100);
     ASSERT_NE(centres, nullptr);
     grid = All<wxGrid>(centres).at(0);
     ASSERT_EQ(grid->GetNumberRows(), 12);

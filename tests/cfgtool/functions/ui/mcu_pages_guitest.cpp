@@ -16,7 +16,7 @@ class ControllerPages : public pagetest::FunctionPages {};
 TEST_F(ControllerPages, InputFilterLoadsEditsAndApplies) {
     const uint8_t record[8] = {0, 1, 2, 3, 4, 5, 6, 9};  // 9: a code no choice holds
     std::copy(record, record + 8, GetConfigImage().At(ConfigImage::kInputFilter));
-    _WidgetsPage* page = Show(0x10200);
+    WidgetsPage* page = Show(0x10200);
     ASSERT_NE(page, nullptr);
     std::vector<wxChoice*> choices = All<wxChoice>(page);
     ASSERT_EQ(choices.size(), 8u);
@@ -44,7 +44,7 @@ TEST_F(ControllerPages, OutputFreezeBitsAndEnable) {
     uint8_t* rec = GetConfigImage().At(ConfigImage::kOutputFreeze);
     rec[0] = 2;  // not 1: off, its bits still shown
     rec[1] = 0x81;
-    _WidgetsPage* page = Show(0x10300);
+    WidgetsPage* page = Show(0x10300);
     ASSERT_NE(page, nullptr);
     std::vector<wxCheckBox*> boxes = All<wxCheckBox>(page);
     ASSERT_EQ(boxes.size(), 129u);  // the enable box and 128 outputs
@@ -76,7 +76,7 @@ TEST_F(ControllerPages, OutputFreezeBitsAndEnable) {
 }
 
 TEST_F(ControllerPages, RetentiveRangesLimitsClearDefaultAndApply) {
-    _WidgetsPage* page = Show(0x10100);
+    WidgetsPage* page = Show(0x10100);
     ASSERT_NE(page, nullptr);
     std::vector<wxChoice*> areas = All<wxChoice>(page);
     std::vector<wxSpinCtrl*> spins = All<wxSpinCtrl>(page);
@@ -119,7 +119,7 @@ TEST_F(ControllerPages, RetentiveRangesLimitsClearDefaultAndApply) {
 }
 
 TEST_F(ControllerPages, PasswordChecksAndStoresOnlyAConsistentPair) {
-    _WidgetsPage* page = Show(0x10600);
+    WidgetsPage* page = Show(0x10600);
     ASSERT_NE(page, nullptr);
     auto* level = All<wxComboBox>(page).at(0);
     std::vector<PasswordTextCtrl*> fields = All<PasswordTextCtrl>(page);
@@ -164,11 +164,11 @@ TEST_F(ControllerPages, PasswordChecksAndStoresOnlyAConsistentPair) {
 }
 
 TEST_F(ControllerPages, AppliedPagesSurviveWriteAllAndReadAll) {
-    _WidgetsPage* filter = Show(0x10200);
+    WidgetsPage* filter = Show(0x10200);
     ASSERT_NE(filter, nullptr);
     Select(All<wxChoice>(filter).at(3), 4);
     Press(filter, kToolApply);
-    _WidgetsPage* freeze = Show(0x10300);
+    WidgetsPage* freeze = Show(0x10300);
     ASSERT_NE(freeze, nullptr);
     std::vector<wxCheckBox*> boxes = All<wxCheckBox>(freeze);
     Click(boxes[0], true);
@@ -223,7 +223,7 @@ TEST_F(ChinesePages, FunctionPagesShowTheCatalogTexts) {
         {0x50100, "存储类型", "cfgtool_soe_ai_zh.png"},
     };
     for (const auto& p : pages) {
-        _WidgetsPage* page = Show(p.id);
+        WidgetsPage* page = Show(p.id);
         ASSERT_NE(page, nullptr) << std::hex << p.id;
         EXPECT_TRUE(HasLabel(page, wxString::FromUTF8(p.label))) << p.label;
         SaveWindowShot(page, p.picture);

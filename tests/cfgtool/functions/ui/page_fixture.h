@@ -66,10 +66,10 @@ protected:
     }
 
     // Shows the page of that id and returns it (null when the book has none).
-    _WidgetsPage* Show(uint32_t id) {
+    WidgetsPage* Show(uint32_t id) {
         wxTreebook* book = frame->Book();
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
-            auto* page = dynamic_cast<_WidgetsPage*>(book->GetPage(i));
+            auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
             if (page && page->value == id) {
                 book->SetSelection(i);
                 rstest::PumpEvents();

@@ -24,7 +24,7 @@ protected:
 TEST_F(SoePages, DigitalPointsTickedAndApplied) {
     uint8_t* rec = GetConfigImage().At(ConfigImage::kSoeDi);
     for (int i = 0; i < 12; ++i) rec[i] = 0x11;  // bytes past the machine's channels too
-    _WidgetsPage* page = Show(0x50000);
+    WidgetsPage* page = Show(0x50000);
     ASSERT_NE(page, nullptr);
     wxGrid* grid = GridOf(page);
     // The machine has 4 channels named from its group IB
@@ -53,7 +53,7 @@ TEST_F(SoePages, DigitalPointsTickedAndApplied) {
 }
 
 TEST_F(SoePages, AnalogChannelsAreasAndLimits) {
-    _WidgetsPage* page = Show(0x50100);
+    WidgetsPage* page = Show(0x50100);
     ASSERT_NE(page, nullptr);
     wxGrid* grid = GridOf(page);
     ASSERT_EQ(grid->GetNumberRows(), 12);
@@ -115,7 +115,7 @@ TEST_F(SoePages, BadAreaIndexesFromTheImageAreNotUsed) {
     rec[0] = 200;  // count A past the channels
     rec[1] = 9;    // no such area
     rec[5] = 77;
-    _WidgetsPage* page = Show(0x50100);
+    WidgetsPage* page = Show(0x50100);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(dynamic_cast<wxSpinCtrl*>(page->FindWindow(10132))->GetValue(), 12);
     EXPECT_EQ(dynamic_cast<wxChoice*>(page->FindWindow(10134))->GetSelection(), 0);
@@ -124,11 +124,11 @@ TEST_F(SoePages, BadAreaIndexesFromTheImageAreNotUsed) {
 }
 
 TEST_F(SoePages, SurviveWriteAllAndReadAll) {
-    _WidgetsPage* di = Show(0x50000);
+    WidgetsPage* di = Show(0x50000);
     ASSERT_NE(di, nullptr);
     Tick(GridOf(di), 3, 10, true);
     Press(di, kToolApply);
-    _WidgetsPage* ai = Show(0x50100);
+    WidgetsPage* ai = Show(0x50100);
     ASSERT_NE(ai, nullptr);
     Select(dynamic_cast<wxChoice*>(ai->FindWindow(10134)), 1);
     GridOf(ai)->GetTable()->SetValueAsBool(0, 1, true);

@@ -26,7 +26,7 @@ TEST_F(StatePages, ControllerStateReadsOnlyWhileOnline) {
     SetState(0x10F01, {0, 0, 7, 0, 0xE8, 0x03, 0, 0});  // 0.7 and 100.0 ms
     SetState(0x10F02, {245, 0, 0, 0});                 // 24.5 V
     SetState(0x10F03, {24, 3, 15, 8, 30, 5, 0, 0, 0, 0});
-    _WidgetsPage* page = Show(0x10F00);
+    WidgetsPage* page = Show(0x10F00);
     ASSERT_NE(page, nullptr);
     for (int id : {10157, 10158, 10159, 10160, 10161}) ASSERT_NE(Text(page, id), nullptr) << id;
     EXPECT_FALSE(Text(page, 10161)->GetValue().empty());  // the PC time from the start
@@ -60,7 +60,7 @@ TEST_F(StatePages, SoeRecordsReadInBlocks) {
             s.soe.push_back({0x24, 0x01, 0x02, 0x03, 0x04, static_cast<uint8_t>(i), 0x10, 0x00, 0x01, 0x00, 0x02, 0x00});
         return 0;
     });
-    _WidgetsPage* page = Show(0x50F00);
+    WidgetsPage* page = Show(0x50F00);
     ASSERT_NE(page, nullptr);
     auto* list = All<wxListCtrl>(page).at(0);
     Press(page, 10140);
@@ -94,7 +94,7 @@ TEST_F(StatePages, CommunicationHardwareInformation) {
     const std::string text = "ETH0 100M full duplex\nGPRS none";
     std::copy(text.begin(), text.end(), info.begin());
     SetState(0x30F10, info);
-    _WidgetsPage* page = Show(0x30F00);
+    WidgetsPage* page = Show(0x30F00);
     ASSERT_NE(page, nullptr);
     Press(page, 10160);  // offline: nothing
     rstest::PumpEvents(5);
@@ -106,7 +106,7 @@ TEST_F(StatePages, CommunicationHardwareInformation) {
     EXPECT_EQ(All<wxListCtrl>(page).at(0)->GetColumnCount(), 3);
     SaveWindowShot(page, "cfgtool_comm_state.png");
 
-    _WidgetsPage* mail = Show(0x40F00);
+    WidgetsPage* mail = Show(0x40F00);
     ASSERT_NE(mail, nullptr);
     EXPECT_FALSE(mail->IsEdited());
     SaveWindowShot(mail, "cfgtool_mail_state.png");
