@@ -28,6 +28,10 @@ constexpr int kLinkExceptionBase = 0x80;
 inline bool IsDeviceException(int code) { return code > kLinkExceptionBase && code < 2 * kLinkExceptionBase; }
 // The device's exception code of a result, 0 when the result is a link code.
 inline int DeviceExceptionCode(int code) { return IsDeviceException(code) ? code - kLinkExceptionBase : 0; }
+// The number a person reads for a result, in every message of both programs: an exception reply
+// shows the device's own code, as Modbus tables list it (2 an illegal address, 6 busy); a link
+// code shows as it is.
+inline int ShownResultCode(int code) { return IsDeviceException(code) ? DeviceExceptionCode(code) : code; }
 // The result an exception reply with this code gives; a code of 0 or above 127 is no valid
 // exception and counts as a refused reply.
 inline int ExceptionResult(int deviceCode) {

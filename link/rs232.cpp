@@ -304,7 +304,7 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
         const int64_t elapsed = now - startTick_;
         const int64_t perSecond = elapsed > 0 ? requestCount_ * int64_t{1000} / elapsed : 0;
         statisticsText_ = wxString::Format("%d T:%d E:C= %d:%d avg:%d/s T:%ds", requestCount_,
-                                           static_cast<int>(totalBytes_), failureCount_, lastErrorCode_,
+                                           static_cast<int>(totalBytes_), failureCount_, ShownResultCode(lastErrorCode_),
                                            static_cast<int>(perSecond), static_cast<int>(elapsed / 1000));
         text = statisticsText_;
     }

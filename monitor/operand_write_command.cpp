@@ -80,7 +80,8 @@ OperandWriteResult OperandWriteCommand::Run(const OperandActionEntry& entry, int
 }
 
 wxString OperandWriteCommand::ErrorText(OperandWriteResult result, int errorCode) {
-    wxString text = wxString::Format(U8("通讯有超时，检查串口设置，串口连线..\n<ErrorCode:%.4d>"), errorCode);
+    wxString text = wxString::Format(U8("通讯有超时，检查串口设置，串口连线..\n<ErrorCode:%.4d>"),
+                                     ShownResultCode(errorCode));
     if (result == OperandWriteResult::kPulseLeftInverted)
         text += U8("\n微分的第二次写入失败：该位保持反转状态。\nThe pulse's second write failed: the bit was left inverted.");
     return text;

@@ -111,7 +111,7 @@ bool ControllerCommands::SwitchRunMode(int mode) {
         host_.SetStateText(plc_.GetStateText());
     } else {
         host_.ReportError(wxString::Format(U8("通讯有问题，检查串口设置，串口连线..\n<ErrorCode:%.4d>"),
-                                           link_.TakeLastError()));
+                                           ShownResultCode(link_.TakeLastError())));
     }
     return ok;
 }

@@ -320,6 +320,22 @@ TEST_F(ControllerCommandsTest, RunSeenOnTheThirdPollGivesExactlyThreePolls) {
     EXPECT_TRUE(linkHost.plc.IsRunning());
 }
 
+TEST_F(ControllerCommandsTest, RefusedRunSwitchShowsTheDevicesOwnCode) {
+    ASSERT_TRUE(t.link.Connect());
+    const struct {
+        int exception;
+        const char* shown;
+    } cases[] = {{2, "<ErrorCode:0002>"}, {6, "<ErrorCode:0006>"}};
+    for (const auto& c : cases) {
+        t.sim.sim.InjectFault({SimFaultKind::Exception, 69, -1, c.exception});
+        host.errors.clear();
+        EXPECT_FALSE(commands->SwitchRunMode(1));
+        ASSERT_FALSE(host.errors.empty());
+        EXPECT_TRUE(host.errors.back().EndsWith(c.shown)) << host.errors.back();
+        t.sim.sim.ClearFaults();
+    }
+}
+
 TEST_F(ControllerCommandsTest, UploadWithoutStoredSourceLeavesTheProjectAndSaysSo) {
     NewSavedProject();
     CLadderDoc* before = host.doc.get();

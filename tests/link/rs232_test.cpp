@@ -305,6 +305,9 @@ TEST(LinkObjectStatistics, ResetAndCountsFormatTheText) {
         link.OnTraffic(5, false, false, 15);
         link.OnTraffic(7, true, false, 0);
         EXPECT_EQ("3 T:22 E:C= 1:15 avg:1/s T:2s", Utf8(link.GetStatisticsText()));
+        // A device's exception shows as its own code.
+        link.OnTraffic(5, false, false, kLinkExceptionBase + 2);
+        EXPECT_EQ("4 T:27 E:C= 2:2 avg:2/s T:2s", Utf8(link.GetStatisticsText()));
         EXPECT_TRUE(host.HasEvent(kCmdLinkStateIde, kLinkEventStatistics));
         EXPECT_EQ(link.GetStatisticsText(), host.events.back().text);
     }

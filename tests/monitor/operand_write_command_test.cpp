@@ -200,8 +200,20 @@ TEST_F(OperandWrite, FailedFirstPulseSendsNothingMore) {
     EXPECT_EQ(t.sim.sim.CountRequests(70), 3u);  // the request and its two repeats
     EXPECT_TRUE(clock_.pauses.empty());
     EXPECT_EQ(code, 0x80 + 2);
+    // The device's own code, as Modbus tables list it.
     EXPECT_EQ(OperandWriteCommand::ErrorText(OperandWriteResult::kFailed, code),
-              wxString::FromUTF8("通讯有超时，检查串口设置，串口连线..\n<ErrorCode:0130>"));
+              wxString::FromUTF8("通讯有超时，检查串口设置，串口连线..\n<ErrorCode:0002>"));
+}
+
+TEST(OperandWriteText, ShowsTheDevicesExceptionCodeAndLinkCodesAsTheyAre) {
+    const struct {
+        int result;
+        const char* shown;
+    } cases[] = {{kLinkExceptionBase + 2, "<ErrorCode:0002>"}, {kLinkExceptionBase + 6, "<ErrorCode:0006>"},
+                 {kLinkTimeout, "<ErrorCode:0015>"}, {kLinkBadReply, "<ErrorCode:0003>"}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(OperandWriteCommand::ErrorText(OperandWriteResult::kFailed, c.result).EndsWith(c.shown))
+            << c.result;
 }
 
 TEST_F(OperandWrite, PulseWhoseSecondHalfFailsSaysTheBitStaysInverted) {
