@@ -1,6 +1,7 @@
 // Transport base: event slot, timers, serial port opening and the transaction flags.
 #include "link/modbus_base.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -65,6 +66,10 @@ bool CModBusBase::PumpTransmit() {
 
 bool CModBusBase::IdleWait() {
     if (rxOn_ && IsBusy()) return false;
+    if (settling_.load(std::memory_order_relaxed) && pendingEvent_.load(std::memory_order_acquire) == kEvNone) {
+        SettleIdle();
+        return true;
+    }
     WaitForEvent(1);
     return true;
 }
@@ -102,19 +107,12 @@ bool MayLeaveBytesBehind(int code) {
     return code == kLinkNoChecker || code == kLinkBadReply || (code >= kLinkShortReply && code <= kLinkWrongFunction);
 }
 
-// Quiet time that ends a late reply: ten characters, at least 10 ms (a loaded machine hands bytes
-// over in bursts), at most 100 ms.
-int GuardMs(int baudRate) {
-    int ms = baudRate > 0 ? (10 * 11 * 1000 + baudRate - 1) / baudRate : 100;
-    return ms < 10 ? 10 : ms > 100 ? 100 : ms;
-}
-
 }  // namespace
 
 void CModBusBase::Finish(int code) {
     lastCode_.store(code, std::memory_order_relaxed);
     if (code != 0) error_.store(true, std::memory_order_relaxed);
-    if (MayLeaveBytesBehind(code)) settle_ = true;
+    if (MayLeaveBytesBehind(code) && port_.IsOpen()) BeginSettle();
     EnableRxTx(false, false);
     ClearBusy();
 }
@@ -136,12 +134,35 @@ void CModBusBase::ClearInterrupt() {
     port_.ClearInterrupt();
 }
 
+void CModBusBase::BeginSettle() {
+    const int64_t now = SerialNowMicros();
+    lastNoiseUs_ = now;
+    settleStartUs_.store(now, std::memory_order_relaxed);
+    settling_.store(true, std::memory_order_release);
+}
+
 void CModBusBase::SettleLine() {
-    if (!settle_) return;
-    settle_ = false;
-    // Bounded: a line that never goes quiet fails the next reply instead.
-    const int bound = responseTimeout_.load() > 100 ? responseTimeout_.load() : 100;
-    port_.DrainUntilQuiet(GuardMs(baudRate_), bound);
+    if (!settling_.load(std::memory_order_acquire)) return;
+    const int64_t quietUs = static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    // Ends early only when the link is being closed or the port failed; the pump sees that.
+    port_.DrainQuietSince(&lastNoiseUs_, quietUs, settleStartUs_.load() + 2 * quietUs);
+    settling_.store(false, std::memory_order_release);
+}
+
+void CModBusBase::SettleIdle() {
+    const int64_t quietUs = static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    const int64_t end = settleStartUs_.load() + 2 * quietUs;
+    const int64_t now = SerialNowMicros();
+    if (now - lastNoiseUs_ >= quietUs || now >= end ||
+        !port_.DrainQuietSince(&lastNoiseUs_, quietUs, std::min(end, now + 1000)))
+        settling_.store(false, std::memory_order_release);
+}
+
+int CModBusBase::SettleLeftMs() const {
+    if (!settling_.load(std::memory_order_acquire)) return 0;
+    const int64_t end = settleStartUs_.load() + 2 * static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    const int64_t left = end - SerialNowMicros();
+    return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
 }
 
 void CModBusBase::ClearBusy() {
@@ -201,8 +222,7 @@ bool CModBusBase::OpenSerial(int port, int baudRate, int parity, int dataBits) {
     if (path.empty()) return false;
     if (!port_.Open(path, baudRate, parity, dataBits)) return false;
     rxOn_ = txOn_ = false;
-    settle_ = false;
-    baudRate_ = baudRate;
+    settling_.store(false);
     return true;
 }
 

@@ -93,6 +93,10 @@ public:
     void ExpectReady() { awaitingReady_.store(true, std::memory_order_release); }
     bool TakeReady() { return awaitingReady_.exchange(false, std::memory_order_acq_rel); }
 
+    // How long the next request may have to wait for a serial line to settle (SettleLine); 0
+    // when the last transaction got its reply.
+    int SettleLeftMs() const;
+
     // Worker idle wait: returns early when an event is posted.
     void WaitForEvent(int ms);
     // Caller wait: returns early when the transaction ends; spinFirst busy-waits a short while
@@ -109,9 +113,15 @@ protected:
     void StopCharTimer() { charArmed_ = false; }
     // Runs the pump and the two timers (serial transports).
     bool PumpAndTimers(int* event);
-    // Serial: after a transaction that got no proper reply, the rest of a late or damaged reply
-    // may still be on its way; before the next request the line must have gone quiet.
+    // Serial: after a transaction that got no proper reply, the device may still be answering
+    // it. The next request goes out only once the line has been quiet for a whole response
+    // time-out, at most twice the time-out after the failure, and what comes meanwhile is thrown
+    // away: a late reply never answers the next request. SettleLine waits for that before a
+    // send; SettleIdle does it a millisecond at a time while the worker has nothing to do, so a
+    // request that comes later pays nothing.
+    void BeginSettle();
     void SettleLine();
+    void SettleIdle();
     // Serial pump halves: the queued frame goes out in one write (false when the port failed);
     // outside a transaction nothing is awaited and the pump only waits for the next event (true
     // when it waited).
@@ -131,8 +141,9 @@ protected:
     bool rxOn_ = false;
     bool txOn_ = false;
     bool justSent_ = false;  // the frame went out in this pump round: no purge before the reply
-    bool settle_ = false;    // the last transaction ended without a proper reply
-    int baudRate_ = 0;
+    std::atomic<bool> settling_{false};     // the last transaction ended without a proper reply
+    std::atomic<int64_t> settleStartUs_{0};  // when it ended (SerialNowMicros)
+    int64_t lastNoiseUs_ = 0;               // the last input seen since
     uint8_t io_[kIoBufferSize] = {};
     size_t readIndex_ = 0;
     size_t writeCount_ = 0;

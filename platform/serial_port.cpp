@@ -174,22 +174,24 @@ bool CSerialPort::Write(const uint8_t* data, size_t size, size_t* written) {
     return done == size;
 }
 
-bool CSerialPort::DrainUntilQuiet(int quietMs, int maxMs) {
+bool CSerialPort::DrainQuietSince(int64_t* lastInputUs, int64_t quietUs, int64_t endUs) {
     if (fd_ < 0) return false;
-    const int64_t end = NowMicros() + static_cast<int64_t>(maxMs) * 1000;
     uint8_t scrap[256];
     for (;;) {
-        const int64_t now = NowMicros();
-        if (now >= end) return true;
-        int64_t quietEnd = now + static_cast<int64_t>(quietMs) * 1000;
-        int r = WaitReady(fd_, POLLIN, quietEnd < end ? quietEnd : end, wake_.Fd());
+        const int64_t quietEnd = *lastInputUs + quietUs;
+        const int64_t until = quietEnd < endUs ? quietEnd : endUs;
+        if (NowMicros() >= until) return true;
+        int r = WaitReady(fd_, POLLIN, until, wake_.Fd());
         if (r == 0 || r == kWoken) return true;
         if (r < 0) return false;
         ssize_t n = ::read(fd_, scrap, sizeof scrap);
         if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
         if (n == 0 && HungUp(fd_)) return false;
+        if (n > 0) *lastInputUs = NowMicros();
     }
 }
+
+int64_t SerialNowMicros() { return NowMicros(); }
 
 bool CSerialPort::ClearError() {
     if (fd_ < 0) return false;

@@ -48,9 +48,10 @@ public:
     bool Write(const uint8_t* data, size_t size, size_t* written);
     // True while the port can still be used after a failed read or write.
     bool ClearError();
-    // Reads and throws away input until none has come for quietMs, at most maxMs in all; false
-    // when the port failed.
-    bool DrainUntilQuiet(int quietMs, int maxMs);
+    // Reads and throws away input until none has come for quietUs since *lastInputUs, or until
+    // endUs, or until woken; *lastInputUs moves to the time of each input. Times are steady-clock
+    // microseconds (SerialNowMicros). False when the port failed.
+    bool DrainQuietSince(int64_t* lastInputUs, int64_t quietUs, int64_t endUs);
 
     // Ends a read, write or drain in progress on another thread at once (a read keeps what it
     // got), and every later one, until ClearInterrupt or the next Open.
@@ -64,6 +65,9 @@ private:
     SerialTimeouts timeouts_;
     CWakeEvent wake_;
 };
+
+// Steady-clock microseconds, the clock of DrainQuietSince.
+int64_t SerialNowMicros();
 
 // Applies line settings through termios2 so that rates such as 14400 and 28800 work; false when
 // the device refuses them.

@@ -350,6 +350,57 @@ TEST_P(LateSerialReply, IsNeverDeliveredToTheNextRequest) {
 INSTANTIATE_TEST_SUITE_P(Serial, LateSerialReply, ::testing::Values(Framing::Rtu, Framing::Ascii),
                          [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
 
+// A device that answers after the time-out, at line speed: the next request, to another register
+// of the same shape, returns its own value or fails, never the late one; and a request after a
+// success does not wait for the line.
+TEST(LateSerialReply, AfterTheTimeOutNeverAnswersTheNextRequest) {
+    constexpr int kTimeoutMs = 200;
+    const struct {
+        SimTransport framing;
+        int baud;
+    } lines[] = {{SimTransport::Rtu, 9600}, {SimTransport::Rtu, 19200}, {SimTransport::Ascii, 9600},
+                 {SimTransport::Ascii, 19200}};
+    const double lateness[] = {1.1, 1.5, 1.9};
+    for (const auto& line : lines) {
+        CSimLink link;
+        ASSERT_TRUE(link.Start(line.framing, line.baud));
+        link.settings.responseTimeout = kTimeoutMs;
+        link.sim.WithMemory([](SimMemory& m) {
+            m.holding[10] = 0x1111;
+            m.holding[20] = 0x2222;
+            m.holding[30] = 0x3333;
+            return 0;
+        });
+        CRecordingBus bus;
+        ASSERT_EQ(bus.Open(link.settings), kLinkOk);
+        for (double late : lateness) {
+            SCOPED_TRACE(testing::Message() << TransportName(line.framing) << " " << line.baud << " baud, reply at "
+                                            << late << " x the time-out");
+            SimFault delay;
+            delay.kind = SimFaultKind::Delay;
+            delay.function = 3;
+            delay.delayMs = static_cast<int>(late * kTimeoutMs);
+            link.sim.InjectFault(delay);
+            ModbusRequest first = ReadHolding(1, 10, 1);
+            // A machine slow to run the timer may still take the reply in time: then it is its own.
+            if (bus.SendRequest(first, 0)) {
+                EXPECT_EQ(bus.Received(), (Bytes{0x11, 0x11}));
+            } else {
+                EXPECT_EQ(first.result, kLinkTimeout);
+            }
+            ModbusRequest second = ReadHolding(1, 20, 1);
+            EXPECT_TRUE(bus.SendRequest(second, 0)) << int(second.result);
+            EXPECT_EQ(bus.Received(), (Bytes{0x22, 0x22}));
+            // Nothing failed since: no wait for the line.
+            const auto t0 = std::chrono::steady_clock::now();
+            ModbusRequest third = ReadHolding(1, 30, 1);
+            EXPECT_TRUE(bus.SendRequest(third, 0)) << int(third.result);
+            EXPECT_EQ(bus.Received(), (Bytes{0x33, 0x33}));
+            EXPECT_LT(MsSince(t0), kTimeoutMs);
+        }
+    }
+}
+
 // A stop while a request waits on a silent device ends the wait at once on every transport.
 class StopDuringRequest : public ::testing::TestWithParam<SimTransport> {};
 

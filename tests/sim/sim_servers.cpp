@@ -88,16 +88,20 @@ bool CSimSerialServer::Start() {
     return true;
 }
 
-int64_t CSimSerialServer::CharMicros() const {
-    // One start bit, eight data bits, one stop bit.
-    return baud_ > 0 ? 10'000'000 / baud_ : 0;
+int64_t CSimSerialServer::CharNanos() const {
+    // One start bit, eight data bits, one stop bit: 86.8 µs at 115,200 baud.
+    return baud_ > 0 ? 10'000'000'000LL / baud_ : 0;
+}
+
+int64_t CSimSerialServer::WireMicros(size_t characters) const {
+    return static_cast<int64_t>(characters) * CharNanos() / 1000;
 }
 
 void CSimSerialServer::Serve() {
     const int fd = pty_.MasterHandle();
     SimBytes buffer;
     int64_t firstUs = 0, lastUs = 0;
-    const int64_t silenceUs = std::max<int64_t>(3000, CharMicros() * 7 / 2);
+    const int64_t silenceUs = std::max<int64_t>(3000, CharNanos() * 7 / 2000);
     uint8_t chunk[1024];
     while (!Stopping() && !gone_) {
         // Idle, nothing needs the clock; inside a frame its silence is measured to the
@@ -225,7 +229,7 @@ void CSimSerialServer::Answer(const SimOutcome& out, size_t requestBytes, int64_
         wire.resize(static_cast<size_t>(f.value));
     if (baud_ > 0 && firstByteUs > 0) {
         // The request took its time on the wire, then the line stays silent 3.5 characters.
-        int64_t due = firstByteUs + static_cast<int64_t>(requestBytes) * CharMicros() + CharMicros() * 7 / 2;
+        int64_t due = firstByteUs + WireMicros(requestBytes) + CharNanos() * 7 / 2000;
         SleepUs(due - NowUs());
     }
     if (f.kind == SimFaultKind::Delay) Pause(f.delayMs);
@@ -252,8 +256,8 @@ void CSimSerialServer::WritePaced(const uint8_t* data, size_t size) {
     size_t sent = 0;
     while (sent < size && !Stopping()) {
         size_t next = std::min(size, sent + kBurst);
-        SleepUs(start + static_cast<int64_t>(next) * CharMicros() - NowUs());
-        size_t due = std::min(size, static_cast<size_t>((NowUs() - start) / CharMicros()));
+        SleepUs(start + WireMicros(next) - NowUs());
+        size_t due = std::min(size, static_cast<size_t>((NowUs() - start) * 1000 / CharNanos()));
         if (due < next) due = next;
         if (!WriteAll(fd, data + sent, due - sent)) return;
         sent = due;

@@ -52,7 +52,9 @@ private:
     void HandleAscii(SimBytes& buffer);
     void Answer(const SimOutcome& out, size_t requestBytes, int64_t firstByteUs);
     void WritePaced(const uint8_t* data, size_t size);
-    int64_t CharMicros() const;
+    int64_t CharNanos() const;
+    // The time so many characters take on the wire.
+    int64_t WireMicros(size_t characters) const;
 
     Framing framing_;
     int baud_;
