@@ -28,7 +28,11 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu,
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;
-    if (!link->SendRequest(request, retries)) return false;
+    if (!link->SendRequest(request, retries)) {
+        // The link went down under the request: as good as never opened.
+        if (connected && !link->IsLinked()) *connected = false;
+        return false;
+    }
     link->GetLastResponse(pdu, length);
     return *pdu != nullptr;
 }

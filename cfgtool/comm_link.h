@@ -13,7 +13,8 @@ void SetCommLink(CRS232* link);
 
 // One device request of the transfer layer: takes the link lock, connects, fills in the
 // controller address and sends with retries; on success pdu and length hold the reply. False when
-// there is no link, it cannot be opened (*connected false) or the request failed.
+// there is no link, it cannot be opened or went down during the request (*connected false), or the
+// request failed.
 bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu, uint16_t* length,
                        bool* connected = nullptr);
 

@@ -271,18 +271,23 @@ void ConfigToolController::GoOffline() {
     view_.SetStatusState(Tr("offline"));
 }
 
+void ConfigToolController::ShowNoDevice() {
+    view_.SetStatusState(Tr("offline"));
+    view_.SetStatusCpu(wxString());
+    view_.SetStatusDeviceId(wxString());
+}
+
 void ConfigToolController::Offline() {
     CBusyScope busy(&view_);
     GoOffline();
-    view_.SetStatusCpu(wxString());
-    view_.SetStatusDeviceId(wxString());
+    ShowNoDevice();
 }
 
 void ConfigToolController::OnLinkState(int value) {
     cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
     if (value == -1) {
         plc.SetStateValid(false);
-        view_.SetStatusState(Tr("offline"));
+        ShowNoDevice();
     } else if (value == 1 && IsLinkOnline()) {
         // A state read queued before going offline must not overwrite "offline".
         view_.SetStatusState(plc.GetStateText());
@@ -300,8 +305,12 @@ void ConfigToolController::OnDeviceLinked(int value) {
         view_.SetStatusCpu(plc.GetModelName());
         view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
     } else if (value == kLinkEventDown) {
+        // The link went down by itself (a lost connection, a device gone during a transfer): the
+        // device's model and identifier are no longer known.
         SetLinkOnline(false);
+        plc.SetOffline();
         view_.SetStatusOnline(false);
         view_.SetLinkToolTip(LinkDescription(false));
+        ShowNoDevice();
     }
 }

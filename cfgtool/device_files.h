@@ -19,7 +19,8 @@ CfsnameArray& GetDlogFileList();
 
 // Rebuilds the list from the directory; true when the directory was read to its end.
 bool ReadDlogFileList();
-// 1 on success (the bytes copied in *received), 0 when the link cannot be opened, otherwise
+// 1 on success (the bytes copied in *received), 0 when the link cannot be opened or went down
+// during the request, otherwise
 // 0x80 | the link's result code; an exception reply's result already lies at 0x80 + the device's
 // code, so a busy device (exception 6) gives 0x86.
 uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length,

@@ -16,6 +16,8 @@ CModBus::~CModBus() {
 }
 
 int CModBus::Open(const LinkSettings& settings) {
+    // A worker still ending a link that went down by itself is waited for.
+    if (GetRunState() == kRunRunning && !online_.load()) JoinWorker();
     if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
     JoinWorker();  // a worker that ended by itself
     linkSettings = settings;
@@ -259,14 +261,16 @@ void CModBus::Transmit(uint8_t address, uint8_t* pdu, uint16_t length) {
 }
 
 int CModBus::AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final) {
+    // 2000 polls of 2 ms: bounded by their count and, on a machine slow to wake us, by the time
+    // they stand for; a serial line that has to settle first adds its wait.
+    const int settleMs = t->SettleLeftMs();
     if (!PostRequest(request)) {
         *final = true;
         return kLinkShortReply;
     }
-    // 2000 polls of 2 ms: bounded by their count and, on a machine slow to wake us, by the time
-    // they stand for.
-    const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs;
-    for (int budget = 0; budget < kPollBudget && t->IsBusy() && online_.load(); ++budget) {
+    const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs + settleMs;
+    const int polls = kPollBudget + settleMs / kPollMs;
+    for (int budget = 0; budget < polls && t->IsBusy() && online_.load(); ++budget) {
         t->WaitWhileBusy(kPollMs, budget == 0);
         if (Clock().NowMs() >= deadline) break;
     }
@@ -296,6 +300,7 @@ int CModBus::AttemptOnCaller(ModbusRequest& request, bool* final) {
         if (Active() != &tcp_ || !online_.load()) return kLinkNoTransport;
         code = tcp_.Transact(request.address, txPdu_, length);
     }
+    if (tcp_.LinkLost()) online_.store(false);
     // The hooks run outside the transport lock: one that closes the link must not wait on us.
     if (code == kLinkOk && request.address != 0) code = EvaluateReply(&tcp_, request);
     if (code != kLinkOk && !online_.load()) code = kLinkNoTransport;
@@ -334,6 +339,10 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     }
     if (!ok && request.result == kLinkOk) request.result = kLinkNoTransport;
     if (ok) request.result = kLinkOk;
+    // The attempt's code was taken from the transport; it stays readable until the next request.
+    if (!ok) {
+        if (CModBusBase* a = Active()) a->RecordResult(request.result);
+    }
     Clock().SleepMs(linkSettings.frameDelay);
     return ok;
 }

@@ -34,6 +34,8 @@ int CModbusTCP::Connect(const std::string& host, int port, int connectMs, int re
     connectTimeout_ = connectMs;
     exchangeSeconds_ = responseMs / 1000 + 1;
     received_ = 0;
+    leftovers_ = false;
+    lost_.store(false);
     if (!socket_.Connect(host, port, connectMs)) {
         socket_.Close();
         return 3;
@@ -63,13 +65,20 @@ int CModbusTCP::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* leng
     return kFrameOk;
 }
 
-int CModbusTCP::Exchange(uint8_t address, const uint8_t* frame, size_t frameSize) {
+int CModbusTCP::Exchange(uint8_t address, const uint8_t* frame, size_t frameSize, TcpIo* ioOut) {
     if (!socket_.IsOpen()) return kLinkShortReply;
-    socket_.DiscardInput();
+    TcpIo& io = *ioOut;
+    // Only an exchange that failed or got more than its reply can have left input behind; a late
+    // reply that comes after it is told apart by its transaction id. So a clean link costs no
+    // call here.
+    if (leftovers_) {
+        socket_.DiscardInput();
+        leftovers_ = false;
+    }
     // One deadline for the whole exchange: a reply trickled byte by byte cannot stretch it.
     const int64_t deadline = CTcpSocket::NowMs() + ExchangeMs();
     size_t sent = 0;
-    TcpIo io = socket_.SendUntil(frame, frameSize, deadline, &sent);
+    io = socket_.SendUntil(frame, frameSize, deadline, &sent);
     if (io != TcpIo::kDone) return IoCode(io);
     if (address == 0) {
         Clock().SleepMs(30);
@@ -92,6 +101,7 @@ int CModbusTCP::Exchange(uint8_t address, const uint8_t* frame, size_t frameSize
                     // Bytes behind our reply are no answer to anything asked; the next exchange
                     // discards what is left.
                     received_ = total;
+                    if (have > total) leftovers_ = true;
                     return kLinkOk;
                 }
                 // The answer to an earlier request that came after its time-out.
@@ -114,8 +124,14 @@ int CModbusTCP::Transact(uint8_t address, uint8_t* pdu, uint16_t length) {
     PutU16BE(head + 4, static_cast<uint16_t>(length + 1));
     head[6] = address;
     received_ = 0;
-    const int code = Exchange(address, head, kHeadSize + length);
+    TcpIo io = TcpIo::kDone;
+    const int code = Exchange(address, head, kHeadSize + length, &io);
     ++transactionId_;
+    if (code != kLinkOk) leftovers_ = true;
+    if (io == TcpIo::kClosed || io == TcpIo::kFailed) {
+        lost_.store(true, std::memory_order_release);
+        PostEvent(kEvLinkFailed);  // the worker ends the link now
+    }
     if (code != kLinkOk) received_ = 0;
     return code;
 }
@@ -132,7 +148,7 @@ bool CModbusTCP::GetEvent(int* event) {
         *event = e;
         return true;
     }
-    if (!socket_.IsConnected()) {
+    if (lost_.load(std::memory_order_acquire) || !socket_.IsConnected()) {
         *event = kEvLinkFailed;
         return true;
     }

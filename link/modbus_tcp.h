@@ -2,6 +2,7 @@
 // caller's thread (the worker only watches the connection), with one deadline for all its reads.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "link/modbus_base.h"
@@ -31,12 +32,17 @@ public:
     void Interrupt() override;
     void ClearInterrupt() override;
 
+    // The peer closed the connection or it broke during an exchange: the link is gone at once,
+    // not at the worker's next look.
+    bool LinkLost() const { return lost_.load(std::memory_order_acquire); }
+
     uint16_t TransactionId() const { return transactionId_; }
     // The whole wait of one exchange, fixed at connect.
     int ExchangeMs() const { return exchangeSeconds_ * 1000; }
 
 private:
-    int Exchange(uint8_t address, const uint8_t* frame, size_t frameSize);
+    // *io: how the last socket operation ended.
+    int Exchange(uint8_t address, const uint8_t* frame, size_t frameSize, TcpIo* io);
 
     CTcpSocket socket_;
     int connectTimeout_ = 0;
@@ -45,4 +51,6 @@ private:
     // Room for two whole frames: a late reply and ours may come in one read.
     uint8_t frame_[2 * (kHeadSize + kMaxPdu + 1)] = {};
     size_t received_ = 0;
+    std::atomic<bool> lost_{false};
+    bool leftovers_ = false;  // input may wait that belongs to no request of ours
 };

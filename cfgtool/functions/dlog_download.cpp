@@ -6,6 +6,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_files.h"
 #include "cfgtool/machine_info.h"
+#include "link/link_result.h"
 #include "cfgtool/tool_folders.h"
 
 #include <wx/filefn.h>
@@ -111,7 +112,7 @@ struct FileJob {
     wxString path;
 };
 
-enum class ReadOutcome { kOk, kStopped, kFailed };
+enum class ReadOutcome { kOk, kStopped, kFailed, kLinkLost };
 enum class CheckOutcome { kResume, kCopyAnew, kCannotCheck };
 
 class Engine {
@@ -119,6 +120,8 @@ public:
     Engine(IDlogFileSource& device, IDlogProgressSink& sink) : device_(device), sink_(sink) {}
 
     void Process(const FileJob& job);
+    // A read found the link gone; nothing more is asked of the device.
+    bool LinkLost() const { return linkLost_; }
 
 private:
     ReadOutcome ReadBlock(const FileJob& job, uint32_t offset, uint32_t length, uint8_t* buffer);
@@ -128,6 +131,7 @@ private:
 
     IDlogFileSource& device_;
     IDlogProgressSink& sink_;
+    bool linkLost_ = false;
 };
 
 ReadOutcome Engine::ReadBlock(const FileJob& job, uint32_t offset, uint32_t length, uint8_t* buffer) {
@@ -144,9 +148,13 @@ ReadOutcome Engine::ReadBlock(const FileJob& job, uint32_t offset, uint32_t leng
             if (!WaitWhileUpdating(static_cast<int>(kDlogBusyWaitMs))) return ReadOutcome::kStopped;
             continue;  // the device was busy: the same block again
         }
-        Fail(job, result == 0 ? wxString(wxGetTranslation("The link is not connected."))
-                              : wxString::Format(wxGetTranslation("Reading at offset %u failed (code %d)."), offset,
-                                                 result & 0x7F));
+        if (result == 0) {
+            // No failure of this file: the whole download stops and says so once.
+            linkLost_ = true;
+            return ReadOutcome::kLinkLost;
+        }
+        Fail(job, wxString::Format(wxGetTranslation("Reading at offset %u failed (code %d)."), offset,
+                                   ShownResultCode(result & 0x7F)));
         return ReadOutcome::kFailed;
     }
 }
@@ -298,6 +306,10 @@ bool RunDlogFileDownload(IDlogFileSource& device, const wxString& saveFolder, ID
         } else {
             job.path = wxFileName(month, file.GetName()).GetFullPath();
             engine.Process(job);
+        }
+        if (engine.LinkLost()) {
+            sink.ReportLinkLost(DlogDownloadQueueSize());
+            break;
         }
         UnqueueDlogFile(number);
     }

@@ -56,6 +56,8 @@ public:
     virtual void PostProgress(int kind, uint32_t number, int percent) = 0;
     // A file that could not be copied or checked, with the reason.
     virtual void ReportFailure(uint32_t number, const wxString& text) = 0;
+    // The link went down: the download stopped, filesLeft files stay queued, none copied whole.
+    virtual void ReportLinkLost(size_t filesLeft) = 0;
 };
 
 // A progress event's number and percentage packed into one value, and back; a percentage of -1
@@ -89,5 +91,7 @@ bool WaitWhileUpdating(int n);
 bool RefreshDlogFileList();
 
 // The download loop: processes the queue while the updating flag is set, then clears the flag.
-// The file list and the queue are the program's (device_files.h).
+// When the link goes down (a read answers 0) it stops at once: the file in hand and those behind
+// it stay queued, nothing of theirs is reported failed, and a later run copies them (the file in
+// hand is resumed or copied anew). The file list and the queue are the program's (device_files.h).
 bool RunDlogFileDownload(IDlogFileSource& device, const wxString& saveFolder, IDlogProgressSink& sink);

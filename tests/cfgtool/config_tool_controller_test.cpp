@@ -240,6 +240,30 @@ TEST_F(Commands, OpenUploadWithTheDeviceDroppingMidTransferLeavesNoDocument) {
     EXPECT_GT(Received(72).size(), 6u);
 }
 
+TEST_F(Commands, DeviceLostDuringWriteAllLeavesNoModelOrIdentifier) {
+    NewDocument();
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    ASSERT_EQ(view.statusCpu, "QX5-28");
+    SimFault drop;
+    drop.kind = SimFaultKind::DropConnection;
+    drop.function = 72;
+    drop.after = 3;
+    sim.InjectFault(drop);
+    controller->WriteAll();
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(host.failures.empty());
+    link.Disconnect();  // the worker has ended and told the window
+    ASSERT_FALSE(host.events.empty());
+    EXPECT_EQ(host.events.back(), std::make_pair(6137, 1));
+    controller->OnDeviceLinked(host.events.back().second);
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(view.statusOnline);
+    EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    EXPECT_EQ(view.statusId, "");
+}
+
 TEST_F(Commands, UnlistedDeviceTypeOpensNoUpload) {
     rtu.With([](SimRtuState& s) { return s.typeName = "../Tavik52", 0; });
     sim.ClearLog();

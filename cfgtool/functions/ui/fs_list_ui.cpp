@@ -54,6 +54,11 @@ public:
         f.number = number;
         wxLogWarning("%s: %s", f.GetName(), text);  // handed to the window's thread by the log
     }
+    void ReportLinkLost(size_t filesLeft) override {
+        wxLogError(wxGetTranslation("The link to the device was lost: the download stopped. %d files were not "
+                                    "copied; they stay queued and the next Start Upata copies them."),
+                   static_cast<int>(filesLeft));
+    }
 };
 
 // A "..." button at least the given width; GTK needs more room than that for the dots.

@@ -16,6 +16,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -45,7 +46,7 @@ public:
     uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override {
         reads.push_back({offset, length});
         *received = 0;
-        if (offline) return 0;
+        if (offline || reads.size() > offlineAfter) return 0;
         if (busy > 0) {
             --busy;
             return 0x86;
@@ -63,6 +64,7 @@ public:
     std::map<uint32_t, Bytes> files;
     std::vector<::Read> reads;
     bool offline = false;
+    size_t offlineAfter = static_cast<size_t>(-1);  // reads answered before the link goes
     int busy = 0;
     uint32_t shortAt = 0xFFFFFFFF;
 };
@@ -75,8 +77,10 @@ public:
         if (onEvent) onEvent(kind, percent);
     }
     void ReportFailure(uint32_t, const wxString& text) override { failures.push_back(text); }
+    void ReportLinkLost(size_t filesLeft) override { linkLost.push_back(filesLeft); }
 
     std::vector<Event> events;
+    std::vector<size_t> linkLost;
     std::vector<uint32_t> numbers;
     std::vector<wxString> failures;
     std::function<void(int, int)> onEvent;
@@ -244,8 +248,10 @@ TEST_F(DlogDownload, OfflineRunsKeepThePartialCopy) {
         Run();
         EXPECT_EQ(rstest::ReadBytes(LocalPath()), partial);
         EXPECT_FALSE(Exists(LocalPath() + ".bak"));
-        EXPECT_FALSE(sink_.failures.empty());
+        EXPECT_TRUE(sink_.failures.empty());
+        EXPECT_EQ(DlogDownloadQueueSize(), 1u);
     }
+    EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{1, 1}));
     device_.offline = false;
     device_.reads.clear();
     Run();
@@ -259,7 +265,40 @@ TEST_F(DlogDownload, OfflineRunCreatesNoFile) {
     Run();
     EXPECT_FALSE(Exists(LocalPath()));
     EXPECT_EQ(sink_.events.back(), (Event{1, -1}));
-    EXPECT_EQ(sink_.failures.size(), 1u);
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{1}));
+}
+
+// The link goes at different points of the first of 13 files: the download stops at once with one
+// report, nothing is reported failed, every file stays queued, and the next run copies all 13.
+TEST_F(DlogDownload, LostLinkStopsTheQueueAndTheNextRunCopiesEveryFile) {
+    const size_t lostAfter[] = {0, 1, 2, 3};
+    for (size_t after : lostAfter) {
+        SCOPED_TRACE(after);
+        GetDlogFileList().clear();
+        ClearDlogDownloadQueue();
+        wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
+        device_ = FakeDevice();
+        sink_ = RecordingSink();
+        std::vector<uint32_t> numbers;
+        for (uint32_t day = 1; day <= 13; ++day) {
+            const uint32_t number = 0x230100 | (day / 10) << 4 | day % 10;  // 230101 … 230113
+            numbers.push_back(number);
+            AddDeviceFile(number, Pattern(1000 + 37 * day, static_cast<uint8_t>(day)));
+        }
+        device_.offlineAfter = after;
+        Run(numbers);
+        EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{13}));
+        EXPECT_TRUE(sink_.failures.empty());
+        EXPECT_EQ(DlogDownloadQueueSize(), 13u);
+        EXPECT_EQ(device_.reads.size(), after + 1) << "nothing is asked after the link went";
+
+        device_.offlineAfter = static_cast<size_t>(-1);
+        Run(numbers);
+        EXPECT_TRUE(sink_.failures.empty());
+        EXPECT_EQ(DlogDownloadQueueSize(), 0u);
+        for (uint32_t n : numbers) EXPECT_EQ(rstest::ReadBytes(LocalPath(n)), device_.files[n]) << n;
+    }
 }
 
 TEST_F(DlogDownload, ShortReplyEndsTheCopyShortOfComplete) {
@@ -464,6 +503,44 @@ TEST_F(DlogDownloadRtu, StopInTheMiddleThenResume) {
     EXPECT_EQ(sink_.events[1], (Event{3, 50}));
     // Two check reads and four blocks for the missing half.
     EXPECT_EQ(Received(71).size(), 6u);
+}
+
+// The simulated RTU closes the connection while the first of 13 files is copied: the download
+// stops at once, the link is down, the files stay queued; the next run reconnects and copies all 13
+// byte for byte.
+TEST_F(DlogDownloadRtu, DroppedConnectionStopsTheQueueAndTheNextRunCopiesEveryFile) {
+    rtu.AddFiles(0x240501, 13, 1, 1700);
+    ASSERT_TRUE(RefreshDlogFileList());
+    ASSERT_EQ(GetDlogFileList().size(), 13u);
+    SimFault drop;
+    drop.kind = SimFaultKind::DropConnection;
+    drop.function = 71;
+    drop.after = 3;  // three blocks of the first file go through
+    sim.InjectFault(drop);
+    for (const auto& f : GetDlogFileList()) QueueDlogFile(f->number);
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_FALSE(IsDlogFsUpdating());
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{13}));
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_EQ(DlogDownloadQueueSize(), 13u);
+    EXPECT_EQ(Received(71).size(), 1u + 4u) << "the directory, three blocks and the one that dropped";
+
+    sink_ = RecordingSink();
+    SetDlogFsUpdating(true);
+    RunDlogFileDownload(device_, folder_, sink_);
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_TRUE(sink_.linkLost.empty());
+    EXPECT_EQ(DlogDownloadQueueSize(), 0u);
+    for (const auto& f : GetDlogFileList()) {
+        SCOPED_TRACE(f->GetName().ToStdString());
+        EXPECT_EQ(rstest::ReadBytes(Local(*f)), DeviceBytes(f->number));
+    }
+    // The link told the window it went down, and came back.
+    const std::vector<std::pair<int, int>> events = host.events;
+    EXPECT_NE(std::find(events.begin(), events.end(), std::make_pair(6137, 1)), events.end());
+    EXPECT_EQ(events.back(), std::make_pair(6137, 0));
 }
 
 TEST_F(DlogDownloadRtu, FileShrunkOnTheDeviceIsNeverComplete) {
