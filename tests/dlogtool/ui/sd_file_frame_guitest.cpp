@@ -258,7 +258,7 @@ TEST_F(DataLogWindows, ClickedArrowsPageForwardAndBack) {
     viewer_->Restore();
     viewer_->SetSize(900, 700);
     viewer_->Raise();
-    Settle();
+    rstest::PumpEvents();
     wxSpinButton* spin = Find<wxSpinButton>(viewer_, sdfilefram::ID_PAGE_SPIN);
     ASSERT_NE(spin, nullptr);
     const wxRect r = spin->GetScreenRect();
@@ -271,13 +271,13 @@ TEST_F(DataLogWindows, ClickedArrowsPageForwardAndBack) {
     for (const wxPoint& at : {up, up, down, down}) {
         const wxString before = Text(sdfilefram::ID_OFFSET);
         sim.MouseMove(at);
-        Settle();
+        rstest::PumpEvents();
         sim.MouseClick();
         for (int i = 0; i < 50 && Text(sdfilefram::ID_OFFSET) == before; ++i) {
-            Settle();
+            rstest::PumpEvents();
             wxMilliSleep(2);
         }
-        Settle();
+        rstest::PumpEvents();
         offsets.push_back(Text(sdfilefram::ID_OFFSET).utf8_string());
     }
     EXPECT_EQ(offsets, (std::vector<std::string>{"0", "20", "40", "20", "0"}));
@@ -494,11 +494,11 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
 // A fresh install has no format: the table reached from "None" makes the first one.
 TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
     viewer_->Close(true);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
     TheDlogTool().Formats().SetCurrentName(wxString());
     viewer_ = ShowDataLogTool(nullptr);
-    Settle();
+    rstest::PumpEvents();
     ASSERT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST), "None");
     EXPECT_EQ(viewer_->GetMenuBar()->FindItem(sdfilefram::ID_FORMAT_FIRST + 1), nullptr);
 
@@ -522,7 +522,7 @@ TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
     EXPECT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST + 1), "Pump");
     EXPECT_TRUE(viewer_->GetMenuBar()->IsChecked(sdfilefram::ID_FORMAT_FIRST + 1));
     Menu(table, BugsGridFrame::ID_EXIT);
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) rstest::PumpEvents();
     EXPECT_EQ(Cell(0, 2), "Temperature");
 
     const std::string out = dir_.File("first.xlsx");
@@ -540,11 +540,11 @@ TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
 // A first format closed with edits but no name: the user is asked, and a "no" drops the edits.
 TEST_F(DataLogWindows, FirstFormatClosedUnnamedAsksAndDropsItsEdits) {
     viewer_->Close(true);
-    for (int i = 0; i < 20 && GetDataLogTool(); ++i) Settle();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
     TheDlogTool().Formats().SetCurrentName(wxString());
     viewer_ = ShowDataLogTool(nullptr);
-    Settle();
+    rstest::PumpEvents();
     Open(WriteLog(5));
     Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
     wxGrid* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("grid"));
@@ -552,7 +552,7 @@ TEST_F(DataLogWindows, FirstFormatClosedUnnamedAsksAndDropsItsEdits) {
     grid->SetCellValue(0, 4, "Temperature");
     prompt_.answers.push_back(IUserPrompt::kNo);
     wxGetTopLevelParent(grid)->Close();
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Settle();
+    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) rstest::PumpEvents();
     ASSERT_FALSE(prompt_.shown.empty());
     EXPECT_EQ(prompt_.shown.back().kind, "yesno");
     EXPECT_EQ(Errors(), 0u);
