@@ -439,8 +439,8 @@ TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
         protected:
             int OnInvoked(CInstPropFrame* dialog) const override {
                 dialog->Show();
-                PumpUntil([&] { return dialog->IsShownOnScreen(); });
-                Pump(10);
+                rstest::PumpUntil([&] { return dialog->IsShownOnScreen(); }, "the popup shows");
+                rstest::PumpEvents(10);
                 *at_ = dialog->GetScreenPosition();
                 dialog->Hide();
                 return wxID_CANCEL;
@@ -449,7 +449,7 @@ TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
         private:
             wxPoint* at_;
         };
-        wxTEST_DIALOG(ed.DoubleClick(cell), Where(&shown));
+        wxTEST_DIALOG(ed.DoubleClick(cell, [&] { return shown.x != -1; }), Where(&shown));
         EXPECT_LE(std::abs(shown.x - expected.x), 2) << shown.x << " vs " << expected.x;
         EXPECT_LE(std::abs(shown.y - expected.y), 2) << shown.y << " vs " << expected.y;
     }

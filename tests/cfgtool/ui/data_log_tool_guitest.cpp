@@ -25,12 +25,13 @@
 #include <wx/textctrl.h>
 #include <wx/testing.h>
 
+#include "support/wait_until.h"
+
 #include <filesystem>
 #include <memory>
 
 namespace {
 
-using cfgwin::Pump;
 
 wxString g_opened;
 bool RecordOpen(const wxString& path) {
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         if (GetDataLogTool()) {
             GetDataLogTool()->Close(true);
-            for (int i = 0; i < 50 && GetDataLogTool(); ++i) Pump(2);
+            EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
         }
         SetShellOpenFunction(previousOpener_);
         ToolWindowTest::TearDown();
@@ -96,7 +97,7 @@ protected:
         ASSERT_NE(item, nullptr) << "no menu item " << id;
         ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
         window->ProcessCommand(item);
-        Pump();
+        rstest::PumpEvents();
     }
 
     sdfilefram* OpenViewer() {
@@ -146,7 +147,7 @@ protected:
         EXPECT_TRUE(wxFileExists(saved));
         wxTEST_DIALOG(Choose(table, BugsGridFrame::ID_SAVE_ADVANCED), Answer<sdformatsavedlg>(wxID_CANCEL));
         Choose(table, BugsGridFrame::ID_EXIT);
-        for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) Pump(2);
+        EXPECT_TRUE(rstest::PumpUntil([&] { return !wxWindow::FindWindowByName("grid"); }, "the table window closes"));
         EXPECT_EQ(wxWindow::FindWindowByName("grid"), nullptr) << "E&xit closes the table";
         EXPECT_EQ(GetDataLogTool(), viewer) << "and only the table";
 
@@ -154,7 +155,7 @@ protected:
         prompt.paths.push_back(wxString::FromUTF8(book.c_str()));
         Choose(viewer, sdfilefram::ID_EXPORT);
         for (int i = 0; i < 2000 && viewer->IsExporting(); ++i) {
-            Pump(2);
+            rstest::PumpEvents(2);
             wxMilliSleep(5);
         }
         EXPECT_FALSE(viewer->IsExporting());
@@ -168,7 +169,7 @@ protected:
         EXPECT_TRUE(!g_opened.empty() || prompt.shown.size() > shown) << "the manual opens, or the user is told why not";
 
         Choose(viewer, sdfilefram::ID_EXIT);
-        for (int i = 0; i < 20 && GetDataLogTool(); ++i) Pump(2);
+        EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
         EXPECT_EQ(GetDataLogTool(), nullptr);
     }
 

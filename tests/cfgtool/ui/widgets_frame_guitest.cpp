@@ -227,7 +227,7 @@ TEST_F(MainWindow, LogAreaKeepsItsHeightAndShowsDeviceLinesWithoutEmptyOnes) {
     for (int i = 0; i <= 20; ++i) frame->AppendLogLine(wxString::Format("data download, %d%%\r\n", i * 5));
     NewConfiguration("Tavik52");
     frame->SendSizeEvent();
-    Pump();
+    rstest::PumpEvents();
     EXPECT_EQ(frame->LogList()->GetSize().y, height);
     EXPECT_NE(frame->LogList()->FindString("data download, 100%", true), wxNOT_FOUND);
     for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) {

@@ -160,7 +160,7 @@ TEST_F(MemoryView, AMonitoringPageHasItsBytesReadUntilItStopsOrCloses) {
     words.dataLength = MDL_16;
     CMemoryTable* second = manager_->AddTable(words);
     manager_->ShowAll(second);
-    Settle();
+    rstest::PumpEvents();
     CMemoryTabFrame* first = manager_->GetTable(0)->GetPage();
     CMemoryTabFrame* page = second->GetPage();
     ASSERT_NE(first, nullptr);
@@ -177,7 +177,7 @@ TEST_F(MemoryView, AMonitoringPageHasItsBytesReadUntilItStopsOrCloses) {
     EXPECT_EQ(1u, host_->live.count(page));
     // Closing a monitoring page drops its bytes as well.
     manager_->DeleteTable(second);
-    Settle();
+    rstest::PumpEvents();
     EXPECT_TRUE(host_->live.empty());
 }
 
