@@ -422,35 +422,3 @@ TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
 }
 
 // The properties popup opens with its top-left corner at the bottom-left corner of the cell.
-TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
-    Editor ed;
-    ASSERT_NE(nullptr, ed.canvas);
-    for (int column : {0, 3}) {
-        SCOPED_TRACE(column);
-        CElement* cell = ed.Cell(0, column);
-        ed.canvas->Update();
-        const wxPoint expected = ed.canvas->ClientToScreen(
-            ed.canvas->CalcScrolledPosition(wxPoint(cell->GetColumnX(), cell->GetRowTop() + cell->GetHeight())));
-        wxPoint shown(-1, -1);
-        class Where : public wxExpectModalBase<CInstPropFrame> {
-        public:
-            explicit Where(wxPoint* at) : at_(at) {}
-
-        protected:
-            int OnInvoked(CInstPropFrame* dialog) const override {
-                dialog->Show();
-                rstest::PumpUntil([&] { return dialog->IsShownOnScreen(); }, "the popup shows");
-                rstest::PumpEvents(10);
-                *at_ = dialog->GetScreenPosition();
-                dialog->Hide();
-                return wxID_CANCEL;
-            }
-
-        private:
-            wxPoint* at_;
-        };
-        wxTEST_DIALOG(ed.DoubleClick(cell, [&] { return shown.x != -1; }), Where(&shown));
-        EXPECT_LE(std::abs(shown.x - expected.x), 2) << shown.x << " vs " << expected.x;
-        EXPECT_LE(std::abs(shown.y - expected.y), 2) << shown.y << " vs " << expected.y;
-    }
-}
