@@ -21,6 +21,8 @@
 
 #include "support/test_support.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -33,19 +35,10 @@
 
 namespace {
 
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(2);
-    }
-}
-
 // Simulated keys reach the window through the X server: pumps until done() or two seconds.
 template <typename Done>
 bool PumpUntil(Done done) {
-    for (int i = 0; i < 400 && !done(); ++i) Pump(1);
+    for (int i = 0; i < 400 && !done(); ++i) rstest::PumpEvents(1);
     return done();
 }
 
@@ -92,7 +85,7 @@ protected:
         SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
-        Pump();
+        rstest::PumpEvents();
         recorder_.frame = frame_;
         wxEvtHandler::AddFilter(&recorder_);
     }
@@ -105,7 +98,7 @@ protected:
             if (frame_->GetDocument())
                 frame_->GetDocument()->SetModified(false);
             frame_->Destroy();
-            Pump();
+            rstest::PumpEvents();
         }
         SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
@@ -126,7 +119,7 @@ protected:
             EXPECT_TRUE(doc.OnSaveDocument(path));
         }
         EXPECT_TRUE(frame_->OpenProject(path));
-        Pump();
+        rstest::PumpEvents();
         wxWindow* ladder = frame_->FindChildFrame("ld");
         EXPECT_NE(ladder, nullptr);
         wxWindow* canvas = ladder ? ladder->FindWindow("CLadderCanvas") : nullptr;
@@ -135,11 +128,11 @@ protected:
     }
     void Press(wxWindow* canvas, int key, int modifiers) {
         canvas->SetFocus();
-        Pump(2);
+        rstest::PumpEvents(2);
         ASSERT_EQ(wxWindow::FindFocus(), canvas);
         sim_.KeyDown(key, modifiers);
         sim_.KeyUp(key, modifiers);
-        Pump(3);
+        rstest::PumpEvents(3);
     }
 
     CFileHistory history_;
@@ -173,7 +166,7 @@ TEST_F(MenuAccelerators, EveryAcceleratorOfTheLadderMenusReachesItsCommandFromTh
             EXPECT_TRUE(PumpUntil([&] { return !recorder_.seen.empty(); }));
             EXPECT_EQ(std::set<int>(recorder_.seen.begin(), recorder_.seen.end()), std::set<int>{a.id});
         } else {
-            Pump(10);
+            rstest::PumpEvents(10);
             EXPECT_TRUE(recorder_.seen.empty()) << "a disabled command does not run";
         }
     }

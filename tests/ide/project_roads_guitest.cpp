@@ -19,6 +19,8 @@
 #include "support/screen_shot.h"
 #include "support/test_support.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -29,14 +31,6 @@
 #include <vector>
 
 namespace {
-
-void Pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
-}
 
 // A modal dialog of type T: the action runs on it, then it ends with the answer.
 template <class T>
@@ -89,14 +83,14 @@ protected:
         SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
-        Pump();
+        rstest::PumpEvents();
     }
     void TearDown() override {
         if (frame_) {
             if (frame_->GetDocument())
                 frame_->GetDocument()->SetModified(false);
             frame_->Destroy();
-            Pump();
+            rstest::PumpEvents();
         }
         SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
@@ -105,7 +99,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(frame_);
         frame_->GetEventHandler()->ProcessEvent(event);
-        Pump(3);
+        rstest::PumpEvents(3);
     }
     bool Enabled(int id) {
         wxUpdateUIEvent event(id);
@@ -122,16 +116,16 @@ protected:
     // Where a user double-clicks to open the item.
     wxPoint ScreenPointOf(const wxTreeItemId& item) {
         Tree()->EnsureVisible(item);
-        Pump(2);
+        rstest::PumpEvents(2);
         wxRect r;
         EXPECT_TRUE(Tree()->GetBoundingRect(item, r, true));
         return Tree()->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
     void DoubleClickAt(const wxPoint& screen) {
         sim_.MouseMove(screen);
-        Pump(3);
+        rstest::PumpEvents(3);
         sim_.MouseDblClick();
-        Pump(10);
+        rstest::PumpEvents(10);
     }
     // Picks a project file in File > Most Recent Files (the file chooser of GTK cannot be
     // answered from a test); the open goes the same way as from File > Open.
@@ -220,7 +214,7 @@ TEST_F(ProjectRoads, EachRoadOutOfAProjectLeavesTheTreeAndTheMenusUsable) {
         for (const wxTreeItemId& item : Blocks())
             where.push_back(ScreenPointOf(item));
         road.take();
-        Pump();
+        rstest::PumpEvents();
         ExpectNoProjectAndAWholeWindow();
         // Where Main, INT and SBR stood a moment ago.
         for (const wxPoint& p : where)
