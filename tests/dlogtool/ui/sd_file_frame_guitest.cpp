@@ -70,6 +70,7 @@ DlogBuilder Builder() {
 
 class DataLogWindows : public ::testing::Test {
 protected:
+    void ReopenAsFreshInstall();
     // The tool keeps its format folders for the program's run, so the program folder and the
     // settings home are the suite's; each test starts with the one format Boiler.
     static void SetUpTestSuite() {
@@ -491,14 +492,19 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
     EXPECT_EQ(Cell(0, 3), "Pressure");
 }
 
-// A fresh install has no format: the table reached from "None" makes the first one.
-TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
+// The viewer again, as on a fresh install: no export format exists and none is current.
+void DataLogWindows::ReopenAsFreshInstall() {
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
     TheDlogTool().Formats().SetCurrentName(wxString());
     viewer_ = ShowDataLogTool(nullptr);
     rstest::PumpEvents();
+}
+
+// A fresh install has no format: the table reached from "None" makes the first one.
+TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
+    ReopenAsFreshInstall();
     ASSERT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST), "None");
     EXPECT_EQ(viewer_->GetMenuBar()->FindItem(sdfilefram::ID_FORMAT_FIRST + 1), nullptr);
 
@@ -522,7 +528,7 @@ TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
     EXPECT_EQ(viewer_->GetMenuBar()->GetLabel(sdfilefram::ID_FORMAT_FIRST + 1), "Pump");
     EXPECT_TRUE(viewer_->GetMenuBar()->IsChecked(sdfilefram::ID_FORMAT_FIRST + 1));
     Menu(table, BugsGridFrame::ID_EXIT);
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) rstest::PumpEvents();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !wxWindow::FindWindowByName("grid"); }, "the table window closes"));
     EXPECT_EQ(Cell(0, 2), "Temperature");
 
     const std::string out = dir_.File("first.xlsx");
@@ -539,12 +545,7 @@ TEST_F(DataLogWindows, FirstFormatIsMadeFromNoneAndUsedForTheExport) {
 
 // A first format closed with edits but no name: the user is asked, and a "no" drops the edits.
 TEST_F(DataLogWindows, FirstFormatClosedUnnamedAsksAndDropsItsEdits) {
-    viewer_->Close(true);
-    EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
-    TheDlogTool().Formats().SetCurrentName(wxString());
-    viewer_ = ShowDataLogTool(nullptr);
-    rstest::PumpEvents();
+    ReopenAsFreshInstall();
     Open(WriteLog(5));
     Menu(viewer_, sdfilefram::ID_FORMAT_TABLE);
     wxGrid* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowByName("grid"));
@@ -552,7 +553,7 @@ TEST_F(DataLogWindows, FirstFormatClosedUnnamedAsksAndDropsItsEdits) {
     grid->SetCellValue(0, 4, "Temperature");
     prompt_.answers.push_back(IUserPrompt::kNo);
     wxGetTopLevelParent(grid)->Close();
-    for (int i = 0; i < 20 && wxWindow::FindWindowByName("grid"); ++i) rstest::PumpEvents();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !wxWindow::FindWindowByName("grid"); }, "the table window closes"));
     ASSERT_FALSE(prompt_.shown.empty());
     EXPECT_EQ(prompt_.shown.back().kind, "yesno");
     EXPECT_EQ(Errors(), 0u);
