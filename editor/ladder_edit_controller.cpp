@@ -3,7 +3,7 @@
 
 #include "base/busy.h"
 #include "editor/ladder_clip_codec.h"
-#include "editor/ladder_geometry.h"
+#include "ladderview/ladder_geometry.h"
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"

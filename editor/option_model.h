@@ -3,7 +3,7 @@
 // store into the kit on OK, and the layout and painting of the ladder page's sample network.
 #pragma once
 
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 
 #include <wx/string.h>
 

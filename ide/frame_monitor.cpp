@@ -15,7 +15,6 @@
 CFrameMonitor::CFrameMonitor(CMainFrame& frame) : frame_(frame) {
     previousMemoryHost_ = SetMemoryViewHost(this);
     previousLadderHost_ = SetOnlineLadderHost(this);
-    CLadderDebugCanvas::Register();
 }
 
 CFrameMonitor::~CFrameMonitor() {

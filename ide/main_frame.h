@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ctrlconfig/ui/io_config_frame.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/main_window_actions.h"
 #include "gui/widgets/busy_indicator.h"
 #include "ide/frame_services.h"

@@ -18,7 +18,7 @@
 #include "ide/ladder_app.h"
 #include "ide/output_bar.h"
 #include "ide/project_dialogs.h"
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 #include "link/control_memory.h"
 #include "link/ui/link_dialogs.h"
 #include "link/rs232.h"

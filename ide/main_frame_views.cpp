@@ -20,6 +20,7 @@
 #include "model/ladder_manager.h"
 #include "model/symbol_tab_mrg.h"
 #include "model/symbol_table.h"
+#include "monitor/ui/ladder_debug_canvas.h"
 #include "monitor/ui/reference_views.h"
 
 #include <wx/menu.h>
@@ -37,8 +38,12 @@ void SetPageBitmap(wxAuiMDIParentFrame* frame, wxWindow* child, int image) {
 wxWindow* CMainFrame::GetActiveChildFrame() const { return GetActiveChild(); }
 
 wxAuiMDIChildFrame* CMainFrame::CreateLadderView() {
+    // The online view of a monitored block is made here: the editor's tabs know it only as a view.
+    auto online = [](wxWindow* splitter, const wxSize& size) -> ILadderMonitorView* {
+        return new CLadderDebugCanvas(splitter, wxDefaultPosition, size);
+    };
     auto* child = new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"), wxDefaultPosition,
-                                         wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
+                                         wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE, online);
     SetPageBitmap(this, child, 21);
     child->SetMenuBar(CreateLadderMenuBar(GetRecentProjectsHistory()));
     return child;

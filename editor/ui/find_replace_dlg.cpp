@@ -13,10 +13,10 @@
 #include <wx/textctrl.h>
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"

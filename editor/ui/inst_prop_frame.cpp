@@ -2,8 +2,8 @@
 #include "editor/ui/inst_prop_frame.h"
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "gui/ui/layout_bitmaps.h"
 #include "model/element.h"
 

@@ -5,7 +5,7 @@
 #include "editor/instruction_catalog.h"
 #include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_edit_input.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
 #include "model/cpu_types.h"

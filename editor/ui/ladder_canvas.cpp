@@ -1,12 +1,12 @@
 // The ladder canvas window: painting, scroll range, hit test, notifications, current element.
 #include "editor/ui/ladder_canvas.h"
 
-#include "editor/elem_draw_util.h"
-#include "editor/ladder_geometry.h"
-#include "editor/ui/dc_painter.h"
-#include "editor/ui/ladder_canvas_steps.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ladder_geometry.h"
+#include "ladderview/ui/dc_painter.h"
+#include "ladderview/ui/ladder_canvas_steps.h"
 #include "editor/ui/ladder_tabs.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "model/element.h"
 #include "model/ladder.h"
 #include "model/ladder_info.h"

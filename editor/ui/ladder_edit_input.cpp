@@ -3,7 +3,7 @@
 
 #include "base/text.h"
 #include "editor/ladder_clip_codec.h"
-#include "editor/ladder_geometry.h"
+#include "ladderview/ladder_geometry.h"
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/inst_prop_frame.h"

@@ -2,7 +2,7 @@
 #include "editor/ui/ladder_tabs.h"
 
 #include "editor/ui/ladder_canvas.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/widgets/splitter_window.h"
 #include "model/ladder_doc.h"
@@ -14,11 +14,6 @@
 #include <wx/dialog.h>
 
 namespace {
-
-LadderMonitorViewFactory& MonitorFactory() {
-    static LadderMonitorViewFactory factory;
-    return factory;
-}
 
 struct FindHooks {
     std::function<void(wxDialog*)> refresh;
@@ -38,8 +33,6 @@ bool ProjectIsMonitored() {
 
 }  // namespace
 
-void SetLadderMonitorViewFactory(LadderMonitorViewFactory factory) { MonitorFactory() = std::move(factory); }
-
 // ---- CLadderTabFrame -----------------------------------------------------------------------
 
 wxBEGIN_EVENT_TABLE(CLadderTabFrame, wxPanel)
@@ -55,12 +48,12 @@ wxBEGIN_EVENT_TABLE(CLadderTabFrame, wxPanel)
 wxEND_EVENT_TABLE()
 
 CLadderTabFrame::CLadderTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                 long style)
-    : wxPanel(parent, id, pos, size, style | wxCLIP_CHILDREN, "panel") {
+                                 long style, LadderMonitorViewMaker monitorViews)
+    : wxPanel(parent, id, pos, size, style | wxCLIP_CHILDREN, "panel"), monitorViews_(std::move(monitorViews)) {
     splitter_ = new CMySplitterWindow(this);
     splitter_->SetSashGravity(1.0);
     const wxSize client = GetClientSize();
-    if (ProjectIsMonitored() && MonitorFactory()) monitor_ = MonitorFactory()(splitter_, client);
+    if (ProjectIsMonitored() && monitorViews_) monitor_ = monitorViews_(splitter_, client);
     if (monitor_ != nullptr) {
         splitter_->Initialize(monitor_->GetWindow());
     } else {
@@ -87,8 +80,8 @@ void CLadderTabFrame::OnSize(wxSizeEvent& event) {
 }
 
 void CLadderTabFrame::ToMonitor() {
-    if (canvas_ == nullptr || !MonitorFactory()) return;
-    if (monitor_ == nullptr) monitor_ = MonitorFactory()(splitter_, canvas_->GetSize());
+    if (canvas_ == nullptr || !monitorViews_) return;
+    if (monitor_ == nullptr) monitor_ = monitorViews_(splitter_, canvas_->GetSize());
     if (monitor_ == nullptr) return;
     splitter_->ReplaceWindow(canvas_, monitor_->GetWindow());
     UpdateLayout();
@@ -210,8 +203,9 @@ void CLadderWorkTabFram::SetFindDialogHooks(std::function<void(wxDialog*)> refre
 }
 
 CLadderWorkTabFram::CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
-                                       const wxPoint& pos, const wxSize& size, long style)
-    : CChildFrame(parent, id, title, pos, size, style, "ld") {
+                                       const wxPoint& pos, const wxSize& size, long style,
+                                       LadderMonitorViewMaker monitorViews)
+    : CChildFrame(parent, id, title, pos, size, style, "ld"), monitorViews_(std::move(monitorViews)) {
     CreateNotebook();
 }
 
@@ -243,7 +237,7 @@ CLadderTabFrame* CLadderWorkTabFram::ShowBlock(CladderInfo* block, bool activate
     auto* existing = dynamic_cast<CLadderTabFrame*>(block->GetLadderPage(0));
     if (SelectExistingPage(notebook_, existing, activate)) return existing;
     auto* tab = new CLadderTabFrame(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxNO_BORDER | wxCLIP_CHILDREN);
+                                    wxNO_BORDER | wxCLIP_CHILDREN, monitorViews_);
     AddBlockPage(notebook_, tab, tab, block, &CladderInfo::AttachLadderPage);
     return tab;
 }

@@ -5,7 +5,8 @@
 // click selects the same block in the instruction-list view when that is open.
 #pragma once
 
-#include "editor/ui/block_tabs.h"
+#include "ladderview/ui/block_tabs.h"
+#include "ladderview/ui/ladder_tab_views.h"
 #include "gui/widgets/child_frame.h"
 #include "model/ladder_info.h"
 
@@ -18,28 +19,13 @@ class CLadderCanvas;
 class CMySplitterWindow;
 class wxDialog;
 
-// The online monitor's canvas as a ladder tab uses it; the monitor registers the factory.
-class ILadderMonitorView {
+class CLadderTabFrame : public wxPanel, public IBlockPage, public ILadderBlockTab {
 public:
-    virtual ~ILadderMonitorView() = default;
-    virtual wxWindow* GetWindow() = 0;
-    virtual void UpdateScrollbars(bool refresh) = 0;
-    virtual CElement* GetCursorElement() = 0;
-    virtual void SetCursorElement(CElement* element, bool refresh) = 0;
-    // Takes over the scroll position (scroll units) and cursor element of the editor canvas.
-    virtual void ShowElementAt(int x, int y, CElement* element) = 0;
-    virtual void Notify(int code) = 0;
-};
-// Makes a monitor canvas as a child of the splitter; the splitter's window owns it.
-using LadderMonitorViewFactory = std::function<ILadderMonitorView*(wxWindow* splitter, const wxSize& size)>;
-void SetLadderMonitorViewFactory(LadderMonitorViewFactory factory);
-
-class CLadderTabFrame : public wxPanel, public IBlockPage {
-public:
-    CLadderTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    CLadderTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                    LadderMonitorViewMaker monitorViews = {});
     ~CLadderTabFrame() override;
 
-    CladderInfo* GetBlock() const { return block_; }
+    CladderInfo* GetBlock() const override { return block_; }
     CLadder* GetLadder() const { return block_ ? block_->GetLadder() : nullptr; }
     CLadderCanvas* GetEditorCanvas() const { return canvas_; }
     ILadderMonitorView* GetMonitorCanvas() const { return monitor_; }
@@ -66,6 +52,7 @@ private:
     CLadderCanvas* canvas_ = nullptr;
     ILadderMonitorView* monitor_ = nullptr;
     CladderInfo* block_ = nullptr;
+    LadderMonitorViewMaker monitorViews_;
 
     friend class CLadderWorkTabFram;
     wxDECLARE_EVENT_TABLE();
@@ -89,7 +76,7 @@ class CLadderWorkTabFram : public CChildFrame {
 public:
     CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                       long style = wxDEFAULT_FRAME_STYLE);
+                       long style = wxDEFAULT_FRAME_STYLE, LadderMonitorViewMaker monitorViews = {});
     ~CLadderWorkTabFram() override;
 
     void CreateNotebook();
@@ -119,6 +106,8 @@ private:
 
     LadderwxAuiNotebook* notebook_ = nullptr;
     wxDialog* findDialog_ = nullptr;
+    // Makes the online view of each tab; without one the tabs stay in the editor.
+    LadderMonitorViewMaker monitorViews_;
 
     wxDECLARE_EVENT_TABLE();
 };

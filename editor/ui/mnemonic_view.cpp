@@ -1,8 +1,8 @@
 // The instruction-list work window, its notebook and pages.
 #include "editor/ui/mnemonic_view.h"
 
-#include "editor/ui/block_tabs.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/block_tabs.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/widgets/splitter_window.h"
 #include "model/ladder.h"

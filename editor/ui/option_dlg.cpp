@@ -2,7 +2,7 @@
 #include "editor/ui/option_dlg.h"
 
 #include "base/text.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"

@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
 #include "model/ladder_doc.h"

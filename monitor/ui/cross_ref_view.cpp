@@ -1,9 +1,9 @@
 #include "monitor/ui/cross_ref_view.h"
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/ui/builtin_images.h"
 #include "gui/ui/menus.h"
 #include "model/ladder_info.h"

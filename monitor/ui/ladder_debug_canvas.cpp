@@ -1,12 +1,12 @@
 #include "monitor/ui/ladder_debug_canvas.h"
 
 #include "base/message_output.h"
-#include "editor/elem_draw_util.h"
-#include "editor/element_drawing.h"
-#include "editor/ladder_geometry.h"
-#include "editor/ui/dc_painter.h"
-#include "editor/ui/ladder_canvas_steps.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/element_drawing.h"
+#include "ladderview/ladder_geometry.h"
+#include "ladderview/ui/dc_painter.h"
+#include "ladderview/ui/ladder_canvas_steps.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "link/rs232.h"
 #include "model/element.h"
@@ -60,12 +60,6 @@ wxBEGIN_EVENT_TABLE(CLadderDebugCanvas, wxScrolledWindow)
     EVT_MENU_RANGE(CMD_ONLINE_POPUP_FIRST, CMD_ONLINE_POPUP_LAST, CLadderDebugCanvas::OnOperandCommand)
     EVT_TIMER(wxID_ANY, CLadderDebugCanvas::OnTimer)
 wxEND_EVENT_TABLE()
-
-void CLadderDebugCanvas::Register() {
-    SetLadderMonitorViewFactory([](wxWindow* splitter, const wxSize& size) -> ILadderMonitorView* {
-        return new CLadderDebugCanvas(splitter, wxDefaultPosition, size);
-    });
-}
 
 CLadderDebugCanvas::CLadderDebugCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     : wxScrolledWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxNO_BORDER, "panel"),

@@ -3,7 +3,7 @@
 // the user inverts, pulses, sets or clears a bit or writes a value to the running controller.
 #pragma once
 
-#include "editor/ui/ladder_tabs.h"
+#include "ladderview/ui/ladder_tab_views.h"
 #include "monitor/operand_menu_model.h"
 #include "monitor/operand_write_command.h"
 
@@ -55,8 +55,6 @@ public:
     // Runs a popup command (6124..6193).
     OperandWriteResult RunOperandCommand(int id);
     const OperandMenuModel& GetMenuModel() const { return menuModel_; }
-    // Registers the view with the ladder tabs.
-    static void Register();
 
 private:
     bool AskValue(const CElementParam& operand, uint32_t* value) override;

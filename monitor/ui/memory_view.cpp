@@ -1,7 +1,7 @@
 #include "monitor/ui/memory_view.h"
 
 #include "base/text.h"
-#include "editor/ui/ladder_tabs.h"
+#include "ladderview/ui/block_tabs.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/toolbars.h"
 #include "monitor/ui/data_set_dlg.h"

@@ -1,6 +1,6 @@
 #include "monitor/ui/reference_views.h"
 
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "link/control_memory.h"
 #include "model/ladder_doc.h"
 #include "model/model_services.h"

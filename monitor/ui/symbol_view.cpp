@@ -1,8 +1,8 @@
 #include "monitor/ui/symbol_view.h"
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/builtin_images.h"
 #include "gui/ui/menus.h"

@@ -1,7 +1,7 @@
 #include "monitor/ui/work_window_kit.h"
 
-#include "editor/ui/ladder_tabs.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/block_tabs.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 
 #include <wx/aui/tabmdi.h>

@@ -3,7 +3,7 @@
 // posted close of a page.
 #pragma once
 
-#include "editor/ui/block_tabs.h"
+#include "ladderview/ui/block_tabs.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/grid.h>

@@ -1,7 +1,7 @@
 // The options dialog's forms and its sample network.
 #include "editor/option_model.h"
 
-#include "editor/recording_painter.h"
+#include "ladderview/recording_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "base/app_folders.h"
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
 #include "editor/ui/workspace.h"

@@ -4,8 +4,8 @@
 #include "ide/main_frame.h"
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"

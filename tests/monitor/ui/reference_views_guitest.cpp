@@ -2,10 +2,10 @@
 // tree, filled by a project compile, emptied by an edit, a reference double-clicked to its
 // element in the ladder view, charts added and deleted from the tree.
 #include "compiler/compile_pipeline.h"
-#include "editor/elem_draw_util.h"
-#include "editor/ui/dc_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "editor/ui/workspace.h"
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"

@@ -1,5 +1,5 @@
 // The drawing kit: settings, derived pens and colours, and the element symbol painters.
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 
 #include "model/instruction_table.h"
 #include "model/ladder_settings.h"

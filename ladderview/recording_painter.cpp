@@ -1,5 +1,5 @@
 // The recording painter of the tests.
-#include "editor/recording_painter.h"
+#include "ladderview/recording_painter.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 // element, setting the scroll bars for the ladder and repainting one element's cell.
 #pragma once
 
-#include "editor/ladder_geometry.h"
+#include "ladderview/ladder_geometry.h"
 
 #include <wx/scrolwin.h>
 

@@ -1,5 +1,5 @@
 // Shared painting helpers.
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 
 
 #include <wx/tokenzr.h>

@@ -3,7 +3,7 @@
 // arithmetic that brings a cell or a band into view. Logical (unscrolled) pixels throughout.
 #pragma once
 
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 
 class CElement;
 class CElemDrawUtil;

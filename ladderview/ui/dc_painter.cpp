@@ -1,7 +1,7 @@
 // The wxDC painter.
-#include "editor/ui/dc_painter.h"
+#include "ladderview/ui/dc_painter.h"
 
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 
 #include <wx/settings.h>
 

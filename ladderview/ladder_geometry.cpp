@@ -1,8 +1,8 @@
 // Ladder canvas geometry: hit test, scroll arithmetic, layout pass and painting of a block.
-#include "editor/ladder_geometry.h"
+#include "ladderview/ladder_geometry.h"
 
-#include "editor/elem_draw_util.h"
-#include "editor/element_drawing.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/element_drawing.h"
 #include "model/comment_box.h"
 #include "model/element.h"
 #include "model/instruction_table.h"

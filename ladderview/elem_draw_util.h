@@ -5,7 +5,7 @@
 // properties dialog and the options preview draw with it.
 #pragma once
 
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 #include "model/ladder_settings.h"
 
 constexpr int kKitColourCount = 13;

@@ -1,7 +1,7 @@
 // The drawing kit: shades, settings, box widths and the strokes of the element painters.
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 
-#include "editor/recording_painter.h"
+#include "ladderview/recording_painter.h"
 #include "model/instruction_table.h"
 #include "model/ladder_settings.h"
 

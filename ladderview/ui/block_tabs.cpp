@@ -1,7 +1,7 @@
 // The work windows' shared page, notebook and window steps.
-#include "editor/ui/block_tabs.h"
+#include "ladderview/ui/block_tabs.h"
 
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
 #include "model/ladder_info.h"
 

@@ -4,7 +4,7 @@
 // symbol name while monitoring, and the editor's selection and drop-target marks.
 #pragma once
 
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 
 class CElement;
 class CElemDrawUtil;

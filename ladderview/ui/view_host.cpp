@@ -1,5 +1,5 @@
 // The views' main-window host.
-#include "editor/ui/view_host.h"
+#include "ladderview/ui/view_host.h"
 
 namespace {
 

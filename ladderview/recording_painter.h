@@ -2,7 +2,7 @@
 // measures text with a fixed cell per character: the ladder painters' geometry in tests.
 #pragma once
 
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 
 #include <string>
 #include <vector>

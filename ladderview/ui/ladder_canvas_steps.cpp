@@ -1,12 +1,12 @@
 // The ladder canvases' shared scrolling and repaint steps.
-#include "editor/ui/ladder_canvas_steps.h"
+#include "ladderview/ui/ladder_canvas_steps.h"
 
-#include "editor/ui/ladder_tabs.h"
+#include "ladderview/ui/ladder_tab_views.h"
 #include "model/element.h"
 
 CladderInfo* BlockOfLadderCanvas(const wxWindow* canvas) {
     wxWindow* parent = canvas->GetParent();
-    auto* tab = parent ? dynamic_cast<CLadderTabFrame*>(parent->GetParent()) : nullptr;
+    auto* tab = parent ? dynamic_cast<ILadderBlockTab*>(parent->GetParent()) : nullptr;
     return tab ? tab->GetBlock() : nullptr;
 }
 

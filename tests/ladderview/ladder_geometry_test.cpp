@@ -1,9 +1,9 @@
 // The ladder canvas's geometry: layout pass, hit test with its status position, box cells, scroll
 // range and the scroll arithmetic, and the painting of only the visible networks.
-#include "editor/ladder_geometry.h"
+#include "ladderview/ladder_geometry.h"
 
-#include "editor/elem_draw_util.h"
-#include "editor/recording_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/recording_painter.h"
 #include "model/comment_box.h"
 #include "model/instruction_table.h"
 #include "model/ladder_info.h"

@@ -1,8 +1,8 @@
 // Cell measuring and painting, comment boxes and symbol bands.
-#include "editor/element_drawing.h"
+#include "ladderview/element_drawing.h"
 
 #include "base/text.h"
-#include "editor/elem_draw_util.h"
+#include "ladderview/elem_draw_util.h"
 #include "model/comment_box.h"
 #include "model/element.h"
 #include "model/instruction_table.h"

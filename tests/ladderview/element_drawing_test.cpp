@@ -1,10 +1,10 @@
 // Cell painting: junction nodes, vertical links, operand texts and their colours, live values,
 // the editor's marks and the columns that drawing widens.
-#include "editor/element_drawing.h"
+#include "ladderview/element_drawing.h"
 
-#include "editor/elem_draw_util.h"
-#include "editor/ladder_geometry.h"
-#include "editor/recording_painter.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ladder_geometry.h"
+#include "ladderview/recording_painter.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/ladder_info.h"

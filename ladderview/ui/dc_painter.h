@@ -2,7 +2,7 @@
 // preview and the properties dialog paint the ladder through it.
 #pragma once
 
-#include "editor/painter.h"
+#include "ladderview/painter.h"
 
 #include <wx/colour.h>
 #include <wx/dc.h>
