@@ -5,14 +5,18 @@
 #include "link/rs232.h"
 #include "model/ladder_doc.h"
 #include "model/system_block.h"
+#include "transfer/program_transfers.h"
+#include "transfer/transfer_host.h"
 
 #include <algorithm>
 
 namespace ctrlconfig {
 
-ReadControllerOutcome ReadControllerSystemBlock(CRS232& link, CControllerAccess& access, CLadderDoc* doc) {
+ReadControllerOutcome ReadControllerSystemBlock(CProgramTransfers& transfers, CControllerAccess& access,
+                                                CLadderDoc* doc) {
     if (!doc)
         return ReadControllerOutcome::NoProject;
+    CRS232& link = transfers.Link();
     CLinkLock lock(link);
     if (!link.Connect())
         return ReadControllerOutcome::NotConnected;
@@ -24,10 +28,10 @@ ReadControllerOutcome ReadControllerSystemBlock(CRS232& link, CControllerAccess&
     if (locked == kControllerUnlock &&
         (!access.SendOnlinePassword() || access.CheckControllerLock(kLockDownload, false) != kControllerUnlocked))
         return ReadControllerOutcome::PasswordFailed;
-    if (!link.UploadParameters())
+    if (!transfers.UploadParameters())
         return ReadControllerOutcome::UploadFailed;
     size_t size = 0;
-    const uint8_t* buffer = link.Host().GetParameterBuffer(&size);
+    const uint8_t* buffer = transfers.Host().GetParameterBuffer(&size);
     if (!buffer)
         return ReadControllerOutcome::UploadFailed;
     const SystemBlock before = doc->GetSystemBlock();

@@ -5,7 +5,7 @@
 
 class CControllerAccess;
 class CLadderDoc;
-class CRS232;
+class CProgramTransfers;
 
 namespace ctrlconfig {
 
@@ -21,7 +21,8 @@ enum class ReadControllerOutcome {
     Changed,         // the record was replaced; the project is marked modified
 };
 
-// The upload lands in the link host's parameter buffer.
-ReadControllerOutcome ReadControllerSystemBlock(CRS232& link, CControllerAccess& access, CLadderDoc* doc);
+// The upload lands in the transfer host's parameter buffer.
+ReadControllerOutcome ReadControllerSystemBlock(CProgramTransfers& transfers, CControllerAccess& access,
+                                                CLadderDoc* doc);
 
 }  // namespace ctrlconfig

@@ -6,11 +6,11 @@
 #include "gui/ui/menus.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/main_frame.h"
-#include "link/control_memory.h"
 #include "link/rs232.h"
 #include "model/document_observer.h"
 #include "monitor/ui/memory_table.h"
 #include "monitor/ui/memory_view.h"
+#include "transfer/control_memory.h"
 
 CFrameMonitor::CFrameMonitor(CMainFrame& frame) : frame_(frame) {
     previousMemoryHost_ = SetMemoryViewHost(this);

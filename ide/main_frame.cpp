@@ -10,7 +10,8 @@
 #include "ide/frame_link.h"
 #include "ide/ladder_app.h"
 #include "ide/main_frame_hosts.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
+#include "transfer/program_transfers.h"
 #include "link/rs232.h"
 #include "link/rs232_debug_thread.h"
 #include "ide/output_bar.h"
@@ -92,9 +93,11 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     }
     linkHost_.reset(new CFrameLinkHost(*this));
     rs232_->SetHost(linkHost_.get());
+    transfers_.reset(new CProgramTransfers(*rs232_, *linkHost_, this));
     commandHost_.reset(new CFrameCommandHost(*this));
     projectCommands_.reset(new ProjectCommands(*commandHost_));
-    controllerCommands_.reset(new ControllerCommands(*rs232_, plc_, *commandHost_, *projectCommands_));
+    controllerCommands_.reset(
+        new ControllerCommands(*rs232_, *transfers_, plc_, *commandHost_, *projectCommands_));
     // Every menu item and tool goes through the action table; what it does not carry out goes on
     // to the multi-document frame's own table.
     Bind(wxEVT_MENU, &CMainFrame::OnActionCommand, this);
@@ -153,6 +156,7 @@ CMainFrame::~CMainFrame() {
     if (rs232_) {
         CLinkLock lock(*rs232_);
         rs232_->SetHost(nullptr);
+        rs232_->SetLinkMemory(nullptr);
     }
     busyInfo_.reset();
     link_ = nullptr;

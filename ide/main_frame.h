@@ -14,6 +14,7 @@
 #include "base/busy.h"
 #include "base/message_output.h"
 #include "link/virtual_plc.h"
+#include "model/cpu_types.h"
 #include "base/user_prompt.h"
 #include "model/document_observer.h"
 #include "model/ladder_src_mrg.h"
@@ -37,6 +38,7 @@ class CLadderDoc;
 class CControlMemory;
 class CFrameCommandHost;
 class CFrameLinkHost;
+class CProgramTransfers;
 class CFrameMonitor;
 class ControllerCommands;
 class ProjectCommands;
@@ -295,9 +297,10 @@ private:
     ModelServices previousServices_;
     CRS232* rs232_ = nullptr;
     std::unique_ptr<CRS232> ownLink_;  // when the program gives the window no link object
-    CvirtualPlc plc_;
+    CvirtualPlc plc_{GetCpuTypeName};
     std::unique_ptr<CControlMemory> memory_;
     std::unique_ptr<CFrameLinkHost> linkHost_;
+    std::unique_ptr<CProgramTransfers> transfers_;
     std::unique_ptr<CFrameCommandHost> commandHost_;
     std::unique_ptr<CFrameMonitor> monitorViews_;
     std::unique_ptr<ProjectCommands> projectCommands_;

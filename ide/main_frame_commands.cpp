@@ -19,7 +19,6 @@
 #include "ide/output_bar.h"
 #include "ide/project_dialogs.h"
 #include "ladderview/elem_draw_util.h"
-#include "link/control_memory.h"
 #include "link/ui/link_dialogs.h"
 #include "link/rs232.h"
 #include "link/rs232_debug_thread.h"
@@ -27,6 +26,7 @@
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
 #include "monitor/ui/reference_views.h"
+#include "transfer/control_memory.h"
 
 #include <wx/busyinfo.h>
 #include <wx/dirdlg.h>
@@ -188,7 +188,7 @@ void CMainFrame::OnSystemBlock(const wxCommandEvent&) {
     if (!doc_)
         return;  // the pages edit the project's record
     CControllerAccess access(*rs232_, plc_, *commandHost_);
-    CSysBlockDlg dialog(this, doc_.get(), rs232_, &access, wxID_ANY, "SystemBlock Setting");
+    CSysBlockDlg dialog(this, doc_.get(), transfers_.get(), &access, wxID_ANY, "SystemBlock Setting");
     if (dialog.ShowModal() == wxID_OK)
         doc_->SetModified(true);
 }
@@ -472,9 +472,6 @@ void CFrameLinkHost::PostLinkEvent(int command, int value, const wxString& text)
     event->SetString(text.Clone());
     wxQueueEvent(&frame_, event);
 }
-
-
-
 
 IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) {
     if (!wxThread::IsMain())

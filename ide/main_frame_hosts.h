@@ -1,10 +1,12 @@
 // The main window as the project and controller commands see it (dialogs, status texts, busy
-// windows, the document it owns) and as the link sees it (controller state, memory image,
-// parameter buffer, posted link events, progress dialogs).
+// windows, the document it owns), as the link sees it (controller state, posted link events,
+// progress dialogs) and as the program transfers see it (memory image, parameter buffer, source
+// image length).
 #pragma once
 
 #include "ide/commands/command_host.h"
 #include "link/link_host.h"
+#include "transfer/transfer_host.h"
 
 #include <memory>
 
@@ -69,7 +71,7 @@ private:
     CMainFrame& frame_;
 };
 
-class CFrameLinkHost : public ILinkHost {
+class CFrameLinkHost : public ILinkHost, public ITransferHost {
 public:
     explicit CFrameLinkHost(CMainFrame& frame) : frame_(frame) {}
     ~CFrameLinkHost() override;

@@ -6,7 +6,6 @@
 #include "link/online_password.h"
 #include "link/rs232.h"
 #include "link/virtual_plc.h"
-#include "model/cpu_types.h"
 
 #include <string>
 
@@ -36,8 +35,8 @@ bool CControllerAccess::CheckControllerType(bool report) {
     host_.ReportWarning(
         wxString::Format(U8("Controller型号不匹配，更改工程目标Controller型号，\n目前连接的Controller型号:%s\n"
                             "当前工程的Controller型号:"),
-                         GetCpuTypeName(connected)) +
-        GetCpuTypeName(host_.GetCpuType()));
+                         plc_.GetModelName(connected)) +
+        plc_.GetModelName(host_.GetCpuType()));
     return false;
 }
 

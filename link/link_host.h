@@ -1,16 +1,11 @@
 // What the link object needs of the program's main window besides the shared concerns (busy
-// cursor, messages, project CPU type): the connected-device state, the open project's memory
-// image, the parameter upload buffer, the source image length, posted link events and the
-// transfer progress. Each program's main window implements it; tests fake it. Every member has a
-// harmless default.
+// cursor, messages): the connected-device state, posted link events and the progress of a
+// transfer over the link. Each program's main window implements it; tests fake it. Every member
+// has a harmless default.
 #pragma once
-
-#include <cstddef>
-#include <cstdint>
 
 #include <wx/string.h>
 
-class CControlMemory;
 class IDeviceState;
 class IProgress;
 
@@ -20,16 +15,6 @@ public:
 
     // Where the state hooks store their blocks; null drops them.
     virtual IDeviceState* GetDeviceState() { return nullptr; }
-    // The open project's memory image, or null when no project is open.
-    virtual CControlMemory* GetControlMemory() { return nullptr; }
-    // The parameter upload buffer and its size; null when there is none.
-    virtual uint8_t* GetParameterBuffer(size_t* size) {
-        *size = 0;
-        return nullptr;
-    }
-    // The image length the source image manager took from the source header.
-    virtual size_t GetSourceImageLength() { return 0; }
-
     // Posts a menu command with an integer and a text to the main window (any thread).
     virtual void PostLinkEvent(int command, int value, const wxString& text) {}
 

@@ -9,20 +9,13 @@
 #include "base/clock.h"
 #include "base/busy.h"
 #include "base/message_output.h"
-#include "link/control_memory.h"
 #include "link/device_state.h"
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
-#include "model/ladder_src_mrg.h"
-#include "model/project_host.h"
 
 namespace {
 
 constexpr int kStateBlock = 24;
-constexpr int kSourceHeaderSize = 16;
-
-// Largest source image the controller keeps (its length field stays below 0x8000).
-constexpr size_t kMaxSourceImage = 0x8000;
 
 }  // namespace
 
@@ -42,11 +35,6 @@ void CRS232::SetHost(ILinkHost* host) { host_.store(host ? host : &defaultHost_)
 IMessageOutput& CRS232::Output() const {
     IMessageOutput* output = output_.load();
     return output != nullptr ? *output : DefaultMessageOutput();
-}
-
-int CRS232::GetProjectCpuType() const {
-    const IProjectHost* project = project_.load();
-    return project != nullptr ? project->GetCpuType() : 0;
 }
 
 wxString CRS232::Text(const char* utf8) const {
@@ -224,43 +212,20 @@ int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, 
     uint16_t length = 0;
     GetLastResponse(&pdu, &length);
     if (count < 0 || length != count + 3) return 1;
-    if (area == kAreaData) {
-        CControlMemory* memory = Host().GetControlMemory();
-        if (!memory) return 1;
-        std::lock_guard<std::mutex> lock(memory->LiveLock());
-        return memory->WriteReceived(address, data, count) ? 0 : 1;
-    }
-    if (area == kAreaSource) {
-        // Appended only in address order, so a reply out of turn cannot shift the image.
-        ByteVector& image = GetSourceImage();
-        if (address < 0 || static_cast<size_t>(address) != image.size() || image.size() + count > kMaxSourceImage)
-            return 1;
-        image.insert(image.end(), data, data + count);
-        return 0;
-    }
-    if (area == kParameterArea2) {
-        size_t size = 0;
-        uint8_t* buffer = Host().GetParameterBuffer(&size);
-        if (!buffer || address < 0 || static_cast<size_t>(address) + count > size) return 1;
-        std::memcpy(buffer + address, data, static_cast<size_t>(count));
-        return 0;
-    }
-    return 0;
+    ILinkMemory* memory = memory_.load();
+    return memory ? memory->StoreMemoryData(area, address, data, count) : 1;
 }
 
 int CRS232::OnMemoryByte(const uint8_t* data, int address, int count) {
     if (variant_ == LinkVariant::ConfigTool) return 0;
-    CControlMemory* memory = Host().GetControlMemory();
-    if (!memory) return 1;
-    std::lock_guard<std::mutex> lock(memory->LiveLock());
-    return memory->WriteReceived(address, data, 1) ? 0 : 1;
+    ILinkMemory* memory = memory_.load();
+    return memory ? memory->StoreMemoryByte(address, data) : 1;
 }
 
 int CRS232::OnSourceHeader(const uint8_t* data, int offset, int count) {
     if (variant_ == LinkVariant::ConfigTool) return 0;
-    ByteVector& image = GetSourceImage();
-    image.assign(data, data + kSourceHeaderSize);
-    return 0;
+    ILinkMemory* memory = memory_.load();
+    return memory ? memory->StoreSourceHeader(data) : 1;
 }
 
 int CRS232::OnRunStatus(const uint8_t* data, int, int) {
@@ -319,9 +284,11 @@ wxString CRS232::GetStatisticsText() const {
 // Monitor list.
 
 void CRS232::BuildMonitorRequests(void* owner) {
-    CControlMemory* memory = Host().GetControlMemory();
-    if (!memory) return;
-    BuildMonitorRequests(memory->GetUsageMap(), memory->GetSize(), memory->GetAreas(), owner);
+    ILinkMemory* memory = memory_.load();
+    int size = 0;
+    const uint8_t* used = memory ? memory->GetUsageMap(&size) : nullptr;
+    if (!used) return;
+    BuildMonitorRequests(used, size, memory->GetAreas(), owner);
 }
 
 void CRS232::BuildMonitorRequests(const uint8_t* usageMap, int size, const std::vector<MonitorRange>& areas,

@@ -1,7 +1,7 @@
 // The one link object of each program: the Modbus engine plus the controller's default settings,
 // connecting with its messages, the builders of device requests, value and bit writes, the reply
-// hooks that fill the controller state, the memory image and the transfer buffers, the monitor
-// read list, traffic statistics, the link lock, and the image transfers.
+// hooks that fill the controller state and hand memory replies on, the monitor read list, traffic
+// statistics and the link lock. The program transfers sit above it (transfer/).
 #pragma once
 
 #include <atomic>
@@ -15,14 +15,13 @@
 #include <wx/string.h>
 
 #include "link/link_host.h"
+#include "link/link_memory.h"
 #include "link/modbus_engine.h"
 #include "link/monitor_plan.h"
 
 class CvirtualPlc;
 class IBusyIndicator;
 class IMessageOutput;
-class IProgress;
-class IProjectHost;
 
 // The programming environment's link, or the configuration tool's (catalog texts, other event
 // ids, no memory hooks, no transfers).
@@ -85,10 +84,10 @@ public:
     // Where errors for the user go; null reports them to the standard log target.
     void SetMessageOutput(IMessageOutput* output) { output_.store(output); }
     IMessageOutput& Output() const;
-    // The open project (its CPU type sizes the parameter image and places the kernel); null
-    // answers CPU type 0.
-    void SetProjectHost(IProjectHost* project) { project_.store(project); }
-    int GetProjectCpuType() const;
+    // The open project's memory image as the link reaches it (the program transfers); null drops
+    // memory replies.
+    void SetLinkMemory(ILinkMemory* memory) { memory_.store(memory); }
+    ILinkMemory* GetLinkMemory() const { return memory_.load(); }
 
     // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
     std::recursive_mutex& GetLinkLock() { return linkLock_; }
@@ -136,17 +135,6 @@ public:
     int GetRequestCount() const { return requestCount_; }
     int GetFailureCount() const { return failureCount_; }
 
-    // Transfers: connect, send the image in chunks behind a progress, true only when every
-    // request succeeded. The caller holds the link lock.
-    bool UploadSource();
-    bool UploadParameters();
-    bool DownloadUserProgram();
-    bool DownloadParameterArea1();
-    bool DownloadParameterArea2();
-    bool DownloadSource();
-    bool DownloadKernel(const uint8_t* kernel, size_t length);
-    IProgress* GetProgress() const { return progress_; }
-
     // Engine hooks.
     void OnWorkerExit() override;
     int OnInputRegisters(const uint8_t* data, int start, int count) override { return 1; }
@@ -164,21 +152,17 @@ public:
     void OnTraffic(int byteCount, bool success, bool reset, int errorCode) override;
 
 private:
-    struct TransferPlan;
     wxString Text(const char* utf8) const;
     int LinkCommand() const;
     // Sends a device request of kind with retries; false on failure.
     bool SendDevice(int kind, int retries, int argument = 0);
-    bool RunTransfer(const TransferPlan& plan);
-    bool Download(int area, const wxString& object, const uint8_t* bytes, size_t length);
-    bool DownloadParameters(int area, const char* object);
 
     LinkVariant variant_;
     ILinkHost defaultHost_;
     std::atomic<ILinkHost*> host_{&defaultHost_};
     std::atomic<IBusyIndicator*> busy_{nullptr};
     std::atomic<IMessageOutput*> output_{nullptr};
-    std::atomic<IProjectHost*> project_{nullptr};
+    std::atomic<ILinkMemory*> memory_{nullptr};
     std::recursive_mutex linkLock_;
     std::atomic<int> lockWaiters_{0};
     friend class CLinkLock;
@@ -196,8 +180,6 @@ private:
     size_t listPosition_ = 0;
     ModbusRequest currentMonitor_;
     bool roundComplete_ = false;
-
-    IProgress* progress_ = nullptr;
 
     mutable std::mutex trafficMutex_;
     int requestCount_ = 0;

@@ -6,7 +6,6 @@
 #include "base/byte_order.h"
 #include "base/text.h"
 #include "link/online_password.h"
-#include "model/cpu_types.h"
 
 namespace {
 constexpr int kInfoLockByte = 16;
@@ -64,7 +63,7 @@ wxString CvirtualPlc::GetStateText() const {
     // Tenths of a millisecond, in one of two forms.
     const int t = status[0] == 0 ? status[5] * 10 + status[6] : GetU16LE(status + 5);
     const wxString format = status[2] == 1 ? U8("%s运行中:%d.%dms") : U8("%s停止状态:%d.%dms");
-    return wxString::Format(format, GetCpuTypeName(static_cast<unsigned>(status[1])), t / 10, t % 10);
+    return wxString::Format(format, modelName_(status[1]), t / 10, t % 10);
 }
 
 bool CvirtualPlc::ScramblePassword(uint8_t* block) const {

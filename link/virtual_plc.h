@@ -12,8 +12,13 @@
 
 class CvirtualPlc : public IDeviceState, private CDeviceBlocks {
 public:
-    CvirtualPlc() = default;
+    // The name of a controller model number (the CPU type table lives above the link).
+    using ModelNameFunction = wxString (*)(int model);
+
+    explicit CvirtualPlc(ModelNameFunction modelName) : modelName_(modelName) {}
     virtual ~CvirtualPlc() = default;
+
+    wxString GetModelName(int model) const { return modelName_(model); }
 
     void SetInfoValid(bool valid);
     void SetStatusValid(bool valid);
@@ -50,6 +55,8 @@ public:
 
 private:
     int InfoByte(int index) const;
+
+    ModelNameFunction modelName_;
 
     // Under the blocks' mutex.
     bool infoValid_ = false;

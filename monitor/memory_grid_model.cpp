@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "base/num_text.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 #include "model/cpu_types.h"
 #include "model/operand_kind.h"
 

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "link/control_memory.h"
 #include "link/link_host.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
@@ -29,6 +28,9 @@
 #include "platform/serial_port_list.h"
 #include "tests/sim/sim_plc.h"
 #include "tests/sim/sim_servers.h"
+#include "transfer/control_memory.h"
+#include "transfer/program_transfers.h"
+#include "transfer/transfer_host.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ Plan LeastWirePlan(const uint8_t* used, const std::vector<MonitorRange>& areas, 
 
 // The main window as the threads see it: online and monitoring flags, the memory image, and the
 // moments of the completed cycles with what the controller had been asked by then.
-class BenchWindow : public ILinkHost, public IScanHost {
+class BenchWindow : public ILinkHost, public IScanHost, public ITransferHost {
 public:
     BenchWindow(CSimController& sim, CControlMemory& memory) : sim_(sim), memory_(memory) {}
     CControlMemory* GetControlMemory() override { return &memory_; }
@@ -192,6 +194,7 @@ bool Measure(int operands, int baud, Figures* out) {
     BenchWindow window(sim, memory);
     CRS232 link;
     link.SetHost(&window);
+    CProgramTransfers transfers(link, window, nullptr);
     link.linkSettings.linkKind = kLinkRtu;
     link.linkSettings.comPort = static_cast<uint8_t>(com);
     link.linkSettings.baudRate = baud;

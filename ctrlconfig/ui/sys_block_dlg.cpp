@@ -5,7 +5,6 @@
 #include "base/user_prompt.h"
 #include "gui/ui/layout_bitmaps.h"
 #include "link/controller_access.h"
-#include "link/rs232.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
@@ -330,11 +329,12 @@ bool CSystemBKPanelPassword::SaveBlock() { return ApplyForm(this, form_.GetForm(
 
 // ---- dialog ------------------------------------------------------------------------------------
 
-CSysBlockDlg::CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CRS232* link, CControllerAccess* access,
+CSysBlockDlg::CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CProgramTransfers* transfers,
+                           CControllerAccess* access,
                            wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style | wxTAB_TRAVERSAL, "dialog"),
       doc_(doc),
-      link_(link),
+      transfers_(transfers),
       access_(access),
       record_(doc ? &doc->GetSystemBlock() : &scratch_),
       default_(DefaultSystemBlock()) {
@@ -395,9 +395,9 @@ void CSysBlockDlg::ReloadPages() {
 }
 
 void CSysBlockDlg::OnReadController(wxCommandEvent&) {
-    if (!doc_ || !link_ || !access_)
+    if (!doc_ || !transfers_ || !access_)
         return;
-    lastRead_ = ReadControllerSystemBlock(*link_, *access_, doc_);
+    lastRead_ = ReadControllerSystemBlock(*transfers_, *access_, doc_);
     switch (lastRead_) {
     case ReadControllerOutcome::Changed:
     case ReadControllerOutcome::Unchanged:

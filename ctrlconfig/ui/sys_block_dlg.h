@@ -15,7 +15,7 @@
 
 class CControllerAccess;
 class CLadderDoc;
-class CRS232;
+class CProgramTransfers;
 class CSysBlockDlg;
 class wxNotebook;
 class wxBookCtrlEvent;
@@ -121,9 +121,9 @@ public:
     enum { ID_READ_CONTROLLER = 6064, ID_NOTEBOOK = 10000 };
     enum PageIndex { kPagePorts, kPageRetentive, kPageFilters, kPageOutputs, kPagePassword, kPageCount = 9 };
 
-    // doc is the open project (the dialog is only built while one is open); link and access
+    // doc is the open project (the dialog is only built while one is open); transfers and access
     // serve Read controller.
-    CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CRS232* link, CControllerAccess* access,
+    CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CProgramTransfers* transfers, CControllerAccess* access,
                  wxWindowID id = wxID_ANY, const wxString& title = "SystemBlock Setting",
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                  long style = wxDEFAULT_DIALOG_STYLE);
@@ -150,7 +150,7 @@ private:
     void OnPageChanging(wxBookCtrlEvent& event);
 
     CLadderDoc* doc_;
-    CRS232* link_;
+    CProgramTransfers* transfers_;
     CControllerAccess* access_;
     SystemBlock scratch_;  // stands in for the record when no project is open
     SystemBlock* record_;

@@ -11,7 +11,6 @@
 #include "ide/commands/password_rules.h"
 #include "ide/commands/project_commands.h"
 #include "link/download_selection.h"
-#include "link/kernel_package.h"
 #include "link/online_password.h"
 #include "link/rs232.h"
 #include "link/virtual_plc.h"
@@ -19,6 +18,8 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_src_mrg.h"
 #include "model/system_block.h"
+#include "transfer/kernel_package.h"
+#include "transfer/program_transfers.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -48,9 +49,9 @@ constexpr int kKernelHandshakes = 4;
 
 }  // namespace
 
-ControllerCommands::ControllerCommands(CRS232& link, CvirtualPlc& plc, ICommandHost& host,
-                                       ProjectCommands& project)
-    : link_(link), plc_(plc), host_(host), project_(project), access_(link, plc, host) {}
+ControllerCommands::ControllerCommands(CRS232& link, CProgramTransfers& transfers, CvirtualPlc& plc,
+                                       ICommandHost& host, ProjectCommands& project)
+    : link_(link), transfers_(transfers), plc_(plc), host_(host), project_(project), access_(link, plc, host) {}
 
 bool ControllerCommands::SendDevice(int kind, int retries, int argument) {
     ModbusRequest request;
@@ -128,7 +129,7 @@ bool ControllerCommands::UpdateKernel() {
     if (!EraseArea(kEraseProgram))
         return true;  // the download goes on without the kernel
     CLinkLock lock(link_);
-    const bool sent = link_.DownloadKernel(image.data(), image.size());
+    const bool sent = transfers_.DownloadKernel(image.data(), image.size());
     ByteVector().swap(image);
     if (!sent)
         return false;
@@ -215,18 +216,18 @@ DownloadOutcome ControllerCommands::DownloadForced(int selection) {
     }
     if (selection & kDownloadParameters) {
         CLinkLock lock(link_);
-        if (!link_.DownloadParameterArea1() || !link_.DownloadParameterArea2())
+        if (!transfers_.DownloadParameterArea1() || !transfers_.DownloadParameterArea2())
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadProgram) {
         CLinkLock lock(link_);
         link_.BuildMonitorRequests(nullptr);
-        if (!link_.DownloadUserProgram())
+        if (!transfers_.DownloadUserProgram())
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadSource) {
         CLinkLock lock(link_);
-        if (!link_.DownloadSource())
+        if (!transfers_.DownloadSource())
             return DownloadOutcome::TransferFailed;
     }
     return DownloadOutcome::ForcedDone;
@@ -244,13 +245,13 @@ DownloadOutcome ControllerCommands::DownloadNormal(int selection) {
             return DownloadOutcome::EraseFailed;
         {
             CLinkLock lock(link_);
-            if (!link_.DownloadParameterArea1())
+            if (!transfers_.DownloadParameterArea1())
                 return DownloadOutcome::TransferFailed;
         }
         if (!erase(kEraseParameters2, "//格式化参数2区错误"))
             return DownloadOutcome::EraseFailed;
         CLinkLock lock(link_);
-        if (!link_.DownloadParameterArea2())
+        if (!transfers_.DownloadParameterArea2())
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadProgram) {
@@ -258,12 +259,12 @@ DownloadOutcome ControllerCommands::DownloadNormal(int selection) {
             return DownloadOutcome::EraseFailed;
         CLinkLock lock(link_);
         link_.BuildMonitorRequests(nullptr);
-        if (!link_.DownloadUserProgram())
+        if (!transfers_.DownloadUserProgram())
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadSource) {
         CLinkLock lock(link_);
-        if (!link_.DownloadSource())
+        if (!transfers_.DownloadSource())
             return DownloadOutcome::TransferFailed;
     }
     if (UserPrompt().AskOkCancel(U8("Place Controller to Stop Mode!\n程序下载完毕，将Controller切换到运行方式吗!"),
@@ -294,7 +295,7 @@ bool ControllerCommands::Upload() {
     source.ReadImageLength();
     {
         CLinkLock lock(link_);
-        if (!link_.UploadSource() || !link_.UploadParameters())
+        if (!transfers_.UploadSource() || !transfers_.UploadParameters())
             return false;
     }
     CCommandBusy busy(host_);

@@ -9,6 +9,7 @@
 
 #include "link/controller_access.h"
 
+class CProgramTransfers;
 class CRS232;
 class CvirtualPlc;
 class ICommandHost;
@@ -43,7 +44,8 @@ enum class DownloadOutcome {
 
 class ControllerCommands {
 public:
-    ControllerCommands(CRS232& link, CvirtualPlc& plc, ICommandHost& host, ProjectCommands& project);
+    ControllerCommands(CRS232& link, CProgramTransfers& transfers, CvirtualPlc& plc, ICommandHost& host,
+                       ProjectCommands& project);
 
     // Frame operations.
     // True when the connected controller's type is the window's; reports a mismatch when asked.
@@ -92,6 +94,7 @@ private:
     void MarkOffline();
 
     CRS232& link_;
+    CProgramTransfers& transfers_;
     CvirtualPlc& plc_;
     ICommandHost& host_;
     ProjectCommands& project_;

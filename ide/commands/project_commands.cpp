@@ -12,7 +12,6 @@
 #include "gui/core/command_ids.h"
 #include "gui/core/tool_launch.h"
 #include "ide/commands/command_host.h"
-#include "link/image_pack.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
@@ -20,6 +19,7 @@
 #include "model/project_header.h"
 #include "model/symbol_tab_mrg.h"
 #include "model/system_block.h"
+#include "transfer/image_pack.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>

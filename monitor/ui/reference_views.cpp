@@ -1,7 +1,6 @@
 #include "monitor/ui/reference_views.h"
 
 #include "ladderview/ui/view_host.h"
-#include "link/control_memory.h"
 #include "model/ladder_doc.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
@@ -9,6 +8,7 @@
 #include "monitor/ui/cross_ref_view.h"
 #include "monitor/ui/status_view.h"
 #include "monitor/ui/symbol_view.h"
+#include "transfer/control_memory.h"
 
 #include <wx/aui/tabmdi.h>
 

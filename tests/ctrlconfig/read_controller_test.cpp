@@ -9,7 +9,7 @@
 #include "model/ladder_doc.h"
 #include "model/system_block.h"
 #include "support/fake_prompt.h"
-#include "tests/link/link_test_host.h"
+#include "tests/transfer/transfer_test_host.h"
 
 #include <deque>
 #include <future>
@@ -77,11 +77,11 @@ protected:
     }
     void TearDown() override { t.link.Disconnect(); }
 
-    ReadControllerOutcome Read(CLadderDoc* d) { return ReadControllerSystemBlock(t.link, access, d); }
+    ReadControllerOutcome Read(CLadderDoc* d) { return ReadControllerSystemBlock(t.transfers, access, d); }
 
     rstest::FakePrompt prompt;
     rstest::ScopedPrompt scopedPrompt{&prompt};
-    CLinkOnSim t;
+    CTransfersOnSim t;
     CAccessHost host;
     CControllerAccess access{t.link, t.host.plc, host};
     CLadderDoc doc;

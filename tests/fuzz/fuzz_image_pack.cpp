@@ -1,7 +1,7 @@
 // Image-pack files (*.image, firmware packs): the head and stream, then the single and combined
 // payloads and the header text, as the pack loaders and the firmware download take them.
 #include "fuzz_support.h"
-#include "link/image_pack.h"
+#include "transfer/image_pack.h"
 #include "link/image_pack_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // The kernel package (kernel/ukernel.upp) as the download command asks it for a newer kernel;
 // the first four bytes are the controller's model, kernel version, kind and a spare byte.
 #include "fuzz_support.h"
-#include "link/kernel_package.h"
+#include "transfer/kernel_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rsfuzz::Setup();

@@ -16,7 +16,7 @@
 #include "dlogtool/dlog_file_builder.h"
 #include "dlogtool/export_format.h"
 #include "ide/edit_settings.h"
-#include "link/image_pack.h"
+#include "transfer/image_pack.h"
 #include "link/image_pack_file.h"
 #include "link/modbus_checksum.h"
 #include "link/zlib_buffer.h"

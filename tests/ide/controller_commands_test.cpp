@@ -20,7 +20,7 @@
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
 #include "tests/ide/command_test_host.h"
-#include "tests/link/link_test_host.h"
+#include "tests/transfer/transfer_test_host.h"
 
 #include <wx/filename.h>
 
@@ -57,7 +57,7 @@ ByteVector Bytes(const ByteArray& a, size_t limit = static_cast<size_t>(-1)) {
 
 // The link's side of the window: the source image length comes from the window's source manager,
 // as the main window's link host gives it.
-class CCommandLinkHost : public CTestLinkHost {
+class CCommandLinkHost : public CTestTransferHost {
 public:
     explicit CCommandLinkHost(CTestCommandHost& window) : window_(window) {}
     size_t GetSourceImageLength() override { return window_.source.GetImageLength(); }
@@ -102,7 +102,7 @@ protected:
         host.cpuType = 3;
         // The link's reply hooks store into the state the commands read.
         project = std::make_unique<ProjectCommands>(host);
-        commands = std::make_unique<ControllerCommands>(t.link, linkHost.plc, host, *project);
+        commands = std::make_unique<ControllerCommands>(t.link, transfers, linkHost.plc, host, *project);
     }
     void TearDown() override {
         t.link.Disconnect();
@@ -124,6 +124,7 @@ protected:
     CLinkOnSim t;
     CTestCommandHost host;
     CCommandLinkHost linkHost{host};
+    CProgramTransfers transfers{t.link, linkHost, &linkHost};
     std::unique_ptr<ProjectCommands> project;
     std::unique_ptr<ControllerCommands> commands;
     rstest::TempDir dir;

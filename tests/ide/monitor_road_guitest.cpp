@@ -16,7 +16,7 @@
 #include "ide/project_dialogs.h"
 #include "link/rs232.h"
 #include "model/cpu_types.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 #include "model/element.h"
 #include "model/element_param.h"
 #include "model/ladder.h"

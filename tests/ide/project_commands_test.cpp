@@ -6,13 +6,13 @@
 #include "gui/core/command_ids.h"
 #include "base/app_folders.h"
 #include "ide/commands/project_commands.h"
-#include "link/image_pack.h"
 #include "link/image_pack_file.h"
 #include "model/ladder_doc.h"
 #include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
 #include "tests/ide/command_test_host.h"
+#include "transfer/image_pack.h"
 
 #include <wx/filename.h>
 

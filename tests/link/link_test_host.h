@@ -1,7 +1,9 @@
-// The main window's side of the link for tests: the controller state, a memory image, the
-// parameter buffer, and recorders of posted events, errors, busy boxes and transfer progress.
+// The main window's side of the link for tests: the controller state and recorders of posted
+// events, errors, busy boxes and transfer progress; a link object on a simulated controller with
+// it installed.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,11 +12,10 @@
 #include "base/busy.h"
 #include "base/message_output.h"
 #include "base/user_prompt.h"
-#include "link/control_memory.h"
 #include "link/link_host.h"
+#include "link/link_memory.h"
 #include "link/rs232.h"
 #include "link/virtual_plc.h"
-#include "model/project_host.h"
 #include "tests/link/sim_link.h"
 #include "tests/sim/sim_plc.h"
 
@@ -38,16 +39,12 @@ public:
     int cancelAfter = -1;  // Update answers false on this call (1 = the first)
 };
 
-class CTestLinkHost : public ILinkHost, public IBusyIndicator, public IMessageOutput, public IProjectHost {
+// Model names of the tests' controller state: "Type<n>".
+inline wxString TestModelName(int type) { return wxString::Format("Type%d", type); }
+
+class CTestLinkHost : public ILinkHost, public IBusyIndicator, public IMessageOutput {
 public:
     IDeviceState* GetDeviceState() override { return &plc; }
-    CControlMemory* GetControlMemory() override { return memory.get(); }
-    int GetCpuType() const override { return cpuType; }
-    uint8_t* GetParameterBuffer(size_t* size) override {
-        *size = sizeof parameters;
-        return parameters;
-    }
-    size_t GetSourceImageLength() override { return sourceLength; }
     void PostLinkEvent(int command, int value, const wxString& text) override {
         std::lock_guard<std::mutex> lock(mutex_);
         events.push_back({command, value, text});
@@ -73,11 +70,7 @@ public:
         return false;
     }
 
-    CvirtualPlc plc;
-    std::unique_ptr<CControlMemory> memory;
-    int cpuType = 3;
-    uint8_t parameters[256] = {};
-    size_t sourceLength = 0;
+    CvirtualPlc plc{TestModelName};
     std::vector<LinkEvent> events;
     std::vector<wxString> busyTexts;
     std::vector<wxString> errors;
@@ -93,29 +86,74 @@ private:
     std::mutex mutex_;
 };
 
+// A memory image that is a usage map and a live image of size bytes in one area (or the areas the
+// test sets), standing as the link's memory for its life: data-area replies land in the live
+// image, every other reply is refused.
+class CTestLinkMemory : public ILinkMemory {
+public:
+    explicit CTestLinkMemory(CRS232& link, int size = 4096)
+        : used(size), areas{{0, size}}, link_(link), live_(size) {
+        link_.SetLinkMemory(this);
+    }
+    ~CTestLinkMemory() override {
+        CLinkLock lock(link_);
+        link_.SetLinkMemory(nullptr);
+    }
+    int StoreMemoryData(int area, int address, const uint8_t* data, int count) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (area != kAreaData || address < 0 || count < 0 || address + count > static_cast<int>(live_.size()))
+            return 1;
+        std::copy(data, data + count, live_.begin() + address);
+        return 0;
+    }
+    int StoreMemoryByte(int, const uint8_t*) override { return 1; }
+    int StoreSourceHeader(const uint8_t*) override { return 1; }
+    const uint8_t* GetUsageMap(int* size) override {
+        *size = static_cast<int>(used.size());
+        return used.data();
+    }
+    std::vector<MonitorRange> GetAreas() override { return areas; }
+    // Marks count bytes from first as used.
+    void Use(int first, int count) { std::fill(used.begin() + first, used.begin() + first + count, 0xFF); }
+    std::vector<uint8_t> Live() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return live_;
+    }
+    int Size() const { return static_cast<int>(used.size()); }
+
+    std::vector<uint8_t> used;  // set before the link builds its reads
+    std::vector<MonitorRange> areas;
+
+private:
+    CRS232& link_;
+    std::mutex mutex_;
+    std::vector<uint8_t> live_;
+};
+
 // Installs the host as every side of the main window the link reaches; null removes them.
 inline void AttachHost(CRS232& link, CTestLinkHost* host) {
     link.SetHost(host);
     link.SetBusyIndicator(host);
     link.SetMessageOutput(host);
-    link.SetProjectHost(host);
 }
 
-// A link object on a simulated PLC over one transport, with the test host installed.
-class CLinkOnSim {
+// A link object on a simulated PLC over one transport, with a test host of type Host installed.
+template <class Host>
+class CLinkOnSimWith {
 public:
-    explicit CLinkOnSim(SimTransport transport = SimTransport::Tcp) : plc(sim.sim) {
+    explicit CLinkOnSimWith(SimTransport transport = SimTransport::Tcp) : plc(sim.sim) {
         started = sim.Start(transport);
         link.linkSettings = sim.settings;
         AttachHost(link, &host);
     }
-    ~CLinkOnSim() { link.Disconnect(); }
+    ~CLinkOnSimWith() { link.Disconnect(); }
 
     CSimLink sim;
     CSimPlc plc;
-    CTestLinkHost host;
+    Host host;
     CRS232 link;
     bool started = false;
 };
+using CLinkOnSim = CLinkOnSimWith<CTestLinkHost>;
 
 inline std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }

@@ -20,12 +20,15 @@ constexpr int kMemoryRead = 65;
 class MonitorOnSim : public ::testing::Test {
 protected:
     MonitorOnSim() {
-        t.window.memory = std::make_unique<CControlMemory>(t.window.cpuType);
-        t.window.memory->MarkUsedOperands({"VW100", "VD2000", "MB7"});
+        // Scattered bytes and a run longer than one read.
+        memory.Use(7, 1);
+        memory.Use(100, 2);
+        memory.Use(2000, 4);
+        memory.Use(2500, 300);
     }
     // Fills the controller's data area with random bytes and answers them.
     std::vector<uint8_t> FillControllerMemory() {
-        std::vector<uint8_t> bytes(t.window.memory->GetSize());
+        std::vector<uint8_t> bytes(memory.Size());
         std::mt19937 random(7);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
         t.plc.SetAreaBytes(kAreaData, 0, bytes);
@@ -39,6 +42,7 @@ protected:
 
     // On a pseudo-terminal: its response time-out counts in milliseconds.
     CWindowOnSim t{SimTransport::Rtu};
+    CTestLinkMemory memory{t.link};
     std::unique_ptr<CRs232DebugThread> thread;  // joined before the link goes
 };
 
@@ -62,12 +66,10 @@ TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
     EXPECT_EQ(static_cast<int>((sent - 1) / reads), t.window.Count(kCmdMonitorCycle, 0));
     EXPECT_EQ(0, t.window.Count(kCmdLinkFailedIde, 0));
 
-    const uint8_t* used = t.window.memory->GetUsageMap();
-    std::lock_guard<std::mutex> lock(t.window.memory->LiveLock());
-    const uint8_t* live = t.window.memory->GetLiveImage();
+    const std::vector<uint8_t> live = memory.Live();
     int mirrored = 0;
-    for (int i = 0; i < t.window.memory->GetSize(); ++i) {
-        if (!used[i]) continue;
+    for (int i = 0; i < memory.Size(); ++i) {
+        if (!memory.used[i]) continue;
         ASSERT_EQ(expected[i], live[i]) << "byte " << i;
         ++mirrored;
     }
@@ -96,7 +98,7 @@ TEST_F(MonitorOnSim, FailuresBeforeTheWindowGoesOfflineAreEachPostedAndCounted) 
 
 TEST_F(MonitorOnSim, AnEmptyReadListSendsNothing) {
     ASSERT_TRUE(t.started);
-    t.window.memory = std::make_unique<CControlMemory>(t.window.cpuType);
+    std::fill(memory.used.begin(), memory.used.end(), 0);
     ASSERT_TRUE(t.GoOnline());
     t.window.debugging = true;
     thread = StartDebugThread(t.link, t.window);

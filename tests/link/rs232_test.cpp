@@ -7,7 +7,6 @@
 
 #include "base/clock.h"
 #include "base/text.h"
-#include "model/ladder_src_mrg.h"
 #include "tests/link/link_test_host.h"
 
 namespace {
@@ -27,7 +26,7 @@ TEST_P(LinkObject, ConnectsIdentifiesAndPostsConnected) {
     EXPECT_EQ(3, t.host.plc.GetModelId());
     EXPECT_TRUE(t.host.plc.IsStatusValid());
     EXPECT_FALSE(t.host.plc.IsDownloadLocked());
-    EXPECT_EQ(GetCpuTypeName(3) + U8("停止状态:12.3ms"), t.host.plc.GetStateText());
+    EXPECT_EQ(TestModelName(3) + U8("停止状态:12.3ms"), t.host.plc.GetStateText());
     // Handshake, device information, run status.
     auto log = t.sim.sim.RequestLog();
     ASSERT_EQ(3u, log.size());
@@ -58,7 +57,7 @@ TEST_P(LinkObject, ControllerIgnoringTheHandshakeIsClosedAgainWithTheConnectText
     EXPECT_EQ(2u, t.sim.sim.CountRequests(69));  // the handshake and its one retry
 }
 
-TEST_P(LinkObject, MemoryReadWithoutProjectFailsWithCode2) {
+TEST_P(LinkObject, MemoryReadWithNowhereToStoreItFailsWithCode2) {
     ASSERT_TRUE(t.link.Connect());
     ModbusRequest r;
     r.address = 1;
@@ -66,14 +65,6 @@ TEST_P(LinkObject, MemoryReadWithoutProjectFailsWithCode2) {
     r.start = kAreaData;
     r.address2 = 0;
     r.quantity2 = 8;
-    EXPECT_FALSE(t.link.SendRequest(r, 0));
-    EXPECT_EQ(kLinkBadAddress, r.result);
-    // With an image the bytes arrive; a read past its end writes nothing.
-    t.host.memory = std::make_unique<CControlMemory>(3);
-    t.plc.SetAreaBytes(2, 0, {1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_TRUE(t.link.SendRequest(r, 0));
-    EXPECT_EQ(8, t.host.memory->GetLiveImage()[7]);
-    r.address2 = t.host.memory->GetSize() - 4;
     EXPECT_FALSE(t.link.SendRequest(r, 0));
     EXPECT_EQ(kLinkBadAddress, r.result);
 }
@@ -91,9 +82,6 @@ TEST_P(LinkObject, PasswordUnlocksAndALockedControllerRefusesWrites) {
     ModbusRequest erase;
     ASSERT_TRUE(t.link.BuildDeviceRequest(erase, kReqEraseArea, 4));
     EXPECT_FALSE(t.link.SendRequest(erase, 0));
-    GetSourceImage().assign(10, 0x11);
-    EXPECT_FALSE(t.link.DownloadSource());
-    ASSERT_EQ(1u, t.host.failures.size());
 
     EXPECT_FALSE(t.link.SendOnlinePassword(t.host.plc, "Secret1", 7));
     EXPECT_TRUE(t.link.SendOnlinePassword(t.host.plc, "Wrong!!!", 8));
@@ -243,20 +231,20 @@ TEST(LinkObjectBuilders, LinkDescriptions) {
 
 namespace {
 
-// A link at 9,600 baud RTU over the memory image of CPU type 3, whose V area starts at kV.
+// A link at 9,600 baud RTU over a memory image of two areas, the second (V) starting at kV.
 constexpr int kV = 1420;
+constexpr int kImageSize = 8192;
 
 struct MonitorLink {
     MonitorLink() {
         AttachHost(link, &host);
-        host.memory = std::make_unique<CControlMemory>(3);
+        memory.areas = {{0, kV}, {kV, kImageSize - kV}};
         link.linkSettings.linkKind = kLinkRtu;
         link.linkSettings.baudRate = 9600;
     }
-    // Marks bytes as the program's (a test-only view of the map), then builds the reads.
+    // Marks bytes as the program's, then builds the reads.
     void Use(const std::vector<std::pair<int, int>>& used) {
-        uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
-        for (auto [first, n] : used) std::fill(map + first, map + first + n, 0xFF);
+        for (auto [first, n] : used) memory.Use(first, n);
         link.BuildMonitorRequests(nullptr);
     }
     std::vector<std::pair<int, int>> Reads() {
@@ -270,6 +258,7 @@ struct MonitorLink {
     }
     CTestLinkHost host;
     CRS232 link;
+    CTestLinkMemory memory{link, kImageSize};
 };
 
 }  // namespace
@@ -314,9 +303,9 @@ TEST(LinkObjectMonitor, AWindowsShownRangesAreReadUntilItDropsThem) {
     m.link.UnregisterMonitorHolder(&other);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{kV + 100, 2}}), m.Reads());
     // Ranges past the image are cut at its end.
-    view.ranges = {{m.host.memory->GetSize() - 1, 50}};
+    view.ranges = {{m.memory.Size() - 1, 50}};
     m.link.RegisterMonitorHolder(&view);
-    EXPECT_EQ(m.host.memory->GetSize() - 1, m.Reads().back().first);
+    EXPECT_EQ(m.memory.Size() - 1, m.Reads().back().first);
     EXPECT_EQ(1, m.Reads().back().second);
 }
 
@@ -344,16 +333,15 @@ TEST(LinkObjectMonitor, ANewWindowStartsTheRoundAgain) {
 }
 
 TEST(LinkObjectMonitor, RoundCompletesWhenTheOwnListStartsAgain) {
-    CTestLinkHost host;
     CRS232 link;
-    AttachHost(link, &host);
     EXPECT_EQ(nullptr, link.GetNextMonitorRequest());
-    host.memory = std::make_unique<CControlMemory>(3);
+    link.BuildMonitorRequests(nullptr);  // no memory image: no list
+    EXPECT_EQ(nullptr, link.GetNextMonitorRequest());
+    CTestLinkMemory memory(link);
     link.BuildMonitorRequests(nullptr);
     EXPECT_EQ(nullptr, link.GetNextMonitorRequest());  // empty list
     EXPECT_FALSE(link.TakeRoundComplete());
-    uint8_t* map = const_cast<uint8_t*>(host.memory->GetUsageMap());
-    std::fill(map + kV, map + kV + 200, 0xFF);
+    memory.Use(kV, 200);
     link.BuildMonitorRequests(nullptr);
     ASSERT_NE(nullptr, link.GetNextMonitorRequest());
     EXPECT_EQ(kV + 128, link.GetNextMonitorRequest()->address2);
@@ -401,43 +389,6 @@ ModbusRequest MemoryRead(int area, int address, int count) {
 
 }  // namespace
 
-TEST(LinkObjectHooks, RepliesMustFitTheirBuffersAndComeInOrder) {
-    CLinkOnSim t;
-    ASSERT_TRUE(t.started);
-    t.host.memory = std::make_unique<CControlMemory>(3);
-    ASSERT_TRUE(t.link.Connect());
-
-    // A reply carrying more bytes than asked for is refused before any hook sees it.
-    t.sim.sim.SetHandler(65, [](CSimController&, const SimBytes& p, SimBytes& r) {
-        r = {65, p[1], p[2]};
-        r.insert(r.end(), p[2] + 1u, 0xEE);
-        return true;
-    });
-    ModbusRequest read = MemoryRead(kAreaData, 0, 4);
-    EXPECT_FALSE(t.link.SendRequest(read, 0));
-    EXPECT_EQ(kLinkBadReply, read.result);
-    EXPECT_EQ(0, t.host.memory->GetLiveImage()[0]);
-
-    CSimPlc fresh(t.sim.sim);  // the PLC's own handlers again
-    t.plc.SetAreaBytes(4, 0, {1, 2, 3, 4, 5, 6, 7, 8});
-    t.plc.SetAreaBytes(5, 0, {9, 9, 9, 9});
-    // Source replies append only in address order.
-    GetSourceImage().clear();
-    ModbusRequest second = MemoryRead(kAreaSource, 4, 4);
-    EXPECT_FALSE(t.link.SendRequest(second, 0));
-    EXPECT_TRUE(GetSourceImage().empty());
-    ModbusRequest first = MemoryRead(kAreaSource, 0, 4);
-    EXPECT_TRUE(t.link.SendRequest(first, 0));
-    EXPECT_TRUE(t.link.SendRequest(second, 0));
-    EXPECT_EQ((ByteVector{1, 2, 3, 4, 5, 6, 7, 8}), GetSourceImage());
-    // Parameter replies must fit the upload buffer.
-    ModbusRequest inside = MemoryRead(kParameterArea2, sizeof t.host.parameters - 4, 4);
-    EXPECT_TRUE(t.link.SendRequest(inside, 0));
-    ModbusRequest outside = MemoryRead(kParameterArea2, sizeof t.host.parameters - 3, 4);
-    EXPECT_FALSE(t.link.SendRequest(outside, 0));
-    EXPECT_EQ(kLinkBadAddress, outside.result);
-}
-
 TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
     CSimLink sim;
     ASSERT_TRUE(sim.Start(SimTransport::Tcp));
@@ -456,37 +407,4 @@ TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
     EXPECT_TRUE(link.SendRequest(read, 0));
     link.Disconnect();
     EXPECT_TRUE(host.HasEvent(kCmdLinkStateConfig, kLinkEventDown));
-}
-
-TEST(LinkObjectMonitor, OneRoundOfReadsFillsTheLiveImage) {
-    CLinkOnSim t(SimTransport::Rtu);
-    ASSERT_TRUE(t.started);
-    t.host.memory = std::make_unique<CControlMemory>(3);
-    t.host.memory->MarkUsedOperands({"VW100", "T3"});
-    const int size = t.host.memory->GetSize();
-    std::vector<uint8_t> controller(size);
-    for (int i = 0; i < size; ++i) controller[i] = static_cast<uint8_t>(i * 13 + 5);
-    t.plc.SetAreaBytes(2, 0, controller);
-    ASSERT_TRUE(t.link.Connect());
-    t.link.BuildMonitorRequests(nullptr);
-    const size_t reads = t.link.GetMonitorRequests().size();
-    ASSERT_GT(reads, 0u);
-    for (size_t i = 0; i < reads + 1 && !t.link.TakeRoundComplete(); ++i) {
-        ModbusRequest* r = t.link.GetNextMonitorRequest();
-        ASSERT_NE(nullptr, r);
-        ASSERT_LE(r->quantity2, kMonitorReadMax);
-        if (i < reads) {
-            ASSERT_TRUE(t.link.SendRequest(*r, 0));
-        }
-    }
-    // Every used byte holds the controller's value; bytes no read covers stay 0.
-    std::vector<bool> read(size, false);
-    for (const ModbusRequest& r : t.link.GetMonitorRequests())
-        std::fill(read.begin() + r.address2, read.begin() + r.address2 + r.quantity2, true);
-    const uint8_t* used = t.host.memory->GetUsageMap();
-    const uint8_t* live = t.host.memory->GetLiveImage();
-    for (int i = 0; i < size; ++i) {
-        ASSERT_TRUE(!used[i] || read[i]) << i;
-        ASSERT_EQ(read[i] ? controller[i] : 0, live[i]) << i;
-    }
 }

@@ -6,9 +6,10 @@
 #include "base/text.h"
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
-#include "model/cpu_types.h"
 
 namespace {
+
+wxString ModelName(int model) { return wxString::Format("Type%d", model); }
 
 void Block(uint8_t* b, std::initializer_list<std::pair<int, uint8_t>> bytes) {
     std::memset(b, 0, kPlcBlockSize);
@@ -18,7 +19,7 @@ void Block(uint8_t* b, std::initializer_list<std::pair<int, uint8_t>> bytes) {
 }  // namespace
 
 TEST(VirtualPlc, FreshStateKnowsNothingAndIsLocked) {
-    CvirtualPlc plc;
+    CvirtualPlc plc{ModelName};
     EXPECT_EQ(-1, plc.GetModelId());
     EXPECT_EQ(-1, plc.GetKernelVersion());
     EXPECT_EQ(-1, plc.GetKernelKind());
@@ -38,11 +39,11 @@ TEST(VirtualPlc, StateTextsFromRunStatus) {
         {0, 200, 1, 0, 7, "运行中:0.7ms"},
     };
     for (const Case& c : cases) {
-        CvirtualPlc plc;
+        CvirtualPlc plc{ModelName};
         uint8_t b[kPlcBlockSize];
         Block(b, {{0, c.format}, {1, c.cpu}, {2, c.state}, {5, c.b5}, {6, c.b6}});
         plc.StoreRunStatus(b);
-        EXPECT_EQ(GetCpuTypeName(c.cpu) + U8(c.text), plc.GetStateText()) << c.text;
+        EXPECT_EQ(ModelName(c.cpu) + U8(c.text), plc.GetStateText()) << c.text;
     }
 }
 
@@ -52,14 +53,14 @@ TEST(VirtualPlc, LockBytesOfTheLastBlockDecide) {
         bool download, monitor;
     } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}, {3, false, false}};
     for (const Case& c : cases) {
-        CvirtualPlc plc;
+        CvirtualPlc plc{ModelName};
         uint8_t b[kPlcBlockSize];
         Block(b, {{7, c.lockByte}});
         plc.StoreRunStatus(b);
         EXPECT_EQ(c.download, plc.IsDownloadLocked()) << int(c.lockByte);
         EXPECT_EQ(c.monitor, plc.IsMonitorLocked()) << int(c.lockByte);
     }
-    CvirtualPlc plc;
+    CvirtualPlc plc{ModelName};
     uint8_t info[kPlcBlockSize];
     Block(info, {{1, 3}, {2, 7}, {3, 1}, {16, 3}});
     plc.StoreDeviceInfo(info);
@@ -74,7 +75,7 @@ TEST(VirtualPlc, LockBytesOfTheLastBlockDecide) {
 }
 
 TEST(VirtualPlc, PasswordAnswerFromAnotherDeviceChangesNothing) {
-    CvirtualPlc plc;
+    CvirtualPlc plc{ModelName};
     uint8_t info[kPlcBlockSize];
     Block(info, {{1, 3}, {4, 0x11}, {15, 0x22}, {16, 0}});
     plc.StoreDeviceInfo(info);
@@ -94,7 +95,7 @@ TEST(VirtualPlc, PasswordAnswerFromAnotherDeviceChangesNothing) {
 }
 
 TEST(VirtualPlc, PasswordBlockHidesThePasswordAndTheControllerRecoversIt) {
-    CvirtualPlc plc;
+    CvirtualPlc plc{ModelName};
     uint8_t info[kPlcBlockSize];
     Block(info, {});
     for (int i = 0; i < 12; ++i) info[4 + i] = static_cast<uint8_t>(0x30 + 7 * i);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "comma_locale.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 #include "model/cpu_types.h"
 #include "model/operand_kind.h"
 

@@ -8,7 +8,7 @@
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
 #include "tests/ctrlconfig/ui/gui_driver.h"
-#include "tests/link/link_test_host.h"
+#include "tests/transfer/transfer_test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ protected:
         doc.SetCpuType(3);
         doc.SetModified(false);
     }
-    std::unique_ptr<CSysBlockDlg> Make(CRS232* link = nullptr, CControllerAccess* access = nullptr) {
-        return std::make_unique<CSysBlockDlg>(nullptr, &doc, link, access);
+    std::unique_ptr<CSysBlockDlg> Make(CProgramTransfers* transfers = nullptr, CControllerAccess* access = nullptr) {
+        return std::make_unique<CSysBlockDlg>(nullptr, &doc, transfers, access);
     }
 
     rstest::FakePrompt prompt;
@@ -201,7 +201,7 @@ TEST_F(SysBlockDlgTest, FreezingClearsAndDisablesTheOutputBoxes) {
 }
 
 TEST_F(SysBlockDlgTest, ReadControllerReloadsThePagesFromTheControllersBlock) {
-    CLinkOnSim t;
+    CTransfersOnSim t;
     ASSERT_TRUE(t.started);
     CAccessHost host;
     CControllerAccess access(t.link, t.host.plc, host);
@@ -214,7 +214,7 @@ TEST_F(SysBlockDlgTest, ReadControllerReloadsThePagesFromTheControllersBlock) {
     block.back() = 0xA5;
     t.plc.SetAreaBytes(5, 0, block);
 
-    auto dlg = Make(&t.link, &access);
+    auto dlg = Make(&t.transfers, &access);
     wxChoice* filter0 = Find<wxChoice>(dlg->GetFiltersPage(), kFilterFieldBase);
     rstest::Choose(filter0, 7);  // an edit that Read controller discards
     rstest::Click(Find<wxButton>(dlg.get(), CSysBlockDlg::ID_READ_CONTROLLER));

@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 #include "model/cpu_types.h"
 #include "model/operand_kind.h"
 #include "support/screen_shot.h"

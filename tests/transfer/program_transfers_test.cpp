@@ -1,4 +1,4 @@
-// Image transfers against the simulated controller: chunking and request order, download then
+// Program transfers against the simulated controller: chunking and request order, download then
 // upload giving identical bytes, failures with the percentage reached, cancel, the response
 // time-out during downloads, the kernel download and the reboot that follows it.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "model/ladder_src_mrg.h"
 #include "model/system_block.h"
 #include "support/test_support.h"
-#include "tests/link/link_test_host.h"
+#include "tests/transfer/transfer_test_host.h"
 
 namespace {
 
@@ -40,16 +40,16 @@ std::vector<SimBytes> Pdus(CSimController& sim, int function) {
 }
 
 // The objects of a download, in the download command's order.
-::testing::AssertionResult DownloadObjects(CRS232& link) {
-    if (!link.DownloadParameterArea1()) return ::testing::AssertionFailure() << "parameter area 1";
-    if (!link.DownloadParameterArea2()) return ::testing::AssertionFailure() << "parameter area 2";
-    if (!link.DownloadUserProgram()) return ::testing::AssertionFailure() << "program";
-    if (!link.DownloadSource()) return ::testing::AssertionFailure() << "source";
+::testing::AssertionResult DownloadObjects(CProgramTransfers& transfers) {
+    if (!transfers.DownloadParameterArea1()) return ::testing::AssertionFailure() << "parameter area 1";
+    if (!transfers.DownloadParameterArea2()) return ::testing::AssertionFailure() << "parameter area 2";
+    if (!transfers.DownloadUserProgram()) return ::testing::AssertionFailure() << "program";
+    if (!transfers.DownloadSource()) return ::testing::AssertionFailure() << "source";
     return ::testing::AssertionSuccess();
 }
 
 // The upload command: source header, the image length from it, then source and parameters.
-::testing::AssertionResult UploadObjects(CLinkOnSim& t, CLadderSrcMrg& manager) {
+::testing::AssertionResult UploadObjects(CTransfersOnSim& t, CLadderSrcMrg& manager) {
     GetSourceImage().clear();
     ModbusRequest header;
     t.link.BuildDeviceRequest(header, kReqSourceHeader);
@@ -57,8 +57,8 @@ std::vector<SimBytes> Pdus(CSimController& sim, int function) {
     if (GetSourceImage().size() != 16) return ::testing::AssertionFailure() << "header size";
     manager.ReadImageLength();
     t.host.sourceLength = manager.GetImageLength();
-    if (!t.link.UploadSource()) return ::testing::AssertionFailure() << "source";
-    if (!t.link.UploadParameters()) return ::testing::AssertionFailure() << "parameters";
+    if (!t.transfers.UploadSource()) return ::testing::AssertionFailure() << "source";
+    if (!t.transfers.UploadParameters()) return ::testing::AssertionFailure() << "parameters";
     return ::testing::AssertionSuccess();
 }
 
@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(t.link.Connect());
         t.sim.sim.ClearLog();
     }
-    CLinkOnSim t{GetParam()};
+    CTransfersOnSim t{GetParam()};
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
     source[3] = 0xAA;
     GetSourceImage() = source;
 
-    ASSERT_TRUE(DownloadObjects(t.link));
+    ASSERT_TRUE(DownloadObjects(t.transfers));
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(5, 0, parameters.size()));
@@ -98,7 +98,7 @@ TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
 
 TEST_P(Transfers, RequestsAreCutAsTheControllerExpects) {
     SetImage(GetProgramImage(), Pattern(300, 3));
-    ASSERT_TRUE(t.link.DownloadUserProgram());
+    ASSERT_TRUE(t.transfers.DownloadUserProgram());
     auto writes = Pdus(t.sim.sim, 66);
     ASSERT_EQ(3u, writes.size());
     const int counts[] = {248, 248, 104}, addresses[] = {0, 124, 248};
@@ -116,12 +116,12 @@ TEST_P(Transfers, RequestsAreCutAsTheControllerExpects) {
 
     t.sim.sim.ClearLog();
     SetImage(GetParameterImage(), Pattern(kControllerSystemBlockSize, 5));
-    ASSERT_TRUE(t.link.DownloadParameterArea1());
-    ASSERT_TRUE(t.link.DownloadParameterArea2());
+    ASSERT_TRUE(t.transfers.DownloadParameterArea1());
+    ASSERT_TRUE(t.transfers.DownloadParameterArea2());
     GetSourceImage() = Pattern(249, 0);
-    ASSERT_TRUE(t.link.DownloadSource());
+    ASSERT_TRUE(t.transfers.DownloadSource());
     GetSourceImage().clear();
-    ASSERT_TRUE(t.link.DownloadSource());  // nothing to send is no failure
+    ASSERT_TRUE(t.transfers.DownloadSource());  // nothing to send is no failure
     writes = Pdus(t.sim.sim, 66);
     ASSERT_EQ(4u, writes.size());
     const int areas[] = {6, 5, 4, 4}, sizes[] = {174, 174, 248, 1};
@@ -140,22 +140,22 @@ TEST_P(Transfers, FailureReportsThePercentageReachedAndStops) {
         r = {66, p[1]};
         return true;
     });
-    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_FALSE(t.transfers.DownloadSource());
     ASSERT_EQ(1u, t.host.failures.size());
     EXPECT_EQ(U8("SRC/梯形图程序下载中... ,传输到 50% 通讯错误,检查通讯电路！"), t.host.failures[0]);
     EXPECT_EQ(2u, t.sim.sim.CountRequests(66));  // downloads do not retry; the rest is not sent
     EXPECT_TRUE(t.host.ended);
-    EXPECT_EQ(nullptr, t.link.GetProgress());
+    EXPECT_EQ(nullptr, t.transfers.GetProgress());
 }
 
 TEST_P(Transfers, UploadRetriesTwiceBeforeFailing) {
     t.host.sourceLength = 600;
     t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 2});
-    EXPECT_TRUE(t.link.UploadSource());
+    EXPECT_TRUE(t.transfers.UploadSource());
     EXPECT_EQ(5u, t.sim.sim.CountRequests(65));
     t.sim.sim.ClearLog();
     t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 3});
-    EXPECT_FALSE(t.link.UploadSource());
+    EXPECT_FALSE(t.transfers.UploadSource());
     EXPECT_EQ(3u, t.sim.sim.CountRequests(65));
     ASSERT_FALSE(t.host.failures.empty());
     EXPECT_EQ(U8("SRC上载传输到 33%有误 , 检查通讯电路！"), t.host.failures.back());
@@ -164,7 +164,7 @@ TEST_P(Transfers, UploadRetriesTwiceBeforeFailing) {
 TEST_P(Transfers, CancelStopsAfterTheCurrentRequest) {
     GetSourceImage() = Pattern(3 * 248, 0);
     t.host.cancelAfter = 1;
-    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_FALSE(t.transfers.DownloadSource());
     EXPECT_EQ(1u, t.sim.sim.CountRequests(66));
     EXPECT_TRUE(t.host.failures.empty());
 }
@@ -176,7 +176,7 @@ TEST_P(Transfers, KernelGoesAboveTheParameterBlockAndTheControllerReboots) {
         s.rebootMs = 300;
         return s.kernelVersionAfterReboot = 9;
     });
-    ASSERT_TRUE(t.link.DownloadKernel(kernel.data(), kernel.size()));
+    ASSERT_TRUE(t.transfers.DownloadKernel(kernel.data(), kernel.size()));
     EXPECT_EQ(kernel, t.plc.AreaBytes(0, base, kernel.size()));
     EXPECT_FALSE(t.host.progressCancellable);
     EXPECT_EQ("os Transfering dialog", Utf8(t.host.progressTitles.back()));
@@ -211,18 +211,18 @@ INSTANTIATE_TEST_SUITE_P(Transports, Transfers, ::testing::Values(SimTransport::
 
 // Serial links time replies by the response time-out (TCP waits by its own exchange time).
 TEST(TransferTimeout, DownloadsRaiseTheResponseTimeoutAndRestoreIt) {
-    CLinkOnSim t(SimTransport::Rtu);
+    CTransfersOnSim t(SimTransport::Rtu);
     ASSERT_TRUE(t.started);
     ASSERT_TRUE(t.link.Connect());
     // Settings say 300 ms; a write answered after 600 ms passes during the download.
     t.link.linkSettings.responseTimeout = 300;
     GetSourceImage() = Pattern(10, 0);
     t.sim.sim.InjectFault({SimFaultKind::Delay, 66, 1, 0, 600});
-    EXPECT_TRUE(t.link.DownloadSource());
+    EXPECT_TRUE(t.transfers.DownloadSource());
     EXPECT_EQ(300, t.link.linkSettings.responseTimeout);
     // Afterwards the same delay is a time-out again, also after a failed download.
     t.sim.sim.InjectFault({SimFaultKind::Silence, 66, 1});
-    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_FALSE(t.transfers.DownloadSource());
     ModbusRequest write;
     ASSERT_TRUE(t.link.BuildWriteValueRequest(write, 0, 1, 1));
     t.sim.sim.InjectFault({SimFaultKind::Delay, 66, 1, 0, 600});
@@ -232,16 +232,26 @@ TEST(TransferTimeout, DownloadsRaiseTheResponseTimeoutAndRestoreIt) {
 }
 
 TEST(TransferRefusals, IncompleteParameterImageAndConnectFailureSendNothing) {
-    CLinkOnSim t;
+    CTransfersOnSim t;
     ASSERT_TRUE(t.started);
     SetImage(GetParameterImage(), Pattern(100, 0));
-    EXPECT_FALSE(t.link.DownloadParameterArea1());
+    EXPECT_FALSE(t.transfers.DownloadParameterArea1());
     EXPECT_EQ(0u, t.sim.sim.CountRequests());
     EXPECT_EQ(1u, t.host.errors.size());
     t.link.linkSettings.tcpPort = 1;
     GetSourceImage() = Pattern(10, 0);
-    EXPECT_FALSE(t.link.DownloadSource());
+    EXPECT_FALSE(t.transfers.DownloadSource());
     EXPECT_TRUE(t.host.progressTitles.empty());
+}
+
+TEST(TransferRefusals, LockedControllerRefusesTheSourceDownload) {
+    CTransfersOnSim t;
+    ASSERT_TRUE(t.started);
+    t.plc.SetPassword("Secret12");
+    ASSERT_TRUE(t.link.Connect());
+    GetSourceImage().assign(10, 0x11);
+    EXPECT_FALSE(t.transfers.DownloadSource());
+    EXPECT_EQ(1u, t.host.failures.size());
 }
 
 // A compiled project goes down and comes back byte for byte.
@@ -271,7 +281,7 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
     const std::vector<uint8_t> parameters(GetParameterImage().GetData(),
                                           GetParameterImage().GetData() + kControllerSystemBlockSize);
 
-    CLinkOnSim t;
+    CTransfersOnSim t;
     ASSERT_TRUE(t.started);
     {
         CLinkLock lock(t.link);
@@ -281,7 +291,7 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
             t.link.BuildDeviceRequest(erase, kReqEraseArea, area);
             ASSERT_TRUE(t.link.SendRequest(erase, 0));
         }
-        ASSERT_TRUE(DownloadObjects(t.link));
+        ASSERT_TRUE(DownloadObjects(t.transfers));
     }
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));

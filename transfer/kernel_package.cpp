@@ -1,7 +1,7 @@
 // Reader of the kernel package. Every count, size and offset is checked against the package's
 // own size before use, and a kernel must inflate to exactly the size its entry announces (at
 // most 16 MiB); the stream is not inflated beyond it.
-#include "link/kernel_package.h"
+#include "transfer/kernel_package.h"
 
 #include "base/app_folders.h"
 #include "base/atomic_file.h"

@@ -1,6 +1,6 @@
 // Image packs: single, combined and merged packs on disk, the header text, and the argument
 // checks of MakeImagePackPath and MakeImagePack with their messages.
-#include "link/image_pack.h"
+#include "transfer/image_pack.h"
 
 #include "base/byte_order.h"
 #include "link/image_pack_file.h"

@@ -1,5 +1,9 @@
-// The link object's image transfers: program, parameter, source and kernel images cut into
-// requests of the controller's memory functions and sent behind a progress.
+// The program transfers: program, parameter, source and kernel images cut into requests of the
+// controller's memory functions and sent behind a progress, and the replies of the uploads.
+#include "transfer/program_transfers.h"
+
+#include <cstring>
+#include <mutex>
 #include <random>
 
 #include "base/byte_order.h"
@@ -7,9 +11,13 @@
 #include "base/user_prompt.h"
 #include "compiler/byte_array.h"
 #include "link/rs232.h"
+#include "link/variant_text.h"
 #include "model/cpu_types.h"
 #include "model/ladder_src_mrg.h"
+#include "model/project_host.h"
 #include "model/system_block.h"
+#include "transfer/control_memory.h"
+#include "transfer/transfer_host.h"
 
 namespace {
 
@@ -18,6 +26,9 @@ constexpr int kKernelMinTimeout = 1000;
 constexpr int kUploadRetries = 2;
 // Functions 65 and 66 carry a 16-bit memory address.
 constexpr size_t kAddressSpace = 0x10000;
+constexpr int kSourceHeaderSize = 16;
+// Largest source image the controller keeps (its length field stays below 0x8000).
+constexpr size_t kMaxSourceImage = 0x8000;
 
 uint8_t RandomLetter() {
     thread_local std::mt19937 generator{std::random_device{}()};
@@ -27,7 +38,23 @@ uint8_t RandomLetter() {
 
 }  // namespace
 
-struct CRS232::TransferPlan {
+CProgramTransfers::CProgramTransfers(CRS232& link, ITransferHost& host, IProjectHost* project)
+    : link_(link), host_(host), project_(project) {
+    CLinkLock lock(link_);
+    link_.SetLinkMemory(this);
+}
+
+CProgramTransfers::~CProgramTransfers() {
+    // A reply in flight arrives while its requester holds the link lock.
+    CLinkLock lock(link_);
+    if (link_.GetLinkMemory() == this) link_.SetLinkMemory(nullptr);
+}
+
+int CProgramTransfers::GetProjectCpuType() const { return project_ ? project_->GetCpuType() : 0; }
+
+wxString CProgramTransfers::Text(const char* utf8) const { return VariantText(link_.GetVariant(), utf8); }
+
+struct CProgramTransfers::TransferPlan {
     const char* title = "";
     const char* running = "";   // with the object's name first when object is set
     const char* failure = "";
@@ -38,12 +65,13 @@ struct CRS232::TransferPlan {
     std::vector<ModbusRequest> requests;
 };
 
-bool CRS232::RunTransfer(const TransferPlan& plan) {
-    if (!Connect()) return false;
+bool CProgramTransfers::RunTransfer(const TransferPlan& plan) {
+    if (!link_.Connect()) return false;
     const int n = static_cast<int>(plan.requests.size());
-    if (plan.minTimeout > 0 && linkSettings.responseTimeout < plan.minTimeout) SetResponseTimeout(plan.minTimeout);
+    if (plan.minTimeout > 0 && link_.linkSettings.responseTimeout < plan.minTimeout)
+        link_.SetResponseTimeout(plan.minTimeout);
     const wxString title = Text(plan.title);
-    progress_ = Host().BeginProgress(title, Text("Wait until the Program Transfer or press [Cancel]"), n,
+    progress_ = link_.Host().BeginProgress(title, Text("Wait until the Program Transfer or press [Cancel]"), n,
                                      plan.canCancel);
     auto format = [&](const char* text, int percent) {
         return plan.object.empty() ? wxString::Format(Text(text), percent)
@@ -53,10 +81,10 @@ bool CRS232::RunTransfer(const TransferPlan& plan) {
     for (int i = 1; i <= n; ++i) {
         ModbusRequest request = plan.requests[i - 1];
         const int percent = i * 100 / n;
-        if (!SendRequest(request, plan.retries)) {
+        if (!link_.SendRequest(request, plan.retries)) {
             const wxString failure = format(plan.failure, percent);
             if (progress_) progress_->Update(100, failure);
-            Host().ShowProgressFailure(progress_, failure, title);
+            link_.Host().ShowProgressFailure(progress_, failure, title);
             ok = false;
             break;
         }
@@ -65,9 +93,9 @@ bool CRS232::RunTransfer(const TransferPlan& plan) {
             break;
         }
     }
-    Host().EndProgress(progress_);
+    link_.Host().EndProgress(progress_);
     progress_ = nullptr;
-    if (plan.minTimeout > 0) SetResponseTimeout(linkSettings.responseTimeout);
+    if (plan.minTimeout > 0) link_.SetResponseTimeout(link_.linkSettings.responseTimeout);
     return ok;
 }
 
@@ -122,7 +150,7 @@ std::vector<ModbusRequest> InterleavedRequests(uint8_t address, size_t base, con
 
 }  // namespace
 
-bool CRS232::UploadSource() {
+bool CProgramTransfers::UploadSource() {
     TransferPlan plan;
     plan.title = "Program upload Transfering dialog";
     plan.running = "SRC上载中... ,已经上传了 %d%% ";
@@ -130,22 +158,22 @@ bool CRS232::UploadSource() {
     plan.retries = kUploadRetries;
     // The replies append in address order from 0 on.
     GetSourceImage().clear();
-    plan.requests = ReadRequests(GetAddress(), kAreaSource, Host().GetSourceImageLength());
+    plan.requests = ReadRequests(link_.GetAddress(), kAreaSource, host_.GetSourceImageLength());
     return RunTransfer(plan);
 }
 
-bool CRS232::UploadParameters() {
+bool CProgramTransfers::UploadParameters() {
     TransferPlan plan;
     plan.title = "Program upload Transfering dialog";
     plan.running = "参数区数据上载中... ,已经上传了 %d%% ";
     plan.failure = "参数区数据上载传输到 %d%%有误 , 检查通讯电路！";
     plan.retries = kUploadRetries;
     const int size = GetSystemBlockSize(GetProjectCpuType());
-    plan.requests = ReadRequests(GetAddress(), kParameterArea2, size > 0 ? static_cast<size_t>(size) : 0);
+    plan.requests = ReadRequests(link_.GetAddress(), kParameterArea2, size > 0 ? static_cast<size_t>(size) : 0);
     return RunTransfer(plan);
 }
 
-bool CRS232::Download(int area, const wxString& object, const uint8_t* bytes, size_t length) {
+bool CProgramTransfers::Download(int area, const wxString& object, const uint8_t* bytes, size_t length) {
     TransferPlan plan;
     plan.title = "Program Transfering dialog";
     plan.running = "%s下载中... ,已经下载了 %d%% ";
@@ -153,15 +181,15 @@ bool CRS232::Download(int area, const wxString& object, const uint8_t* bytes, si
     plan.object = object;
     plan.minTimeout = kDownloadMinTimeout;
     if (length > kAddressSpace) {
-        Output().ReportError(object + Text(": the image does not fit the controller's memory."));
+        link_.Output().ReportError(object + Text(": the image does not fit the controller's memory."));
         return false;
     }
-    plan.requests = area == kAreaProgram ? InterleavedRequests(GetAddress(), 0, bytes, length)
-                                         : WriteRequests(GetAddress(), area, bytes, length);
+    plan.requests = area == kAreaProgram ? InterleavedRequests(link_.GetAddress(), 0, bytes, length)
+                                         : WriteRequests(link_.GetAddress(), area, bytes, length);
     return RunTransfer(plan);
 }
 
-bool CRS232::DownloadUserProgram() {
+bool CProgramTransfers::DownloadUserProgram() {
     const ByteArray& image = GetProgramImage();
     return Download(kAreaProgram, Text("用户程序"), image.GetData(), image.GetCount());
 }
@@ -174,29 +202,29 @@ bool ParameterImageComplete(int cpuType) {
 }
 }  // namespace
 
-bool CRS232::DownloadParameters(int area, const char* object) {
+bool CProgramTransfers::DownloadParameters(int area, const char* object) {
     const int cpu = GetProjectCpuType();
     if (!ParameterImageComplete(cpu)) {
-        Output().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
+        link_.Output().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
         return false;
     }
     return Download(area, Text(object), GetParameterImage().GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
 }
 
-bool CRS232::DownloadParameterArea1() { return DownloadParameters(kParameterArea1, "参数1区"); }
+bool CProgramTransfers::DownloadParameterArea1() { return DownloadParameters(kParameterArea1, "参数1区"); }
 
-bool CRS232::DownloadParameterArea2() { return DownloadParameters(kParameterArea2, "参数2区"); }
+bool CProgramTransfers::DownloadParameterArea2() { return DownloadParameters(kParameterArea2, "参数2区"); }
 
-bool CRS232::DownloadSource() {
+bool CProgramTransfers::DownloadSource() {
     const ByteVector& image = GetSourceImage();
     return Download(kAreaSource, Text("SRC/梯形图程序"), image.data(), image.size());
 }
 
-bool CRS232::DownloadKernel(const uint8_t* kernel, size_t length) {
+bool CProgramTransfers::DownloadKernel(const uint8_t* kernel, size_t length) {
     const int cpu = GetProjectCpuType();
     const size_t base = static_cast<size_t>(GetParamBlockSize(cpu)) + 256u * static_cast<size_t>(GetImageEntrySize(cpu));
     if (base + length > kAddressSpace || (length > 0 && !kernel)) {
-        Output().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
+        link_.Output().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
         return false;
     }
     TransferPlan plan;
@@ -206,6 +234,57 @@ bool CRS232::DownloadKernel(const uint8_t* kernel, size_t length) {
     plan.object = Text("os");
     plan.minTimeout = kKernelMinTimeout;
     plan.canCancel = false;
-    plan.requests = InterleavedRequests(GetAddress(), base, kernel, length);
+    plan.requests = InterleavedRequests(link_.GetAddress(), base, kernel, length);
     return RunTransfer(plan);
+}
+
+// The open project's memory image as the link reaches it.
+
+const uint8_t* CProgramTransfers::GetUsageMap(int* size) {
+    const CControlMemory* memory = host_.GetControlMemory();
+    *size = memory ? memory->GetSize() : 0;
+    return memory ? memory->GetUsageMap() : nullptr;
+}
+
+std::vector<MonitorRange> CProgramTransfers::GetAreas() {
+    const CControlMemory* memory = host_.GetControlMemory();
+    return memory ? memory->GetAreas() : std::vector<MonitorRange>{};
+}
+
+int CProgramTransfers::StoreMemoryData(int area, int address, const uint8_t* data, int count) {
+    if (area == kAreaData) {
+        CControlMemory* memory = host_.GetControlMemory();
+        if (!memory) return 1;
+        std::lock_guard<std::mutex> lock(memory->LiveLock());
+        return memory->WriteReceived(address, data, count) ? 0 : 1;
+    }
+    if (area == kAreaSource) {
+        // Appended only in address order, so a reply out of turn cannot shift the image.
+        ByteVector& image = GetSourceImage();
+        if (address < 0 || static_cast<size_t>(address) != image.size() || image.size() + count > kMaxSourceImage)
+            return 1;
+        image.insert(image.end(), data, data + count);
+        return 0;
+    }
+    if (area == kParameterArea2) {
+        size_t size = 0;
+        uint8_t* buffer = host_.GetParameterBuffer(&size);
+        if (!buffer || address < 0 || static_cast<size_t>(address) + count > size) return 1;
+        std::memcpy(buffer + address, data, static_cast<size_t>(count));
+        return 0;
+    }
+    return 0;
+}
+
+int CProgramTransfers::StoreMemoryByte(int address, const uint8_t* data) {
+    CControlMemory* memory = host_.GetControlMemory();
+    if (!memory) return 1;
+    std::lock_guard<std::mutex> lock(memory->LiveLock());
+    return memory->WriteReceived(address, data, 1) ? 0 : 1;
+}
+
+int CProgramTransfers::StoreSourceHeader(const uint8_t* data) {
+    ByteVector& image = GetSourceImage();
+    image.assign(data, data + kSourceHeaderSize);
+    return 0;
 }

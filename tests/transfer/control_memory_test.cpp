@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/byte_order.h"
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 #include "model/cpu_types.h"
 #include "model/element_param.h"
 #include "model/operand.h"

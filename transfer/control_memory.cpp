@@ -1,5 +1,5 @@
 // Controller memory image: marking, loading, received bytes and value texts.
-#include "link/control_memory.h"
+#include "transfer/control_memory.h"
 
 #include <algorithm>
 #include <cstring>

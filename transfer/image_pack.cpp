@@ -1,6 +1,6 @@
 // Building and loading image packs: type tables, the single and combined payload layouts, the
 // JSON header text, the argument checks of the writers and the pack under construction.
-#include "link/image_pack.h"
+#include "transfer/image_pack.h"
 
 #include "base/app_folders.h"
 #include "base/atomic_file.h"

@@ -1,5 +1,5 @@
 // Kernel package: choosing a newer kernel for the controller, and refusing damaged packages.
-#include "link/kernel_package.h"
+#include "transfer/kernel_package.h"
 
 #include "base/app_folders.h"
 #include "base/byte_stream.h"
