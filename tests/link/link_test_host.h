@@ -156,4 +156,15 @@ public:
 };
 using CLinkOnSim = CLinkOnSimWith<CTestLinkHost>;
 
+// A memory read of count bytes of area at address from controller 1.
+inline ModbusRequest MemoryRead(int area, int address, int count) {
+    ModbusRequest r;
+    r.address = 1;
+    r.kind = kKindMemoryRead;
+    r.start = area;
+    r.address2 = address;
+    r.quantity2 = count;
+    return r;
+}
+
 inline std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }

@@ -375,20 +375,6 @@ TEST(LinkObjectStatistics, ResetAndCountsFormatTheText) {
     SetClock(old);
 }
 
-namespace {
-
-ModbusRequest MemoryRead(int area, int address, int count) {
-    ModbusRequest r;
-    r.address = 1;
-    r.kind = kKindMemoryRead;
-    r.start = area;
-    r.address2 = address;
-    r.quantity2 = count;
-    return r;
-}
-
-}  // namespace
-
 TEST(LinkObjectVariant, ConfigToolLinkPostsItsOwnCommandAndIgnoresMemoryData) {
     CSimLink sim;
     ASSERT_TRUE(sim.Start(SimTransport::Tcp));

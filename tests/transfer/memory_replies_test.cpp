@@ -14,16 +14,6 @@ protected:
     CTransfersOnSim t{GetParam()};
 };
 
-ModbusRequest MemoryRead(int area, int address, int count) {
-    ModbusRequest r;
-    r.address = 1;
-    r.kind = kKindMemoryRead;
-    r.start = area;
-    r.address2 = address;
-    r.quantity2 = count;
-    return r;
-}
-
 }  // namespace
 
 TEST_P(MemoryReplies, MemoryReadWithoutProjectFailsWithCode2) {
