@@ -18,6 +18,18 @@ wxString InstPropForm::GetOperandText(int i) const {
 
 int InstPropForm::DialogWidth() const { return std::max(100, element_ ? element_->GetWidth() : 0); }
 
+int InstPropForm::WidthForFields(int fieldWidth) const {
+    if (element_ == nullptr || GetOperandCount() == 0) return 0;
+    switch (GetInstructionSizeClass(kind_)) {
+        case SizeClass::CONTACT_1:
+        case SizeClass::COIL_1:
+        case SizeClass::BOX_2: return fieldWidth + 16;
+        case SizeClass::BOX_1: return fieldWidth + 18;
+        case SizeClass::COMPARE: return 2 * (fieldWidth + 5);
+        default: return 0;
+    }
+}
+
 InstPropLayout InstPropForm::Layout(const InstPropMetrics& m) const {
     InstPropLayout out;
     if (element_ == nullptr) return out;

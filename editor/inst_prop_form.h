@@ -43,6 +43,10 @@ public:
     int DialogWidth() const;
     static constexpr int kDialogHeight = 100;
 
+    // The narrowest client width at which each field lying over the symbol is fieldWidth wide; 0 for
+    // the fields along the bottom (their width follows the element) and for no fields.
+    int WidthForFields(int fieldWidth) const;
+
     InstPropLayout Layout(const InstPropMetrics& m) const;
     // True when the fields lie along the dialog's bottom edge (boxes with three or more operands).
     bool FieldsAlongBottom() const;

@@ -41,15 +41,17 @@ wxBEGIN_EVENT_TABLE(CInstPropFrame, wxDialog)
     EVT_MOTION(CInstPropFrame::OnMotion)
     EVT_LEFT_UP(CInstPropFrame::OnLeftUp)
     EVT_SIZE(CInstPropFrame::OnSize)
-    EVT_SHOW(CInstPropFrame::OnShow)
 wxEND_EVENT_TABLE()
 
 CInstPropFrame::CInstPropFrame(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    // A tool window: window managers centre modal dialogs on their parent, but not tool windows.
-    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX | wxFRAME_TOOL_WINDOW, "dialog"),
+    // Created at the default position and moved under the cell once its size is known (below).
+    : wxDialog(parent, wxID_ANY, "Properties...", wxDefaultPosition, size, wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       form_(element),
       anchor_(pos) {
-    if (element == nullptr) return;
+    if (element == nullptr) {
+        MoveUnderCell();
+        return;
+    }
     kind_ = element->GetKind();
     SetSize(form_.DialogWidth(), InstPropForm::kDialogHeight);
     toolBar_ = new wxToolBar(this, wxID_ANY, wxPoint(0, 0), wxSize(70, -1), wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER,
@@ -62,13 +64,32 @@ CInstPropFrame::CInstPropFrame(CElement* element, wxWindow* parent, const wxPoin
     toolBar_->Realize();
     for (int i = 0; i < form_.GetOperandCount(); ++i)
         fields_.push_back(new CElemTextCtrl(this, wxID_ANY, form_.GetOperandText(i)));
+    FitWidthToContents();
     LayoutFields();
     PlaceToolBar();
+    // GTK centres a dialog on its parent when it first shows unless a position was asked for before
+    // that; a position given at creation is only remembered, so the move must come after it.
+    MoveUnderCell();
 }
 
 CInstPropFrame::~CInstPropFrame() {
     // The fields are children of the dialog; the window destroys them.
     fields_.clear();
+}
+
+void CInstPropFrame::FitWidthToContents() {
+    // A GTK text field needs room for its frame and padding besides the text: a narrow element
+    // would show only the tail of an operand such as "VB10" in a compare contact's half. The dialog
+    // grows so that a usual operand (or a longer one, up to a limit) shows whole, and so that its
+    // tools are not cut at the right edge.
+    int fieldWidth = 0;
+    for (CElemTextCtrl* f : fields_) {
+        const int text = std::min(std::max(f->GetTextExtent(f->GetValue()).x, f->GetTextExtent("VD1000").x), 240);
+        fieldWidth = std::max(fieldWidth, f->GetSizeFromTextSize(text + 4).x);
+    }
+    const int need = std::max(form_.WidthForFields(fieldWidth), toolBar_->GetBestSize().x);
+    const wxSize client = GetClientSize();
+    if (need > client.x) SetClientSize(need, client.y);
 }
 
 void CInstPropFrame::PlaceToolBar() {
@@ -187,12 +208,6 @@ void CInstPropFrame::MoveUnderCell() {
         at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
     }
     Move(at);
-}
-
-void CInstPropFrame::OnShow(wxShowEvent& event) {
-    // GTK places a dialog itself when it first shows: put it back under its cell.
-    if (event.IsShown()) MoveUnderCell();
-    event.Skip();
 }
 
 void CInstPropFrame::OnSize(wxSizeEvent& event) {

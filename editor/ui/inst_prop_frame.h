@@ -46,6 +46,7 @@ public:
     void OnChar(wxKeyEvent& event);
 
 private:
+    void FitWidthToContents();
     void LayoutFields();
     void Finish(int code);
     void PlaceToolBar();
@@ -56,7 +57,6 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnShow(wxShowEvent& event);
     // Under the cell it edits, kept on the display that holds that point.
     void MoveUnderCell();
 

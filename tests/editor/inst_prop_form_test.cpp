@@ -85,6 +85,30 @@ TEST(InstPropForm, FourOperandBoxAndDialogWidth) {
     EXPECT_TRUE(InstPropForm(nullptr).Layout({200, 100, 20, 13, 24}).fields.empty());
 }
 
+// Laid out at the width asked for a field width, every field over the symbol is that wide; the
+// fields along the bottom and an element without operands ask for nothing.
+TEST(InstPropForm, WidthForFieldsGivesEachFieldItsWidth) {
+    const struct {
+        int kind;
+        int expected;
+    } cases[] = {{ElementKind::CONTACT_NO, 86}, {ElementKind::OUT, 86},      {ElementKind::CMP_EQ_B, 150},
+                 {ElementKind::CTU, 86},        {ElementKind::EU, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Cell cell;
+        InstPropForm form(cell.Make(c.kind, 120));
+        const int width = form.WidthForFields(70);
+        EXPECT_EQ(c.expected, width);
+        for (const InstPropField& f : form.Layout({width, 100, 20, 13, 24}).fields) EXPECT_EQ(70, f.width);
+    }
+    Cell cell;
+    int kind = 0;
+    for (int k = ElementKind::FIRST_BOX; k <= ElementKind::LAST_BOX && kind == 0; ++k)
+        if (GetInstructionSizeClass(k) == SizeClass::BOX_4) kind = k;
+    EXPECT_EQ(0, InstPropForm(cell.Make(kind, 300)).WidthForFields(70));
+    EXPECT_EQ(0, InstPropForm(nullptr).WidthForFields(70));
+}
+
 TEST(InstPropForm, SaveChangesStoresOnlyChangedTexts) {
     Cell cell;
     CElement* e = cell.Make(ElementKind::CMP_EQ_W, 120);

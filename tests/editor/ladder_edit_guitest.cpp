@@ -27,6 +27,8 @@
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -34,6 +36,8 @@
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -277,18 +281,40 @@ TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
     box->ResetParams();
     box->SetParamText(0, "C5");
     box->SetParamText(1, "10");
-    for (CElement* e : {ed.Cell(0, 0), box}) {
+    CElement* compare = ed.Cell(0, 1);
+    for (CElement* e : {ed.Cell(0, 0), compare, box}) {
         CElement copy(e);
         if (e == ed.Cell(0, 0)) {
             copy.SetKind(ElementKind::CONTACT_NO);
             copy.ResetParams();
             copy.SetParamText(0, "I0.3");
+        } else if (e == compare) {
+            copy.SetKind(ElementKind::CMP_EQ_B);
+            copy.ResetParams();
+            copy.SetParamText(0, "VB10");
+            copy.SetParamText(1, "VB20");
         }
+        const char* picture = e == box ? "properties_box.png" : e == compare ? "properties_compare.png"
+                                                                           : "properties_contact.png";
+        SCOPED_TRACE(picture);
         auto* dialog = new CInstPropFrame(&copy, ed.frame, wxPoint(100, 100));
         dialog->Show();
         rstest::PumpEvents();
         EXPECT_FALSE(dialog->Fields().empty());
-        EXPECT_TRUE(SaveWindowShot(dialog, e == box ? "properties_box.png" : "properties_contact.png"));
+        EXPECT_TRUE(SaveWindowShot(dialog, picture));
+        // Every tool inside the dialog, every operand whole in its field.
+        const wxToolBar* tools = wxDynamicCast(dialog->FindWindow("toolbar"), wxToolBar);
+        ASSERT_NE(nullptr, tools);
+        const wxRect toolRect = tools->GetRect();
+        EXPECT_GE(toolRect.x, 0);
+        EXPECT_LE(toolRect.GetRight() + 1, dialog->GetClientSize().x);
+        EXPECT_GE(toolRect.width, tools->GetBestSize().x);
+        for (CElemTextCtrl* f : dialog->Fields()) {
+            const int need = f->GetSizeFromTextSize(f->GetTextExtent(f->GetValue()).x).x;
+            EXPECT_GE(f->GetSize().x, need) << f->GetValue();
+            EXPECT_GE(f->GetPosition().x, 0);
+            EXPECT_LE(f->GetRect().GetRight() + 1, dialog->GetClientSize().x) << f->GetValue();
+        }
         // Enter in the field saves.
         dialog->Fields()[0]->ChangeValue(e == box ? "C6" : "I0.4");
         wxKeyEvent enter(wxEVT_CHAR);
@@ -421,4 +447,50 @@ TEST(LadderEditWindow, CopyAndPasteThroughTheSystemClipboard) {
     EXPECT_EQ(1, ed.ladder()->GetRungCount());
 }
 
-// The properties popup opens with its top-left corner at the bottom-left corner of the cell.
+// Where the X server shows a top-level window (not what the toolkit last asked for).
+wxPoint ShownOrigin(wxWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    int x = -1, y = -1;
+    if (gdk != nullptr) gdk_window_get_origin(gdk, &x, &y);
+    return wxPoint(x, y);
+}
+
+// The properties popup opens with its top-left corner at the bottom-left corner of the cell, through
+// the real modal loop, for a cell at the left and one further right.
+TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
+    Editor ed;
+    ASSERT_NE(nullptr, ed.canvas);
+    for (int column : {0, 3}) {
+        SCOPED_TRACE(column);
+        CElement* cell = ed.Cell(0, column);
+        ed.canvas->Update();
+        const wxPoint expected = ed.canvas->ClientToScreen(
+            ed.canvas->CalcScrolledPosition(wxPoint(cell->GetColumnX(), cell->GetRowTop() + cell->GetHeight())));
+        wxPoint shown(-1, -1), told(-1, -1);
+        bool answered = false;
+        // The real modal loop runs: a timer reads the popup once it has been on the screen for a few
+        // ticks, then cancels it (at the latest after 30 s, found or not).
+        int ticks = 0, seen = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            CInstPropFrame* popup = nullptr;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* p = wxDynamicCast(w, CInstPropFrame); p != nullptr && p->IsModal()) popup = p;
+            if (popup != nullptr && popup->IsShownOnScreen() && ++seen >= 5) {
+                shown = ShownOrigin(popup);
+                told = popup->GetScreenPosition();
+                answered = true;
+            }
+            if (popup != nullptr && (answered || ticks > 1500)) popup->EndModal(wxID_CANCEL);
+            if (answered || ticks > 1500) timer.Stop();
+        });
+        ed.MoveTo(ed.ScreenOf(cell));
+        timer.Start(20);
+        ed.sim.MouseDblClick();
+        EXPECT_TRUE(rstest::PumpUntil([&] { return answered; }, "the double click opens the popup"));
+        EXPECT_LE(std::abs(shown.x - expected.x), 2) << shown.x << " vs " << expected.x;
+        EXPECT_LE(std::abs(shown.y - expected.y), 2) << shown.y << " vs " << expected.y;
+        EXPECT_EQ(shown, told);
+    }
+}
