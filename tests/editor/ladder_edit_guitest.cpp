@@ -460,6 +460,8 @@ wxPoint ShownOrigin(wxWindow* window) {
 TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
     Editor ed;
     ASSERT_NE(nullptr, ed.canvas);
+    // Under a window manager the frame maps a little later.
+    ASSERT_TRUE(rstest::PumpUntil([&] { return ed.canvas->IsShownOnScreen(); }, "the editor shows"));
     for (int column : {0, 3}) {
         SCOPED_TRACE(column);
         CElement* cell = ed.Cell(0, column);
@@ -491,6 +493,8 @@ TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
         EXPECT_TRUE(rstest::PumpUntil([&] { return answered; }, "the double click opens the popup"));
         EXPECT_LE(std::abs(shown.x - expected.x), 2) << shown.x << " vs " << expected.x;
         EXPECT_LE(std::abs(shown.y - expected.y), 2) << shown.y << " vs " << expected.y;
-        EXPECT_EQ(shown, told);
+        // What the toolkit reports agrees with the server (a window manager's frame may move it a pixel).
+        EXPECT_LE(std::abs(shown.x - told.x), 2) << shown.x << " vs " << told.x;
+        EXPECT_LE(std::abs(shown.y - told.y), 2) << shown.y << " vs " << told.y;
     }
 }
