@@ -168,7 +168,9 @@ void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args) {
     if (!frame)
         return;
     const wxString line = CLadderApp::JoinCommandLine(args);
-    frame->OutputMessage(line);
+    // Without arguments there is nothing to log: a bare time stamp would open the message page.
+    if (!line.empty())
+        frame->OutputMessage(line);
     wxString path = line;
     path.Trim(true).Trim(false);
     if (!path.empty() && wxFileName::FileExists(path))

@@ -33,6 +33,7 @@
 #include <wx/busyinfo.h>
 #include <wx/datetime.h>
 #include <wx/dcclient.h>
+#include <wx/listbox.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -188,6 +189,7 @@ void CMainFrame::CreateStatusBarWindow() {
     statusBar_ = new MyStatusBar(this);
     SetStatusBar(statusBar_);
     SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
+    statusBar_->ReserveMessageWidth(U8(kWelcomeText));
 }
 
 void CMainFrame::CreateToolBarPanes() {
@@ -215,7 +217,13 @@ void CMainFrame::AddDockPanes() {
     outputBar_ = new COutPut(this, wxID_ANY, wxDefaultPosition, wxSize(600, 100), kWindowStyle,
                              "OutPutBar");
     outputBar_->SetOwnerSlot(&outputBar_);
+    // The pane opens about eight lines tall (a docked pane otherwise takes the bar's own best
+    // height, three lines).
+    int lineHeight = 16;
+    if (wxListBox* page = outputBar_->GetPageByIndex(COutPut::kPageCompile))
+        lineHeight = page->GetCharHeight() + 4;
     auiManager_.AddPane(outputBar_, wxAuiPaneInfo().Name("OUT").Caption(U8("输出栏")).Bottom()
+                                        .BestSize(600, 8 * lineHeight + 30)
                                         .CloseButton(true).Layer(1).Row(0).Position(0)
                                         .LeftDockable(false).RightDockable(false));
     workspace_ = new CWorkSpace(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250));

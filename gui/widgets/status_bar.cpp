@@ -71,10 +71,9 @@ MyStatusBar::MyStatusBar(wxWindow* parent)
                                  wxDefaultSize, 0, wxDefaultValidator, "check");
     clockCheck_->SetValue(true);
     // The clock field is 100 pixels unless the toolkit draws the box and its label wider.
-    int widths[kFieldCount];
-    std::copy(std::begin(kFieldWidths), std::end(kFieldWidths), widths);
-    widths[kFieldClock] = std::max(widths[kFieldClock], clockCheck_->GetBestSize().x + 4);
-    SetFieldsCount(kFieldCount, widths);
+    std::copy(std::begin(kFieldWidths), std::end(kFieldWidths), fieldWidths_);
+    fieldWidths_[kFieldClock] = std::max(fieldWidths_[kFieldClock], clockCheck_->GetBestSize().x + 4);
+    SetFieldsCount(kFieldCount, fieldWidths_);
     linkButton_ = new MyButton(this, wxID_ANY, linkImages_[CLinkAnimation::kNotLinkedImage],
                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
                                "button");
@@ -118,7 +117,33 @@ void MyStatusBar::SetBlockText(const wxString& text) { SetStatusText(text, kFiel
 void MyStatusBar::SetPositionText(const wxString& text) { SetStatusText(text, kFieldPosition); }
 void MyStatusBar::SetStateText(const wxString& text) { SetStatusText(text, kFieldState); }
 
+void MyStatusBar::ReserveMessageWidth(const wxString& text) {
+    // The field's frame and the text's inset besides the text itself.
+    messageWidth_ = text.empty() ? 0 : GetTextExtent(text).x + 16;
+    ApplyFieldWidths();
+}
+
+void MyStatusBar::ApplyFieldWidths() {
+    int widths[kFieldCount];
+    std::copy(std::begin(fieldWidths_), std::end(fieldWidths_), widths);
+    int fixed = 0;
+    for (int i = 1; i < kFieldCount; ++i) fixed += widths[i];
+    constexpr int kLinkMessageMin = 60;
+    const int room = GetClientSize().x - fixed;
+    if (messageWidth_ > 0 && room < messageWidth_)
+        widths[kFieldLinkMessage] = std::max(kLinkMessageMin, widths[kFieldLinkMessage] - (messageWidth_ - room));
+    SetStatusWidths(kFieldCount, widths);
+    // The size grip and the fields' borders take their share too: give up what is still missing.
+    wxRect shown;
+    if (messageWidth_ > 0 && GetFieldRect(kFieldMessage, shown) && shown.width < messageWidth_ &&
+        widths[kFieldLinkMessage] > kLinkMessageMin) {
+        widths[kFieldLinkMessage] = std::max(kLinkMessageMin, widths[kFieldLinkMessage] - (messageWidth_ - shown.width));
+        SetStatusWidths(kFieldCount, widths);
+    }
+}
+
 void MyStatusBar::OnSize(wxSizeEvent& event) {
+    ApplyFieldWidths();
     wxRect rect;
     if (clockCheck_ && GetFieldRect(kFieldClock, rect)) {
         // The toolkit draws a check box no smaller than its best size: centre it then.

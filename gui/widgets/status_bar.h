@@ -54,6 +54,9 @@ public:
     void SetBlockText(const wxString& text);
     void SetPositionText(const wxString& text);
     void SetStateText(const wxString& text);
+    // The message field keeps room for the text on a narrow window: the link message field, most
+    // often empty, gives up width for it.
+    void ReserveMessageWidth(const wxString& text);
 
     bool IsLinked() const { return animation_.IsLinked(); }
     MyButton* GetLinkButton() const { return linkButton_; }
@@ -67,6 +70,7 @@ public:
 
 private:
     void ShowLinkImage(int index);
+    void ApplyFieldWidths();
     void OnSize(wxSizeEvent& event);
     void OnToggleClock(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
@@ -78,6 +82,8 @@ private:
     wxBitmap linkImages_[kLinkImageCount];
     CLinkAnimation animation_;
     int shownImage_ = CLinkAnimation::kNotLinkedImage;
+    int fieldWidths_[kFieldCount] = {};
+    int messageWidth_ = 0;  // reserved for the message field, 0 for none
 
     wxDECLARE_CLASS(MyStatusBar);
     wxDECLARE_EVENT_TABLE();

@@ -228,6 +228,20 @@ TEST_F(MainFrameTest, IdleRestoresTheWelcomeText) {
     EXPECT_EQ(frame_->GetStatusBarWindow()->GetStatusText(0), U8("欢迎使用本软件，给你新的体验！"));
 }
 
+// On a window narrower than the screen the greeting still shows whole, and the output bar opens
+// tall enough for several lines.
+TEST_F(MainFrameTest, GreetingWholeAndOutputBarSeveralLinesTall) {
+    MyStatusBar* status = frame_->GetStatusBarWindow();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return status->IsShownOnScreen(); }, "the status bar shows"));
+    wxRect field;
+    ASSERT_TRUE(status->GetFieldRect(MyStatusBar::kFieldMessage, field));
+    EXPECT_GE(field.width, status->GetTextExtent(U8("欢迎使用本软件，给你新的体验！")).x + 8);
+    wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
+    ASSERT_NE(messages, nullptr);
+    EXPECT_GE(messages->GetClientSize().y, 6 * messages->GetCharHeight());
+    EXPECT_TRUE(SaveWindowShot(frame_, "main_window_narrow.png"));
+}
+
 TEST_F(MainFrameTest, OutputBarWritesSelectsAndCaps) {
     COutPut* bar = frame_->GetOutputBar();
     frame_->OutputMessage("hello");
@@ -499,8 +513,7 @@ namespace {
 TEST_F(MainFrameTest, CommandLineWithoutArgumentsShowsTheWelcomePage) {
     OpenCommandLineIn(frame_, wxArrayString(1, std::vector<wxString>{"Rungsmith"}.data()));
     wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
-    ASSERT_EQ(messages->GetCount(), 1u);
-    EXPECT_TRUE(messages->GetString(0).EndsWith(" "));  // the time and an empty command line
+    EXPECT_EQ(messages->GetCount(), 0u);  // no bare time stamp for an empty command line
     EXPECT_NE(frame_->FindChildFrame("wel"), nullptr);
     EXPECT_EQ(frame_->GetWelcomeFrame(), frame_->FindChildFrame("wel"));
     EXPECT_EQ(frame_->GetDocument(), nullptr);
