@@ -17,9 +17,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,11 +94,17 @@ bool SaveShot(Display* display, Window window, const std::string& name) {
     return image.SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
 }
 
+// The program's standard error goes to errorsPath.
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
-            const std::string& settingsHome) {
+            const std::string& settingsHome, const std::string& errorsPath) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_CONFIG_HOME", settingsHome.c_str(), 1);
+        const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errors >= 0) {
+            dup2(errors, 2);
+            close(errors);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -120,6 +128,38 @@ int WaitExit(pid_t pid, int seconds) {
     return -1;
 }
 
+// No toolkit complaint (a window asking for a negative size, a widget used wrongly) in what the
+// program wrote to its standard error.
+void ExpectNoGtkCritical(const std::string& errorsPath) {
+    std::ifstream errors(errorsPath);
+    for (std::string line; std::getline(errors, line);)
+        EXPECT_EQ(std::string::npos, line.find("Gtk-CRITICAL")) << line;
+}
+
+// Started without a project (the welcome page) the program prints no toolkit complaint either.
+TEST(RungsmithProgram, StartsWithTheWelcomePageWithoutToolkitComplaints) {
+    rstest::TempDir settings;
+    rstest::TempDir work;
+    const std::string program = (GetProgramFolder() + "/Rungsmith").ToStdString();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const std::string errorsPath = work.path() + "/stderr.txt";
+    const pid_t pid = Start(program, {}, settings.path(), errorsPath);
+    ASSERT_GT(pid, 0);
+    Window window = 0;
+    for (int i = 0; i < 300 && !window; ++i) {  // at most 15 s
+        window = FindWindow(display, DefaultRootWindow(display), "Rungsmith Studio");
+        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(window, 0u);
+    // Past the splash screen, so that the enabled main window and the welcome page have drawn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    if (window) SendDelete(display, window);
+    EXPECT_EQ(WaitExit(pid, window ? 20 : 0), window ? 0 : -1);
+    XCloseDisplay(display);
+    ExpectNoGtkCritical(errorsPath);
+}
+
 TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
     rstest::TempDir settings;
     rstest::TempDir work;
@@ -137,7 +177,8 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     // The shell split the path at its blanks.
-    const pid_t pid = Start(program, {work.path() + "/my", "projects/line", "one.rgx"}, settings.path());
+    const std::string errorsPath = work.path() + "/stderr.txt";
+    const pid_t pid = Start(program, {work.path() + "/my", "projects/line", "one.rgx"}, settings.path(), errorsPath);
     ASSERT_GT(pid, 0);
 
     const std::string title = "Rungsmith Studio - " + project;
@@ -158,6 +199,7 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
     const int rc = WaitExit(pid, 20);
     XCloseDisplay(display);
     EXPECT_EQ(rc, 0);
+    ExpectNoGtkCritical(errorsPath);
 
     const wxString editDat = settings.path() + "/Rungsmith Studio/cfg_Edit/Edit.dat";
     ASSERT_TRUE(wxFileName::FileExists(editDat));
