@@ -11,10 +11,14 @@ BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
 here=$(pwd)
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=None -DRS_ASAN=ON -DRS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0"
+# Full stacks at each allocation: the system libraries have no frame pointers, and a suppression
+# must see the third-party function a leak comes from.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$here/scripts/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # GLib's slice allocator hides frees from the leak checker; plain malloc lets it see them.
 export G_SLICE=always-malloc
+# No accessibility bus on a virtual display: its bridge leaks D-Bus buffers the checker cannot trace.
+export NO_AT_BRIDGE=1
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" "$@"
