@@ -5,6 +5,7 @@
 #include "base/byte_order.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/document_page.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/retentive_table.h"
@@ -23,6 +24,7 @@ const char kMagic[] = "Tavik52 config file version 2";  // 29 characters and its
 const size_t kMagicField = 8;
 const size_t kNameField = 48;
 const size_t kMaxCfgFileSize = 1u << 20;
+const uint32_t kCategoryValue = 2;  // every category of this tool carries it
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
@@ -47,16 +49,12 @@ ConfigDoc::~ConfigDoc() = default;
 
 void ConfigDoc::BuildCategories() {
     categories_.clear();
-    for (int index = 1; index <= 8; ++index) {
-        CategoryGroup groups[16];
-        GetDocCategoryGroups(index, groups);
-        for (const CategoryGroup& g : groups) {
-            if (g.count <= 0) continue;
-            const DocCatInfo* info = FindDocCatInfo(g.id);
-            if (!info) continue;
-            for (int i = 0; i < g.count && i < 256; ++i)
-                categories_.emplace_back(info->factory(nullptr, g.id | static_cast<uint32_t>(i), info->value));
-        }
+    const MachineInfo& m = GetMachineInfo();
+    for (const ConfigPageRow& row : ConfigPages()) {
+        if (!row.category) continue;
+        const int count = row.DocumentInstances(m);
+        for (int i = 0; i < count && i < 256; ++i)
+            categories_.emplace_back(row.category(nullptr, row.code | static_cast<uint32_t>(i), kCategoryValue));
     }
 }
 

@@ -31,8 +31,6 @@ public:
         kSoeDi = 11368,
         kSoeAi = 11380,
     };
-    // Category blocks handed to the dictionary's second-level handlers.
-    enum : size_t { kCategoryMcu = 0, kCategoryComm = 142, kCategoryMail = 9148, kCategoryDlog = 9704, kCategorySoe = 11368 };
 
     ConfigImage() { bytes_.fill(0); }
 

@@ -1,12 +1,14 @@
-// The two-level dictionary over the configuration image: plain block leaves, the leaves whose
-// transfer length depends on the machine, the device and communication state groups, the device
-// type buffer and the master-command area with its compaction and transfer stream.
+// The dictionary over the configuration image: each id finds its row of the page table, whose
+// leaf moves the block: plain blocks, the blocks whose transfer length depends on the machine,
+// the device and communication state groups, the device type buffer and the master-command area
+// with its compaction and transfer stream.
 #include "cfgtool/device_param.h"
 
 #include "base/byte_order.h"
 #include "base/user_prompt.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/param_leaves.h"
 
 #include <wx/translation.h>
 
@@ -14,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-using Leaf = bool (*)(uint8_t* base, DevParamRequest& r);
-struct Row {
-    int key;  // 255 ends a table
-    Leaf handler;
-};
 
 const size_t kCmdRegionSize = kMaxCmdRomSize;
 const size_t kCmdHeaderSize = 16 * kCmdDescriptorSize;
@@ -58,38 +54,103 @@ bool CopyLeaf(uint8_t* p, size_t copy, size_t transfer, DevParamRequest& r) {
     }
 }
 
-// A fixed block at base + Pos, Count records of Stride bytes selected by the instance.
-template <size_t Pos, size_t N, size_t Stride, int Count>
-bool Plain(uint8_t* base, DevParamRequest& r) {
-    int n = Instance(r);
-    if (n >= Count) return false;
-    return CopyLeaf(base + Pos + Stride * static_cast<size_t>(n), N, N, r);
+// ---- master-command area ----
+
+struct CmdAreaView {
+    uint8_t* header;
+    uint8_t* region;
+    int count;
+    uint32_t romSize;
+};
+
+bool GetCmdArea(uint8_t* header, CmdAreaView* a) {
+    const MachineInfo& m = GetMachineInfo();
+    if (m.cmdGroup < 0 || m.cmdGroup > kMaxCmdEntries || m.cmd_romSize < 0 || m.cmd_romSize > kMaxCmdRomSize)
+        return false;
+    a->header = header;
+    a->region = a->header + kCmdHeaderSize;
+    a->count = m.cmdGroup;
+    a->romSize = static_cast<uint32_t>(m.cmd_romSize);
+    return true;
 }
-template <size_t Pos, size_t N>
-bool Single(uint8_t* base, DevParamRequest& r) {
-    return Plain<Pos, N, 0, 1>(base, r);
+
+uint32_t EntryLength(const uint8_t* header, int e) { return GetU16LE(header + kCmdDescriptorSize * e + 2); }
+
+uint32_t LengthsBefore(const uint8_t* header, int e) {
+    uint32_t sum = 0;
+    for (int i = 0; i < e; ++i) sum += EntryLength(header, i);
+    return sum;
+}
+
+bool CmdLoad(const CmdAreaView& a, int e, DevParamRequest& r) {
+    uint32_t start = LengthsBefore(a.header, e);
+    uint32_t len = EntryLength(a.header, e);
+    if (start + len > kCmdRegionSize) return false;  // a directory that does not fit its region
+    std::memcpy(r.data, a.header + kCmdDescriptorSize * e, kCmdDescriptorSize);
+    std::memcpy(r.data + kCmdDescriptorSize, a.region + start, len);
+    return true;
+}
+
+bool CmdStore(const CmdAreaView& a, int e, DevParamRequest& r) {
+    const uint32_t total = LengthsBefore(a.header, 16);
+    const uint32_t start = LengthsBefore(a.header, e);
+    const uint32_t oldLen = EntryLength(a.header, e);
+    const uint32_t newLen = GetU16LE(r.data + 2);
+    const uint32_t newTotal = total - oldLen + newLen;
+    if (newTotal > a.romSize) {
+        UserPrompt().ShowError(
+            wxString::Format(wxGetTranslation("error Mcmd_Area no free memory, romSize %d,  New write Bytes %d."),
+                             static_cast<int>(a.romSize), static_cast<int>(newTotal)),
+            wxGetTranslation("Comm_Mcmd_Area_write error"));
+        return false;
+    }
+    if (total > kCmdRegionSize) return false;  // the directory does not describe its region
+    std::vector<uint8_t> region(kCmdRegionSize, 0);
+    std::memcpy(region.data(), a.region, start);
+    std::memcpy(region.data() + start, r.data + kCmdDescriptorSize, newLen);
+    std::memcpy(region.data() + start + newLen, a.region + start + oldLen, total - start - oldLen);
+    std::memcpy(a.region, region.data(), kCmdRegionSize);
+    std::memcpy(a.header + kCmdDescriptorSize * e, r.data, kCmdDescriptorSize);
+    return true;
+}
+
+// Byte p of the transfer stream: the first count descriptors, then romSize region bytes.
+uint8_t* StreamByte(const CmdAreaView& a, uint32_t p) {
+    uint32_t head = kCmdDescriptorSize * static_cast<uint32_t>(a.count);
+    return p < head ? a.header + p : a.region + (p - head);
+}
+
+}  // namespace
+
+namespace param_leaves {
+
+// Instance n of instances equal records.
+bool CopyBlock(const ConfigPageRow& row, ConfigImage& image, DevParamRequest& r) {
+    const int n = Instance(r);
+    if (row.instances <= 0 || n >= row.instances || row.block + row.bytes > ConfigImage::kSize) return false;
+    const size_t stride = row.bytes / static_cast<size_t>(row.instances);
+    return CopyLeaf(image.At(row.block + stride * static_cast<size_t>(n)), stride, stride, r);
 }
 
 // E-mail recipients: the device takes the count bytes and the first toCount addresses. The item
 // byte is not used.
-bool Recipients(uint8_t* base, DevParamRequest& r) {
+bool Recipients(const ConfigPageRow& row, ConfigImage& image, DevParamRequest& r) {
     int to = GetMachineInfo().toCount;
     if (to < 0 || to > kMaxRecipients) return false;
-    return CopyLeaf(base + (ConfigImage::kMailRecipients - ConfigImage::kCategoryMail), 242,
-                    static_cast<size_t>(40 * to + 2), r);
+    return CopyLeaf(image.At(row.block), row.bytes, static_cast<size_t>(40 * to + 2), r);
 }
 
-bool SoeDi(uint8_t* base, DevParamRequest& r) {
+bool SoeDi(const ConfigPageRow& row, ConfigImage& image, DevParamRequest& r) {
     int n = GetMachineInfo().diChannelCount;
     if (Instance(r) != 0 || n < 0 || n > kMaxDiSoeChannels) return false;
-    return CopyLeaf(base, 12, static_cast<size_t>(n), r);
+    return CopyLeaf(image.At(row.block), row.bytes, static_cast<size_t>(n), r);
 }
 
 // Analog SOE: record bytes 0-7, high mask, high limits, low mask, low limits for n channels.
-bool SoeAi(uint8_t* base, DevParamRequest& r) {
+bool SoeAi(const ConfigPageRow& row, ConfigImage& image, DevParamRequest& r) {
     int n = GetMachineInfo().aiChannelCount;
     if (Instance(r) != 0 || n < 0 || n > kMaxAiSoeChannels) return false;
-    uint8_t* rec = base + (ConfigImage::kSoeAi - ConfigImage::kCategorySoe);
+    uint8_t* rec = image.At(row.block);
     const size_t maskBytes = static_cast<size_t>((n + 7) / 8);
     const size_t limitBytes = static_cast<size_t>(2 * n);
     const uint32_t packed = PackedAiSoeLength(n);
@@ -100,7 +161,7 @@ bool SoeAi(uint8_t* base, DevParamRequest& r) {
     switch (r.op) {
     case DevParamOp::Load:
     case DevParamOp::Store:
-        return CopyLeaf(rec, 144, 144, r);
+        return CopyLeaf(rec, row.bytes, row.bytes, r);
     case DevParamOp::ReadSize:
         r.offset = 0;
         r.size = packed;
@@ -131,7 +192,7 @@ bool SoeAi(uint8_t* base, DevParamRequest& r) {
 }
 
 // 0x10Fnn: scan times, supply voltage, device clock, network time start.
-bool DeviceState(uint8_t*, DevParamRequest& r) {
+bool DeviceState(const ConfigPageRow&, ConfigImage&, DevParamRequest& r) {
     static const uint32_t kSizes[] = {0, 8, 4, 10};
     const int item = Instance(r);
     switch (r.op) {
@@ -165,7 +226,7 @@ bool DeviceState(uint8_t*, DevParamRequest& r) {
 }
 
 // 0x30Fnn: the high nibble of the item selects a record of 4, 180 or 10 bytes.
-bool CommState(uint8_t*, DevParamRequest& r) {
+bool CommState(const ConfigPageRow&, ConfigImage&, DevParamRequest& r) {
     static const uint32_t kSizes[] = {4, 180, 10};
     const int nibble = Instance(r) >> 4;
     switch (r.op) {
@@ -184,7 +245,9 @@ bool CommState(uint8_t*, DevParamRequest& r) {
     }
 }
 
-bool DeviceTypeName(uint8_t* buffer, DevParamRequest& r) {
+// The device type buffer beside the image, not a block of it.
+bool DeviceTypeName(const ConfigPageRow&, ConfigImage&, DevParamRequest& r) {
+    uint8_t* buffer = DeviceTypeBuffer();
     if (Instance(r) != 0) return false;
     switch (r.op) {
     case DevParamOp::Load:
@@ -200,82 +263,16 @@ bool DeviceTypeName(uint8_t* buffer, DevParamRequest& r) {
     }
 }
 
-bool DeviceStatus(uint8_t*, DevParamRequest& r) {
+bool DeviceStatus(const ConfigPageRow&, ConfigImage&, DevParamRequest& r) {
     if (Instance(r) != 0 || r.op != DevParamOp::StatusSize) return false;
     r.offset = 0;
     r.size = 1;
     return true;
 }
 
-// ---- master-command area ----
-
-struct CmdArea {
-    uint8_t* header;
-    uint8_t* region;
-    int count;
-    uint32_t romSize;
-};
-
-bool GetCmdArea(uint8_t* commBase, CmdArea* a) {
-    const MachineInfo& m = GetMachineInfo();
-    if (m.cmdGroup < 0 || m.cmdGroup > kMaxCmdEntries || m.cmd_romSize < 0 || m.cmd_romSize > kMaxCmdRomSize)
-        return false;
-    a->header = commBase + (ConfigImage::kCmdArea - ConfigImage::kCategoryComm);
-    a->region = a->header + kCmdHeaderSize;
-    a->count = m.cmdGroup;
-    a->romSize = static_cast<uint32_t>(m.cmd_romSize);
-    return true;
-}
-
-uint32_t EntryLength(const uint8_t* header, int e) { return GetU16LE(header + kCmdDescriptorSize * e + 2); }
-
-uint32_t LengthsBefore(const uint8_t* header, int e) {
-    uint32_t sum = 0;
-    for (int i = 0; i < e; ++i) sum += EntryLength(header, i);
-    return sum;
-}
-
-bool CmdLoad(const CmdArea& a, int e, DevParamRequest& r) {
-    uint32_t start = LengthsBefore(a.header, e);
-    uint32_t len = EntryLength(a.header, e);
-    if (start + len > kCmdRegionSize) return false;  // a directory that does not fit its region
-    std::memcpy(r.data, a.header + kCmdDescriptorSize * e, kCmdDescriptorSize);
-    std::memcpy(r.data + kCmdDescriptorSize, a.region + start, len);
-    return true;
-}
-
-bool CmdStore(const CmdArea& a, int e, DevParamRequest& r) {
-    const uint32_t total = LengthsBefore(a.header, 16);
-    const uint32_t start = LengthsBefore(a.header, e);
-    const uint32_t oldLen = EntryLength(a.header, e);
-    const uint32_t newLen = GetU16LE(r.data + 2);
-    const uint32_t newTotal = total - oldLen + newLen;
-    if (newTotal > a.romSize) {
-        UserPrompt().ShowError(
-            wxString::Format(wxGetTranslation("error Mcmd_Area no free memory, romSize %d,  New write Bytes %d."),
-                             static_cast<int>(a.romSize), static_cast<int>(newTotal)),
-            wxGetTranslation("Comm_Mcmd_Area_write error"));
-        return false;
-    }
-    if (total > kCmdRegionSize) return false;  // the directory does not describe its region
-    std::vector<uint8_t> region(kCmdRegionSize, 0);
-    std::memcpy(region.data(), a.region, start);
-    std::memcpy(region.data() + start, r.data + kCmdDescriptorSize, newLen);
-    std::memcpy(region.data() + start + newLen, a.region + start + oldLen, total - start - oldLen);
-    std::memcpy(a.region, region.data(), kCmdRegionSize);
-    std::memcpy(a.header + kCmdDescriptorSize * e, r.data, kCmdDescriptorSize);
-    return true;
-}
-
-// Byte p of the transfer stream: the first count descriptors, then romSize region bytes.
-uint8_t* StreamByte(const CmdArea& a, uint32_t p) {
-    uint32_t head = kCmdDescriptorSize * static_cast<uint32_t>(a.count);
-    return p < head ? a.header + p : a.region + (p - head);
-}
-
-bool CmdArea_(uint8_t* commBase, DevParamRequest& r) {
-    CmdArea a;
-    if (!GetCmdArea(commBase, &a)) return false;
+bool CmdArea(const ConfigPageRow& row, ConfigImage& image, DevParamRequest& r) {
+    CmdAreaView a;
+    if (!GetCmdArea(image.At(row.block), &a)) return false;
     const int e = Instance(r);
     switch (r.op) {
     case DevParamOp::Load:
@@ -311,70 +308,11 @@ bool CmdArea_(uint8_t* commBase, DevParamRequest& r) {
     }
 }
 
-// ---- the tables ----
-
-const Row kDeviceRows[] = {{1, DeviceTypeName}, {2, DeviceStatus}, {255, nullptr}};
-const Row kMcuRows[] = {
-    {0, Single<ConfigImage::kMcuBasics, 6>},
-    {1, Single<ConfigImage::kRetentive, 100>},
-    {2, Single<ConfigImage::kInputFilter, 8>},
-    {3, Single<ConfigImage::kOutputFreeze, 18>},
-    {6, Single<ConfigImage::kProtection, 10>},
-    {15, DeviceState},
-    {255, nullptr},
-};
-const size_t C = ConfigImage::kCategoryComm;
-const Row kCommRows[] = {
-    {4, Plain<ConfigImage::kAddressGroups - C, 34, 34, kMaxAddressGroups>},
-    {5, Plain<ConfigImage::kRouterTables - C, 24, 24, kMaxRouterTables>},
-    {6, CmdArea_},
-    {1, Single<ConfigImage::kEthernet - C, 54>},
-    {0, Plain<ConfigImage::kUartChannels - C, 6, 6, kMaxUartChannels>},
-    {2, Plain<ConfigImage::kTcpChannels - C, 10, 10, kMaxTcpChannels>},
-    {15, CommState},
-    {255, nullptr},
-};
-const Row kMailRows[] = {
-    {0, Single<0, 114>},
-    {1, Single<ConfigImage::kMailSignature - ConfigImage::kCategoryMail, 200>},
-    {2, Recipients},
-    {255, nullptr},
-};
-const Row kDlogRows[] = {{0, Plain<0, 104, 104, kMaxDlogs>}, {255, nullptr}};
-const Row kSoeRows[] = {{0, SoeDi}, {1, SoeAi}, {255, nullptr}};
-
-bool Lookup(const Row* rows, int key, uint8_t* base, DevParamRequest& r) {
-    for (; rows->key != 255; ++rows)
-        if (rows->key == key) return rows->handler(base, r);
-    return false;
-}
-
-struct TopRow {
-    int key;
-    const Row* rows;
-    size_t base;  // offset of the category block; the device type buffer for index 0
-};
-const TopRow kTop[] = {
-    {0, kDeviceRows, 0},
-    {1, kMcuRows, ConfigImage::kCategoryMcu},
-    {3, kCommRows, ConfigImage::kCategoryComm},
-    {4, kMailRows, ConfigImage::kCategoryMail},
-    {6, kDlogRows, ConfigImage::kCategoryDlog},
-    {5, kSoeRows, ConfigImage::kCategorySoe},
-    {255, nullptr, 0},
-};
-
-}  // namespace
+}  // namespace param_leaves
 
 bool DispatchDeviceParam(ConfigImage& image, DevParamRequest& r) {
-    const uint32_t index = r.id >> 16;
-    const int sub = static_cast<int>((r.id >> 8) & 0xFF);
-    for (const TopRow* t = kTop; t->key != 255; ++t) {
-        if (static_cast<uint32_t>(t->key) != index) continue;
-        uint8_t* base = t->key == 0 ? DeviceTypeBuffer() : image.At(t->base);
-        return Lookup(t->rows, sub, base, r);
-    }
-    return false;
+    const ConfigPageRow* row = ConfigPages().Find(r.id);
+    return row && row->leaf && row->leaf(*row, image, r);
 }
 
 uint32_t GetCmdAreaUsedByOthers(int entry) {

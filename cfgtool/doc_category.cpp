@@ -1,62 +1,9 @@
-// Document categories, their registrations and the router-table ownership of channel categories.
+// Document categories and the router-table ownership of channel categories.
 #include "cfgtool/doc_category.h"
 
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-
-#include <memory>
-#include <vector>
-
-namespace {
-
-std::vector<std::unique_ptr<DocCatInfo>>& Records() {
-    static std::vector<std::unique_ptr<DocCatInfo>> records;
-    return records;
-}
-DocCatInfo* g_head = nullptr;
-
-template <class T>
-DocCat_page* Make(IDocumentPage* page, uint32_t id, uint32_t value) {
-    return new T(page, id, value);
-}
-
-void Insert(DocCatFactory factory, uint32_t id, uint32_t value) {
-    auto record = std::make_unique<DocCatInfo>(DocCatInfo{id, factory, value, nullptr});
-    DocCatInfo* r = record.get();
-    Records().push_back(std::move(record));
-    if (!g_head || id < g_head->id) {
-        r->next = g_head;
-        g_head = r;
-        return;
-    }
-    DocCatInfo* at = g_head;
-    while (at->next && at->next->id <= id) at = at->next;
-    r->next = at->next;
-    at->next = r;
-}
-
-// The categories of this program, registered before any other; kept in this file so the linker
-// cannot drop them.
-void EnsureRegistered() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Insert(Make<DocCat_mcu>, 0x10000, 2);
-    Insert(Make<DocCat_retentiverange>, 0x10100, 2);
-    Insert(Make<DocCat_inputfillter>, 0x10200, 2);
-    Insert(Make<DocCat_outputfreeze>, 0x10300, 2);
-    Insert(Make<DocCat_SecretProtect>, 0x10600, 2);
-    Insert(Make<DocCat_chnuart>, 0x30000, 2);
-    Insert(Make<DocCat_ethNethw>, 0x30100, 2);
-    Insert(Make<DocCat_chntcp>, 0x30200, 2);
-    Insert(Make<DocCat_emailsend>, 0x40000, 2);
-    Insert(Make<DocCat_soedi>, 0x50000, 2);
-    Insert(Make<DocCat_soeai>, 0x50100, 2);
-    Insert(Make<DocCat_dlog_file>, 0x60000, 2);
-}
-
-}  // namespace
 
 DocCat_page::DocCat_page(IDocumentPage* p, uint32_t i, uint32_t v) : id(i), value(v), page(p) {}
 
@@ -122,15 +69,3 @@ DocCat_chnuart::DocCat_chnuart(IDocumentPage* page, uint32_t id, uint32_t value)
 
 DocCat_chntcp::DocCat_chntcp(IDocumentPage* page, uint32_t id, uint32_t value)
     : DocCat_channel(page, id, value, false) {}
-
-void RegisterDocCat(DocCatFactory factory, uint32_t id, uint32_t value) {
-    EnsureRegistered();
-    Insert(factory, id, value);
-}
-
-const DocCatInfo* FindDocCatInfo(uint32_t id) {
-    EnsureRegistered();
-    for (const DocCatInfo* r = g_head; r; r = r->next)
-        if (r->id == id) return r;
-    return nullptr;
-}

@@ -1,7 +1,7 @@
 // Document categories: the document's index of which parameter blocks its machine type has. One
 // category per page instance, with the ids of the blocks that travel with it; the channel
-// categories also keep the router-table ownership up to date. Category classes register a
-// factory in a global list sorted by id.
+// categories also keep the router-table ownership up to date. The page table names the class of
+// each page's category.
 #pragma once
 
 #include <wx/string.h>
@@ -81,16 +81,5 @@ public:
     }
 };
 
+// (page, id, value) → a new category of one class.
 using DocCatFactory = DocCat_page* (*)(IDocumentPage* page, uint32_t id, uint32_t value);
-
-struct DocCatInfo {
-    uint32_t id;
-    DocCatFactory factory;
-    uint32_t value;
-    DocCatInfo* next;
-};
-
-// Inserts a registration behind those with a smaller or equal id.
-void RegisterDocCat(DocCatFactory factory, uint32_t id, uint32_t value);
-// The first registration with the id, or null.
-const DocCatInfo* FindDocCatInfo(uint32_t id);

@@ -1,10 +1,11 @@
-// Loading of the machine list and the machine descriptions, their checks and messages, the group
-// tables, the dumps and the channel lookups.
+// Loading of the machine list and the machine descriptions, their checks and messages, the dumps
+// and the channel lookups.
 #include "cfgtool/machine_info.h"
 
 #include "base/app_folders.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/ini_file.h"
 #include "cfgtool/protocol_codes.h"
 #include "cfgtool/tool_folders.h"
@@ -230,23 +231,12 @@ struct Limit {
     int max;
 };
 
-// Values that size arrays of the configuration image or fixed fields the pages write.
+// Values that size fixed fields the pages write, or arrays the page table does not know; the
+// page counts are limited by the image blocks of their rows.
 const Limit kLimits[] = {
-    {"/MCU/mcuEn", &MachineInfo::mcuEn, 1},
-    {"/MCU/RetenRage", &MachineInfo::RetenRage, 1},
-    {"/MCU/infillter", &MachineInfo::infillter, 1},
-    {"/MCU/outFreeze", &MachineInfo::outFreeze, 1},
-    {"/MCU/secret", &MachineInfo::secret, 1},
-    {"/COMM/uartCount", &MachineInfo::uartCount, kMaxUartChannels},
-    {"/COMM/tcpCount", &MachineInfo::tcpCount, kMaxTcpChannels},
-    {"/COMM/eNetHw", &MachineInfo::eNetHw, 1},
     {"/COMM/lenDns", &MachineInfo::lenDns, 32},
     {"/COMM/lenHostname", &MachineInfo::lenHostname, 32},
-    {"/COMM/routerTbls", &MachineInfo::routerTbls, kMaxRouterTables},
-    {"/COMM/dnsGroup", &MachineInfo::dnsGroup, kMaxAddressGroups},
-    {"/COMM/cmdGroup", &MachineInfo::cmdGroup, kMaxCmdEntries},
     {"/COMM/cmd_romSize", &MachineInfo::cmd_romSize, kMaxCmdRomSize},
-    {"/EMAIL/emailEn", &MachineInfo::emailEn, 1},
     {"/EMAIL/lenService", &MachineInfo::lenService, 32},
     {"/EMAIL/lenName", &MachineInfo::lenName, 32},
     {"/EMAIL/lenPassword", &MachineInfo::lenPassword, 16},
@@ -254,15 +244,18 @@ const Limit kLimits[] = {
     {"/EMAIL/lenFoot", &MachineInfo::lenFoot, 200},
     {"/EMAIL/LenToAddr", &MachineInfo::LenToAddr, 40},
     {"/EMAIL/toCount", &MachineInfo::toCount, kMaxRecipients},
-    {"/SOE/dien", &MachineInfo::dien, 1},
-    {"/SOE/aien", &MachineInfo::aien, 1},
     {"/SOE/diChannelCount", &MachineInfo::diChannelCount, kMaxDiSoeChannels},
     {"/SOE/aiChannelCount", &MachineInfo::aiChannelCount, kMaxAiSoeChannels},
-    {"/DLOGFS/count", &MachineInfo::dlogCount, kMaxDlogs},
 };
 
 // The first value past what the image holds, as a message text; empty when all fit.
 wxString CheckLimits(const MachineInfo& m) {
+    for (const ConfigPageRow& row : ConfigPages()) {
+        if (!row.count || !row.countKey || row.instances <= 0) continue;
+        const int v = m.*row.count;
+        if (v < 0 || v > row.instances)
+            return wxString::Format(Tr("%s = %d is outside 0..%d"), row.countKey, v, row.instances);
+    }
     for (const Limit& l : kLimits) {
         int v = m.*l.field;
         if (v < 0 || v > l.max)
@@ -326,6 +319,10 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
     m.name = ini.Read("/NAME/name");
     m.downAllEn = Int(ini, "/views/downAllEn");
 
+    // The page counts, with the keys the page table names.
+    for (const ConfigPageRow& row : ConfigPages())
+        if (row.count && row.countKey) m.*row.count = Int(ini, row.countKey);
+
     m.MCU_EN = Int(ini, "/MACHINE/MCU_EN");
     m.PUBLIC_EN = Int(ini, "/MACHINE/PUBLIC_EN");
     m.COMM_EN = Int(ini, "/MACHINE/COMM_EN");
@@ -335,16 +332,8 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
     m.IO_EN = Int(ini, "/MACHINE/IO_EN");
     m.BOARD_EN = Int(ini, "/MACHINE/BOARD_EN");
 
-    m.mcuEn = Int(ini, "/MCU/mcuEn");
-    m.RetenRage = Int(ini, "/MCU/RetenRage");
-    m.infillter = Int(ini, "/MCU/infillter");
-    m.outFreeze = Int(ini, "/MCU/outFreeze");
-    m.secret = Int(ini, "/MCU/secret");
-    m.mcuState = Int(ini, "/MCU/state");
     m.sysVoltageMin = Int(ini, "/MCU/sysVoltageMin", 14);
 
-    m.dataAreaEn = Int(ini, "/PUBLIC/dataAreaEn");
-    m.dcenterEn = Int(ini, "/PUBLIC/dcenterEn");
     std::vector<wxString> items;
     SplitBarList(ini.Read("/PUBLIC/vMtyProp"), &items);
     bool allParsed = true;
@@ -361,24 +350,16 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
     m.RetentiveRange2 = Int(ini, "/PUBLIC/RetentiveRange2");
 
     m.chnCount = Int(ini, "/COMM/chnCount");
-    m.uartCount = Int(ini, "/COMM/uartCount");
-    m.tcpCount = Int(ini, "/COMM/tcpCount");
     m.lenDns = Int(ini, "/COMM/lenDns");
     m.lenHostname = Int(ini, "/COMM/lenHostname");
-    m.eNetHw = Int(ini, "/COMM/eNetHw");
-    m.routerTbls = Int(ini, "/COMM/routerTbls");
-    m.dnsGroup = Int(ini, "/COMM/dnsGroup");
     m.Tcp_Upxn_dcMax = Int(ini, "/COMM/Tcp_Upxn_dcMax");
-    m.cmdGroup = Int(ini, "/COMM/cmdGroup");
     m.cmd_romSize = Int(ini, "/COMM/cmd_romSize");
     m.cmd_run_bufSize = Int(ini, "/COMM/cmd_run_bufSize");
     ReadNameList(ini, "/COMM/upxNProtocol", Tr("<None>"), &m.upxNProtocol);
     ReadNameList(ini, "/COMM/upxNUid", Tr("<None>"), &m.upxNUid);
     ReadNameList(ini, "/COMM/upxNfmt", Tr("Debug"), &m.upxNfmt);
     ReadEventNames(ini.Read("/COMM/upxEs"), nullptr, m.upxEsName);
-    m.commState = Int(ini, "/COMM/state");
 
-    m.emailEn = Int(ini, "/EMAIL/emailEn");
     m.lenService = Int(ini, "/EMAIL/lenService");
     m.lenName = Int(ini, "/EMAIL/lenName");
     m.lenPassword = Int(ini, "/EMAIL/lenPassword");
@@ -400,10 +381,7 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
         if (s.Int(&first) && s.Literal(',') && s.Int(&last) && first >= 0 && last < kMaxUserEvents)
             for (int e = first; e <= last; ++e) m.toEuFlag[e] = 1;
     }
-    m.emailState = Int(ini, "/EMAIL/state");
 
-    m.dien = Int(ini, "/SOE/dien");
-    m.aien = Int(ini, "/SOE/aien");
     m.diChannelCount = Int(ini, "/SOE/diChannelCount");
     SplitBarList(ini.Read("/SOE/diChannelNameProp"), &items);
     for (const wxString& item : items) {
@@ -420,10 +398,7 @@ MachineLoadResult LoadFromIni(const CIniFile& ini) {
             break;
         ++m.aiDataAreaCount;
     }
-    m.soeState = Int(ini, "/SOE/state");
 
-    m.dlogCount = Int(ini, "/DLOGFS/count");
-    m.dlogState = Int(ini, "/DLOGFS/state");
 
     // Counts first: the channel and data-log arrays are sized by them.
     wxString refused = CheckLimits(m);
@@ -489,79 +464,6 @@ MachineLoadResult LoadMachineDescriptionFile(const wxString& path) {
     CIniFile ini;
     ini.Load(path);  // a missing file reads as empty
     return LoadFromIni(ini);
-}
-
-bool GetDocCategoryGroups(int index, CategoryGroup e[16]) {
-    const MachineInfo& m = g_machine;
-    for (int k = 0; k < 16; ++k) e[k] = {static_cast<uint32_t>(index) << 16 | static_cast<uint32_t>(k) << 8, 0};
-    switch (index) {
-    case 1:
-        if (m.MCU_EN > 0) {
-            e[0].count = m.mcuEn;
-            e[1].count = m.RetenRage;
-            e[2].count = m.infillter;
-            e[3].count = m.outFreeze;
-            e[6].count = m.secret;
-        }
-        break;
-    case 2:
-        if (m.PUBLIC_EN > 0) {
-            e[0].count = m.dataAreaEn;
-            e[1].count = m.dcenterEn;
-        }
-        break;
-    case 3:
-        if (m.COMM_EN > 0) {
-            e[0].count = m.uartCount;
-            e[1].count = m.eNetHw;
-            e[2].count = m.tcpCount;
-        }
-        break;
-    case 4:
-        if (m.EMAIL_EN > 0) e[0].count = m.emailEn;
-        break;
-    case 5:
-        if (m.SOE_EN > 0) {
-            e[0].count = m.dien;
-            e[1].count = m.aien;
-        }
-        break;
-    case 6:
-        if (m.DLOGFS_EN > 0) e[0].count = m.dlogCount;
-        break;
-    case 7:
-        if (m.IO_EN > 0) {
-            e[0].count = m.ioCount0;
-            e[1].count = m.ioCount1;
-        }
-        break;
-    case 8:
-        if (m.BOARD_EN > 0) e[0].count = m.boardCount;
-        break;
-    default:
-        break;
-    }
-    for (int k = 0; k < 16; ++k)
-        if (e[k].count != 0) return true;
-    return false;
-}
-
-bool GetPageGroups(int index, CategoryGroup e[16]) {
-    const MachineInfo& m = g_machine;
-    GetDocCategoryGroups(index, e);
-    const int enables[9] = {0, m.MCU_EN, m.PUBLIC_EN, m.COMM_EN, m.EMAIL_EN, m.SOE_EN, m.DLOGFS_EN, m.IO_EN, m.BOARD_EN};
-    const int states[9] = {0, m.mcuState, 0, m.commState, m.emailState, m.soeState, m.dlogState, m.ioState, m.boardState};
-    if (index >= 1 && index <= 8 && enables[index] > 0) {
-        if (index == 3) {
-            e[4].count = m.dnsGroup > 0 ? 1 : 0;
-            e[5].count = m.routerTbls > 0 ? 1 : 0;
-            e[6].count = m.cmdGroup > 0 ? 1 : 0;
-        }
-        if (index != 2) e[15].count = states[index];
-    }
-    for (int k = 0; k < 16; ++k)
-        if (e[k].count != 0) return true;
-    return false;
 }
 
 wxString DumpMachineList() {

@@ -1,6 +1,7 @@
 // The machine-type database: the list of machine types (m_type.dat) and the description of the
 // current one (MachineInfo), which decides the categories, channels, protocols and sizes a
-// configuration has; the group tables, the dumps for the log and the channel and protocol lookups.
+// configuration has (the page table says which field counts which page); the dumps for the log
+// and the channel and protocol lookups.
 #pragma once
 
 #include <wx/string.h>
@@ -152,14 +153,6 @@ enum MachineLoadResult {
 MachineLoadResult LoadMachineDescription(const wxString& name);
 // Same, from an explicit file (the name is not checked against the list).
 MachineLoadResult LoadMachineDescriptionFile(const wxString& path);
-
-struct CategoryGroup {
-    uint32_t id;
-    int count;
-};
-// 16 entries {index << 16 | k << 8, count}; true when any count is not 0.
-bool GetDocCategoryGroups(int index, CategoryGroup entries[16]);
-bool GetPageGroups(int index, CategoryGroup entries[16]);
 
 wxString DumpMachineList();
 wxString DumpMachineInfo();

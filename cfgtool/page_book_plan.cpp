@@ -1,8 +1,8 @@
-// The page book's plan from the machine description and the page registrations.
+// The page book's plan from the machine description and the page table.
 #include "cfgtool/page_book_plan.h"
 
+#include "cfgtool/config_pages.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
 
 size_t PageBookPlan::PageCount() const {
     size_t n = 0;
@@ -17,34 +17,31 @@ wxString PageCategoryText(int index) {
     return kTexts[index - 1];
 }
 
-PageBookPlan PlanPageBook() {
+PageBookPlan PlanPageBook(const ConfigPageTable& rows) {
     const MachineInfo& m = GetMachineInfo();
     PageBookPlan plan;
-    const int enables[] = {m.MCU_EN, m.PUBLIC_EN, m.COMM_EN, m.EMAIL_EN, m.SOE_EN, m.DLOGFS_EN, m.IO_EN, m.BOARD_EN};
-    for (int i = 0; i < 8; ++i) {
-        if (enables[i] <= 0) continue;
-        plan.categoryImages.push_back(i == 0 ? CategoryImage::Application
-                                             : i < 6 ? CategoryImage::Folder : CategoryImage::Other);
+    for (int i = 1; i <= 8; ++i) {
+        if (CategoryEnable(m, i) <= 0) continue;
+        plan.categoryImages.push_back(i == 1 ? CategoryImage::Application
+                                             : i < 7 ? CategoryImage::Folder : CategoryImage::Other);
     }
     // Board has pages in no description the tool reads; it never gets a node.
     for (int index = 1; index <= 7; ++index) {
-        CategoryGroup groups[16];
-        if (!GetPageGroups(index, groups)) continue;
         PagePlanCategory category;
         category.index = index;
         category.text = PageCategoryText(index);
-        for (const CategoryGroup& g : groups) {
-            if (g.count <= 0) continue;
-            const PageInfo* info = FindPageInfo(g.id);
-            if (!info) continue;
+        for (const ConfigPageRow& row : rows) {
+            if (!row.hasPage || row.Index() != index) continue;
+            const int instances = row.PageInstances(m);
+            if (instances <= 0) continue;
             // Instances live in the id's low 7 bits.
-            const int count = g.count < 0x80 ? g.count : 0x7F;
+            const int count = instances < 0x80 ? instances : 0x7F;
             for (int j = 0; j < count; ++j) {
                 PagePlanEntry e;
-                e.info = info;
-                e.value = g.id | static_cast<uint32_t>(j) | (count > 1 ? 0x80u : 0u);
+                e.row = &row;
+                e.value = row.code | static_cast<uint32_t>(j) | (count > 1 ? 0x80u : 0u);
                 e.pageId = e.value & ~0x80u;
-                e.label = PageLabelWithInstance(info->label, e.value);
+                e.label = PageLabelWithInstance(wxString::FromUTF8(row.label), e.value);
                 category.pages.push_back(e);
             }
         }

@@ -1,5 +1,5 @@
 // What the page book shows for the current machine description: the category images, and per
-// category the pages to create (registration, value passed to the factory, label), in order.
+// category the pages to create (page row, value passed to the factory, label), in order.
 // The main window creates the pages from the plan; the plan itself needs no window.
 #pragma once
 
@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-struct PageInfo;
+struct ConfigPageRow;
+struct ConfigPageTable;
 
 enum class CategoryImage { Application, Folder, Other };
 
 struct PagePlanEntry {
-    const PageInfo* info = nullptr;
+    const ConfigPageRow* row = nullptr;
     uint32_t value = 0;   // factory argument: type id | instance | 0x80 when the type has several
     uint32_t pageId = 0;  // the page's id: value without the 0x80 mark
-    wxString label;       // the registered label with its instance number
+    wxString label;       // the row's label with its instance number
 };
 
 struct PagePlanCategory {
@@ -36,6 +37,6 @@ struct PageBookPlan {
 // Node text of category 1 to 8; empty for others.
 wxString PageCategoryText(int index);
 
-// The plan for GetMachineInfo(): page groups of categories 1 to 7, each type looked up in the
-// registrations (types without one are skipped).
-PageBookPlan PlanPageBook();
+// The plan for GetMachineInfo() over the rows with a page (ConfigPages() in the program), in the
+// rows' order within categories 1 to 7.
+PageBookPlan PlanPageBook(const ConfigPageTable& rows);

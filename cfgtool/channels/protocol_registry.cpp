@@ -1,43 +1,13 @@
+// Choosing a channel's protocol pages and the page a stored code shows.
 #include "cfgtool/channels/protocol_registry.h"
 
-#include "cfgtool/protocol_codes.h"
-
-namespace {
-// Constant-initialised, so registrations from any static initialiser find it ready.
-ProtocolPageInfo* g_head = nullptr;
-}  // namespace
-
-ProtocolPageInfo::ProtocolPageInfo(ProtocolPageFactory f, const char* n, int v)
-    : name(n ? wxString::FromUTF8(n) : wxString()),
-      description(ProtocolDescriptionFromName(name)),
-      code(ProtocolCodeFromName(name)),
-      value(v),
-      factory(f) {
-    if (!g_head || code < g_head->code) {
-        next = g_head;
-        g_head = this;
-        return;
-    }
-    ProtocolPageInfo* at = g_head;
-    while (at->next && at->next->code <= code) at = at->next;
-    next = at->next;
-    at->next = this;
-}
-
-ProtocolPageInfo::~ProtocolPageInfo() {
-    // Unlink, so the list never holds a row that is gone.
-    ProtocolPageInfo** link = &g_head;
-    while (*link && *link != this) link = &(*link)->next;
-    if (*link) *link = next;
-}
-
-const ProtocolPageInfo* ProtocolPageList() { return g_head; }
-
-std::vector<const ProtocolPageInfo*> ProtocolPagesFor(const std::vector<wxString>& allowed) {
-    std::vector<const ProtocolPageInfo*> rows;
+std::vector<const ProtocolPageRow*> ProtocolPagesFor(std::initializer_list<ProtocolPageTable> tables,
+                                                     const std::vector<wxString>& allowed) {
+    std::vector<const ProtocolPageRow*> rows;
     for (const wxString& name : allowed)
-        for (const ProtocolPageInfo* row = g_head; row; row = row->next)
-            if (row->name == name) rows.push_back(row);
+        for (const ProtocolPageTable& table : tables)
+            for (size_t i = 0; i < table.count; ++i)
+                if (table.rows[i].name && name == wxString::FromUTF8(table.rows[i].name)) rows.push_back(&table.rows[i]);
     return rows;
 }
 

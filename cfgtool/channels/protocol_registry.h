@@ -1,12 +1,14 @@
-// The registry of protocol pages: one static ProtocolPageInfo per page class links itself into one
-// list ordered by protocol code. A channel page builds its choice book from the list in the
-// order of its channel's allowed protocols, and shows the page of the stored protocol code.
-// The factory's classes are window classes; this header only names them.
+// The rows of the protocol pages: one per page class, beside its class. A channel page builds its
+// choice book from the rows in the order of its channel's allowed protocols, and shows the page
+// of the stored protocol code. The factory's classes are window classes; this header only names
+// them.
 #pragma once
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class ProtocolPage;
@@ -15,29 +17,23 @@ class wxWindow;
 // (parent window, protocol code, channel index) → a new protocol page.
 using ProtocolPageFactory = ProtocolPage* (*)(wxWindow* parent, uint8_t code, int channelIndex);
 
-struct ProtocolPageInfo {
-    // Takes the code and the description of the short name from the protocol table (255 and the
-    // empty text for a name the table lacks) and links the row behind every row of a smaller or
-    // equal code. A null name counts as the empty text.
-    ProtocolPageInfo(ProtocolPageFactory factory, const char* name, int value = 2);
-    ~ProtocolPageInfo();
-    ProtocolPageInfo(const ProtocolPageInfo&) = delete;
-    ProtocolPageInfo& operator=(const ProtocolPageInfo&) = delete;
-
-    wxString name;
-    wxString description;
-    uint8_t code;
-    int value;
+// A protocol page: the protocol's short name (its code and description come from the protocol
+// table) and the page's factory.
+struct ProtocolPageRow {
+    const char* name;
     ProtocolPageFactory factory;
-    ProtocolPageInfo* next = nullptr;
 };
 
-// The list head, in ascending protocol code; null when nothing registered.
-const ProtocolPageInfo* ProtocolPageList();
+struct ProtocolPageTable {
+    const ProtocolPageRow* rows;
+    size_t count;
+};
 
-// The rows of a channel's choice book: for each allowed name in list order, every row registered
-// under exactly that name. Names without a row add nothing; a name listed twice adds twice.
-std::vector<const ProtocolPageInfo*> ProtocolPagesFor(const std::vector<wxString>& allowed);
+// The rows of a channel's choice book: for each allowed name in list order, every row of the
+// tables under exactly that name, in table order. Names without a row add nothing; a name listed
+// twice adds twice.
+std::vector<const ProtocolPageRow*> ProtocolPagesFor(std::initializer_list<ProtocolPageTable> tables,
+                                                     const std::vector<wxString>& allowed);
 
 // The book page to show for a stored protocol byte, its option bit (bit 0) ignored: the shown
 // page when it already has that code, else the first page with it, else the shown page again.

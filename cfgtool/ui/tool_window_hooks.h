@@ -14,10 +14,3 @@ wxWindow* OpenSdFileTool(wxWindow* parent, wxWindow** slot);
 using SdFileToolBusyCheck = bool (*)();
 void SetSdFileToolBusyCheck(SdFileToolBusyCheck check);
 bool IsSdFileToolBusy();
-
-// Main-window menu commands served by the page libraries, which register them at start-up.
-using ToolCommandHandler = void (*)(wxWindow* frame);
-void SetToolCommandHandler(int id, ToolCommandHandler handler);
-bool HasToolCommandHandler(int id);
-// False when no handler is registered for the id.
-bool RunToolCommandHandler(int id, wxWindow* frame);

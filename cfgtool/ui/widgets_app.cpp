@@ -14,7 +14,7 @@
 
 wxString ConfigToolBaseTitle() { return wxString("wxMSW") + " Tavik52 Config Tools"; }
 
-WidgetsApp::WidgetsApp() = default;
+WidgetsApp::WidgetsApp(const ConfigToolPageKit& pages) : pages_(pages) {}
 WidgetsApp::~WidgetsApp() = default;
 
 bool WidgetsApp::OnInit() {
@@ -30,7 +30,7 @@ bool WidgetsApp::OnInit() {
     prompt_ = std::make_unique<WxUserPrompt>();
     SetUserPrompt(prompt_.get());
 
-    auto* frame = new WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1);
+    auto* frame = new WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1, pages_);
     prompt_->SetParent(frame);
     frame->Maximize();
     frame->Show();

@@ -3,6 +3,8 @@
 // config.dat and the settings file are written.
 #pragma once
 
+#include "cfgtool/ui/page_factories.h"
+
 #include <wx/app.h>
 
 #include <memory>
@@ -17,12 +19,14 @@ wxString ConfigToolBaseTitle();
 
 class WidgetsApp : public wxApp {
 public:
-    WidgetsApp();
+    // The program's pages, for the main window.
+    explicit WidgetsApp(const ConfigToolPageKit& pages);
     ~WidgetsApp() override;
     bool OnInit() override;
     int OnExit() override;
 
 private:
+    ConfigToolPageKit pages_;
     std::unique_ptr<CRS232> link_;
     std::unique_ptr<WxUserPrompt> prompt_;
 };

@@ -9,7 +9,7 @@
 #include "cfgtool/doc_category.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/page_book_plan.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_command_rules.h"
 #include "cfgtool/ui/tool_dialogs.h"
@@ -158,9 +158,10 @@ private:
 
 WidgetsFrame* GetWidgetsFrame() { return g_frame; }
 
-WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPolling)
+WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPolling, const ConfigToolPageKit& pages)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
       link_(link),
+      pages_(pages),
       controller_(*this, link, title) {
     g_frame = this;
     SetPageStoreHook(ReleaseStoreHook);
@@ -329,7 +330,9 @@ void WidgetsFrame::OnCommand(wxCommandEvent& event) {
         if (id >= kToolSelectPageFirst && id <= kToolSelectPageLast) {
             const size_t n = static_cast<size_t>(id - kToolSelectPageFirst);
             if (n < book_->GetPageCount()) book_->SetSelection(n);
-        } else if (!RunToolCommandHandler(id, this)) {
+        } else if (const ToolPageCommand* command = pages_.FindCommand(id)) {
+            command->run(*this);
+        } else {
             event.Skip();  // the items without a handler, and the pages' own commands
         }
         break;
@@ -342,13 +345,13 @@ void WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
         event.Enable(HasSdFileTool());
         return;
     }
-    // Items served by a page library are enabled once it registered them; the others are
-    // shown, never silently dead.
+    // Items served by a page are enabled when the program's pages carry them out; the others
+    // are shown, never silently dead.
     static const int kNotBuilt[] = {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe,
                                     kToolDlogListUpdate};
     for (int notBuilt : kNotBuilt) {
         if (id == notBuilt) {
-            event.Enable(HasToolCommandHandler(id));
+            event.Enable(pages_.FindCommand(id) != nullptr);
             return;
         }
     }
@@ -409,7 +412,7 @@ WidgetsPage* WidgetsFrame::GetCurrentPage() const {
 
 void WidgetsFrame::BuildPageBook() {
     ConfigDoc* doc = controller_.Document();
-    const PageBookPlan plan = PlanPageBook();
+    const PageBookPlan plan = PlanPageBook(ConfigPages());
     auto* images = new wxImageList(32, 32, true, 1);
     for (CategoryImage c : plan.categoryImages) {
         switch (c) {
@@ -422,7 +425,8 @@ void WidgetsFrame::BuildPageBook() {
     std::vector<std::vector<WidgetsPage*>> pages(plan.categories.size());
     for (size_t c = 0; c < plan.categories.size(); ++c) {
         for (const PagePlanEntry& e : plan.categories[c].pages) {
-            WidgetsPage* page = e.info->factory(book_, images, e.value, 0);
+            const PageFactory factory = pages_.FindPage(e.row->code);
+            WidgetsPage* page = factory ? factory(book_, images, e.value, 0) : nullptr;
             if (!page) continue;
             page->document = doc;
             if (doc) {

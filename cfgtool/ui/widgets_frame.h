@@ -7,6 +7,7 @@
 
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/lbox_logger.h"
+#include "cfgtool/ui/page_factories.h"
 #include "gui/widgets/busy_indicator.h"
 #include "link/link_host.h"
 
@@ -31,8 +32,9 @@ class MyStatusBar;
 
 class WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public IMessageOutput, public ILogLines {
 public:
-    // link may be null (no device commands). The window is created hidden.
-    WidgetsFrame(const wxString& title, CRS232* link, bool startPolling);
+    // link may be null (no device commands); pages gives the page book its pages and the pages'
+    // menu commands. The window is created hidden.
+    WidgetsFrame(const wxString& title, CRS232* link, bool startPolling, const ConfigToolPageKit& pages);
     ~WidgetsFrame() override;
 
     ConfigToolController& Controller() { return controller_; }
@@ -97,6 +99,7 @@ private:
     void OnTreeItemMenu(wxTreeEvent& event);
 
     CRS232* link_;
+    ConfigToolPageKit pages_;
     ConfigToolController controller_;
     wxPanel* panel_ = nullptr;
     wxListBox* logList_ = nullptr;

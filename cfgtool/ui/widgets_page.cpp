@@ -5,7 +5,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_button.h"
 #include "gui/ui/form_binder.h"

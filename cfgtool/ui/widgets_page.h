@@ -27,7 +27,7 @@ class WidgetsPage : public wxPanel, public IDocumentPage {
 public:
     enum : uint32_t { kFlagLoaded = 1, kFlagEdited = 2 };
 
-    // Adds the icon to the image list; value and label come from the registration.
+    // Adds the icon to the image list; value and label come from the page table's row.
     WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t value, int extra,
                  const wxString& label);
 

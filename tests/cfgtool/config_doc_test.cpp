@@ -564,32 +564,3 @@ TEST_F(Document, SurvivesRandomlyDamagedInput) {
 }
 
 }  // namespace
-
-namespace {
-
-class DocCat_probe : public DocCat_page {
-    using DocCat_page::DocCat_page;
-};
-
-TEST(DocCatInfo, RegistrationsStaySortedAndTheFirstOfAnIdWins) {
-    auto probe = [](IDocumentPage* p, uint32_t id, uint32_t v) -> DocCat_page* { return new DocCat_probe(p, id, v); };
-    RegisterDocCat(probe, 0x10000, 5);  // behind the built-in one
-    RegisterDocCat(probe, 0x70000, 3);
-    const DocCatInfo* mcu = FindDocCatInfo(0x10000);
-    ASSERT_NE(mcu, nullptr);
-    EXPECT_EQ(mcu->value, 2u);
-    ASSERT_NE(mcu->next, nullptr);
-    EXPECT_EQ(mcu->next->id, 0x10000u);
-    EXPECT_EQ(mcu->next->value, 5u);
-    const DocCatInfo* io = FindDocCatInfo(0x70000);
-    ASSERT_NE(io, nullptr);
-    EXPECT_EQ(io->next, nullptr);
-    EXPECT_EQ(FindDocCatInfo(0x20000), nullptr);
-    uint32_t last = 0;
-    for (const DocCatInfo* r = mcu; r; r = r->next) {
-        EXPECT_GE(r->id, last);
-        last = r->id;
-    }
-}
-
-}  // namespace

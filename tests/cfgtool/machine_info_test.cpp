@@ -1,6 +1,7 @@
 // Machine-type database: list syntaxes, channel and data-log descriptors, load-time checks and
 // their messages, group tables, dumps and lookups.
 #include "cfg_test_support.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/protocol_codes.h"
 
@@ -243,32 +244,29 @@ TEST_F(ShippedMachines, EveryShippedProtocolNameIsInTheTable) {
     }
 }
 
-TEST_F(ShippedMachines, GroupTablesFollowTheEnables) {
+TEST_F(ShippedMachines, PageCountsFollowTheEnables) {
+    const auto pages = [](uint32_t code) { return ConfigPages().Find(code)->PageInstances(GetMachineInfo()); };
+    const auto categories = [](uint32_t code) { return ConfigPages().Find(code)->DocumentInstances(GetMachineInfo()); };
     ASSERT_EQ(LoadMachineDescription("Tavik52"), kMachineLoaded);
-    CategoryGroup g[16];
-    ASSERT_TRUE(GetDocCategoryGroups(3, g));
-    EXPECT_EQ(g[0].id, 0x30000u);
-    EXPECT_EQ(g[0].count, 4);
-    EXPECT_EQ(g[1].count, 1);
-    EXPECT_EQ(g[2].id, 0x30200u);
-    EXPECT_EQ(g[2].count, 6);
-    EXPECT_EQ(g[5].count, 0);
-    EXPECT_EQ(g[15].count, 0);
-    ASSERT_TRUE(GetPageGroups(3, g));
-    EXPECT_EQ(g[4].count, 1);
-    EXPECT_EQ(g[5].count, 1);
-    EXPECT_EQ(g[6].count, 1);
-    EXPECT_EQ(g[15].count, 1);
-    ASSERT_TRUE(GetPageGroups(1, g));
-    EXPECT_EQ(g[6].id, 0x10600u);
-    EXPECT_EQ(g[6].count, 1);
-    EXPECT_EQ(g[15].count, 1);
-    EXPECT_FALSE(GetDocCategoryGroups(7, g));
-    EXPECT_FALSE(GetPageGroups(8, g));
-
+    const struct {
+        uint32_t code;
+        int pages;
+        int categories;
+    } tavik52[] = {
+        {0x30000, 4, 4}, {0x30100, 1, 1}, {0x30200, 6, 6},
+        // The shared communication tables get one page each and no category of their own.
+        {0x30400, 1, 0}, {0x30500, 1, 0}, {0x30600, 1, 0}, {0x30F00, 1, 0},
+        {0x10600, 1, 1}, {0x10F00, 1, 0},
+    };
+    for (const auto& c : tavik52) {
+        EXPECT_EQ(pages(c.code), c.pages) << std::hex << c.code;
+        EXPECT_EQ(categories(c.code), c.categories) << std::hex << c.code;
+    }
     ASSERT_EQ(LoadMachineDescription("Tavik52Lite"), kMachineLoaded);
-    EXPECT_FALSE(GetPageGroups(4, g));
-    EXPECT_FALSE(GetDocCategoryGroups(2, g));
+    for (uint32_t code : {0x40000u, 0x40F00u, 0x20000u, 0x20100u}) {
+        EXPECT_EQ(pages(code), 0) << std::hex << code;
+        EXPECT_EQ(categories(code), 0) << std::hex << code;
+    }
 }
 
 struct FakeChoice {

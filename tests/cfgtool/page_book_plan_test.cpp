@@ -1,47 +1,35 @@
-// The page registrations and the page book's plan for a machine description.
+// Finding rows of a page table, page labels, and the page book's plan for a machine description.
 #include "cfg_test_support.h"
 #include "cfgtool/page_book_plan.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
+#include "cfgtool/machine_info.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-WidgetsPage* FirstFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
-WidgetsPage* SecondFactory(wxTreebook*, wxImageList*, uint32_t, int) { return nullptr; }
+const MachineInfo& M() { return GetMachineInfo(); }
 
-// Registrations of a test, removed again when it ends.
-struct Registrations {
-    void Add(PageFactory f, const char* label, uint32_t id) { infos.push_back(std::make_unique<PageInfo>(f, label, id)); }
-    std::vector<std::unique_ptr<PageInfo>> infos;
+// A table of a test: rows with and without a page, counted by fields of the description.
+const ConfigPageRow kRows[] = {
+    {"mcu", 0x10000, nullptr, &MachineInfo::mcuEn, PageCount::Each, 0, 0, 0, nullptr, nullptr, true},
+    {"inputfillter", 0x10200, nullptr, &MachineInfo::infillter, PageCount::Each, 0, 0, 0, nullptr, nullptr, false},
+    {"chnuart", 0x30000, nullptr, &MachineInfo::uartCount, PageCount::Each, 0, 0, 0, nullptr, nullptr, true},
+    {"RouterTableCross", 0x30500, nullptr, &MachineInfo::routerTbls, PageCount::Present, 0, 0, 0, nullptr, nullptr, true},
+    {"welcome", 0xFF0100, nullptr, nullptr, PageCount::None, 0, 0, 0, nullptr, nullptr, true},
 };
+const ConfigPageTable kTable{kRows, sizeof kRows / sizeof kRows[0]};
 
-TEST(PageRegistry, KeepsIdOrderAndTheFirstOfAnIdWins) {
-    Registrations r;
-    r.Add(FirstFactory, "inputfillter", 0x10200);
-    r.Add(FirstFactory, "mcu", 0x10000);
-    r.Add(FirstFactory, "soeai", 0x50100);
-    r.Add(SecondFactory, "mcuAgain", 0x10000);
-    uint32_t last = 0;
-    for (const PageInfo* p = FirstPageInfo(); p; p = p->next) {
-        EXPECT_GE(p->typeId, last);
-        last = p->typeId;
-    }
-    const PageInfo* mcu = FindPageInfo(0x10000);
-    ASSERT_NE(mcu, nullptr);
-    EXPECT_EQ(mcu->label, "mcu");
-    EXPECT_EQ(mcu->factory, &FirstFactory);
-    ASSERT_NE(mcu->next, nullptr);
-    EXPECT_EQ(mcu->next->label, "mcuAgain");
-    EXPECT_EQ(mcu->flags, 2);
-    EXPECT_EQ(FindPageInfo(0x30000), nullptr);
-    r.infos.clear();
-    EXPECT_EQ(FindPageInfo(0x10000), nullptr);
+TEST(PageTable, FindsARowByCodeWithoutItsInstance) {
+    EXPECT_EQ(kTable.Find(0x30000), &kRows[2]);
+    EXPECT_EQ(kTable.Find(0x30085), &kRows[2]);
+    EXPECT_EQ(kTable.Find(0x30100), nullptr);
+    EXPECT_EQ(kTable.Find(0x1030000), nullptr);
+    EXPECT_EQ(ConfigPageLabel(0x10301), "outputfreeze");
+    EXPECT_EQ(ConfigPageLabel(0x10500), "");
 }
 
-TEST(PageRegistry, InstanceNumbersGoIntoTheLabel) {
+TEST(PageTable, InstanceNumbersGoIntoTheLabel) {
     const struct {
         uint32_t value;
         const char* label;
@@ -69,15 +57,10 @@ protected:
         return out;
     }
     cfgtest::MachineSandbox box;
-    Registrations r;
 };
 
-TEST_F(PagePlan, ChannelsGetNumberedPagesAndUnregisteredTypesNone) {
-    r.Add(FirstFactory, "mcu", 0x10000);
-    r.Add(FirstFactory, "chnuart", 0x30000);
-    r.Add(SecondFactory, "chnuart", 0x30000);  // a second registration of the id is never used
-    r.Add(FirstFactory, "RouterTableCross", 0x30500);
-    // infillter (0x10200) and the MCU state page are listed but not registered.
+TEST_F(PagePlan, ChannelsGetNumberedPagesAndRowsWithoutAPageNone) {
+    // infillter is listed but has no page; the MCU state page has no row in this table.
     const struct {
         const char* comm;
         std::vector<wxString> commLabels;
@@ -90,7 +73,7 @@ TEST_F(PagePlan, ChannelsGetNumberedPagesAndUnregisteredTypesNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comm);
         Load(c.comm);
-        const PageBookPlan plan = PlanPageBook();
+        const PageBookPlan plan = PlanPageBook(kTable);
         // MCU (application image), COMM (folder), BOARD (other); SOE disabled.
         EXPECT_EQ(plan.categoryImages,
                   (std::vector<CategoryImage>{CategoryImage::Application, CategoryImage::Folder, CategoryImage::Other}));
@@ -104,16 +87,26 @@ TEST_F(PagePlan, ChannelsGetNumberedPagesAndUnregisteredTypesNone) {
         for (const auto& p : plan.categories[1].pages) {
             values.push_back(p.value);
             EXPECT_EQ(p.pageId, p.value & ~0x80u);
-            EXPECT_EQ(p.info->factory, &FirstFactory);
+            EXPECT_EQ(p.row, kTable.Find(p.value));
         }
         EXPECT_EQ(values, c.values);
         EXPECT_EQ(plan.PageCount(), 1 + c.values.size());
     }
 }
 
-TEST_F(PagePlan, NoRegistrationsGiveAnEmptyBook) {
+TEST_F(PagePlan, ADisabledIndexHasNoPagesWhateverItsCounts) {
+    box.WriteList("T");
+    box.WriteDescription("T", "[MACHINE]\nMCU_EN=0\nCOMM_EN=1\n[MCU]\nmcuEn=1\n[COMM]\nrouterTbls=0\n");
+    ASSERT_EQ(LoadMachineDescription("T"), kMachineLoaded);
+    EXPECT_EQ(kRows[0].PageInstances(M()), 0);
+    EXPECT_EQ(ConfigPages().Find(0x10000)->DocumentInstances(M()), 0);
+    EXPECT_EQ(kRows[3].PageInstances(M()), 0);
+    EXPECT_TRUE(PlanPageBook(kTable).categories.empty());
+}
+
+TEST_F(PagePlan, AnEmptyTableGivesAnEmptyBook) {
     Load("uartCount=1\nuart0=0|COM1|mbs\n");
-    const PageBookPlan plan = PlanPageBook();
+    const PageBookPlan plan = PlanPageBook(ConfigPageTable{kRows, 0});
     EXPECT_TRUE(plan.categories.empty());
     EXPECT_EQ(plan.PageCount(), 0u);
 }

@@ -7,6 +7,7 @@
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/pages/config_tool_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/widgets_frame.h"
@@ -77,7 +78,7 @@ protected:
     }
 
     void OpenWindow(bool polling = true, const wxSize& size = wxSize(1100, 820)) {
-        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling);
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, polling, ConfigToolPages());
         frame->SetSize(size);
         frame->Show();
         rstest::PumpEvents();

@@ -1,6 +1,7 @@
 // The configuration tool's machine-type database (m_type.dat) and a machine description, as the
 // tool reads them from its settings folder: the first byte chooses which.
 #include "fuzz_support.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/machine_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     LoadMachineDescriptionFile(path);
-    CategoryGroup groups[16];
-    for (int i = 0; i < 4; ++i) {
-        GetDocCategoryGroups(i, groups);
-        GetPageGroups(i, groups);
+    for (const ConfigPageRow& row : ConfigPages()) {
+        row.DocumentInstances(GetMachineInfo());
+        row.PageInstances(GetMachineInfo());
     }
     DumpMachineInfo();
     return 0;

@@ -1,6 +1,6 @@
 // The two cross-reference pages of the shared communication tables (master-command area and
 // router tables): an explanation and an empty report list. They edit nothing.
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/widgets_page.h"
 
@@ -50,16 +50,11 @@ public:
                              "channel comm set router mode.") {}
 };
 
-WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_masterCmdCrossInfo(CreateMasterCMDCross, "MasterCMDCross", 0x30600);
-const PageInfo g_routerTableCrossInfo(CreateRouterTableCross, "RouterTableCross", 0x30500);
+}  // namespace
 
 WidgetsPage* CreateMasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new MasterCMDCross(book, images, value, extra, g_masterCmdCrossInfo.label);
+    return new MasterCMDCross(book, images, value, extra, ConfigPageLabel(value));
 }
 WidgetsPage* CreateRouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new RouterTableCross(book, images, value, extra, g_routerTableCrossInfo.label);
+    return new RouterTableCross(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -3,7 +3,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
@@ -156,11 +156,8 @@ private:
     wxButton* apply_ = nullptr;
 };
 
-WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_ethNethwInfo(CreateEthNethw, "ethNethw", 0x30100);
+}  // namespace
 
 WidgetsPage* CreateEthNethw(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new ethNethw(book, images, value, extra, g_ethNethwInfo.label);
+    return new ethNethw(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -1,5 +1,7 @@
 #include "cfgtool/channels/ui/protocol_page.h"
 
+#include "cfgtool/protocol_codes.h"
+
 #include <wx/choicebk.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -56,16 +58,18 @@ std::vector<uint8_t> PageCodes(const wxChoicebook* book) {
 
 wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<wxString>& allowed,
                                 int channelIndex) {
-    return BuildProtocolBook(channelPage, sizer, ProtocolPagesFor(allowed), channelIndex);
+    return BuildProtocolBook(channelPage, sizer, ProtocolPagesFor({UartProtocolPages(), TcpProtocolPages()}, allowed),
+                             channelIndex);
 }
 
-wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageInfo*>& rows,
+wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageRow*>& rows,
                                 int channelIndex) {
     auto* book = new wxChoicebook(channelPage, wxID_ANY, wxDefaultPosition, wxSize(500, -1));
-    for (const ProtocolPageInfo* row : rows) {
+    for (const ProtocolPageRow* row : rows) {
         if (!row->factory) continue;
-        ProtocolPage* page = row->factory(book, row->code, channelIndex);
-        if (page) book->AddPage(page, row->description, false);
+        const wxString name = wxString::FromUTF8(row->name);
+        ProtocolPage* page = row->factory(book, ProtocolCodeFromName(name), channelIndex);
+        if (page) book->AddPage(page, ProtocolDescriptionFromName(name), false);
     }
     if (book->GetPageCount() > 0 && book->GetSelection() == wxNOT_FOUND) book->SetSelection(0);
     if (sizer) sizer->Add(book, 0, wxEXPAND | wxALL, 5);

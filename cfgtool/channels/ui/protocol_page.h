@@ -41,14 +41,17 @@ protected:
     static wxSpinCtrl* Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap);
 };
 
-// Creates the choice book of a channel page (500 pixels wide) with one page per registered
+// Creates the choice book of a channel page (500 pixels wide) with one page per
 // protocol the channel allows, in the order of the allowed list, and adds it to the sizer (when
 // given) expanding horizontally with a 5-pixel border. The first page added is shown.
 wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<wxString>& allowed,
                                 int channelIndex);
-// The same over chosen registry rows (ProtocolPagesFor gives the channel's rows).
-wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageInfo*>& rows,
+// The same over chosen rows (ProtocolPagesFor gives the channel's rows).
+wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageRow*>& rows,
                                 int channelIndex);
+// The protocol pages of the UART and of the TCP channels, each beside its classes.
+ProtocolPageTable UartProtocolPages();
+ProtocolPageTable TcpProtocolPages();
 // Shows the page of a stored protocol byte (option bit ignored); nothing changes when no page has it.
 void ShowStoredProtocol(wxChoicebook* book, uint8_t stored);
 // The code of the shown page; 255 when the book shows none.

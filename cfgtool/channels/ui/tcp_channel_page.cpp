@@ -11,7 +11,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/value_parsers.h"
 
@@ -307,13 +307,6 @@ bool chntcp::StoreToDocument() {
     return ok;
 }
 
-namespace {
-
-WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_chntcpInfo(CreateChntcp, "chntcp", 0x30200);
-
 WidgetsPage* CreateChntcp(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new chntcp(book, images, value, extra, g_chntcpInfo.label);
+    return new chntcp(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -385,15 +385,19 @@ ProtocolPage* Make(wxWindow* parent, uint8_t code, int channel) {
     return new Page(parent, code, channel);
 }
 
-const ProtocolPageInfo g_mbsTcp(Make<ProtocolPage_mbsTcp>, "mbsTcp", 2);
-const ProtocolPageInfo g_mbsrTcp(Make<ProtocolPage_mbsrTcp>, "mbsrTcp", 2);
-const ProtocolPageInfo g_mbsZTcp(Make<ProtocolPage_mbsZTcp>, "mbsZTcp", 2);
-const ProtocolPageInfo g_mbsrZTcp(Make<ProtocolPage_mbsrZTcp>, "mbsrZTcp", 2);
-const ProtocolPageInfo g_tcp2UartClient(Make<ProtocolPage_tcp2Uart_Client>, "tcp2Uart_Client", 2);
-const ProtocolPageInfo g_tcp2UartServer(Make<ProtocolPage_tcp2Uart_Server>, "tcp2Uart_Server", 2);
-const ProtocolPageInfo g_mbsTcpClf2500(Make<ProtocolPage_mbsTcpCLF2500>, "mbsTcpCLF2500", 2);
-const ProtocolPageInfo g_mbmTcp(Make<ProtocolPage_mbmTcp>, "mbmTcp", 2);
-const ProtocolPageInfo g_tcpUpx1(Make<ProtocolPage_Tcp_Upx1>, "Tcp_Upx1", 2);
-const ProtocolPageInfo g_tcpUpxn(Make<ProtocolPage_Tcp_Upxn>, "Tcp_Upxn", 2);
+const ProtocolPageRow kRows[] = {
+    {"mbsTcp", Make<ProtocolPage_mbsTcp>},
+    {"mbsrTcp", Make<ProtocolPage_mbsrTcp>},
+    {"mbsZTcp", Make<ProtocolPage_mbsZTcp>},
+    {"mbsrZTcp", Make<ProtocolPage_mbsrZTcp>},
+    {"tcp2Uart_Client", Make<ProtocolPage_tcp2Uart_Client>},
+    {"tcp2Uart_Server", Make<ProtocolPage_tcp2Uart_Server>},
+    {"mbsTcpCLF2500", Make<ProtocolPage_mbsTcpCLF2500>},
+    {"mbmTcp", Make<ProtocolPage_mbmTcp>},
+    {"Tcp_Upx1", Make<ProtocolPage_Tcp_Upx1>},
+    {"Tcp_Upxn", Make<ProtocolPage_Tcp_Upxn>},
+};
 
 }  // namespace
+
+ProtocolPageTable TcpProtocolPages() { return {kRows, sizeof kRows / sizeof kRows[0]}; }

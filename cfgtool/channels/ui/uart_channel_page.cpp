@@ -16,7 +16,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
 
@@ -289,13 +289,6 @@ bool chnuart::StoreToDocument() {
     return ok;
 }
 
-namespace {
-
-WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_chnuartInfo(CreateChnuart, "chnuart", 0x30000);
-
 WidgetsPage* CreateChnuart(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new chnuart(book, images, value, extra, g_chnuartInfo.label);
+    return new chnuart(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -246,12 +246,16 @@ ProtocolPage* Make(wxWindow* parent, uint8_t code, int channel) {
     return new Page(parent, code, channel);
 }
 
-const ProtocolPageInfo g_mbs(Make<ProtocolPage_mbs>, "mbs", 2);
-const ProtocolPageInfo g_mbsr(Make<ProtocolPage_mbsr>, "mbsr", 2);
-const ProtocolPageInfo g_mbm(Make<ProtocolPage_mbm>, "mbm", 2);
-const ProtocolPageInfo g_uart2Tcp(Make<ProtocolPage_Uart2Tcp>, "Uart2Tcp", 2);
-const ProtocolPageInfo g_mbsClf2500(Make<ProtocolPage_mbsCLF2500>, "mbsCLF2500", 2);
-const ProtocolPageInfo g_mClf2500(Make<ProtocolPage_mCLF2500>, "mCLF2500", 2);
-const ProtocolPageInfo g_uartGprs(Make<ProtocolPage_mUart_GPRS>, "mUart_GPRS", 2);
+const ProtocolPageRow kRows[] = {
+    {"mbs", Make<ProtocolPage_mbs>},
+    {"mbsr", Make<ProtocolPage_mbsr>},
+    {"mbm", Make<ProtocolPage_mbm>},
+    {"Uart2Tcp", Make<ProtocolPage_Uart2Tcp>},
+    {"mbsCLF2500", Make<ProtocolPage_mbsCLF2500>},
+    {"mCLF2500", Make<ProtocolPage_mCLF2500>},
+    {"mUart_GPRS", Make<ProtocolPage_mUart_GPRS>},
+};
 
 }  // namespace
+
+ProtocolPageTable UartProtocolPages() { return {kRows, sizeof kRows / sizeof kRows[0]}; }

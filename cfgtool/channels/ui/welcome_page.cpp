@@ -1,5 +1,5 @@
 // The welcome page: the page's own icon, centred. Built at once; it edits nothing.
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/ui/widgets_page.h"
 
 #include <wx/bitmap.h>
@@ -31,11 +31,8 @@ public:
     bool LoadFromDocument() override { return true; }
 };
 
-WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_welcomeInfo(CreateWelcome, "welcome", 0xFF0100);
+}  // namespace
 
 WidgetsPage* CreateWelcome(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new welcome(book, images, value, extra, g_welcomeInfo.label);
+    return new welcome(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -6,7 +6,7 @@
 #include "cfgtool/functions/state_worker.h"
 #include "cfgtool/functions/ui/page_kit.h"
 #include "cfgtool/functions/ui/state_lists_ctrl.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -88,12 +88,6 @@ private:
     wxTextCtrl* info_ = nullptr;
 };
 
-WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_commStateInfo(CreateCommState, "CommunicationState", 0x30F00);
-WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new CommunicationState(book, images, value, extra, g_commStateInfo.label);
-}
-
 // ---- eMailState -----------------------------------------------------------------------------------
 
 class eMailState : public WidgetsPage {
@@ -109,10 +103,12 @@ public:
     }
 };
 
-WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_mailStateInfo(CreateMailState, "eMailState", 0x40F00);
-WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new eMailState(book, images, value, extra, g_mailStateInfo.label);
+}  // namespace
+
+WidgetsPage* CreateCommState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new CommunicationState(book, images, value, extra, ConfigPageLabel(value));
 }
 
-}  // namespace
+WidgetsPage* CreateMailState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new eMailState(book, images, value, extra, ConfigPageLabel(value));
+}

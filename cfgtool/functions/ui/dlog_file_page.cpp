@@ -4,7 +4,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 #include "cfgtool/ui/tool_button.h"
@@ -159,13 +159,6 @@ void dlog_file::OnChoice(wxCommandEvent& event) {
     if (trigger_ && event.GetEventObject() == trigger_) ApplyTimeRange(trigger_->GetSelection());
 }
 
-namespace {
-
-WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_dlogFileInfo(CreateDlogFile, "dlog", 0x60000);
-
 WidgetsPage* CreateDlogFile(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new dlog_file(book, images, value, extra, g_dlogFileInfo.label);
+    return new dlog_file(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

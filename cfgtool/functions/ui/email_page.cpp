@@ -8,7 +8,7 @@
 #include "cfgtool/functions/ui/email_dialog.h"
 #include "cfgtool/functions/ui/page_kit.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/report_list_ctrl.h"
 
@@ -231,10 +231,8 @@ private:
     eMailListCtrl* list_ = nullptr;
 };
 
-WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_emailSendInfo(CreateEmailSend, "emailsend", 0x40000);
-WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new emailsend(book, images, value, extra, g_emailSendInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateEmailSend(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new emailsend(book, images, value, extra, ConfigPageLabel(value));
+}

@@ -4,7 +4,7 @@
 #include "base/user_prompt.h"
 #include "cfgtool/device_files.h"
 #include "cfgtool/functions/dlog_download.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_button.h"
@@ -337,25 +337,13 @@ void dlogAndFileState::OnDownloadProgress(wxCommandEvent& event) {
     list_->UpdateItemPercent(number, shown);
 }
 
-namespace {
-
-WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_dlogStateInfo(CreateDlogState, "dlogAndFileState", 0x60F00);
-
-WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new dlogAndFileState(book, images, value, extra, g_dlogStateInfo.label);
-}
-
-}  // namespace
-
 // ---- Main-window commands --------------------------------------------------------------------------
 
 namespace {
 
 // The file state page of the main window's book, or null; selected (and so built) when asked.
-dlogAndFileState* FindStatePage(wxWindow* frameWindow, bool select) {
-    auto* frame = dynamic_cast<WidgetsFrame*>(frameWindow);
-    wxTreebook* book = frame ? frame->Book() : nullptr;
+dlogAndFileState* FindStatePage(WidgetsFrame& frame, bool select) {
+    wxTreebook* book = frame.Book();
     if (!book) return nullptr;
     for (size_t i = 0; i < book->GetPageCount(); ++i) {
         auto* page = dynamic_cast<dlogAndFileState*>(book->GetPage(i));
@@ -368,7 +356,9 @@ dlogAndFileState* FindStatePage(wxWindow* frameWindow, bool select) {
     return nullptr;
 }
 
-void OnDlogListUpdate(wxWindow* frame) {
+}  // namespace
+
+void DlogListUpdateCommand(WidgetsFrame& frame) {
     if (IsDlogFsUpdating() || IsFsDownloadRunning()) return;
     dlogAndFileState* page = FindStatePage(frame, true);
     if (!page) return;
@@ -376,20 +366,15 @@ void OnDlogListUpdate(wxWindow* frame) {
     page->OnReadFileList(event);
 }
 
-void OnDirectionSet(wxWindow* frame) {
+void DirectionSetCommand(WidgetsFrame& frame) {
     if (IsDlogFsUpdating()) return;
-    fsDlogDirectionSet dialog(frame, wxID_ANY, wxGetTranslation("Datalog file save dirction set"));
+    fsDlogDirectionSet dialog(&frame, wxID_ANY, wxGetTranslation("Datalog file save dirction set"));
     if (dialog.ShowModal() != wxID_OK) return;
     SaveToolConfig();
     dlogAndFileState* page = FindStatePage(frame, false);
     if (page && page->PathText()) page->PathText()->ChangeValue(GetDlogSaveFolder());
 }
 
-struct RegisterCommands {
-    RegisterCommands() {
-        SetToolCommandHandler(kToolDlogListUpdate, OnDlogListUpdate);
-        SetToolCommandHandler(kToolDirection, OnDirectionSet);
-    }
-} g_registerCommands;
-
-}  // namespace
+WidgetsPage* CreateDlogState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new dlogAndFileState(book, images, value, extra, ConfigPageLabel(value));
+}

@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+class WidgetsFrame;
 class wxButton;
 class wxGauge;
 class wxStaticText;
@@ -101,3 +102,8 @@ private:
 
 // Starts the download thread over the queued files, reporting to the progress target.
 bool StartDlogDownload();
+
+// The main-window commands of the data-log files: "Datalog file list updata" shows the file state
+// page and reads the list; "Direction set..." asks for the folder downloads are saved in.
+void DlogListUpdateCommand(WidgetsFrame& frame);
+void DirectionSetCommand(WidgetsFrame& frame);

@@ -1,7 +1,7 @@
 // The input filter page: one filter time per group of four digital inputs.
 #include "cfgtool/functions/mcu_records.h"
 #include "cfgtool/functions/ui/page_kit.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
 
@@ -88,10 +88,8 @@ private:
     wxChoice* choices_[kInputFilterGroups] = {};
 };
 
-WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_inputFilterInfo(CreateInputFilter, "inputfillter", 0x10200);
-WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new inputfillter(book, images, value, extra, g_inputFilterInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateInputFilter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new inputfillter(book, images, value, extra, ConfigPageLabel(value));
+}

@@ -1,7 +1,7 @@
 // The controller basics page: PLC scan time, watchdog time and power setting of the 6-byte
 // controller record at image offset 0.
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/widgets_page.h"
 
@@ -27,11 +27,8 @@ private:
     void BeforeStore() override { Record()[3] = Record()[4] = Record()[5] = 0; }
 };
 
-WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_mcuInfo(CreateMcu, "mcu", 0x10000);
+}  // namespace
 
 WidgetsPage* CreateMcu(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new mcu(book, images, value, extra, g_mcuInfo.label);
+    return new mcu(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

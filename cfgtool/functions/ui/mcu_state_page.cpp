@@ -8,7 +8,7 @@
 #include "cfgtool/functions/state_worker.h"
 #include "cfgtool/functions/ui/page_kit.h"
 #include "cfgtool/functions/ui/state_pages.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -174,12 +174,6 @@ void SyncControllerClock(WidgetsPage* page) {
     if (auto* state = dynamic_cast<McuState*>(page)) state->SyncClock();
 }
 
-namespace {
-
-WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_mcuStateInfo(CreateMcuState, "McuState", 0x10F00);
 WidgetsPage* CreateMcuState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new McuState(book, images, value, extra, g_mcuStateInfo.label);
+    return new McuState(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

@@ -1,7 +1,7 @@
 // The output freeze page: whether the device keeps chosen outputs in their last state, and which.
 #include "cfgtool/functions/mcu_records.h"
 #include "cfgtool/functions/ui/page_kit.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
 
@@ -108,10 +108,8 @@ private:
     wxCheckBox* boxes_[kOutputFreezeBoxes] = {};
 };
 
-WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_outputFreezeInfo(CreateOutputFreeze, "outputfreeze", 0x10300);
-WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new outputfreeze(book, images, value, extra, g_outputFreezeInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateOutputFreeze(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new outputfreeze(book, images, value, extra, ConfigPageLabel(value));
+}

@@ -2,7 +2,7 @@
 // protected device, checked as it is typed; Apply stores only a consistent pair.
 #include "cfgtool/functions/mcu_records.h"
 #include "cfgtool/functions/ui/page_kit.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
 #include "link/ui/password_text_ctrl.h"
@@ -164,10 +164,8 @@ private:
     wxCheckBox* show_ = nullptr;
 };
 
-WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_secretInfo(CreateSecretProtect, "SecretProtect", 0x10600);
-WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new SecretProtect(book, images, value, extra, g_secretInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateSecretProtect(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new SecretProtect(book, images, value, extra, ConfigPageLabel(value));
+}

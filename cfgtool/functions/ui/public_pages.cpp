@@ -2,7 +2,7 @@
 // nothing is loaded from or stored into the configuration image, so their Apply does nothing.
 #include "cfgtool/functions/public_tables.h"
 #include "cfgtool/functions/ui/page_kit.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -140,16 +140,12 @@ private:
     }
 };
 
-WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_dataAreaInfo(CreateDataArea, "DataArea", 0x20000);
-WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new DataArea(book, images, value, extra, g_dataAreaInfo.label);
-}
-
-WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_dataCenterInfo(CreateDataCenter, "DataCenter", 0x20100);
-WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new DataCenter(book, images, value, extra, g_dataCenterInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateDataArea(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new DataArea(book, images, value, extra, ConfigPageLabel(value));
+}
+
+WidgetsPage* CreateDataCenter(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new DataCenter(book, images, value, extra, ConfigPageLabel(value));
+}

@@ -2,7 +2,7 @@
 // merged spans and gaps are derived on every Apply.
 #include "cfgtool/functions/mcu_records.h"
 #include "cfgtool/functions/ui/page_kit.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/retentive_table.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
@@ -131,10 +131,8 @@ private:
     Row rows_[kRetentiveRangeCount];
 };
 
-WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_retentiveInfo(CreateRetentive, "retentiverange", 0x10100);
-WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new retentiverange(book, images, value, extra, g_retentiveInfo.label);
-}
-
 }  // namespace
+
+WidgetsPage* CreateRetentive(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new retentiverange(book, images, value, extra, ConfigPageLabel(value));
+}

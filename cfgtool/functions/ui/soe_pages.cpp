@@ -3,7 +3,7 @@
 #include "cfgtool/functions/ui/page_kit.h"
 #include "cfgtool/functions/ui/soe_grid_tables.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 
 #include <wx/choice.h>
@@ -74,12 +74,6 @@ private:
     SOEDiGridTable* table_ = nullptr;  // owned by the grid
     wxGrid* grid_ = nullptr;
 };
-
-WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_soeDiInfo(CreateSoeDi, "soedi", 0x50000);
-WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new soedi(book, images, value, extra, g_soeDiInfo.label);
-}
 
 // ---- soeai --------------------------------------------------------------------------------------
 
@@ -244,10 +238,12 @@ private:
     wxSpinCtrl* offsetB_ = nullptr;
 };
 
-WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_soeAiInfo(CreateSoeAi, "soeai", 0x50100);
-WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new soeai(book, images, value, extra, g_soeAiInfo.label);
+}  // namespace
+
+WidgetsPage* CreateSoeDi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new soedi(book, images, value, extra, ConfigPageLabel(value));
 }
 
-}  // namespace
+WidgetsPage* CreateSoeAi(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
+    return new soeai(book, images, value, extra, ConfigPageLabel(value));
+}

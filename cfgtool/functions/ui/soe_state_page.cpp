@@ -5,7 +5,7 @@
 #include "cfgtool/functions/ui/page_kit.h"
 #include "cfgtool/functions/ui/state_pages.h"
 #include "cfgtool/functions/ui/state_lists_ctrl.h"
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -68,13 +68,6 @@ void ReadSoeRecordsInto(WidgetsPage* page) {
     if (auto* state = dynamic_cast<SoeState*>(page)) state->ReadSoe();
 }
 
-namespace {
-
-WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
-const PageInfo g_soeStateInfo(CreateSoeState, "SoeState", 0x50F00);
-
 WidgetsPage* CreateSoeState(wxTreebook* book, wxImageList* images, uint32_t value, int extra) {
-    return new SoeState(book, images, value, extra, g_soeStateInfo.label);
+    return new SoeState(book, images, value, extra, ConfigPageLabel(value));
 }
-
-}  // namespace

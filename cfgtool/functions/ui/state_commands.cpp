@@ -2,8 +2,7 @@
 // page and sets the device clock from the PC; "Read SOE Rec" shows the SOE record viewer and
 // reads the records. Both go through the page, so the device is read off the window's thread.
 #include "cfgtool/functions/ui/state_pages.h"
-#include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_window_hooks.h"
+#include "cfgtool/device_param.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/ui/widgets_frame.h"
 
@@ -13,9 +12,8 @@ namespace {
 
 // The page of that type id in the main window's book, selected (and so built); null when the
 // machine has none or an edited page keeps the selection.
-WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
-    auto* frame = dynamic_cast<WidgetsFrame*>(frameWindow);
-    wxTreebook* book = frame ? frame->Book() : nullptr;
+WidgetsPage* SelectPage(WidgetsFrame& frame, uint32_t typeId) {
+    wxTreebook* book = frame.Book();
     if (!book) return nullptr;
     for (size_t i = 0; i < book->GetPageCount(); ++i) {
         auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
@@ -26,19 +24,12 @@ WidgetsPage* SelectPage(wxWindow* frameWindow, uint32_t typeId) {
     return nullptr;
 }
 
-void OnSyncTime(wxWindow* frame) {
-    if (WidgetsPage* page = SelectPage(frame, 0x10F00)) SyncControllerClock(page);
+}  // namespace
+
+void SyncTimeCommand(WidgetsFrame& frame) {
+    if (WidgetsPage* page = SelectPage(frame, kParamDeviceState)) SyncControllerClock(page);
 }
 
-void OnReadSoe(wxWindow* frame) {
+void ReadSoeCommand(WidgetsFrame& frame) {
     if (WidgetsPage* page = SelectPage(frame, 0x50F00)) ReadSoeRecordsInto(page);
 }
-
-struct RegisterCommands {
-    RegisterCommands() {
-        SetToolCommandHandler(kToolSyncTime, OnSyncTime);
-        SetToolCommandHandler(kToolReadSoe, OnReadSoe);
-    }
-} g_registerStateCommands;
-
-}  // namespace

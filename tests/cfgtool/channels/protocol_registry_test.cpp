@@ -1,61 +1,37 @@
-// The protocol page registry: order by code with ties in registration order, names missing from
-// the protocol table, the rows of a channel's book, and which page a stored code shows.
+// Choosing a channel's protocol pages from the page rows, and which page a stored code shows.
 #include "cfgtool/channels/protocol_registry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Rows registered by this program, in definition order (static initialisers of one file run so).
-const ProtocolPageInfo g_mbm(nullptr, "mbm");
-const ProtocolPageInfo g_mbs(nullptr, "mbs");
-const ProtocolPageInfo g_unknown(nullptr, "modbus");
-const ProtocolPageInfo g_mbsr(nullptr, "mbsr");
-const ProtocolPageInfo g_mbsAgain(nullptr, "mbs");
-const ProtocolPageInfo g_null(nullptr, nullptr);
+// Two tables as the UART and TCP pages have them; names the protocol table lacks are rows too.
+const ProtocolPageRow kFirst[] = {{"mbm", nullptr}, {"mbs", nullptr}, {"modbus", nullptr}};
+const ProtocolPageRow kSecond[] = {{"mbsr", nullptr}, {"mbs", nullptr}, {nullptr, nullptr}};
+const ProtocolPageTable kTables[] = {{kFirst, 3}, {kSecond, 3}};
 
-TEST(ProtocolPageInfo, RowsAreOrderedByCodeWithTiesInRegistrationOrder) {
-    std::vector<const ProtocolPageInfo*> rows;
-    for (const ProtocolPageInfo* row = ProtocolPageList(); row; row = row->next) rows.push_back(row);
-    const std::vector<const ProtocolPageInfo*> expected = {&g_mbs, &g_mbsAgain, &g_mbsr, &g_mbm, &g_unknown, &g_null};
-    EXPECT_EQ(rows, expected);
+std::vector<const ProtocolPageRow*> For(const std::vector<wxString>& allowed) {
+    return ProtocolPagesFor({kTables[0], kTables[1]}, allowed);
 }
 
-TEST(ProtocolPageInfo, CodeAndDescriptionComeFromTheTable) {
-    const struct {
-        const ProtocolPageInfo* row;
-        const char* name;
-        uint8_t code;
-        const char* description;
-    } cases[] = {
-        {&g_mbm, "mbm", 0x80, "Uart Modbus Master"},
-        {&g_mbsr, "mbsr", 0x04, "Uart Modbus Slave Router"},
-        {&g_unknown, "modbus", 255, ""},
-        {&g_null, "", 255, ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.row->name, c.name);
-        EXPECT_EQ(c.row->code, c.code) << c.name;
-        EXPECT_EQ(c.row->description, c.description) << c.name;
-        EXPECT_EQ(c.row->value, 2);
-    }
-}
-
-TEST(ProtocolPagesFor, FollowsTheAllowedListNotTheCodes) {
+TEST(ProtocolPagesFor, FollowsTheAllowedListNotTheTables) {
     const struct {
         std::vector<wxString> allowed;
-        std::vector<const ProtocolPageInfo*> rows;
+        std::vector<const ProtocolPageRow*> rows;
     } cases[] = {
-        {{"mbm", "mbsr"}, {&g_mbm, &g_mbsr}},
-        // No page for "mbs_usb" or a name nobody registered; the rest still appear in list order.
-        {{"mbs_usb", "mbsr", "Tcp_Upx1", "mbm"}, {&g_mbsr, &g_mbm}},
-        // Two rows under one name both come; a name listed twice comes twice.
-        {{"mbs"}, {&g_mbs, &g_mbsAgain}},
-        {{"mbm", "mbm"}, {&g_mbm, &g_mbm}},
+        {{"mbm", "mbsr"}, {&kFirst[0], &kSecond[0]}},
+        // No page for "mbs_usb" or a name without a row; the rest still appear in list order.
+        {{"mbs_usb", "mbsr", "Tcp_Upx1", "mbm"}, {&kSecond[0], &kFirst[0]}},
+        // Two rows under one name both come, in table order; a name listed twice comes twice.
+        {{"mbs"}, {&kFirst[1], &kSecond[1]}},
+        {{"mbm", "mbm"}, {&kFirst[0], &kFirst[0]}},
+        {{"modbus"}, {&kFirst[2]}},
         {{"MBM"}, {}},  // case counts
+        {{""}, {}},     // a row without a name is never chosen
         {{}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProtocolPagesFor(c.allowed), c.rows);
+    for (const auto& c : cases) EXPECT_EQ(For(c.allowed), c.rows);
+    EXPECT_TRUE(ProtocolPagesFor({}, {"mbm"}).empty());
 }
 
 TEST(SelectPageIndex, StoredCodeWithItsOptionBit) {

@@ -9,7 +9,6 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/page_registry.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_command_rules.h"
 #include "cfgtool/tool_folders.h"

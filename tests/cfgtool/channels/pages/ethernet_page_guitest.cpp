@@ -1,7 +1,8 @@
 // The Ethernet, cross-reference and welcome pages in the tool's main window.
 #include "channel_window_fixture.h"
 
-#include "cfgtool/page_registry.h"
+#include "cfgtool/config_pages.h"
+#include "cfgtool/pages/config_tool_pages.h"
 
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -111,14 +112,14 @@ TEST_F(ChannelWindow, CrossReferencePagesExplainAndListNothing) {
 }
 
 TEST_F(ChannelWindow, WelcomePageShowsItsIconBuiltAtOnce) {
-    const PageInfo* info = FindPageInfo(0xFF0100);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->label, "welcome");
+    const PageFactory factory = ConfigToolPages().FindPage(0xFF0100);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(ConfigPageLabel(0xFF0100), "welcome");
     // A page book of its own, as the welcome page is not among a machine's pages.
     auto* window = new wxFrame(frame, wxID_ANY, "welcome", wxDefaultPosition, wxSize(400, 300));
     auto* book = new wxTreebook(window, wxID_ANY);
     auto* images = new wxImageList(32, 32, true, 1);
-    WidgetsPage* page = info->factory(book, images, 0xFF0100, 0);
+    WidgetsPage* page = factory(book, images, 0xFF0100, 0);
     ASSERT_NE(page, nullptr);
     book->AssignImageList(images);
     EXPECT_EQ(images->GetImageCount(), 1);

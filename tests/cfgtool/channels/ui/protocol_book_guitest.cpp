@@ -29,17 +29,12 @@ public:
 ProtocolPage* CreateProbe(wxWindow* parent, uint8_t code, int channel) {
     return new ProbeProtocolPage(parent, code, channel);
 }
-const ProtocolPageInfo g_mbs(CreateProbe, "mbs");
-const ProtocolPageInfo g_mbsr(CreateProbe, "mbsr");
-const ProtocolPageInfo g_mbm(CreateProbe, "mbm");
+const ProtocolPageRow kProbes[] = {{"mbs", CreateProbe}, {"mbsr", CreateProbe}, {"mbm", CreateProbe}};
 
 
-// This program's rows of a channel's list (other page libraries may register the same names).
-std::vector<const ProtocolPageInfo*> ProbeRows(const std::vector<wxString>& allowed) {
-    std::vector<const ProtocolPageInfo*> rows;
-    for (const ProtocolPageInfo* row : ProtocolPagesFor(allowed))
-        if (row->factory == CreateProbe) rows.push_back(row);
-    return rows;
+// The probe pages of a channel's list.
+std::vector<const ProtocolPageRow*> ProbeRows(const std::vector<wxString>& allowed) {
+    return ProtocolPagesFor({ProtocolPageTable{kProbes, 3}}, allowed);
 }
 
 TEST(ProtocolBook, ListOrderStoredCodeAndEventsToTheChannelPage) {
