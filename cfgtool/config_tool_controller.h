@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/busy.h"
-#include "cfgtool/tool_command_rules.h"
+#include "cfgtool/tool_actions.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,7 @@
-// Pictures drawn once into bitmaps with a mask colour, and the link menu.
+// Pictures drawn once into bitmaps with a mask colour, and menu items from the action table.
 #include "cfgtool/ui/tool_images.h"
 
+#include "cfgtool/tool_actions.h"
 #include "cfgtool/tool_command_ids.h"
 
 #include <wx/dcmemory.h>
@@ -151,16 +152,22 @@ wxBitmap GetControllerPageImage() {
     return image;
 }
 
-void AppendLinkMenuItems(wxMenu* menu) {
-    menu->Append(kToolOnline, wxGetTranslation("On line"), wxGetTranslation("Place the PC connect to the controller."));
-    menu->Append(kToolOffline, wxGetTranslation("Off line"),
-                 wxGetTranslation("Break the Connecting of controller and computer."));
-    menu->AppendSeparator();
-    auto* item = new wxMenuItem(menu, kToolCommSettings, wxGetTranslation("PC Communication Set..."),
-                                wxGetTranslation("Set computer Communication mode to match controller."));
-    item->SetBitmap(GetConfigToolBitmap(54));
-    menu->Append(item);
+void AppendToolItems(wxMenu* menu, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        const ActionInfo* info = id != 0 ? ToolActions().FindInfo(id) : nullptr;
+        if (!info || !info->label) {
+            menu->AppendSeparator();
+            continue;
+        }
+        const wxString help = info->help ? wxGetTranslation(wxString::FromUTF8(info->help)) : wxString();
+        auto* item = new wxMenuItem(menu, id, wxGetTranslation(wxString::FromUTF8(info->label)), help,
+                                    info->kind == ActionKind::Check ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (info->bitmap.from == BitmapFrom::Builtin) item->SetBitmap(GetConfigToolBitmap(info->bitmap.index));
+        menu->Append(item);
+    }
 }
+
+void AppendLinkMenuItems(wxMenu* menu) { AppendToolItems(menu, {kToolOnline, kToolOffline, 0, kToolCommSettings}); }
 
 wxMenu* CreateLinkMenu() {
     auto* menu = new wxMenu;

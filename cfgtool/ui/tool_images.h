@@ -1,9 +1,12 @@
 // The configuration tool's built-in pictures: 95 numbered images (16 × 16; 11 to 16 are 16 × 10,
 // 86 is 32 × 32), the 32 × 32 application image and the page book's category images, all drawn
-// in code; and the link entries that the Controller menu and the status bar's button share.
+// in code; menu items made from the action table, and the link entries that the Controller menu
+// and the status bar's button share.
 #pragma once
 
 #include <wx/bitmap.h>
+
+#include <initializer_list>
 
 class wxMenu;
 
@@ -20,6 +23,9 @@ wxBitmap GetCategoryOtherImage();
 wxBitmap GetControllerPageImage();
 
 // "On line", "Off line", a separator and "PC Communication Set..." (image 54).
+// Appends the items of the ids in order, their texts and pictures from the tool's action table;
+// 0 stands for a separator.
+void AppendToolItems(wxMenu* menu, std::initializer_list<int> ids);
 void AppendLinkMenuItems(wxMenu* menu);
 // A new menu holding only the link entries; the caller shows and deletes it.
 wxMenu* CreateLinkMenu();

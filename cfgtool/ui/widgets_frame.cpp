@@ -11,7 +11,6 @@
 #include "cfgtool/page_book_plan.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/tool_command_rules.h"
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/tool_status_bar.h"
@@ -49,80 +48,6 @@ namespace {
 WidgetsFrame* g_frame = nullptr;
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
-
-// One menu entry: a separator when text is null; translate false keeps the text as it stands.
-struct ToolMenuRow {
-    int id;
-    const char* text;
-    const char* help;
-    int image;  // built-in image number, or -1
-    bool translate;
-    bool check;
-};
-
-const ToolMenuRow kFileMenu[] = {
-    {kToolNew, "&New", "Create a new device configuration file.", -1, true, false},
-    {kToolOpen, "&Open", "Open an exisiting device configuration file", -1, true, false},
-    {kToolOpenUpload, "&Open UpLoad", "Open an exisiting device configuration file", -1, true, false},
-    {kToolClose, "File &Close", "Close an device configuration file", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolSave, "&Save", "Save the device configuration file.", -1, true, false},
-    {kToolSaveAs, "Save &As...", "Save the device configuration file with a new name.", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolFirmware, "Export Menory Map ...", "Export Menory Map with a file name", -1, false, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolDirection, "&Direction set...", nullptr, -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolExit, "E&xit", nullptr, -1, true, false},
-};
-
-// After the link entries.
-const ToolMenuRow kControllerMenu[] = {
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolRun, "RUN", "Place the controller in run mode", 18, true, false},
-    {kToolStop, "Stop", "Place the controller in stop mode", 19, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolReset, "PowerOn Reset", "Power On Reset controller", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolWriteAll, "Write all", "Write all parameters to controller", 5, true, false},
-    {kToolReadAll, "Read all", "Read all parameters to computer", 4, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolRunningInfo, "Runing Information", "Runging Information of controller", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolType, "Type", "controller type", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolSyncTime, "Synchronize time", "Synchronize time", -1, true, false},
-    {kToolReadSoe, "Read SOE Rec", "Read SOE Rec  form controller", -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolDlogListUpdate, "Datalog file list updata", "Updata Record file list form controller.", -1, true, false},
-};
-
-const ToolMenuRow kToolsMenu[] = {
-    {kToolOptions, "&Option...", nullptr, -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolSdFileTool, "Sd file Check...", nullptr, -1, true, false},
-    {0, nullptr, nullptr, -1, false, false},
-    {kToolInfoOutBar, "Info Out Bar.", nullptr, -1, false, true},
-};
-
-const ToolMenuRow kHelpMenu[] = {
-    {kToolAbout, "&About...", nullptr, -1, true, false},
-};
-
-template <size_t N>
-void AppendRows(wxMenu* menu, const ToolMenuRow (&rows)[N]) {
-    for (const ToolMenuRow& r : rows) {
-        if (!r.text) {
-            menu->AppendSeparator();
-            continue;
-        }
-        const wxString text = r.translate ? Tr(r.text) : wxString::FromUTF8(r.text);
-        const wxString help = r.help ? (r.translate ? Tr(r.help) : wxString::FromUTF8(r.help)) : wxString();
-        auto* item = new wxMenuItem(menu, r.id, text, help, r.check ? wxITEM_CHECK : wxITEM_NORMAL);
-        if (r.image >= 0) item->SetBitmap(GetConfigToolBitmap(r.image));
-        menu->Append(item);
-    }
-}
 
 // The polling thread's view of the window: flags and queued commands only.
 class ProgressBox : public IProgress {
@@ -237,14 +162,16 @@ WidgetsFrame::~WidgetsFrame() {
 void WidgetsFrame::BuildMenus() {
     wxMenuBar* bar = GetMenuBar();
     auto* file = new wxMenu;
-    AppendRows(file, kFileMenu);
+    AppendToolItems(file, {kToolNew, kToolOpen, kToolOpenUpload, kToolClose, 0, kToolSave, kToolSaveAs, 0, kToolFirmware,
+                           0, kToolDirection, 0, kToolExit});
     auto* controller = new wxMenu;
     AppendLinkMenuItems(controller);
-    AppendRows(controller, kControllerMenu);
+    AppendToolItems(controller, {0, kToolRun, kToolStop, 0, kToolReset, 0, kToolWriteAll, kToolReadAll, 0,
+                                 kToolRunningInfo, 0, kToolType, 0, kToolSyncTime, kToolReadSoe, 0, kToolDlogListUpdate});
     auto* tools = new wxMenu;
-    AppendRows(tools, kToolsMenu);
+    AppendToolItems(tools, {kToolOptions, 0, kToolSdFileTool, 0, kToolInfoOutBar});
     auto* help = new wxMenu;
-    AppendRows(help, kHelpMenu);
+    AppendToolItems(help, {kToolAbout});
     bar->Insert(0, file, Tr("&File"));
     bar->Insert(1, controller, Tr("&Controller"));
     bar->Insert(2, tools, Tr("&Tools"));
@@ -282,85 +209,85 @@ void WidgetsFrame::StopPolling() {
 
 // ---- Commands ----------------------------------------------------------------------------------
 
+ToolCommandState WidgetsFrame::CommandState() const {
+    ToolCommandState s = controller_.GetCommandState();
+    s.logAreaShown = mainSizer_ && logSizer_ && mainSizer_->IsShown(logSizer_);
+    s.sdFileTool = HasSdFileTool();
+    for (size_t i = 0; i < pages_.commandCount; ++i) s.pageCommands.push_back(pages_.commands[i].id);
+    return s;
+}
+
 void WidgetsFrame::OnCommand(wxCommandEvent& event) {
-    const int id = event.GetId();
-    if (HasToolCommandRule(id) && !IsToolCommandEnabled(id, CommandState())) return;
-    switch (id) {
-    case kToolClearLog: logList_->Clear(); break;
-    case kToolClearText: logText_->Clear(); break;
-    case kToolNew: controller_.FileNew(); break;
-    case kToolOpen: controller_.FileOpen(); break;
-    case kToolOpenUpload: controller_.FileOpenUpload(); break;
-    case kToolSave: controller_.FileSave(); break;
-    case kToolSaveAs: controller_.FileSaveAs(); break;
-    case kToolClose: controller_.FileClose(); break;
-    case kToolFirmware: controller_.FirmwareDownload(); break;
-    case kToolExit:
-    case kToolExitButton:
-        if (!controller_.CloseDocumentForExit()) break;
-        book_->Hide();
-        Close(false);
-        break;
-    case kToolWriteAll: controller_.WriteAll(); break;
-    case kToolReadAll: controller_.ReadAll(); break;
-    case kToolRun: controller_.Run(); break;
-    case kToolStop: controller_.Stop(); break;
-    case kToolReset: controller_.PowerOnReset(); break;
-    case kToolRunningInfo: controller_.RunningInfo(); break;
-    case kToolDownloadItem: controller_.DownloadItem(); break;
-    case kToolUploadItem: controller_.UploadItem(); break;
-    case kToolCommSettings: controller_.CommSettings(); break;
-    case kToolOnline: controller_.Online(); break;
-    case kToolOffline: controller_.Offline(); break;
-    case kToolLinkState: controller_.OnLinkState(event.GetInt()); break;
-    case kToolDeviceLinked: controller_.OnDeviceLinked(event.GetInt()); break;
-    case kToolOptions: ShowOptionsDialog(this); break;
-    case kToolInfoOutBar: ShowLogArea(event.IsChecked(), true); break;
-    case kToolAbout: {
-        std::unique_ptr<CAboutDialog> about(CreateConfigToolAboutDialog(controller_.BaseTitle()));
-        if (about) about->ShowModal();
-        break;
-    }
-    case kToolSdFileTool:
-        if (!sdTool_) {
-            sdTool_ = OpenSdFileTool(this, &sdTool_);
-        }
-        break;
-    default:
-        if (id >= kToolSelectPageFirst && id <= kToolSelectPageLast) {
-            const size_t n = static_cast<size_t>(id - kToolSelectPageFirst);
-            if (n < book_->GetPageCount()) book_->SetSelection(n);
-        } else if (const ToolPageCommand* command = pages_.FindCommand(id)) {
-            command->run(*this);
-        } else {
-            event.Skip();  // the items without a handler, and the pages' own commands
-        }
-        break;
-    }
+    const ToolActionTable& actions = ToolActions();
+    const auto* row = actions.Find(event.GetId());
+    // A command is refused in the states its item is greyed in, whoever raised it.
+    if (row && row->rule && !actions.Update(event.GetId(), CommandState()).enabled) return;
+    if (!actions.Dispatch(*this, event)) event.Skip();  // the pages' own commands, and items not built
 }
 
 void WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
-    const int id = event.GetId();
-    if (id == kToolSdFileTool) {
-        event.Enable(HasSdFileTool());
-        return;
-    }
-    // Items served by a page are enabled when the program's pages carry them out; the others
-    // are shown, never silently dead.
-    static const int kNotBuilt[] = {kToolDirection, kToolType, kToolSyncTime, kToolReadSoe,
-                                    kToolDlogListUpdate};
-    for (int notBuilt : kNotBuilt) {
-        if (id == notBuilt) {
-            event.Enable(pages_.FindCommand(id) != nullptr);
-            return;
-        }
-    }
-    if (!HasToolCommandRule(id)) {
+    const ToolActionTable& actions = ToolActions();
+    if (!actions.Find(event.GetId())) {
         event.Skip();
         return;
     }
-    event.Enable(IsToolCommandEnabled(id, CommandState()));
+    const ActionUpdate update = actions.Update(event.GetId(), CommandState());
+    event.Enable(update.enabled);
+    if (update.checkable) event.Check(update.checked);
 }
+
+void WidgetsFrame::OnNew(const wxCommandEvent&) { controller_.FileNew(); }
+void WidgetsFrame::OnOpen(const wxCommandEvent&) { controller_.FileOpen(); }
+void WidgetsFrame::OnOpenUpload(const wxCommandEvent&) { controller_.FileOpenUpload(); }
+void WidgetsFrame::OnCloseFile(const wxCommandEvent&) { controller_.FileClose(); }
+void WidgetsFrame::OnSave(const wxCommandEvent&) { controller_.FileSave(); }
+void WidgetsFrame::OnSaveAs(const wxCommandEvent&) { controller_.FileSaveAs(); }
+void WidgetsFrame::OnFirmware(const wxCommandEvent&) { controller_.FirmwareDownload(); }
+
+void WidgetsFrame::OnExit(const wxCommandEvent&) {
+    if (!controller_.CloseDocumentForExit()) return;
+    book_->Hide();
+    Close(false);
+}
+
+void WidgetsFrame::OnRun(const wxCommandEvent&) { controller_.Run(); }
+void WidgetsFrame::OnStop(const wxCommandEvent&) { controller_.Stop(); }
+void WidgetsFrame::OnReset(const wxCommandEvent&) { controller_.PowerOnReset(); }
+void WidgetsFrame::OnWriteAll(const wxCommandEvent&) { controller_.WriteAll(); }
+void WidgetsFrame::OnReadAll(const wxCommandEvent&) { controller_.ReadAll(); }
+void WidgetsFrame::OnRunningInfo(const wxCommandEvent&) { controller_.RunningInfo(); }
+void WidgetsFrame::OnDownloadItem(const wxCommandEvent&) { controller_.DownloadItem(); }
+void WidgetsFrame::OnUploadItem(const wxCommandEvent&) { controller_.UploadItem(); }
+void WidgetsFrame::OnCommSettings(const wxCommandEvent&) { controller_.CommSettings(); }
+void WidgetsFrame::OnOnline(const wxCommandEvent&) { controller_.Online(); }
+void WidgetsFrame::OnOffline(const wxCommandEvent&) { controller_.Offline(); }
+void WidgetsFrame::OnOptions(const wxCommandEvent&) { ShowOptionsDialog(this); }
+
+void WidgetsFrame::OnSdFileTool(const wxCommandEvent&) {
+    if (!sdTool_) sdTool_ = OpenSdFileTool(this, &sdTool_);
+}
+
+void WidgetsFrame::OnInfoOutBar(const wxCommandEvent& event) { ShowLogArea(event.IsChecked(), true); }
+
+void WidgetsFrame::OnAbout(const wxCommandEvent&) {
+    std::unique_ptr<CAboutDialog> about(CreateConfigToolAboutDialog(controller_.BaseTitle()));
+    if (about) about->ShowModal();
+}
+
+void WidgetsFrame::OnClearLog(const wxCommandEvent&) { logList_->Clear(); }
+void WidgetsFrame::OnClearText(const wxCommandEvent&) { logText_->Clear(); }
+
+void WidgetsFrame::OnSelectPage(const wxCommandEvent& event) {
+    const size_t n = static_cast<size_t>(event.GetId() - kToolSelectPageFirst);
+    if (n < book_->GetPageCount()) book_->SetSelection(n);
+}
+
+void WidgetsFrame::OnPageCommand(const wxCommandEvent& event) {
+    if (const ToolPageCommand* command = pages_.FindCommand(event.GetId())) command->run(*this);
+}
+
+void WidgetsFrame::OnLinkState(const wxCommandEvent& event) { controller_.OnLinkState(event.GetInt()); }
+void WidgetsFrame::OnDeviceLinked(const wxCommandEvent& event) { controller_.OnDeviceLinked(event.GetInt()); }
 
 void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
     // Refused before the document is touched, so nothing is half closed.
@@ -519,9 +446,7 @@ void WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {
     wxTreeCtrl* tree = book_->GetTreeCtrl();
     if (event.GetItem() != tree->GetSelection()) return;
     wxMenu menu;
-    menu.Append(kToolUploadItem, Tr("Upload this item"));
-    menu.AppendSeparator();
-    menu.Append(kToolDownloadItem, Tr("Download this item"));
+    AppendToolItems(&menu, {kToolUploadItem, 0, kToolDownloadItem});
     const wxPoint at = event.GetPoint();
     tree->PopupMenu(&menu, at == wxDefaultPosition ? tree->ScreenToClient(wxGetMousePosition()) : at);
 }

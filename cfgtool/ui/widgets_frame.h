@@ -1,5 +1,6 @@
 // The configuration tool's main window: page book, log area (text box and log list), buttons,
-// menus, status bar and the link-polling thread. Its handlers only call ConfigToolController;
+// menus, status bar and the link-polling thread. Its commands go through the tool's action table
+// (tool_actions.h): it implements the table's handlers, which mostly call ConfigToolController;
 // it is the controller's view, the link's host and the polling thread's poster.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/lbox_logger.h"
+#include "cfgtool/tool_actions.h"
 #include "cfgtool/ui/page_factories.h"
 #include "gui/widgets/busy_indicator.h"
 #include "link/link_host.h"
@@ -30,7 +32,12 @@ namespace cfgtool {
 class MyStatusBar;
 }
 
-class WidgetsFrame : public wxFrame, public IConfigToolView, public ILinkHost, public IMessageOutput, public ILogLines {
+class WidgetsFrame : public wxFrame,
+                     public IConfigToolView,
+                     public IToolCommands,
+                     public ILinkHost,
+                     public IMessageOutput,
+                     public ILogLines {
 public:
     // link may be null (no device commands); pages gives the page book its pages and the pages'
     // menu commands. The window is created hidden.
@@ -47,8 +54,8 @@ public:
     WidgetsPage* GetCurrentPage() const;
     void ShowLogArea(bool show, bool relayout);
     void BalanceLogArea();
-    // The enabling rules' state, as the update handlers use it.
-    ToolCommandState CommandState() const { return controller_.GetCommandState(); }
+    // The state the action table's rules look at.
+    ToolCommandState CommandState() const;
 
     // IConfigToolView
     bool HasPages() const override;
@@ -69,6 +76,37 @@ public:
     void SetStatusState(const wxString& text) override;
     void SetStatusOnline(bool online) override;
     void SetLinkToolTip(const wxString& text) override;
+
+    // IToolCommands
+    void OnNew(const wxCommandEvent& event) override;
+    void OnOpen(const wxCommandEvent& event) override;
+    void OnOpenUpload(const wxCommandEvent& event) override;
+    void OnCloseFile(const wxCommandEvent& event) override;
+    void OnSave(const wxCommandEvent& event) override;
+    void OnSaveAs(const wxCommandEvent& event) override;
+    void OnFirmware(const wxCommandEvent& event) override;
+    void OnExit(const wxCommandEvent& event) override;
+    void OnRun(const wxCommandEvent& event) override;
+    void OnStop(const wxCommandEvent& event) override;
+    void OnReset(const wxCommandEvent& event) override;
+    void OnWriteAll(const wxCommandEvent& event) override;
+    void OnReadAll(const wxCommandEvent& event) override;
+    void OnRunningInfo(const wxCommandEvent& event) override;
+    void OnDownloadItem(const wxCommandEvent& event) override;
+    void OnUploadItem(const wxCommandEvent& event) override;
+    void OnCommSettings(const wxCommandEvent& event) override;
+    void OnOnline(const wxCommandEvent& event) override;
+    void OnOffline(const wxCommandEvent& event) override;
+    void OnOptions(const wxCommandEvent& event) override;
+    void OnSdFileTool(const wxCommandEvent& event) override;
+    void OnInfoOutBar(const wxCommandEvent& event) override;
+    void OnAbout(const wxCommandEvent& event) override;
+    void OnClearLog(const wxCommandEvent& event) override;
+    void OnClearText(const wxCommandEvent& event) override;
+    void OnSelectPage(const wxCommandEvent& event) override;
+    void OnPageCommand(const wxCommandEvent& event) override;
+    void OnLinkState(const wxCommandEvent& event) override;
+    void OnDeviceLinked(const wxCommandEvent& event) override;
 
     // ILinkHost (any thread posts; the rest on the GUI thread)
     IDeviceState* GetDeviceState() override;

@@ -108,7 +108,7 @@ TEST_F(Commands, NewMarksTheDocumentAndSaveClearsTheMark) {
     EXPECT_EQ(view.statusDoc, "Tavik52");
     EXPECT_TRUE(view.logText.Contains("ConfigType info") && view.logText.Contains("this is machine info"));
     EXPECT_TRUE(controller->GetCommandState().modified);
-    EXPECT_TRUE(IsToolCommandEnabled(kToolSave, controller->GetCommandState()));
+    EXPECT_TRUE(ToolActions().Update(kToolSave, controller->GetCommandState()).enabled);
 
     controller->FileNew();  // refused while the book has pages
     EXPECT_EQ(view.builds, 1);
@@ -148,7 +148,7 @@ TEST_F(Commands, OpenOfAFileThatIsNoConfigurationLeavesNoDocument) {
     EXPECT_EQ(view.builds, 0);
     ASSERT_FALSE(box.prompt.shown.empty());
     EXPECT_EQ(box.prompt.shown.back().text, "Could not open this file, this file type is not match!");
-    EXPECT_TRUE(IsToolCommandEnabled(kToolOpen, controller->GetCommandState()));
+    EXPECT_TRUE(ToolActions().Update(kToolOpen, controller->GetCommandState()).enabled);
 }
 
 TEST_F(Commands, TypeMismatchRefusesTheTransfersWithTheExactWarning) {
@@ -286,8 +286,8 @@ TEST_F(Commands, OnlineThenResetEndsOffline) {
     EXPECT_EQ(view.statusCpu, "QX5-28");
     EXPECT_EQ(view.statusId, "ID: 000102030405060708090A0B");
     EXPECT_TRUE(view.statusState.Contains("12.3ms"));
-    EXPECT_FALSE(IsToolCommandEnabled(kToolOnline, controller->GetCommandState()));
-    EXPECT_TRUE(IsToolCommandEnabled(kToolReset, controller->GetCommandState()));
+    EXPECT_FALSE(ToolActions().Update(kToolOnline, controller->GetCommandState()).enabled);
+    EXPECT_TRUE(ToolActions().Update(kToolReset, controller->GetCommandState()).enabled);
 
     box.prompt.answers = {rstest::FakePrompt::kCancel};
     controller->PowerOnReset();
@@ -305,7 +305,7 @@ TEST_F(Commands, OnlineThenResetEndsOffline) {
     EXPECT_EQ(view.statusState, "offline");
     EXPECT_EQ(view.statusCpu, "");
     EXPECT_EQ(view.busy, 0);
-    EXPECT_TRUE(IsToolCommandEnabled(kToolOnline, controller->GetCommandState()));
+    EXPECT_TRUE(ToolActions().Update(kToolOnline, controller->GetCommandState()).enabled);
     // A state read the link queued before it stopped arrives late: the window stays "offline".
     controller->OnLinkState(1);
     EXPECT_EQ(view.statusState, "offline");

@@ -10,7 +10,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/tool_command_rules.h"
+#include "cfgtool/tool_actions.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/tool_images.h"
@@ -142,7 +142,7 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52");
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
-    EXPECT_FALSE(IsToolCommandEnabled(kToolWriteAll, frame->CommandState()));
+    EXPECT_FALSE(ToolActions().Update(kToolWriteAll, frame->CommandState()).enabled);
     GoOnline();
     rstest::PumpEvents();
     EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldCpu), "CPU:QX5-28");
