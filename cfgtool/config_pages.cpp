@@ -23,9 +23,9 @@ using namespace param_leaves;
 
 #define CONFIG_ROW(label, code, key, count, mode, block, bytes, instances, leaf, category, page) \
     {label, code, key, count, PageCount::mode, block, bytes, instances, leaf, CategoryOf<category>::kFactory, page},
-#define CONFIG_PAGE(label, code, key, count, mode, block, bytes, instances, leaf, category, page) \
+#define CONFIG_PAGE(name, label, code, key, count, mode, block, bytes, instances, leaf, category, page) \
     CONFIG_ROW(label, code, key, count, mode, block, bytes, instances, leaf, category, true)
-#define CONFIG_BLOCK(label, code, key, count, mode, block, bytes, instances, leaf, category) \
+#define CONFIG_BLOCK(name, label, code, key, count, mode, block, bytes, instances, leaf, category) \
     CONFIG_ROW(label, code, key, count, mode, block, bytes, instances, leaf, category, false)
 const ConfigPageRow kRows[] = {
 #include "cfgtool/config_pages.def"

@@ -31,28 +31,13 @@ struct DevParamRequest {
     uint8_t block = 0;    // master-command stream: block number in bits 0-6, bit 7 = full, not last
 };
 
+// The codes of the page table's rows: kParamOutputFreeze = 0x10300 and so on.
 enum : uint32_t {
-    kParamDeviceType = 0x00100,
-    kParamStatus = 0x00200,
-    kParamMcuBasics = 0x10000,
-    kParamRetentive = 0x10100,
-    kParamInputFilter = 0x10200,
-    kParamOutputFreeze = 0x10300,
-    kParamProtection = 0x10600,
-    kParamDeviceState = 0x10F00,
-    kParamUartChannel = 0x30000,
-    kParamEthernet = 0x30100,
-    kParamTcpChannel = 0x30200,
-    kParamAddressGroup = 0x30400,
-    kParamRouterTable = 0x30500,
-    kParamCmdArea = 0x30600,
-    kParamCommState = 0x30F00,
-    kParamMailAccount = 0x40000,
-    kParamMailSignature = 0x40100,
-    kParamMailRecipients = 0x40200,
-    kParamSoeDi = 0x50000,
-    kParamSoeAi = 0x50100,
-    kParamDlog = 0x60000,
+#define CONFIG_PAGE(name, label, code, ...) name = code,
+#define CONFIG_BLOCK(name, label, code, ...) name = code,
+#include "cfgtool/config_pages.def"
+#undef CONFIG_BLOCK
+#undef CONFIG_PAGE
 };
 
 enum { kCmdBlockSize = 128, kCmdDescriptorSize = 4, kClockPayloadSize = 9 };

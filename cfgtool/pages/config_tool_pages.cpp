@@ -7,7 +7,7 @@
 #include "cfgtool/tool_command_ids.h"
 
 // Each page factory is defined beside its page class.
-#define CONFIG_PAGE(label, code, key, count, mode, block, bytes, instances, leaf, category, page) \
+#define CONFIG_PAGE(name, label, code, key, count, mode, block, bytes, instances, leaf, category, page) \
     WidgetsPage* page(wxTreebook* book, wxImageList* images, uint32_t value, int extra);
 #define CONFIG_BLOCK(...)
 #include "cfgtool/config_pages.def"
@@ -15,7 +15,7 @@
 
 namespace {
 
-#define CONFIG_PAGE(label, code, key, count, mode, block, bytes, instances, leaf, category, page) {code, page},
+#define CONFIG_PAGE(name, label, code, key, count, mode, block, bytes, instances, leaf, category, page) {code, page},
 const PageFactoryRow kPages[] = {
 #include "cfgtool/config_pages.def"
 };

@@ -1,7 +1,7 @@
 // The page table against the configuration image it describes: codes in order, image blocks
-// that cover the image exactly once, the dictionary's constants and the description limits
-// agreeing with the rows, and a category for exactly the rows whose pages are counted one per
-// instance of an image block.
+// that cover the image exactly once, each named block at its offset with its record size and
+// count and the description's limit, and a category for exactly the rows whose pages are
+// counted one per instance of an image block.
 #include "cfgtool/config_pages.h"
 
 #include "cfgtool/config_image.h"
@@ -52,7 +52,7 @@ TEST(ConfigPages, ImageBlocksCoverTheImageExactlyOnce) {
     EXPECT_EQ(at, ConfigImage::kSize);
 }
 
-TEST(ConfigPages, RowsAgreeWithTheImageLayoutAndTheDictionary) {
+TEST(ConfigPages, RowsAgreeWithTheImageLayout) {
     const struct {
         uint32_t code;
         const char* label;

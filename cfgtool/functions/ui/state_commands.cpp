@@ -31,5 +31,5 @@ void SyncTimeCommand(WidgetsFrame& frame) {
 }
 
 void ReadSoeCommand(WidgetsFrame& frame) {
-    if (WidgetsPage* page = SelectPage(frame, 0x50F00)) ReadSoeRecordsInto(page);
+    if (WidgetsPage* page = SelectPage(frame, kParamSoeState)) ReadSoeRecordsInto(page);
 }
