@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "model/block_edit.h"
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
@@ -210,8 +211,16 @@ CladderInfo* ProjectTreeModel::InsertBlock(CLadderDoc* doc, int commandId) {
     if (manager == nullptr) return nullptr;
     const int kind = commandId - 6083;
     if (kind < kBlockMain || kind > kBlockInterrupt) return nullptr;
+    // The new block and its one network must fit the project as any other added network.
+    CladderInfo probe(kind, manager);
+    probe.CreateLadder();
+    if (!RoomInProject(manager, probe.GetLadder()->GetRungCount(), probe.StreamSize())) return nullptr;
     CladderInfo* block = manager->AddBlock(std::make_unique<CladderInfo>(kind, manager));
-    if (block == nullptr) return nullptr;
+    if (block == nullptr) {
+        if (kind == kBlockSubroutine) ShowLimitRefusal(ProjectLimit::kSubroutines);
+        if (kind == kBlockInterrupt) ShowLimitRefusal(ProjectLimit::kInterrupts);
+        return nullptr;
+    }
     doc->SetModified(true);
     block->CreateLadder();
     return block;

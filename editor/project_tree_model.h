@@ -99,7 +99,7 @@ public:
 
     // Inserting a block for 6084 (cycle), 6085 (subroutine), 6086 (interrupt): the new block with
     // one network, the project marked modified; null (nothing changed) when the kind's list is
-    // full.
+    // full or the project has no room for another network, the user told which limit.
     static CladderInfo* InsertBlock(CLadderDoc* doc, int commandId);
     // Deletes a block; false (nothing changed) for the main block "OB0" or a block not in the
     // project. The ladder work window is told the program changed.

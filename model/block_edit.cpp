@@ -122,6 +122,18 @@ bool CBlockEdit::Commit() {
     return true;
 }
 
+bool RoomInProject(const CladderManager* manager, int64_t networks, size_t bytes) {
+    if (manager == nullptr) return true;
+    if (networks > 0 && manager->CountNetworks() + networks > static_cast<int64_t>(kMaxProjectNetworks)) {
+        ShowLimitRefusal(ProjectLimit::kNetworks);
+        return false;
+    }
+    const CLadderDoc* doc = manager->GetDocument();
+    if (doc == nullptr || bytes == 0 || doc->PayloadSize() + bytes <= kMaxProjectPayload) return true;
+    ShowLimitRefusal(ProjectLimit::kPayload);
+    return false;
+}
+
 // ---- structural edits -------------------------------------------------------------------------
 
 namespace {
@@ -138,18 +150,13 @@ void ShowCut(ProjectLimit limit, int inserted) {
 
 // Whether the project takes growth more payload bytes; says why not.
 bool RoomForPayload(const CladderInfo& block, size_t growth) {
-    const CladderManager* manager = block.GetManager();
-    const CLadderDoc* doc = manager != nullptr ? manager->GetDocument() : nullptr;
-    if (doc == nullptr || growth == 0 || doc->PayloadSize() + growth <= kMaxProjectPayload) return true;
-    ShowLimitRefusal(ProjectLimit::kPayload);
-    return false;
+    return RoomInProject(block.GetManager(), 0, growth);
 }
 
 // Whether the project takes count more networks; says why not.
 bool RoomForNetworks(const CladderInfo& block, int64_t count) {
-    const CladderManager* manager = block.GetManager();
-    const int64_t networks = manager != nullptr ? manager->CountNetworks() : block.GetLadder()->GetRungCount();
-    if (networks + count <= static_cast<int64_t>(kMaxProjectNetworks)) return true;
+    if (block.GetManager() != nullptr) return RoomInProject(block.GetManager(), count, 0);
+    if (block.GetLadder()->GetRungCount() + count <= static_cast<int64_t>(kMaxProjectNetworks)) return true;
     ShowLimitRefusal(ProjectLimit::kNetworks);
     return false;
 }

@@ -14,6 +14,7 @@
 class CElement;
 class CRung;
 class CladderInfo;
+class CladderManager;
 
 // What an edit did, as the block's listeners hear it.
 enum class BlockChangeKind {
@@ -86,6 +87,10 @@ private:
     std::vector<const CRung*> saved_;
     std::vector<Saved> images_;
 };
+
+// Whether the project takes `networks` more networks and `bytes` more payload. Otherwise the
+// user is told the limit it would pass; false. Every edit that adds to a project asks this first.
+bool RoomInProject(const CladderManager* manager, int64_t networks, size_t bytes);
 
 // The structural edits of a block, each one edit on the path above. The cursor is the editor's
 // current element; it must be a cell of the block.

@@ -2,6 +2,7 @@
 #include "model/symbol_grid_table.h"
 
 #include "base/text.h"
+#include "model/symbol_tab_mrg.h"
 
 #include <algorithm>
 
@@ -25,11 +26,33 @@ wxString CSymbolGridTable::GetValue(int row, int col) const {
     }
 }
 
+namespace {
+
+wxString Trimmed(const wxString& text) {
+    wxString v = text;
+    v.Trim(true).Trim(false);
+    return v;
+}
+
+}  // namespace
+
+int64_t CSymbolGridTable::GrowthOf(int row, int col, const wxString& text) const {
+    if (col < 2 || col > 4) return 0;
+    const wxString v = col == 2 ? Trimmed(text).Upper() : Trimmed(text);
+    const int64_t before = static_cast<int64_t>(Text511Size(GetValue(row, col)));
+    return static_cast<int64_t>(Text511Size(v)) - before;
+}
+
+bool CSymbolGridTable::RoomFor(int64_t rows, int64_t bytes) const {
+    const CSymbolTabMrg* manager = table_ != nullptr ? table_->GetManager() : nullptr;
+    return manager == nullptr || manager->RoomFor(0, rows, bytes);
+}
+
 void CSymbolGridTable::SetValue(int row, int col, const wxString& text) {
     CSymbol* s = At(row);
     if (s == nullptr || table_->IsSystemTable()) return;
-    wxString v = text;
-    v.Trim(true).Trim(false);
+    const wxString v = Trimmed(text);
+    if (!RoomFor(0, GrowthOf(row, col, text))) return;
     bool stored = false;
     if (col == 2 && v != s->GetAddress()) {
         // Compared before upper-casing, as the grid always did: "I0.0" typed again is no change.
@@ -65,6 +88,7 @@ bool CSymbolGridTable::InsertRows(int position, int count) {
     const int rows = GetNumberRows();
     if (table_ == nullptr || count < 0 || position < 0 || (position >= rows && !(position == 0 && rows == 0)))
         return false;
+    if (!RoomFor(count, count * static_cast<int64_t>(CSymbol().StreamSize()))) return false;
     CSymbolList& list = table_->Symbols();
     for (int i = 0; i < count; ++i) list.insert(list.begin() + position, std::make_unique<CSymbol>());
     if (listener_ != nullptr) listener_->RowsInserted(position, count);
@@ -74,6 +98,7 @@ bool CSymbolGridTable::InsertRows(int position, int count) {
 
 bool CSymbolGridTable::AppendRows(int count) {
     if (table_ == nullptr || count < 0) return false;
+    if (!RoomFor(count, count * static_cast<int64_t>(CSymbol().StreamSize()))) return false;
     table_->AppendEmptySymbols(count);
     if (listener_ != nullptr) listener_->RowsAppended(count);
     table_->NotifyModified(true);

@@ -25,8 +25,14 @@ public:
     void CloseAllPages();
     // Shows every table's page, activates the given one, then rebuilds the system table.
     void ShowTable(CSymbolTable* table);
-    // A new user table under the lowest free number, in number order.
+    // A new user table under the lowest free number, in number order, with five empty rows or
+    // the given ones; null when the project has no room for another table and its rows (the user
+    // is told which limit).
     CSymbolTable* AddTable();
+    CSymbolTable* AddTable(CSymbolList rows, const wxString& name);
+    // Whether the user tables take `tables` more tables and `symbols` more symbols, and the
+    // project `bytes` more payload. Otherwise the user is told the limit it would pass; false.
+    bool RoomFor(int tables, int64_t symbols, int64_t bytes) const;
     int GetFreeNumber() const;
     // Closes the table's page and deletes it; false when the table is not here.
     bool DeleteTable(CSymbolTable* table);
@@ -71,8 +77,8 @@ private:
 };
 
 // Reads the system symbol file (one table record) into a new user table named "系统符号". Null
-// when the file is missing or cannot be read; a table whose record failed part-way keeps what
-// was read.
+// when the file is missing or cannot be read, and (the user told which limit) when the project
+// has no room for the table; a table whose record failed part-way keeps what was read.
 CSymbolTable* ImportSystemSymbolFile(CSymbolTabMrg* manager, const wxString& path);
 // The system symbol file in the program folder.
 wxString GetSystemSymbolFilePath();

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "model/document_observer.h"
 #include "model/ladder_doc.h"
+#include "model/ladder_info.h"
 #include "model/ladder_manager.h"
 
 #include <algorithm>
@@ -154,10 +155,36 @@ void CSymbolTabMrg::ShowTable(CSymbolTable* table) {
 }
 
 CSymbolTable* CSymbolTabMrg::AddTable() {
+    CSymbolList rows;
+    for (int i = 0; i < CSymbolTable::kNewTableRows; ++i) rows.push_back(std::make_unique<CSymbol>());
+    return AddTable(std::move(rows), wxString());
+}
+
+CSymbolTable* CSymbolTabMrg::AddTable(CSymbolList rows, const wxString& name) {
+    int64_t bytes = static_cast<int64_t>(Text511Size(name)) + 4;
+    for (const auto& s : rows) bytes += static_cast<int64_t>(s->StreamSize());
+    if (!RoomFor(1, static_cast<int64_t>(rows.size()), bytes)) return nullptr;
     auto t = std::make_unique<CSymbolTable>(this, GetFreeNumber(), false);
+    t->Symbols().swap(rows);
+    t->SetName(name);
     CSymbolTable* raw = t.get();
     Insert(std::move(t));
     return raw;
+}
+
+bool CSymbolTabMrg::RoomFor(int tables, int64_t symbols, int64_t bytes) const {
+    ProjectLimit passed = ProjectLimit::kNone;
+    if (tables > 0 && CountUserTables() + tables > kMaxSymbolTables) {
+        passed = ProjectLimit::kSymbolTables;
+    } else if (symbols > 0 && CountUserSymbols() + symbols > kMaxProjectSymbols) {
+        passed = ProjectLimit::kSymbols;
+    } else if (bytes > 0 && doc_ != nullptr &&
+               doc_->PayloadSize() + static_cast<uint64_t>(bytes) > kMaxProjectPayload) {
+        passed = ProjectLimit::kPayload;
+    }
+    if (passed == ProjectLimit::kNone) return true;
+    ShowLimitRefusal(passed);
+    return false;
 }
 
 int CSymbolTabMrg::GetFreeNumber() const {
@@ -327,9 +354,11 @@ wxString GetSystemSymbolFilePath() { return JoinPath(GetProgramFolder(), "Rungsm
 CSymbolTable* ImportSystemSymbolFile(CSymbolTabMrg* manager, const wxString& path) {
     ByteVector bytes;
     if (manager == nullptr || !ReadWholeFile(path, &bytes, kMaxSymbolFile)) return nullptr;
-    CSymbolTable* table = manager->AddTable();
+    // The file's table comes in whole or not at all.
+    CSymbolTable read(nullptr, 0, false);
     CByteReader in(bytes);
-    table->Read(in);  // a partly read table stays, as the import always kept it
-    table->SetName(U8("系统符号"));
-    return table;
+    read.Read(in);  // a partly read table stays, as the import always kept it
+    CSymbolList rows;
+    rows.swap(read.Symbols());
+    return manager->AddTable(std::move(rows), U8("系统符号"));
 }

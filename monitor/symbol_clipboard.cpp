@@ -85,6 +85,12 @@ SymbolPastePlan PlanSymbolPaste(const wxString& text, const GridCell& cursor, in
     return plan;
 }
 
+bool SymbolPasteFits(const SymbolPastePlan& plan, const CSymbolGridTable& table) {
+    int64_t bytes = plan.rowsToAppend * static_cast<int64_t>(CSymbol().StreamSize());
+    for (const SymbolCellWrite& w : plan.writes) bytes += table.GrowthOf(w.row, w.col, w.text);
+    return table.RoomFor(plan.rowsToAppend, bytes);
+}
+
 SymbolDeletePlan PlanSymbolDelete(const SymbolGridSelection& s) {
     SymbolDeletePlan plan;
     if (!s.hasSelection) {

@@ -3,6 +3,8 @@
 // grid describes its selection; the rules answer with texts and cell lists.
 #pragma once
 
+#include "model/symbol_grid_table.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -63,6 +65,10 @@ std::vector<wxString> SplitClipboardFields(const wxString& line);
 // to the comment column; rows missing at the end are appended. Nothing from a picture column or
 // without a cursor.
 SymbolPastePlan PlanSymbolPaste(const wxString& text, const GridCell& cursor, int rowCount);
+
+// Whether the table's project takes the whole paste (its new rows and the bytes of its texts);
+// otherwise the user is told the limit it would pass and nothing may be written.
+bool SymbolPasteFits(const SymbolPastePlan& plan, const CSymbolGridTable& table);
 
 struct SymbolDeletePlan {
     std::vector<int> rowsToDelete;       // highest first, so each index is still valid

@@ -160,6 +160,9 @@ void CSymbolCanvas::Paste() {
     wxTheClipboard->Close();
     if (!hasText) return;
     const SymbolPastePlan plan = PlanSymbolPaste(data.GetText(), cursor, GetNumberRows());
+    // All of it or nothing: a paste cut short by a limit would leave half the rows.
+    const auto* table = dynamic_cast<const CSymbolWxGridTable*>(GetTable());
+    if (table == nullptr || !SymbolPasteFits(plan, table->Model())) return;
     BeginBatch();
     if (plan.rowsToAppend > 0) AppendRows(plan.rowsToAppend);
     for (const SymbolCellWrite& w : plan.writes) GetTable()->SetValue(w.row, w.col, w.text);

@@ -37,6 +37,7 @@ public:
     bool DeleteRows(size_t pos, size_t count) override;
     wxString GetColLabelValue(int col) override { return model_.GetColLabelValue(col); }
     CSymbolTable* GetSymbolTable() const { return model_.GetTable(); }
+    const CSymbolGridTable& Model() const { return model_; }
 
     // ISymbolGridListener.
     void RowsInserted(int position, int count) override;

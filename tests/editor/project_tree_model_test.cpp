@@ -170,4 +170,50 @@ TEST_F(ProjectTreeTest, DeletingBlocksKeepsTheMainBlockAndRefreshesFindResults) 
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A new block brings a network: it is refused, with the limit named and nothing changed, when the
+// project holds the most networks or payload it may; at the limit the project saves and reopens.
+TEST(ProjectTreeLimits, ANewBlockMustFitTheProject) {
+    // The payload a new subroutine adds, seen from outside.
+    size_t blockBytes = 0;
+    {
+        rstest::DocFixture g;
+        const size_t before = g.doc.PayloadSize();
+        ASSERT_NE(ProjectTreeModel::InsertBlock(&g.doc, 6085), nullptr);
+        blockBytes = g.doc.PayloadSize() - before;
+    }
+    struct Case {
+        const char* name;
+        int64_t networks;  // networks before the insertion; 0: leave them
+        size_t payload;    // payload before the insertion; 0: leave it
+        int commandId;
+        ProjectLimit refused;
+    };
+    const Case cases[] = {
+        {"one network left", kMaxProjectNetworks - 1, 0, 6085, ProjectLimit::kNone},
+        {"no network left", kMaxProjectNetworks, 0, 6086, ProjectLimit::kNetworks},
+        {"payload left for the block", 0, kMaxProjectPayload - blockBytes, 6085, ProjectLimit::kNone},
+        {"a byte short", 0, kMaxProjectPayload - blockBytes + 1, 6086, ProjectLimit::kPayload},
+        {"every interrupt block number taken", 0, 0, 6086, ProjectLimit::kInterrupts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rstest::DocFixture f;
+        CladderManager* m = f.doc.GetLadderManager();
+        CLadder* main = m->MainBlocks()[0]->GetLadder();
+        if (c.networks > 0) {
+            main->AppendRungs(static_cast<int>(c.networks - m->CountNetworks()));
+            main->RenumberRungs();
+        }
+        if (c.payload > 0) rstest::FillPayloadTo(f.doc, c.payload);
+        if (c.refused == ProjectLimit::kInterrupts) {
+            while (m->Interrupts().size() < 128u) ASSERT_NE(ProjectTreeModel::InsertBlock(&f.doc, 6086), nullptr);
+        }
+        const auto insert = [&] { return ProjectTreeModel::InsertBlock(&f.doc, c.commandId) != nullptr; };
+        if (c.refused == ProjectLimit::kNone)
+            rstest::ExpectEditAccepted(f, insert);
+        else
+            rstest::ExpectEditRefused(f, c.refused, insert);
+    }
+}
+
 }  // namespace

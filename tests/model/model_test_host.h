@@ -2,15 +2,23 @@
 // document, and a record of the news the document and its blocks give their observers.
 #pragma once
 
+#include "model/comment_box.h"
 #include "model/document_observer.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
+#include "model/ladder_manager.h"
+#include "model/project_file.h"
+#include "model/project_header.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -107,5 +115,87 @@ struct DocFixture {
     CLadderDoc doc;
     TempDir dir;
 };
+
+// Saves the project, opens it in a second document and saves that: both files are the same.
+inline void ExpectRoundTrip(DocFixture& f) {
+    SetProjectTimeOverride(1500000000);
+    const std::string first = f.dir.File("first.rgx"), second = f.dir.File("second.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(first));
+    DocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(first)) << (g.prompt.shown.empty() ? "" : g.prompt.shown[0].text);
+    ASSERT_TRUE(g.doc.OnSaveDocument(second));
+    SetProjectTimeOverride(0);
+    EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+}
+
+// A save refused for a limit: the message names it and the file on disk is the one before.
+inline void ExpectSaveRefused(DocFixture& f, ProjectLimit limit) {
+    const std::string path = f.dir.File("kept.rgx");
+    ASSERT_TRUE(WriteBytes(path, ByteVector{1, 2, 3}));
+    f.doc.SetModified(true);
+    f.prompt.shown.clear();
+    EXPECT_FALSE(f.doc.OnSaveDocument(path));
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(ProjectFileMessage(kProjectCannotSave, limit), f.prompt.shown[0].text);
+    EXPECT_NE(wxNOT_FOUND, f.prompt.shown[0].text.Find(ProjectLimitText(limit)));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(ReadBytes(path) == (ByteVector{1, 2, 3}));
+}
+
+// The project as a save would write it, at a fixed time: equal before and after an edit that was
+// refused.
+inline ByteVector PayloadOf(CLadderDoc& doc) {
+    SetProjectTimeOverride(1500000000);
+    ByteVector payload;
+    doc.WritePayload(&payload);
+    SetProjectTimeOverride(0);
+    return payload;
+}
+
+// The message an edit refused for a limit shows.
+inline wxString EditRefusalText(ProjectLimit limit) {
+    return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(limit));
+}
+
+// Networks with long comments in the main block bring the project's payload to exactly `target`
+// bytes; the last, new network's comment takes what is left.
+inline void FillPayloadTo(CLadderDoc& doc, size_t target) {
+    CLadder* ladder = doc.GetLadderManager()->MainBlocks()[0]->GetLadder();
+    CRung* r = ladder->GetRung(0);
+    r->GetComment()->SetText(wxString(60000, 'p'));
+    const size_t network = r->StreamSize();
+    const ByteVector image = ladder->RungImage(r);
+    const size_t copies = (target - doc.PayloadSize() - 1000) / network;
+    for (size_t i = 0; i < copies; ++i) ladder->InsertRungAt(ladder->RungFromImage(image), 1);
+    ladder->AppendRungs(1);
+    ladder->RenumberRungs();
+    CRung* last = ladder->GetRung(ladder->GetRungCount() - 1);
+    last->GetComment()->SetText(wxString(target - doc.PayloadSize(), 'q'));
+    ASSERT_EQ(target, doc.PayloadSize());
+}
+
+// An edit at a limit: done without a word, and the project saves and reopens to the same bytes.
+inline void ExpectEditAccepted(DocFixture& f, const std::function<bool()>& edit) {
+    f.prompt.shown.clear();
+    EXPECT_TRUE(edit());
+    EXPECT_TRUE(f.prompt.shown.empty()) << f.prompt.shown[0].text;
+    EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
+    ExpectRoundTrip(f);
+}
+
+// An edit past a limit: refused with one message naming the limit; neither the project nor its
+// file on disk changed.
+inline void ExpectEditRefused(DocFixture& f, ProjectLimit limit, const std::function<bool()>& edit) {
+    const std::string path = f.dir.File("kept.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    const ByteVector onDisk = ReadBytes(path), before = PayloadOf(f.doc);
+    f.prompt.shown.clear();
+    EXPECT_FALSE(edit());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(EditRefusalText(limit), f.prompt.shown[0].text);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_TRUE(PayloadOf(f.doc) == before);
+    EXPECT_TRUE(ReadBytes(path) == onDisk);
+}
 
 }  // namespace rstest

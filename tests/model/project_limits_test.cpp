@@ -9,51 +9,25 @@
 #include "model/project_file.h"
 #include "model/project_header.h"
 #include "model/rung.h"
+#include "model/symbol_grid_table.h"
+#include "model/symbol_tab_mrg.h"
 #include "model_test_host.h"
 #include "support/typical_networks.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using rstest::DocFixture;
+using rstest::ExpectRoundTrip;
+using rstest::ExpectSaveRefused;
+using rstest::EditRefusalText;
 
 namespace {
 
 CLadder* MainLadder(CLadderDoc& doc) { return doc.GetLadderManager()->MainBlocks()[0]->GetLadder(); }
 CladderInfo* MainBlock(CLadderDoc& doc) { return doc.GetLadderManager()->MainBlocks()[0].get(); }
-
-ByteVector Bytes(const std::string& path) { return rstest::ReadBytes(path); }
-
-// Saves the project, opens it in a second document and saves that: both files are the same.
-void ExpectRoundTrip(DocFixture& f) {
-    SetProjectTimeOverride(1500000000);
-    const std::string first = f.dir.File("first.rgx"), second = f.dir.File("second.rgx");
-    ASSERT_TRUE(f.doc.OnSaveDocument(first));
-    DocFixture g;
-    ASSERT_TRUE(g.doc.OnOpenDocument(first)) << (g.prompt.shown.empty() ? "" : g.prompt.shown[0].text);
-    ASSERT_TRUE(g.doc.OnSaveDocument(second));
-    SetProjectTimeOverride(0);
-    EXPECT_TRUE(Bytes(first) == Bytes(second));
-}
-
-// A save refused for a limit: the message names it and the file on disk is the one before.
-void ExpectSaveRefused(DocFixture& f, ProjectLimit limit) {
-    const std::string path = f.dir.File("kept.rgx");
-    ASSERT_TRUE(rstest::WriteBytes(path, ByteVector{1, 2, 3}));
-    f.doc.SetModified(true);
-    f.prompt.shown.clear();
-    EXPECT_FALSE(f.doc.OnSaveDocument(path));
-    ASSERT_EQ(1u, f.prompt.shown.size());
-    EXPECT_EQ(ProjectFileMessage(kProjectCannotSave, limit), f.prompt.shown[0].text);
-    EXPECT_NE(wxNOT_FOUND, f.prompt.shown[0].text.Find(ProjectLimitText(limit)));
-    EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_TRUE(Bytes(path) == (ByteVector{1, 2, 3}));
-}
-
-wxString RefusalText(ProjectLimit limit) {
-    return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(limit));
-}
 
 }  // namespace
 
@@ -105,7 +79,7 @@ TEST(ProjectLimits, TheMostNetworksRoundTripAndOneMoreIsRefused) {
     EXPECT_FALSE(EditPasteRungs(*block, cursor, std::move(pasted)));
     EXPECT_EQ(kMaxProjectNetworks, f.doc.GetLadderManager()->CountNetworks());
     ASSERT_EQ(2u, f.prompt.shown.size());
-    for (const auto& shown : f.prompt.shown) EXPECT_EQ(RefusalText(ProjectLimit::kNetworks), shown.text);
+    for (const auto& shown : f.prompt.shown) EXPECT_EQ(EditRefusalText(ProjectLimit::kNetworks), shown.text);
 
     block->SetCurrentElement(nullptr);
     block->Selection().push_back(ladder->GetRung(5));
@@ -117,7 +91,7 @@ TEST(ProjectLimits, TheMostNetworksRoundTripAndOneMoreIsRefused) {
     EXPECT_FALSE(block->Undo());
     EXPECT_EQ(kMaxProjectNetworks, f.doc.GetLadderManager()->CountNetworks());
     ASSERT_EQ(1u, f.prompt.shown.size());
-    EXPECT_EQ(RefusalText(ProjectLimit::kNetworks), f.prompt.shown[0].text);
+    EXPECT_EQ(EditRefusalText(ProjectLimit::kNetworks), f.prompt.shown[0].text);
 
     // Past the limit by other means, the save refuses and names it.
     ladder->AppendRungs(1);
@@ -137,7 +111,7 @@ TEST(ProjectLimits, ACommentPastItsLimitIsTakenBackAndNotSaved) {
     EXPECT_EQ(image, MainLadder(f.doc)->RungImage(r));
     EXPECT_FALSE(block->CanUndo());
     ASSERT_EQ(1u, f.prompt.shown.size());
-    EXPECT_EQ(RefusalText(ProjectLimit::kCommentBytes), f.prompt.shown[0].text);
+    EXPECT_EQ(EditRefusalText(ProjectLimit::kCommentBytes), f.prompt.shown[0].text);
 
     // Two-byte characters count as the two bytes they are stored as.
     EXPECT_FALSE(EditRung(*block, r, r->GetElementAt(0, 0), [r] {
@@ -194,41 +168,112 @@ TEST(ProjectLimits, ChangesThatWouldPassThePayloadAreRefused) {
     DocFixture f;
     CladderInfo* block = MainBlock(f.doc);
     CLadder* ladder = MainLadder(f.doc);
-    // Networks with long comments bring the project just below the payload limit; the last one,
-    // a new network, has room for a comment of what is left.
-    CRung* r = ladder->GetRung(0);
-    r->GetComment()->SetText(wxString(60000, 'p'));
-    const size_t network = r->StreamSize();
-    const int copies = static_cast<int>((kMaxProjectPayload - f.doc.PayloadSize() - 1000) / network);
-    const ByteVector image = ladder->RungImage(r);
-    for (int i = 0; i < copies; ++i) ladder->InsertRungAt(ladder->RungFromImage(image), 1);
-    ladder->AppendRungs(1);
-    ladder->RenumberRungs();
-    const size_t left = kMaxProjectPayload - f.doc.PayloadSize();
-    ASSERT_LT(left, network);
+    rstest::FillPayloadTo(f.doc, kMaxProjectPayload - 10);
     EXPECT_EQ(ProjectLimit::kNone, f.doc.PassedLimit());
 
     // A comment that takes the rest fits; a byte more does not.
     CRung* last = ladder->GetRung(ladder->GetRungCount() - 1);
     const size_t had = last->GetComment()->GetText().length();
     EXPECT_TRUE(EditRung(*block, last, last->GetElementAt(0, 0), [&] {
-        last->GetComment()->SetText(wxString(had + left, 'q'));
+        last->GetComment()->SetText(wxString(had + 10, 'q'));
         return true;
     }));
     EXPECT_EQ(kMaxProjectPayload, f.doc.PayloadSize());
     ExpectRoundTrip(f);
     f.prompt.shown.clear();
     EXPECT_FALSE(EditRung(*block, last, last->GetElementAt(0, 0), [&] {
-        last->GetComment()->SetText(wxString(had + left + 1, 'q'));
+        last->GetComment()->SetText(wxString(had + 11, 'q'));
         return true;
     }));
     EXPECT_EQ(kMaxProjectPayload, f.doc.PayloadSize());
     CElement* cursor = last->GetElementAt(0, 0);
     EXPECT_FALSE(EditInsertRungs(*block, cursor, true, 1));
     ASSERT_EQ(2u, f.prompt.shown.size());
-    for (const auto& shown : f.prompt.shown) EXPECT_EQ(RefusalText(ProjectLimit::kPayload), shown.text);
+    for (const auto& shown : f.prompt.shown) EXPECT_EQ(EditRefusalText(ProjectLimit::kPayload), shown.text);
 
     // Past it by other means, the save refuses.
-    last->GetComment()->SetText(wxString(had + left + 1, 'q'));
+    last->GetComment()->SetText(wxString(had + 11, 'q'));
     ExpectSaveRefused(f, ProjectLimit::kPayload);
+}
+
+// Symbol tables and their rows: the table or row that reaches a limit is taken, the next one is
+// refused with the limit named, whether it comes from the tree, the grid or the system file.
+TEST(ProjectLimits, SymbolTablesAndRowsStopAtTheirLimits) {
+    struct Case {
+        const char* name;
+        // Leaves room for `room` more of what the edit adds (0: the project is at the limit).
+        std::function<void(DocFixture&, int64_t room)> prepare;
+        std::function<bool(DocFixture&)> edit;
+        ProjectLimit limit;
+    };
+    const auto userTable = [](DocFixture& f) { return f.doc.GetSymbolTabMrg()->GetTable(1); };
+    const auto fillTables = [](DocFixture& f, int64_t room) {
+        while (f.doc.GetSymbolTabMrg()->CountUserTables() < kMaxSymbolTables - room)
+            ASSERT_NE(nullptr, f.doc.GetSymbolTabMrg()->AddTable());
+    };
+    const auto fillSymbols = [&](DocFixture& f, int64_t room) {
+        CSymbolGridTable grid(userTable(f));
+        ASSERT_TRUE(grid.AppendRows(static_cast<int>(kMaxProjectSymbols - room - f.doc.GetSymbolTabMrg()->CountUserSymbols())));
+    };
+    const auto fillPayload = [&](DocFixture& f, int64_t room) {
+        rstest::FillPayloadTo(f.doc, kMaxProjectPayload - 3 * static_cast<size_t>(room));
+    };
+    const Case cases[] = {
+        {"a new table", fillTables, [](DocFixture& f) { return f.doc.GetSymbolTabMrg()->AddTable() != nullptr; },
+         ProjectLimit::kSymbolTables},
+        {"a row appended", fillSymbols, [&](DocFixture& f) { return CSymbolGridTable(userTable(f)).AppendRows(1); },
+         ProjectLimit::kSymbols},
+        {"a row inserted", fillSymbols, [&](DocFixture& f) { return CSymbolGridTable(userTable(f)).InsertRows(2, 1); },
+         ProjectLimit::kSymbols},
+        {"a text typed", fillPayload,
+         [&](DocFixture& f) {
+             CSymbolGridTable grid(userTable(f));
+             grid.SetValue(0, 4, "abc");  // three bytes more
+             return grid.GetValue(0, 4) == "abc";
+         },
+         ProjectLimit::kPayload},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DocFixture f;
+            c.prepare(f, 1);
+            rstest::ExpectEditAccepted(f, [&] { return c.edit(f); });
+        }
+        DocFixture f;
+        c.prepare(f, 0);
+        rstest::ExpectEditRefused(f, c.limit, [&] { return c.edit(f); });
+    }
+}
+
+// The system symbol file comes in as one table, whole or not at all.
+TEST(ProjectLimits, TheSystemSymbolFileIsRefusedWholePastTheSymbolLimit) {
+    DocFixture f;
+    // A file of one table with three symbols.
+    CSymbolTable file(nullptr, 0, false);
+    file.DeleteSymbols();
+    file.AppendEmptySymbols(3);
+    ByteVector bytes;
+    CByteWriter out(&bytes);
+    ASSERT_TRUE(file.Write(out));
+    const std::string path = f.dir.File("system.sym");
+    ASSERT_TRUE(rstest::WriteBytes(path, bytes));
+
+    CSymbolTabMrg* symbols = f.doc.GetSymbolTabMrg();
+    ASSERT_TRUE(CSymbolGridTable(symbols->GetTable(1)).AppendRows(
+        static_cast<int>(kMaxProjectSymbols - 2 - symbols->CountUserSymbols())));
+    const int tables = symbols->GetTableCount();
+    rstest::ExpectEditRefused(f, ProjectLimit::kSymbols,
+                              [&] { return ImportSystemSymbolFile(symbols, wxString::FromUTF8(path)) != nullptr; });
+    EXPECT_EQ(tables, symbols->GetTableCount());
+
+    ASSERT_TRUE(CSymbolGridTable(symbols->GetTable(1)).DeleteRows(0, 1));
+    CSymbolTable* imported = nullptr;
+    rstest::ExpectEditAccepted(f, [&] {
+        imported = ImportSystemSymbolFile(symbols, wxString::FromUTF8(path));
+        return imported != nullptr;
+    });
+    ASSERT_NE(nullptr, imported);
+    EXPECT_EQ(3u, imported->Symbols().size());
+    EXPECT_EQ(kMaxProjectSymbols, symbols->CountUserSymbols());
 }

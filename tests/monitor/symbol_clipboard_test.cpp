@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/model_test_host.h"
 #include "monitor/symbol_clipboard.h"
 
 namespace {
@@ -106,6 +107,53 @@ std::vector<std::pair<int, int>> Cells(const std::vector<GridCell>& cells) {
     std::vector<std::pair<int, int>> out;
     for (const GridCell& c : cells) out.emplace_back(c.row, c.col);
     return out;
+}
+
+// A paste is taken whole or refused whole: its new rows and the bytes of its texts must fit the
+// project's limits.
+TEST(SymbolPaste, FitsTheProjectsLimitsWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        int64_t symbolsLeft;  // room for this many more symbols (-1: no symbol limit near)
+        int64_t bytesLeft;    // room for this many more payload bytes (-1: no payload limit near)
+        const char* text;
+        ProjectLimit refused;
+    };
+    // Pasted at row 3 of a five-row table: the two last lines become new rows.
+    const char* fourRows = "A\tx\nB\ty\nC\tz\nD\tw";
+    // Two new empty rows, then texts one byte each in place of "LONGER" and "NAME" and on empty cells.
+    const int64_t growth = 2 * 12 + (1 - 6) + (1 - 4) + 6;
+    const Case cases[] = {
+        {"rows that just fit", 2, -1, fourRows, ProjectLimit::kNone},
+        {"a row too many", 1, -1, fourRows, ProjectLimit::kSymbols},
+        {"texts that just fit", -1, growth, fourRows, ProjectLimit::kNone},
+        {"a byte too many", -1, growth - 1, fourRows, ProjectLimit::kPayload},
+        {"texts shorter than those they replace", -1, 0, "", ProjectLimit::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rstest::DocFixture f;
+        CSymbolTabMrg* symbols = f.doc.GetSymbolTabMrg();
+        CSymbolGridTable grid(symbols->GetTable(1));
+        grid.SetValue(3, 2, "LONGER");
+        grid.SetValue(3, 3, "NAME");
+        if (c.symbolsLeft >= 0) {
+            ASSERT_TRUE(grid.AppendRows(static_cast<int>(kMaxProjectSymbols - c.symbolsLeft - symbols->CountUserSymbols())));
+        }
+        if (c.bytesLeft >= 0) rstest::FillPayloadTo(f.doc, kMaxProjectPayload - static_cast<size_t>(c.bytesLeft));
+        // Rows 3 and 4 get "A x" and "B y" in place of "LONGER NAME" and nothing; two rows are new.
+        SymbolPastePlan plan = PlanSymbolPaste(wxString::FromUTF8(c.text), {3, 2}, 5);
+        if (c.text[0] == 0) plan.writes = {{3, 2, "L"}, {3, 3, "N"}};
+        f.prompt.shown.clear();
+        const bool fits = SymbolPasteFits(plan, grid);
+        EXPECT_EQ(c.refused == ProjectLimit::kNone, fits);
+        if (fits) {
+            EXPECT_TRUE(f.prompt.shown.empty());
+        } else {
+            ASSERT_EQ(1u, f.prompt.shown.size());
+            EXPECT_EQ(rstest::EditRefusalText(c.refused), f.prompt.shown[0].text);
+        }
+    }
 }
 
 TEST(SymbolDelete, PlanBySelection) {
