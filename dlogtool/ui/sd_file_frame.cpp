@@ -289,7 +289,10 @@ void sdfilefram::FillRecordList(const DlogRecordPage& page) {
         records_->AppendColumn(page.columns[c].heading, wxLIST_FORMAT_LEFT, widths.back());
     }
     for (size_t r = 0; r < page.rows.size(); ++r) {
-        const std::vector<wxString>& row = page.rows[r];
+        std::vector<wxString> row = page.rows[r];
+        // The head row's first two cells are the tool's words; the rest are the user's aliases.
+        if (r == 0)
+            for (size_t c = 0; c < row.size() && c < 2; ++c) row[c] = wxGetTranslation(row[c]);
         long item = records_->InsertItem(long(r), row.empty() ? wxString() : row[0]);
         for (size_t c = 1; c < row.size(); ++c) records_->SetItem(item, int(c), row[c]);
         for (size_t c = 0; c < row.size() && c < widths.size(); ++c)

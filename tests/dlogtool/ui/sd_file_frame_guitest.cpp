@@ -672,6 +672,8 @@ bool RecordOpen(const wxString& path) {
     return true;
 }
 
+bool FailOpen(const wxString&) { return false; }
+
 TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
     ShellOpenFunction previous = SetShellOpenFunction(RecordOpen);
     g_opened.clear();
@@ -687,6 +689,12 @@ TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
     EXPECT_EQ(g_opened, W(manual));
     EXPECT_EQ(Errors(), 1u);
     EXPECT_TRUE(Text(sdfilefram::ID_MESSAGE).Contains(W(manual))) << "the user learns where the manual is";
+
+    // A desktop with no program for PDF files: the user is told, with the manual's path.
+    SetShellOpenFunction(FailOpen);
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    ASSERT_EQ(Errors(), 2u) << "no viewer, no word";
+    EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
     SetShellOpenFunction(previous);
 }
 
