@@ -9,7 +9,7 @@ pot=$(mktemp)
 trap 'rm -f "$pot"' EXIT
 cd "$src"
 find cfgtool dlogtool gui -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-    xargs xgettext -C --from-code=UTF-8 --keyword=wxGetTranslation --keyword=Tr --keyword=_ -o "$pot"
+    xargs xgettext -C --from-code=UTF-8 --keyword=wxGetTranslation --keyword=Tr --keyword=T --keyword=_ -o "$pot"
 missing=$(msgcmp "$po" "$pot" 2>&1 | sed -n 's/^.*:\([0-9]*\): this message is used but not defined.*$/\1/p')
 [ -z "$missing" ] && exit 0
 echo "Texts handed to the catalog without a Chinese entry in $po:"
