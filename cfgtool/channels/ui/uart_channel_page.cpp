@@ -67,9 +67,15 @@ void chnuart::CreateContent() {
     wxArrayString rates;
     for (int i = 0; i < OfferedBaudRates(ch ? ch->baudCount : 2); ++i) rates.Add(BaudRateText(i));
     add("boudrate", &baud_, rates);
-    add("Bits", &dataBits_, wxArrayString(2, std::vector<wxString>{"7 bits", "8 bits"}.data()));
-    add("Parity", &parity_, wxArrayString(3, std::vector<wxString>{"None Parity", "Odd  Parity", "Even Parity"}.data()));
-    add("StopBit", &stopBits_, wxArrayString(2, std::vector<wxString>{"1 bit", "2 bits"}.data()));
+    // Chosen and stored by position, so the items may be translated.
+    const auto items = [](std::initializer_list<const char*> texts) {
+        wxArrayString a;
+        for (const char* t : texts) a.Add(wxGetTranslation(t));
+        return a;
+    };
+    add("Bits", &dataBits_, items({"7 bits", "8 bits"}));
+    add("Parity", &parity_, items({"None Parity", "Odd  Parity", "Even Parity"}));
+    add("StopBit", &stopBits_, items({"1 bit", "2 bits"}));
     box->Add(grid, 0, wxALL, 5);
     top->Add(box, 0, wxALL | wxEXPAND, 5);
     book_ = BuildProtocolBook(this, top, ch ? ch->protocols : std::vector<wxString>(), channel_);
