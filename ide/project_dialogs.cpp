@@ -5,6 +5,7 @@
 #include "gui/core/command_ids.h"
 #include "gui/ui/dialog_layouts.h"
 #include "gui/ui/layout_bitmaps.h"
+#include "gui/widgets/title_width.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/ladder_app.h"
 #include "ide/main_frame.h"
@@ -364,6 +365,7 @@ CPasswordEntryDlg::CPasswordEntryDlg(wxWindow* parent, const wxString& message, 
     top->Add(entry_, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
     SetSizerAndFit(top);
+    WidenForTitle(this);
     CentreOnParent(wxBOTH);
     entry_->SetFocus();
 }

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kWireLevel = 25;  // the wire runs 25 pixels below the cell top
+constexpr int kTallestCell = 1 << 16;  // no cell, however many rows its box spans, reaches this
 
 bool IsContact(int kind) { return kind >= ElementKind::FIRST_CONTACT && kind <= ElementKind::NOT; }
 bool IsCompare(int kind) { return kind >= ElementKind::FIRST_COMPARE && kind <= ElementKind::LAST_CONTACT; }
@@ -264,6 +265,15 @@ void DrawElement(CElement& e, IPainter& dc, const CElemDrawUtil& kit, bool plain
     }
     if (e.GetRow() == nullptr) return;
     DrawLinks(e, dc, kit, plain);
+    // An operand too long for its column (hundreds of characters) stays inside the cell instead of
+    // running over the neighbours and the network numbers; a box spanning rows keeps its height.
+    struct CellClip {
+        explicit CellClip(IPainter& p, const CElement& cell) : painter(p) {
+            painter.SetClip(cell.GetColumnX(), cell.GetRowTop(), cell.GetWidth() + 1, kTallestCell);
+        }
+        ~CellClip() { painter.ResetClip(); }
+        IPainter& painter;
+    } clip(dc, e);
 
     const LadderDrawSettings& s = GetLadderDrawSettings();
     const int x = e.GetColumnX();

@@ -98,6 +98,9 @@ public:
     virtual void DrawText(const wxString& text, int x, int y) = 0;
     // Width and height of one line of text in the current font.
     virtual void GetTextExtent(const wxString& text, int* width, int* height) = 0;
+    // Nothing is drawn outside the rectangle until ResetClip.
+    virtual void SetClip(int x, int y, int width, int height) = 0;
+    virtual void ResetClip() = 0;
 };
 
 // Draws a text of one or more lines left-aligned and vertically centred in the rectangle.

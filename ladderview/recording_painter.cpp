@@ -31,7 +31,16 @@ RecordedOp& RecordingPainter::Add(RecordedOp::Kind kind) {
     op.brush = brush_;
     op.textColour = textColour_;
     op.font = font_;
+    op.clipped = clipped_;
+    op.clipCorner = clipCorner_;
+    op.clipSize = clipSize_;
     return op;
+}
+
+void RecordingPainter::SetClip(int x, int y, int width, int height) {
+    clipped_ = true;
+    clipCorner_ = {x, y};
+    clipSize_ = {width, height};
 }
 
 void RecordingPainter::DrawLine(int x1, int y1, int x2, int y2) {

@@ -15,6 +15,9 @@ struct RecordedOp {
     RsBrush brush;
     RsColour textColour;
     RsFont font;
+    bool clipped = false;
+    RsPoint clipCorner;  // the clip rectangle's corner and (width, height), when clipped
+    RsPoint clipSize;
 
     // "line 3,25 50,25" / "lines ..." / "rect x,y wxh" / "text 'OUT' 20,10" / "point 3,4".
     std::string Describe() const;
@@ -40,6 +43,8 @@ public:
     void DrawRectangle(int x, int y, int width, int height) override;
     void DrawText(const wxString& text, int x, int y) override;
     void GetTextExtent(const wxString& text, int* width, int* height) override;
+    void SetClip(int x, int y, int width, int height) override;
+    void ResetClip() override { clipped_ = false; }
 
     const std::vector<RecordedOp>& Ops() const { return ops_; }
     const RsPen& CurrentPen() const { return pen_; }
@@ -60,5 +65,8 @@ private:
     RsBrush brush_;
     RsFont font_;
     RsColour textColour_;
+    bool clipped_ = false;
+    RsPoint clipCorner_;
+    RsPoint clipSize_;
     std::vector<RecordedOp> ops_;
 };

@@ -109,6 +109,34 @@ bool CLadderFindTable::GoToResult(int row) {
 
 // ---- grid -----------------------------------------------------------------------------------
 
+namespace {
+
+// The selected result row in the highlight colours whether or not the grid has the focus: the
+// grid's own unfocused selection is grey on the grey body, and a coloured column on the focused
+// blue is hard to read.
+class FindResultRenderer : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override {
+        if (!isSelected) {
+            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, false);
+            return;
+        }
+        dc.SetBrush(wxBrush(grid.GetSelectionBackground()));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rect);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(grid.GetSelectionForeground());
+        dc.SetFont(attr.GetFont());
+        int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_CENTRE;
+        attr.GetAlignment(&hAlign, &vAlign);
+        grid.DrawTextRectangle(dc, grid.GetCellValue(row, col), rect.Deflate(2, 1), hAlign, vAlign);
+    }
+    wxGridCellRenderer* Clone() const override { return new FindResultRenderer; }
+};
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CLadderFindGrid, wxGrid)
     EVT_GRID_CELL_LEFT_CLICK(CLadderFindGrid::OnCellClick)
     EVT_GRID_CELL_LEFT_DCLICK(CLadderFindGrid::OnCellClick)
@@ -146,6 +174,7 @@ void CLadderFindGrid::SetResults(CLadderFindTable* table, bool searched) {
         attr->SetReadOnly(true);
         if (col == 0) attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         if (kColourOf[col] >= 0 && kit != nullptr) attr->SetTextColour(ToWxColour(kit->colours[kColourOf[col]]));
+        attr->SetRenderer(new FindResultRenderer);
         SetColAttr(col, attr);
         SetColSize(col, kWidths[col]);
         SetColMinimalWidth(col, kWidths[col]);

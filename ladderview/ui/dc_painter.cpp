@@ -93,6 +93,13 @@ void DcPainter::DrawRectangle(int x, int y, int width, int height) { dc_.DrawRec
 
 void DcPainter::DrawText(const wxString& text, int x, int y) { dc_.DrawText(text, x, y); }
 
+void DcPainter::SetClip(int x, int y, int width, int height) {
+    dc_.DestroyClippingRegion();
+    dc_.SetClippingRegion(x, y, width, height);
+}
+
+void DcPainter::ResetClip() { dc_.DestroyClippingRegion(); }
+
 void DcPainter::GetTextExtent(const wxString& text, int* width, int* height) {
     wxCoord w = 0, h = 0;
     dc_.GetTextExtent(text, &w, &h);

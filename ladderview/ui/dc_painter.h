@@ -35,6 +35,8 @@ public:
     void DrawRectangle(int x, int y, int width, int height) override;
     void DrawText(const wxString& text, int x, int y) override;
     void GetTextExtent(const wxString& text, int* width, int* height) override;
+    void SetClip(int x, int y, int width, int height) override;
+    void ResetClip() override;
 
     wxDC& Dc() { return dc_; }
 

@@ -19,6 +19,13 @@
 
 namespace {
 
+// A detection message (a failed scan names the port, the addresses and both modes) wraps onto the
+// label's second line instead of being cut at its right edge.
+void ShowWrapped(wxStaticText* label, const wxString& text) {
+    label->SetLabel(text);
+    label->Wrap(label->GetSize().x);
+}
+
 wxStaticText* Label(wxWindow* parent, const wxString& text) {
     return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
 }
@@ -453,9 +460,11 @@ CRS232AutoTestDlg::CRS232AutoTestDlg(CComRS232Panel* panel, CRS232& link, int po
     top->Add(columns);
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(350, -1)), 0, wxEXPAND | wxALL, 5);
     wxFlexGridSizer* bottom = new wxFlexGridSizer(2, 5, 5);
-    status_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, -1), wxST_NO_AUTORESIZE);
+    const wxSize twoLines(280, 2 * GetCharHeight() + 6);
+    status_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, twoLines, wxST_NO_AUTORESIZE,
+                               "status");
     start_ = new wxButton(this, kStartId, AutoLinkText(v, AutoLinkTextId::Start));
-    hint_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, -1), wxST_NO_AUTORESIZE);
+    hint_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, twoLines, wxST_NO_AUTORESIZE, "hint");
     bottom->Add(status_, 0, wxALIGN_CENTER_VERTICAL);
     bottom->Add(start_);
     bottom->Add(hint_, 0, wxALIGN_CENTER_VERTICAL);
@@ -465,11 +474,11 @@ CRS232AutoTestDlg::CRS232AutoTestDlg(CComRS232Panel* panel, CRS232& link, int po
 
     sequence_->StartWorker();
     if (!ports_.empty()) {
-        status_->SetLabel(AutoLinkText(v, AutoLinkTextId::PortsInUse));
-        hint_->SetLabel(wxString::Format(AutoLinkText(v, AutoLinkTextId::PortCount), static_cast<int>(ports_.size())));
+        ShowWrapped(status_, AutoLinkText(v, AutoLinkTextId::PortsInUse));
+        ShowWrapped(hint_, wxString::Format(AutoLinkText(v, AutoLinkTextId::PortCount), static_cast<int>(ports_.size())));
     } else {
         start_->Disable();
-        status_->SetLabel(AutoLinkText(v, AutoLinkTextId::NoPorts));
+        ShowWrapped(status_, AutoLinkText(v, AutoLinkTextId::NoPorts));
     }
     Bind(wxEVT_BUTTON, &CRS232AutoTestDlg::OnStartStop, this, kStartId);
     Bind(wxEVT_BUTTON, &CRS232AutoTestDlg::OnExit, this, wxID_CANCEL);
@@ -492,8 +501,8 @@ void CRS232AutoTestDlg::PostCommand(int command, int value) {
 void CRS232AutoTestDlg::Mirror() {
     start_->SetLabel(sequence_->StartButtonText());
     start_->Enable(sequence_->IsStartEnabled());
-    status_->SetLabel(sequence_->StatusText());
-    hint_->SetLabel(sequence_->HintText());
+    ShowWrapped(status_, sequence_->StatusText());
+    ShowWrapped(hint_, sequence_->HintText());
     if (!sequence_->BaudText().empty())
         baud_->SetLabel(sequence_->BaudText());
     mode_->SetSelection(sequence_->ModeSelection());

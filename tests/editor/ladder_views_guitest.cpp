@@ -30,6 +30,8 @@
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
+#include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/clrpicker.h>
 #include <wx/choice.h>
@@ -581,6 +583,27 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ(U8("块2, 行1,列2"), dialog->GetGrid()->GetCellValue(1, 2));
     rstest::PumpEvents();
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_results.png"));
+    {
+        // With the focus in the find box the selected row still stands out in the highlight colours.
+        dialog->GetFindBox(0)->SetFocus();
+        rstest::PumpEvents();
+        wxGrid* grid = dialog->GetGrid();
+        ASSERT_TRUE(SaveWindowShot(grid->GetGridWindow(), "find_grid_unfocused.png"));
+        wxImage shot(rstest::ArtifactPath("find_grid_unfocused.png"), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(shot.IsOk());
+        const wxRect selected = grid->CellToRect(0, 3), other = grid->CellToRect(1, 3);
+        auto at = [&](const wxRect& r) {  // a blank spot at the cell's right end
+            const int x = r.GetRight() - 4, y = r.y + r.height / 2;
+            return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+        };
+        const wxColour highlight = grid->GetSelectionBackground();
+        const wxColour got = at(selected);
+        EXPECT_LE(std::abs(got.Red() - highlight.Red()) + std::abs(got.Green() - highlight.Green()) +
+                      std::abs(got.Blue() - highlight.Blue()),
+                  12)
+            << got.GetAsString().ToStdString() << " vs " << highlight.GetAsString().ToStdString();
+        EXPECT_NE(at(other), got);
+    }
 
     // "下一个" goes to the second use; a double click on the third opens its block's tab.
     Press(dialog, CladderFindReplaceDialog::kNextFindId);

@@ -30,6 +30,7 @@
 #include "tests/sim/sim_plc.h"
 
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
@@ -367,6 +368,14 @@ TEST_F(MainFrameCommands, DetectionDialogCanStartOnlyWithSerialPorts) {
     FillSerialPortList(ports);
     EXPECT_EQ(dialog.FindWindow(wxID_YES)->IsEnabled(), !ports.empty());
     Shot(&dialog, "link_detection_dialog.png");
+    // The status and hint lines wrap within their labels, two lines tall.
+    for (const char* name : {"status", "hint"}) {
+        auto* label = wxDynamicCast(dialog.FindWindow(name), wxStaticText);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_GE(label->GetSize().y, 2 * label->GetCharHeight()) << name;
+        for (const wxString& line : wxSplit(label->GetLabel(), '\n', '\0'))
+            EXPECT_LE(label->GetTextExtent(line).x, label->GetSize().x) << line;
+    }
 }
 
 TEST_F(MainFrameCommands, DownloadObjectsDialogInForcedMode) {

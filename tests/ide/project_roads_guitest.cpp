@@ -9,6 +9,7 @@
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/status_bar.h"
+#include "gui/widgets/title_width.h"
 #include "ide/file_history.h"
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
@@ -57,6 +58,8 @@ Answer<CPasswordEntryDlg> TypePassword(const wxString& text, int answer) {
             if (auto* entry = dynamic_cast<PasswordTextCtrl*>(child))
                 entry->ChangeValue(text);
         EXPECT_EQ(d->GetValue(), text);
+        // Wide enough for its whole title in a window manager's title bar.
+        EXPECT_GE(d->GetSize().x, TitleBarWidth(*d)) << d->GetTitle();
     });
 }
 

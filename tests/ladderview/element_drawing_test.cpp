@@ -116,6 +116,29 @@ TEST_F(ElementDrawingTest, ContactOperandAboveTheWireAndColoursByState) {
     EXPECT_EQ(texts[1]->textColour, kit.errorText);
 }
 
+// A 300-character operand is drawn clipped to its own cell, not over its neighbours or the network
+// number at the left.
+TEST_F(ElementDrawingTest, LongOperandIsClippedToItsCell) {
+    const std::string longText(300, 'M');
+    CElement* contact = Place(1, ElementKind::CONTACT_NO, {longText.c_str()});
+    Layout();
+    RecordingPainter p;
+    DrawElement(*contact, p, kit, false);
+    const auto texts = p.Texts();
+    ASSERT_FALSE(texts.empty());
+    for (const RecordedOp* t : texts) {
+        ASSERT_TRUE(t->clipped);
+        EXPECT_EQ(t->clipCorner.x, contact->GetColumnX());
+        EXPECT_EQ(t->clipSize.x, contact->GetWidth() + 1);
+        EXPECT_LE(t->clipCorner.y, contact->GetCellTop());
+    }
+    // The clip ends with the cell: the next cell draws unclipped by it.
+    p.Clear();
+    DrawElement(*Cell(0, 2), p, kit, false);
+    for (const RecordedOp& op : p.Ops())
+        if (op.clipped) EXPECT_EQ(op.clipCorner.x, Cell(0, 2)->GetColumnX());
+}
+
 TEST_F(ElementDrawingTest, CompareContactWidensItsColumnAndSplitsItsOperands) {
     CElement* cmp = Place(0, ElementKind::CMP_EQ_W, {"VW0", "VW2"});
     rung->LayoutColumns(true);
