@@ -30,7 +30,6 @@
 namespace {
 CMainFrame* g_mainFrame = nullptr;
 CLadderApp* g_app = nullptr;
-wxPrintData* g_printData = nullptr;
 constexpr int kSplashMs = 1500;
 }  // namespace
 
@@ -43,7 +42,15 @@ wxString GetExePath() {
 }
 wxString GetExeDir() { return wxFileName(GetExePath()).GetPath(); }
 int GetProjectControllerType() { return g_mainFrame ? g_mainFrame->GetCpuType() : 0; }
-wxPrintData* GetPrintData() { return g_printData; }
+wxPrintData* GetPrintData() {
+    // Kept for the process, so the print set-up holds from one dialog to the next.
+    static wxPrintData* const data = [] {
+        auto* made = new wxPrintData;
+        made->SetPaperId(wxPAPER_A4);
+        return made;
+    }();
+    return data;
+}
 CLadderApp* GetLadderApp() { return g_app; }
 
 wxString CreateConfigFolders(const wxString& appName) {
@@ -128,9 +135,6 @@ bool CLadderApp::OnInit() {
     drawKit_->RefreshSystemColours();
     LoadEditorSettings();
 
-    g_printData = new wxPrintData;
-    g_printData->SetPaperId(wxPAPER_A4);
-
     CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, kRungsmithAppName, wxPoint(-1, -1),
                                        wxSize(780, 450),
                                        wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
@@ -188,8 +192,6 @@ void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
 int CLadderApp::OnExit() {
     SaveEditorSettings();
     DeleteRungSeatGrid();
-    delete g_printData;
-    g_printData = nullptr;
     SetRecentProjectsHistory(nullptr);
     fileHistory_.reset();
     return wxApp::OnExit();

@@ -31,7 +31,7 @@ wxString GetExePath();
 wxString GetExeDir();
 // The CPU type the main window holds (0 without one).
 int GetProjectControllerType();
-// The global print data (A4), null outside the application's run.
+// The process's print data (A4 at first), made on first use.
 wxPrintData* GetPrintData();
 
 // Creates the settings folder and its cfg_locale and cfg_Edit subfolders; returns the folder.

@@ -1,0 +1,601 @@
+// Every command of the main window raised as a user raises it: the item is found by its id in the
+// window's menu bar (or the tool in its tool bars), refreshed as the menu refreshes it before it
+// opens, must be enabled, and is clicked; the dialogs it opens are answered through the modal
+// hook and the file choosers through the prompt fake. Each row checks what the user sees after.
+// A row is easy to change: the command, where it is raised, the state it needs, the answer to its
+// dialogs and the check.
+#include "ide/main_frame.h"
+
+#include "base/app_folders.h"
+#include "base/text.h"
+#include "ctrlconfig/ui/sys_block_dlg.h"
+#include "editor/elem_draw_util.h"
+#include "editor/ui/find_replace_dlg.h"
+#include "editor/ui/insert_dlg.h"
+#include "editor/ui/inst_brwz.h"
+#include "editor/ui/inst_prop_frame.h"
+#include "editor/ui/ladder_edit_input.h"
+#include "editor/ui/option_dlg.h"
+#include "gui/about/about_dialog.h"
+#include "gui/core/command_ids.h"
+#include "gui/ui/menus.h"
+#include "gui/widgets/child_frame.h"
+#include "ide/file_history.h"
+#include "ide/ladder_app.h"
+#include "ide/project_dialogs.h"
+#include "link/ui/link_dialogs.h"
+#include "link/ui/password_text_ctrl.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/comment_box.h"
+#include "model/element.h"
+#include "model/instruction_table.h"
+#include "model/rung.h"
+#include "model/symbol_tab_mrg.h"
+#include "platform/gui/html_help.h"
+#include "support/dialog_answers.h"
+#include "support/fake_prompt.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+#include "tests/link/sim_link.h"
+#include "tests/sim/sim_plc.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/aui.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/helpbase.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rstest::Agree;
+using rstest::DialogAnswers;
+using rstest::Pictured;
+
+// The state a row starts from: online is a new project of the simulated controller's type, linked
+// to it over loopback TCP.
+enum class Start { kNoProject, kNewProject, kSavedProject, kOnline };
+
+// Where the user raises the command.
+enum class Via { kMenu, kTool };
+
+class MainMenuCommands;
+
+struct MenuCase {
+    const char* name;
+    int id;
+    Via via;
+    Start start;
+    std::function<int(MainMenuCommands&, wxDialog*)> answer;  // null: Cancel
+    std::function<void(MainMenuCommands&)> check;
+    std::function<void(MainMenuCommands&)> prepare = nullptr;  // after the start state, before the click
+};
+// A failing row is named by its name.
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+class MainMenuCommands : public ::testing::TestWithParam<MenuCase> {
+public:
+    void SetUp() override {
+        SetDrawKit(&kit_);
+        // As the program starts: the ladder canvases edit, find and replace is there.
+        InstallLadderEditing();
+        CladderFindReplaceDialog::Install();
+        SetRecentProjectsHistory(&history_);
+        frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+        alive_ = frame_;
+        SetMainFrame(frame_);
+        // The window makes itself the prompt; the fake replaces it.
+        SetUserPrompt(&prompt_);
+        frame_->SetMenuBar(CreateStartMenuBar(&history_));
+        frame_->Show();
+        rstest::PumpEvents();
+        dialogs_.Register();
+    }
+    void TearDown() override {
+        dialogs_.Unregister();
+        if (alive_) {
+            if (frame_->GetDocument()) frame_->GetDocument()->SetModified(false);
+            if (frame_->IsDebugging()) Raise(CMD_MONITOR, Via::kMenu);
+            frame_->GetLinkObject()->Disconnect();
+            frame_->Destroy();
+            EXPECT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the main window goes"));
+        }
+        SetMainFrame(nullptr);
+        SetRecentProjectsHistory(nullptr);
+        SetUserPrompt(nullptr);
+        SetModelServices(ModelServices());
+        SetProgramFolderOverride(wxString());
+        SetDrawKit(nullptr);
+    }
+
+    // The menu item as the menu shows it when it opens: refreshed by the window's update rules.
+    wxMenuItem* MenuItem(int id, wxMenu** menu) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        if (!bar) return nullptr;
+        wxMenuItem* item = bar->FindItem(id, menu);
+        if (item) (*menu)->UpdateUI(frame_);
+        return item;
+    }
+    wxToolBar* ToolBarWith(int id) {
+        for (const char* pane : {"tb1", "tb2", "tb3", "tb4"}) {
+            auto* bar = wxDynamicCast(frame_->GetAuiManager().GetPane(pane).window, wxToolBar);
+            if (bar && bar->FindById(id)) return bar;
+        }
+        return nullptr;
+    }
+    // The user clicks the enabled menu item (or tool); what it opens is answered by answer.
+    void Raise(int id, Via via) {
+        if (via == Via::kMenu) {
+            wxMenu* menu = nullptr;
+            wxMenuItem* item = MenuItem(id, &menu);
+            ASSERT_NE(item, nullptr) << "no menu item " << id;
+            ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
+            menu->SendEvent(id, item->IsCheckable() ? !item->IsChecked() : -1);
+        } else {
+            wxToolBar* bar = ToolBarWith(id);
+            ASSERT_NE(bar, nullptr) << "no tool " << id;
+            bar->UpdateWindowUI();
+            ASSERT_TRUE(bar->GetToolEnabled(id)) << "tool " << id << " is disabled";
+            bar->OnLeftClick(id, !bar->GetToolState(id));
+        }
+        rstest::PumpEvents();
+    }
+    // File ▸ New Project with the first controller type, or the type at that index of the first series.
+    void NewProject(int type = -1) {
+        dialogs_.answer = [type](wxDialog* d) {
+            if (!dynamic_cast<CNewProgramDlg*>(d)) return wxID_CANCEL;
+            if (type >= 0) {
+                auto* choice = wxDynamicCast(d->FindWindow(7002), wxChoice);
+                EXPECT_NE(choice, nullptr);
+                if (choice) {
+                    choice->SetSelection(type);
+                    wxCommandEvent e(wxEVT_CHOICE, 7002);
+                    e.SetEventObject(choice);
+                    choice->GetEventHandler()->ProcessEvent(e);
+                }
+            }
+            return wxID_OK;
+        };
+        Raise(CMD_NEW_PROJECT, Via::kMenu);
+        dialogs_.answer = nullptr;
+        ASSERT_NE(frame_->GetDocument(), nullptr);
+    }
+    void GoOnline() {
+        sim_ = std::make_unique<CSimLink>();
+        plc_ = std::make_unique<CSimPlc>(sim_->sim);
+        ASSERT_TRUE(sim_->Start(SimTransport::Tcp));
+        frame_->GetLinkObject()->linkSettings = sim_->settings;
+        ASSERT_NO_FATAL_FAILURE(NewProject(3));  // the simulated controller's type
+        dialogs_.answer = Agree;
+        Raise(CMD_GO_ONLINE, Via::kMenu);
+        dialogs_.answer = nullptr;
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->GetLinkObject()->IsLinked(); }, "the link goes online"));
+    }
+    bool Running() { return sim_->sim.WithMemory([](SimMemory& m) { return m.running; }); }
+    // A saved project of the first controller type, with password when one is given.
+    wxString SaveProject(const char* name, const wxString& password = wxString()) {
+        const wxString path = dir_.File(name);
+        CLadderDoc doc;
+        EXPECT_TRUE(doc.OnNewDocument());
+        doc.SetCpuType(1);
+        if (!password.empty()) doc.SetPassword(password);
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+    void OpenSaved() {
+        prompt_.paths.push_back(SaveProject("saved.rgx"));
+        Raise(CMD_OPEN_PROJECT, Via::kMenu);
+        ASSERT_NE(frame_->GetDocument(), nullptr);
+    }
+    CElement* Cell(int row, int col) { return MainBlock()->GetLadder()->GetRung(0)->GetElementAt(row, col); }
+    // The cell the ladder window's cursor is on.
+    // The user clicks the cell in the ladder window; the click reaches it through the X server.
+    void Select(int row, int col) {
+        wxAuiMDIChildFrame* ladder = frame_->FindChildFrame("ld");
+        ASSERT_NE(ladder, nullptr);
+        auto* canvas = dynamic_cast<wxScrolledWindow*>(ladder->FindWindow("CLadderCanvas"));
+        ASSERT_NE(canvas, nullptr);
+        CElement* e = Cell(row, col);
+        canvas->Update();
+        const wxPoint logical(e->GetColumnX() + e->GetWidth() / 2, e->GetCellTop() + e->GetHeight() / 2);
+        const wxPoint screen = canvas->ClientToScreen(canvas->CalcScrolledPosition(logical));
+        mouse_.MouseMove(screen);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == screen; }, "the pointer arrives"));
+        mouse_.MouseClick();
+        ASSERT_TRUE(rstest::PumpUntil([&] { return MainBlock()->GetCurrentElement() == e; }, "the click selects the cell"));
+    }
+    CladderInfo* MainBlock() { return frame_->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0); }
+    size_t TopLevelCount() const { return wxTopLevelWindows.GetCount(); }
+
+    CElemDrawUtil kit_;
+    rstest::FakePrompt prompt_;
+    CFileHistory history_;
+    CMainFrame* frame_ = nullptr;
+    wxWeakRef<wxWindow> alive_;  // cleared when the window goes (Exit)
+    rstest::TempDir dir_;
+    DialogAnswers dialogs_;
+    wxUIActionSimulator mouse_;
+    size_t topLevelBefore_ = 0;
+    std::unique_ptr<CSimLink> sim_;
+    std::unique_ptr<CSimPlc> plc_;
+};
+
+TEST_P(MainMenuCommands, RaisedAsTheUserRaisesIt) {
+    const MenuCase& c = GetParam();
+    switch (c.start) {
+        case Start::kNoProject: break;
+        case Start::kNewProject: ASSERT_NO_FATAL_FAILURE(NewProject()); break;
+        case Start::kSavedProject: ASSERT_NO_FATAL_FAILURE(OpenSaved()); break;
+        case Start::kOnline: ASSERT_NO_FATAL_FAILURE(GoOnline()); break;
+    }
+    prompt_.shown.clear();
+    dialogs_.shown.clear();
+    topLevelBefore_ = TopLevelCount();
+    if (c.prepare) c.prepare(*this);
+    if (c.answer) dialogs_.answer = [&](wxDialog* d) { return c.answer(*this, d); };
+    ASSERT_NO_FATAL_FAILURE(Raise(c.id, c.via));
+    dialogs_.answer = nullptr;
+    rstest::PumpEvents();
+    c.check(*this);
+}
+
+// A window of that name is open in the document area, and its picture is saved.
+void ExpectChild(MainMenuCommands& t, const char* name, const char* shot) {
+    wxAuiMDIChildFrame* child = t.frame_->FindChildFrame(name);
+    ASSERT_NE(child, nullptr) << "no window " << name;
+    rstest::PumpEvents();
+    EXPECT_TRUE(SaveWindowShot(t.frame_, shot)) << shot;
+}
+
+const MenuCase kCases[] = {
+    // ---- File ----
+    {"NewProject", CMD_NEW_PROJECT, Via::kMenu, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CNewProgramDlg*>(d) ? Pictured(d, "menu_new_project.png", wxID_OK) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CNewProgramDlg>());
+         ASSERT_NE(t.frame_->GetDocument(), nullptr);
+         ExpectChild(t, "ld", "menu_new_project_window.png");
+     }},
+    {"NewProjectTool", CMD_NEW_PROJECT, Via::kTool, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int { return dynamic_cast<CNewProgramDlg*>(d) ? wxID_OK : wxID_CANCEL; },
+     [](MainMenuCommands& t) { EXPECT_NE(t.frame_->GetDocument(), nullptr); }},
+    {"OpenProject", CMD_OPEN_PROJECT, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.prompt_.shown.size(), 1u);
+         EXPECT_EQ(t.prompt_.shown[0].kind, "open");
+         ASSERT_NE(t.frame_->GetDocument(), nullptr);
+         EXPECT_EQ(t.frame_->GetTitle(), "Rungsmith Studio - " + t.dir_.File("open.rgx"));
+     },
+     [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.SaveProject("open.rgx")); }},
+    {"OpenProjectChooserCancelled", CMD_OPEN_PROJECT, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.frame_->GetDocument(), nullptr); }},
+    {"OpenRecentProject", CMD_RECENT_FIRST, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_NE(t.frame_->GetDocument(), nullptr);
+         EXPECT_EQ(t.frame_->GetTitle(), "Rungsmith Studio - " + t.dir_.File("recent.rgx"));
+     },
+     [](MainMenuCommands& t) { t.frame_->AddRecentProject(t.SaveProject("recent.rgx")); }},
+    {"OpenPasswordProject", CMD_OPEN_PROJECT, Via::kMenu, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         auto* entry = dynamic_cast<CPasswordEntryDlg*>(d);
+         if (!entry) return wxID_CANCEL;
+         PasswordTextCtrl* field = rstest::FindDescendant<PasswordTextCtrl>(entry);
+         EXPECT_NE(field, nullptr);
+         if (field) field->SetValue("s3cret");
+         return Pictured(d, "menu_password_entry.png", wxID_OK);
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CPasswordEntryDlg>());
+         ASSERT_NE(t.frame_->GetDocument(), nullptr) << "the right password opens the project";
+         EXPECT_EQ(t.frame_->GetDocument()->GetPassword(), "s3cret");
+     },
+     [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.SaveProject("locked.rgx", "s3cret")); }},
+    {"OpenPasswordProjectWrongPassword", CMD_OPEN_PROJECT, Via::kMenu, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (auto* entry = dynamic_cast<CPasswordEntryDlg*>(d))
+             if (PasswordTextCtrl* field = rstest::FindDescendant<PasswordTextCtrl>(entry)) field->SetValue("guess");
+         return wxID_OK;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CPasswordEntryDlg>());
+         EXPECT_EQ(t.frame_->GetDocument(), nullptr) << "a wrong password opens nothing";
+         ASSERT_FALSE(t.prompt_.shown.empty());
+         EXPECT_EQ(t.prompt_.shown.back().kind, "message");
+     },
+     [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.SaveProject("locked.rgx", "s3cret")); }},
+    {"CloseProject", CMD_CLOSE_PROJECT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.frame_->GetDocument(), nullptr);
+         EXPECT_EQ(t.frame_->FindChildFrame("ld"), nullptr);
+     }},
+    {"SaveProject", CMD_SAVE_PROJECT, Via::kMenu, Start::kSavedProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_FALSE(t.frame_->GetDocument()->IsModified());
+         CLadderDoc back;
+         ASSERT_TRUE(back.OnOpenDocument(t.dir_.File("saved.rgx")));
+         EXPECT_EQ(back.GetAuthor(), "saved by the menu");
+     },
+     [](MainMenuCommands& t) {
+         t.frame_->GetDocument()->SetAuthor("saved by the menu");
+         t.frame_->GetDocument()->SetModified(true);
+     }},
+    {"SaveProjectAs", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kSavedProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_FALSE(t.prompt_.shown.empty());
+         EXPECT_EQ(t.prompt_.shown[0].kind, "save");
+         EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("copy.rgx")));
+     },
+     [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.dir_.File("copy.rgx")); }},
+    {"Properties", CMD_PROPERTIES, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (!dynamic_cast<CPropertiesDlg*>(d)) return wxID_CANCEL;
+         if (auto* author = wxDynamicCast(d->FindWindow(10050), wxTextCtrl)) author->SetValue(U8("李工"));
+         return Pictured(d, "menu_properties.png", wxID_OK);
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CPropertiesDlg>());
+         EXPECT_EQ(t.frame_->GetDocument()->GetAuthor(), U8("李工"));
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+     }},
+    {"ProjectPassword", CMD_PROJECT_PASSWORD, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (!dynamic_cast<CPasswordDlg*>(d)) return wxID_CANCEL;
+         std::vector<PasswordTextCtrl*> fields;
+         for (wxWindow* w : d->GetChildren())
+             if (auto* p = dynamic_cast<PasswordTextCtrl*>(w)) fields.push_back(p);
+         EXPECT_EQ(fields.size(), 2u);
+         for (PasswordTextCtrl* f : fields) f->SetValue("pw1234");
+         return wxID_OK;
+     },
+     [](MainMenuCommands& t) { EXPECT_EQ(t.frame_->GetDocument()->GetPassword(), "pw1234"); }},
+    {"PrintSetup", CMD_PRINT_SETUP, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.dialogs_.shown.size(), 1u) << "the print dialog"; }},
+    {"DeleteComments", CMD_DELETE_COMMENTS, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.MainBlock()->GetLadder()->GetRung(0)->GetComment()->GetText(), wxString());
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+     },
+     [](MainMenuCommands& t) { t.MainBlock()->GetLadder()->GetRung(0)->GetComment()->SetText("pump start"); }},
+    {"Exit", CMD_EXIT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_TRUE(rstest::PumpUntil([&] { return !t.alive_; }, "the main window closes")); }},
+    // ---- QX5 controller (offline) ----
+    {"CompileProject", CMD_COMPILE_PROJECT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(rstest::PumpUntil([&] { return t.frame_->GetDocument()->IsCompiled(); }, "the project compiles"));
+     }},
+    {"CompileCurrent", CMD_COMPILE_CURRENT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_FALSE(t.MainBlock()->GetLadder()->CompileResult().lines.empty()); }},
+    {"ControllerType", CMD_CONTROLLER_TYPE, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (!dynamic_cast<CTypeChangeDLG*>(d)) return wxID_CANCEL;
+         wxChoice* series = rstest::FindDescendant<wxChoice>(d);
+         if (series) {
+             series->SetSelection(1);
+             wxCommandEvent e(wxEVT_CHOICE, series->GetId());
+             e.SetEventObject(series);
+             series->GetEventHandler()->ProcessEvent(e);
+         }
+         return Pictured(d, "menu_controller_type.png", wxID_OK);
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CTypeChangeDLG>());
+         EXPECT_EQ(t.frame_->GetCpuType(), 7);
+     }},
+    {"LaunchConfigTool", CMD_LAUNCH_CONFIG_TOOL, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) {
+         const wxString mark = t.dir_.File("launched");
+         EXPECT_TRUE(rstest::WaitUntil([&] { return wxFileName::FileExists(mark); }, "the configuration tool starts"));
+     },
+     [](MainMenuCommands& t) {
+         // A stand-in configuration tool in the program folder that leaves a mark.
+         const std::string tool = t.dir_.File("Tavik52Config");
+         const std::string script = "#!/bin/sh\ntouch '" + t.dir_.File("launched") + "'\n";
+         ASSERT_TRUE(rstest::WriteBytes(tool, std::vector<uint8_t>(script.begin(), script.end())));
+         ASSERT_TRUE(wxFileName(tool).SetPermissions(wxS_IRUSR | wxS_IWUSR | wxS_IXUSR));
+         SetProgramFolderOverride(t.dir_.path());
+     }},
+    {"CommSettings", CMD_COMM_SETTINGS, Via::kMenu, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CComSelDlg*>(d) ? Pictured(d, "menu_link_settings.png", wxID_CANCEL) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<CComSelDlg>()); }},
+    // ---- QX5 controller (online, the simulated controller) ----
+    {"GoOffline", CMD_GO_OFFLINE, Via::kMenu, Start::kOnline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) { EXPECT_FALSE(t.frame_->GetLinkObject()->IsLinked()); }},
+    {"Download", CMD_DOWNLOAD, Via::kMenu, Start::kOnline,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CDownLoadObjSelDlg*>(d) ? Pictured(d, "menu_download_objects.png", wxID_OK) : Agree(d);
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CDownLoadObjSelDlg>());
+         EXPECT_GT(t.sim_->sim.CountRequests(66), 0u) << "the program is written";
+     }},
+    {"Stop", CMD_STOP, Via::kMenu, Start::kOnline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) { EXPECT_FALSE(t.Running()); }},
+    {"Run", CMD_RUN, Via::kMenu, Start::kOnline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.Running()); }},
+    {"Monitor", CMD_MONITOR, Via::kMenu, Start::kOnline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.frame_->IsDebugging()); }},
+    {"PowerOnReset", CMD_POWER_ON_RESET, Via::kMenu, Start::kOnline,
+     [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) {
+         ASSERT_FALSE(t.prompt_.shown.empty());
+         EXPECT_EQ(t.prompt_.shown[0].kind, "okcancel") << "the reset is confirmed";
+         EXPECT_FALSE(t.Running()) << "stopped before the reset";
+         EXPECT_TRUE(rstest::PumpUntil([&] { return !t.frame_->GetLinkObject()->IsLinked(); }, "the reset controller is offline"));
+     }},
+    // ---- View ----
+    {"ViewLadder", CMD_VIEW_LADDER, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "ld", "menu_view_ladder.png"); },
+     [](MainMenuCommands& t) {
+         t.Raise(CMD_VIEW_LADDER, Via::kMenu);  // ticked: it closes the open one first
+         ASSERT_EQ(t.frame_->FindChildFrame("ld"), nullptr);
+     }},
+    {"ViewInstructionList", CMD_VIEW_STL, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "mon", "menu_view_instruction_list.png"); }},
+    {"ViewMemory", CMD_VIEW_MEMORY, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "memory", "menu_view_memory.png"); }},
+    {"ViewSymbol", CMD_VIEW_SYMBOL, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "symbol", "menu_view_symbol.png"); }},
+    {"ViewCross", CMD_VIEW_CROSS, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "cross", "menu_view_cross.png"); }},
+    {"ViewStatus", CMD_VIEW_STATUS, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { ExpectChild(t, "status", "menu_view_status.png"); }},
+    {"Options", CMD_OPTIONS, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<COptionDlg*>(d) ? Pictured(d, "menu_options.png", wxID_OK) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<COptionDlg>());
+         EXPECT_NE(t.frame_->FindChildFrame("ld"), nullptr) << "the ladder window stays";
+     }},
+    {"TreePane", CMD_TOGGLE_BROWSE_PANE, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_FALSE(t.frame_->GetAuiManager().GetPane("BROW").IsShown()); }},
+    {"OutputPane", CMD_TOGGLE_OUTPUT_PANE, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_FALSE(t.frame_->GetAuiManager().GetPane("OUT").IsShown()); }},
+    // ---- Edit (the ladder window's) ----
+    {"Insert", CMD_INSERT, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (!dynamic_cast<CInsertDlg*>(d)) return wxID_CANCEL;
+         // Two networks after the current one.
+         auto* object = dynamic_cast<wxRadioBox*>(d->FindWindow(CInsertDlg::kObjectId));
+         auto* where = dynamic_cast<wxRadioBox*>(d->FindWindow(CInsertDlg::kWhereId));
+         auto* count = dynamic_cast<wxSpinCtrl*>(d->FindWindow(CInsertDlg::kCountId));
+         EXPECT_TRUE(object && where && count);
+         if (!object || !where || !count) return wxID_CANCEL;
+         object->SetSelection(0);
+         where->SetSelection(1);
+         count->SetValue(2);
+         Pictured(d, "menu_insert.png", wxID_OK);
+         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+         d->GetEventHandler()->ProcessEvent(ok);
+         return wxID_OK;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CInsertDlg>());
+         EXPECT_EQ(t.MainBlock()->GetLadder()->GetRungCount(), 3);
+     },
+     [](MainMenuCommands& t) { t.Select(0, 0); }},
+    {"WireRight", CMD_WIRE_RIGHT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::WIRE);
+         EXPECT_EQ(t.MainBlock()->GetCurrentElement(), t.Cell(0, 1));
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_wire_right.png"));
+     },
+     [](MainMenuCommands& t) { t.Select(0, 0); }},
+    {"WireRightTool", CMD_WIRE_RIGHT, Via::kTool, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::WIRE); },
+     [](MainMenuCommands& t) { t.Select(0, 0); }},
+    {"WireDeleteRight", CMD_WIRE_DELETE_RIGHT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY); },
+     [](MainMenuCommands& t) {
+         t.Cell(0, 0)->SetKind(ElementKind::WIRE);
+         t.Select(0, 0);
+     }},
+    {"WireDown", CMD_WIRE_DOWN, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.MainBlock()->GetLadder()->GetRung(0)->GetRowCount(), 2); },
+     [](MainMenuCommands& t) { t.Select(0, 1); }},
+    {"Undo", CMD_UNDO, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::WIRE) << "the deleted wire is back"; },
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::WIRE);
+         t.Select(0, 0);
+         t.Raise(CMD_DELETE, Via::kMenu);
+         ASSERT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY);
+     }},
+    {"ContactTool", CMD_CONTACT_NO, Via::kTool, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         auto* properties = dynamic_cast<CInstPropFrame*>(d);
+         if (!properties || properties->Fields().empty()) return wxID_CANCEL;
+         properties->Fields()[0]->ChangeValue("I0.3");
+         wxCommandEvent ok(wxEVT_MENU, wxID_OK);
+         properties->SaveChanges(ok);
+         return wxID_OK;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::CONTACT_NO);
+         wxString operand;
+         t.Cell(0, 0)->GetParamText(0, &operand);
+         EXPECT_EQ(operand, "I0.3");
+     },
+     [](MainMenuCommands& t) { t.Select(0, 0); }},
+    {"ContactList", CMD_CONTACT_LIST, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CInstBrwz*>(d) ? Pictured(d, "menu_contact_list.png", wxID_CANCEL) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CInstBrwz>());
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::WIRE) << "cancelled: the cell keeps its wire";
+     },
+     [](MainMenuCommands& t) { t.Select(0, 0); }},
+    {"Delete", CMD_DELETE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY); },
+     [](MainMenuCommands& t) {
+         t.Cell(0, 0)->SetKind(ElementKind::CONTACT_NO);
+         t.Select(0, 0);
+     }},
+    // ---- Edit (the symbol window's) ----
+    // ---- Window ----
+    {"WindowClose", CMD_WINDOW_CLOSE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.frame_->FindChildFrame("cross"), nullptr); },
+     [](MainMenuCommands& t) {
+         t.Raise(CMD_VIEW_CROSS, Via::kMenu);
+         ASSERT_NE(t.frame_->FindChildFrame("cross"), nullptr);
+     }},
+    {"WindowCloseAll", CMD_WINDOW_CLOSE_ALL, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.frame_->FindChildFrame("cross"), nullptr);
+         EXPECT_EQ(t.frame_->FindChildFrame("ld"), nullptr);
+     },
+     [](MainMenuCommands& t) { t.Raise(CMD_VIEW_CROSS, Via::kMenu); }},
+    {"WindowNext", CMD_WINDOW_NEXT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_NE(t.frame_->GetActiveChildFrame(), t.frame_->FindChildFrame("cross")); },
+     [](MainMenuCommands& t) {
+         t.Raise(CMD_VIEW_CROSS, Via::kMenu);
+         ASSERT_EQ(t.frame_->GetActiveChildFrame(), t.frame_->FindChildFrame("cross"));
+     }},
+    // ---- Help ----
+    {"About", CMD_ABOUT, Via::kMenu, Start::kNoProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CAboutDialog*>(d) ? Pictured(d, "menu_about.png", wxID_OK) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<CAboutDialog>()); }},
+    {"Help", CMD_HELP, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(rstest::PumpUntil([&] { return t.TopLevelCount() > t.topLevelBefore_; }, "the help window opens"));
+         if (wxHelpControllerBase* help = t.frame_->GetHelp().GetController()) help->Quit();
+         rstest::PumpEvents();
+     },
+     // The book shipped in the program folder, as the program sets it up.
+     [](MainMenuCommands& t) { ASSERT_TRUE(t.frame_->GetHelp().Initialize(CHtmlHelp::BookPath(GetProgramFolder()), t.frame_)); }},
+    {"Welcome", CMD_SHOW_WELCOME, Via::kMenu, Start::kNoProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_NE(t.frame_->GetWelcomeFrame(), nullptr);
+         rstest::PumpEvents();
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_welcome.png"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MainMenuCommands, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
