@@ -35,13 +35,6 @@
 
 namespace {
 
-// Simulated keys reach the window through the X server: pumps until done() or two seconds.
-template <typename Done>
-bool PumpUntil(Done done) {
-    for (int i = 0; i < 400 && !done(); ++i) rstest::PumpEvents(1);
-    return done();
-}
-
 // Notes the menu commands that reach the main window; swallows them while told to, so that no
 // dialog opens during the sweep.
 class CommandRecorder : public wxEventFilter {
@@ -163,7 +156,8 @@ TEST_F(MenuAccelerators, EveryAcceleratorOfTheLadderMenusReachesItsCommandFromTh
         recorder_.seen.clear();
         Press(canvas, a.key, a.modifiers);
         if (enabled) {
-            EXPECT_TRUE(PumpUntil([&] { return !recorder_.seen.empty(); }));
+            // Simulated keys reach the window through the X server, late on a busy machine.
+            EXPECT_TRUE(rstest::PumpUntil([&] { return !recorder_.seen.empty(); }, "the key reaches its command"));
             EXPECT_EQ(std::set<int>(recorder_.seen.begin(), recorder_.seen.end()), std::set<int>{a.id});
         } else {
             rstest::PumpEvents(10);
@@ -180,5 +174,5 @@ TEST_F(MenuAccelerators, SaveWorksFromTheCanvas) {
     // Ctrl+S stores the project.
     doc->SetModified(true);
     Press(canvas, 'S', wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return !doc->IsModified(); })) << "Ctrl+S saved nothing";
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !doc->IsModified(); }, "Ctrl+S saves the project"));
 }

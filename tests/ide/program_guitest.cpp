@@ -5,6 +5,7 @@
 #include "model/ladder_doc.h"
 
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -22,8 +23,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -94,6 +95,19 @@ bool SaveShot(Display* display, Window window, const std::string& name) {
     return image.SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
 }
 
+// The window's pixels as the X server holds them (empty when it cannot be read).
+std::string Pixels(Display* display, Window window) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, window, &attrs) || attrs.width <= 0 || attrs.height <= 0)
+        return std::string();
+    XImage* shot = XGetImage(display, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!shot)
+        return std::string();
+    std::string bytes(shot->data, static_cast<size_t>(shot->bytes_per_line) * attrs.height);
+    XDestroyImage(shot);
+    return bytes;
+}
+
 // The program's standard error goes to errorsPath.
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
             const std::string& settingsHome, const std::string& errorsPath) {
@@ -115,17 +129,95 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args,
     return pid;
 }
 
-// Waits for the process to end; -1 when it has not ended in time (it is then killed).
-int WaitExit(pid_t pid, int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// True while a shown splash window of the process is on the screen.
+bool SplashShown(Display* display, pid_t pid) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom splash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootOut, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attrs;
+        if (!XGetWindowAttributes(display, children[i], &attrs) || attrs.map_state != IsViewable)
+            continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool ours = false;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                               &data) == Success && data) {
+            ours = n == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+            XFree(data);
+        }
+        data = nullptr;
+        if (ours && XGetWindowProperty(display, children[i], typeAtom, 0, 8, False, XA_ATOM, &type, &format, &n,
+                                       &after, &data) == Success && data) {
+            for (unsigned long k = 0; k < n; ++k)
+                shown = shown || reinterpret_cast<Atom*>(data)[k] == splash;
+            XFree(data);
+        }
     }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+// A window that went away between a look and a request is no fault of the program.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Waits for the process to end; -1 when it has not ended in time (it is then killed).
+int WaitExit(pid_t pid, std::chrono::milliseconds deadline, const std::function<void()>& meanwhile = nullptr) {
+    int status = 0;
+    const bool ended = rstest::WaitUntil(
+        [&] {
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return true;
+            if (meanwhile)
+                meanwhile();
+            return false;
+        },
+        "the program ends", deadline);
+    if (ended)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
+}
+
+// Waits for the splash screen to go and for what lay under it to be drawn again: the window is
+// then as the user sees it.
+void WaitPastSplash(Display* display, pid_t pid, Window window) {
+    EXPECT_TRUE(rstest::WaitUntil([&] { return !SplashShown(display, pid); }, "the splash screen goes",
+                                  std::chrono::seconds(30)));
+    std::string last;
+    auto stillSince = std::chrono::steady_clock::now();
+    EXPECT_TRUE(rstest::WaitUntil(
+        [&] {
+            std::string now = Pixels(display, window);
+            if (now.empty() || now != last) {
+                last = std::move(now);
+                stillSince = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - stillSince >= std::chrono::milliseconds(300);
+        },
+        "the window is drawn", std::chrono::seconds(30)));
+}
+
+// Closes the window as a window manager does and returns the program's exit code. The window
+// ignores a close until the going splash screen has released it: asked again while it stands.
+int CloseAndWait(Display* display, pid_t pid, Window window) {
+    auto nextAsk = std::chrono::steady_clock::now();
+    return WaitExit(pid, std::chrono::seconds(30), [&] {
+        if (std::chrono::steady_clock::now() < nextAsk)
+            return;
+        SendDelete(display, window);
+        nextAsk = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    });
 }
 
 // No toolkit complaint (a window asking for a negative size, a widget used wrongly) in what the
@@ -146,16 +238,18 @@ TEST(RungsmithProgram, StartsWithTheWelcomePageWithoutToolkitComplaints) {
     const std::string errorsPath = work.path() + "/stderr.txt";
     const pid_t pid = Start(program, {}, settings.path(), errorsPath);
     ASSERT_GT(pid, 0);
+    XSetErrorHandler(IgnoreXErrors);
     Window window = 0;
-    for (int i = 0; i < 300 && !window; ++i) {  // at most 15 s
-        window = FindWindow(display, DefaultRootWindow(display), "Rungsmith Studio");
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(rstest::WaitUntil(
+        [&] { return (window = FindWindow(display, DefaultRootWindow(display), "Rungsmith Studio")) != 0; },
+        "the main window", std::chrono::seconds(30)));
+    if (window) {
+        // Past the splash screen, so that the enabled main window and the welcome page have drawn.
+        WaitPastSplash(display, pid, window);
+        EXPECT_EQ(CloseAndWait(display, pid, window), 0);
+    } else {
+        WaitExit(pid, std::chrono::milliseconds(0));
     }
-    EXPECT_NE(window, 0u);
-    // Past the splash screen, so that the enabled main window and the welcome page have drawn.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    if (window) SendDelete(display, window);
-    EXPECT_EQ(WaitExit(pid, window ? 20 : 0), window ? 0 : -1);
     XCloseDisplay(display);
     ExpectNoGtkCritical(errorsPath);
 }
@@ -183,20 +277,16 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
 
     const std::string title = "Rungsmith Studio - " + project;
     Window window = 0;
-    for (int i = 0; i < 300 && !window; ++i) {  // at most 15 s
-        window = FindWindow(display, DefaultRootWindow(display), title);
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!window) {
-        WaitExit(pid, 0);
+    XSetErrorHandler(IgnoreXErrors);
+    if (!rstest::WaitUntil([&] { return (window = FindWindow(display, DefaultRootWindow(display), title)) != 0; },
+                           "a window titled " + title, std::chrono::seconds(30))) {
+        WaitExit(pid, std::chrono::milliseconds(0));
         XCloseDisplay(display);
         FAIL() << "no window titled " << title;
     }
-    // The splash screen keeps the window disabled for 1.5 s.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    WaitPastSplash(display, pid, window);
     EXPECT_TRUE(SaveShot(display, window, "rungsmith_program.png"));
-    SendDelete(display, window);
-    const int rc = WaitExit(pid, 20);
+    const int rc = CloseAndWait(display, pid, window);
     XCloseDisplay(display);
     EXPECT_EQ(rc, 0);
     ExpectNoGtkCritical(errorsPath);

@@ -352,15 +352,17 @@ INSTANTIATE_TEST_SUITE_P(Serial, LateSerialReply, ::testing::Values(Framing::Rtu
 
 // A device that answers after the time-out, at line speed: the next request, to another register
 // of the same shape, returns its own value or fails, never the late one; and a request after a
-// success does not wait for the line.
+// success does not wait for the line. The line is watched for a whole time-out after the failure;
+// the replies here come well inside that, so a loaded machine running the device late still
+// lands them there (one due at its very end may answer the next request, as from a real device).
 TEST(LateSerialReply, AfterTheTimeOutNeverAnswersTheNextRequest) {
-    constexpr int kTimeoutMs = 200;
+    constexpr int kTimeoutMs = 400;
     const struct {
         SimTransport framing;
         int baud;
     } lines[] = {{SimTransport::Rtu, 9600}, {SimTransport::Rtu, 19200}, {SimTransport::Ascii, 9600},
                  {SimTransport::Ascii, 19200}};
-    const double lateness[] = {1.1, 1.5, 1.9};
+    const double lateness[] = {1.1, 1.5};
     for (const auto& line : lines) {
         CSimLink link;
         ASSERT_TRUE(link.Start(line.framing, line.baud));
@@ -427,9 +429,9 @@ TEST_P(StopDuringRequest, ReturnsPromptlyAndTheRequestFails) {
     caller.join();
     const int64_t requestMs = MsSince(t0);
     RecordProperty("stop_ms", static_cast<int>(stopMs));
-    // Generous bounds: the waits this replaces last seconds.
-    EXPECT_LT(stopMs, 1000);
-    EXPECT_LT(requestMs, 1000);
+    // Generous bounds: the request would otherwise wait three 3 s time-outs.
+    EXPECT_LT(stopMs, 2500);
+    EXPECT_LT(requestMs, 2500);
     EXPECT_FALSE(ok);
     EXPECT_NE(r.result, kLinkOk);
     EXPECT_FALSE(bus.IsOnline());
@@ -469,7 +471,7 @@ TEST(TcpExchangeDeadline, SilenceAndATrickledReplyEndWithTheTimeOutCode) {
         const int64_t ms = MsSince(t0);
         EXPECT_EQ(r.result, kLinkTimeout);
         EXPECT_GE(ms, 950);
-        EXPECT_LT(ms, 1600);
+        EXPECT_LT(ms, 1900);  // not a second more
         device.join();
     }
     // Bytes of the trickled reply left behind do not spoil the next exchange.

@@ -140,7 +140,7 @@ TEST(ScanThreadShutdown, StoppingTheLinkFirstEndsAPollInFlightWithoutItsRetries)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(thread->IsRunning());
-    EXPECT_LT(ms, 3000 + 1500);
+    EXPECT_LT(ms, 2 * 3000);  // its retries would take three more time-outs
     EXPECT_EQ(4u, t.sim.sim.CountRequests(kDeviceFunction));
 }
 

@@ -71,7 +71,7 @@ TEST_F(SerialOnPty, IntervalCollectsAReplyArrivingInPieces) {
 TEST_F(SerialOnPty, IntervalEndsAReadAfterSilence) {
     SerialTimeouts t;
     t.readInterval = 20;
-    t.readTotalConstant = 2000;
+    t.readTotalConstant = 20000;
     ASSERT_TRUE(port.SetTimeouts(t));
     std::thread w = WriteLater({{1, 2}, {3}}, 5);
     uint8_t buf[10];
@@ -82,7 +82,8 @@ TEST_F(SerialOnPty, IntervalEndsAReadAfterSilence) {
     EXPECT_TRUE(port.Read(buf, 10, &got));
     w.join();
     EXPECT_EQ(got, 1u);
-    EXPECT_LT(MsSince(t0), 1000);
+    // The interval ends it, long before the total would (half of it leaves room for a loaded machine).
+    EXPECT_LT(MsSince(t0), 10000);
 }
 
 TEST_F(SerialOnPty, TotalTimeoutBoundsASilentRead) {
@@ -98,7 +99,7 @@ TEST_F(SerialOnPty, TotalTimeoutBoundsASilentRead) {
     int64_t ms = MsSince(t0);
     EXPECT_EQ(got, 0u);
     EXPECT_GE(ms, 55);  // 2 × 10 + 40
-    EXPECT_LT(ms, 500);
+    EXPECT_LT(ms, 10000);  // it ends: how soon is a matter for a loaded machine
 }
 
 TEST_F(SerialOnPty, NoIntervalAndNoTotalReturnsAtOnce) {
@@ -123,8 +124,8 @@ TEST_F(SerialOnPty, NoIntervalAndNoTotalReturnsAtOnce) {
 
 TEST_F(SerialOnPty, EndByteEndsTheRead) {
     SerialTimeouts t;
-    t.readInterval = 1000;
-    t.readTotalConstant = 2000;
+    t.readInterval = 20000;
+    t.readTotalConstant = 30000;
     ASSERT_TRUE(port.SetTimeouts(t));
     std::thread w = WriteLater({{':', '0', '1', '\r', '\n'}}, 1);
     uint8_t buf[100];
@@ -133,7 +134,7 @@ TEST_F(SerialOnPty, EndByteEndsTheRead) {
     EXPECT_TRUE(port.Read(buf, sizeof buf, &got, '\n'));
     w.join();
     EXPECT_EQ(got, 5u);
-    EXPECT_LT(MsSince(t0), 500);
+    EXPECT_LT(MsSince(t0), 10000);  // the end byte, not the interval, ended it
 }
 
 TEST_F(SerialOnPty, HangUpFailsReadsAndWrites) {

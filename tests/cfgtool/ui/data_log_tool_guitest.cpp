@@ -154,11 +154,7 @@ protected:
         const std::string book = dir_.File("dlog.xlsx");
         prompt.paths.push_back(wxString::FromUTF8(book.c_str()));
         Choose(viewer, sdfilefram::ID_EXPORT);
-        for (int i = 0; i < 2000 && viewer->IsExporting(); ++i) {
-            rstest::PumpEvents(2);
-            wxMilliSleep(5);
-        }
-        EXPECT_FALSE(viewer->IsExporting());
+        EXPECT_TRUE(rstest::PumpUntil([&] { return !viewer->IsExporting(); }, "the export ends"));
         EXPECT_TRUE(std::filesystem::exists(book));
 
         wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST), Answer<parsertestdlg>(wxID_CANCEL));

@@ -274,10 +274,7 @@ TEST_F(DataLogWindows, ClickedArrowsPageForwardAndBack) {
         sim.MouseMove(at);
         rstest::PumpEvents();
         sim.MouseClick();
-        for (int i = 0; i < 50 && Text(sdfilefram::ID_OFFSET) == before; ++i) {
-            rstest::PumpEvents();
-            wxMilliSleep(2);
-        }
+        EXPECT_TRUE(rstest::PumpUntil([&] { return Text(sdfilefram::ID_OFFSET) != before; }, "the click moves the offset"));
         rstest::PumpEvents();
         offsets.push_back(Text(sdfilefram::ID_OFFSET).utf8_string());
     }
