@@ -430,9 +430,7 @@ void CFrameCommandHost::EditLinkSettings() {
     dialog.ShowModal();
 }
 
-wxString CFrameCommandHost::ChooseFolder(const wxString& title) {
-    return wxDirSelector(title, wxString(), wxDD_DEFAULT_STYLE, wxDefaultPosition, &frame_);
-}
+wxString CFrameCommandHost::ChooseFolder(const wxString& title) { return UserPrompt().ChooseFolder(title, wxString()); }
 
 // ---- the window side of the link ---------------------------------------------------------------
 

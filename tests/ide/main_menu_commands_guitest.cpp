@@ -9,20 +9,22 @@
 #include "base/app_folders.h"
 #include "base/text.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
-#include "editor/elem_draw_util.h"
 #include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/inst_prop_frame.h"
 #include "editor/ui/ladder_edit_input.h"
 #include "editor/ui/option_dlg.h"
+#include "editor/ui/stl80_dlg.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
+#include "gui/core/main_window_actions.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
 #include "ide/file_history.h"
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
+#include "ladderview/elem_draw_util.h"
 #include "link/ui/link_dialogs.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/ladder.h"
@@ -34,6 +36,8 @@
 #include "model/instruction_table.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
+#include "model/symbol_table.h"
+#include "monitor/ui/symbol_view.h"
 #include "platform/gui/html_help.h"
 #include "support/dialog_answers.h"
 #include "support/fake_prompt.h"
@@ -46,6 +50,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
 #include <wx/menu.h>
@@ -58,6 +63,8 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +77,7 @@ using rstest::Pictured;
 
 // The state a row starts from: online is a new project of the simulated controller's type, linked
 // to it over loopback TCP.
-enum class Start { kNoProject, kNewProject, kSavedProject, kOnline };
+enum class Start { kNoProject, kNewProject, kSavedProject, kSimOffline, kOnline };
 
 // Where the user raises the command.
 enum class Via { kMenu, kTool };
@@ -177,12 +184,16 @@ public:
         dialogs_.answer = nullptr;
         ASSERT_NE(frame_->GetDocument(), nullptr);
     }
-    void GoOnline() {
+    // A new project of the simulated controller's type, the link set to it over loopback TCP.
+    void SimOffline() {
         sim_ = std::make_unique<CSimLink>();
         plc_ = std::make_unique<CSimPlc>(sim_->sim);
         ASSERT_TRUE(sim_->Start(SimTransport::Tcp));
         frame_->GetLinkObject()->linkSettings = sim_->settings;
-        ASSERT_NO_FATAL_FAILURE(NewProject(3));  // the simulated controller's type
+        ASSERT_NO_FATAL_FAILURE(NewProject(3));
+    }
+    void GoOnline() {
+        ASSERT_NO_FATAL_FAILURE(SimOffline());
         dialogs_.answer = Agree;
         Raise(CMD_GO_ONLINE, Via::kMenu);
         dialogs_.answer = nullptr;
@@ -221,6 +232,26 @@ public:
         mouse_.MouseClick();
         ASSERT_TRUE(rstest::PumpUntil([&] { return MainBlock()->GetCurrentElement() == e; }, "the click selects the cell"));
     }
+    // The symbol window open on user table 1.
+    void ShowUserSymbols() {
+        Raise(CMD_VIEW_SYMBOL, Via::kMenu);
+        auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol"));
+        ASSERT_NE(symbols, nullptr);
+        for (size_t i = 0; i < symbols->GetNotebook()->GetPageCount(); ++i) {
+            symbols->GetNotebook()->SetSelection(i);
+            rstest::PumpEvents();
+            CSymbolTabFrame* page = symbols->GetSelectedPage();
+            if (page && page->GetSymbolTable() && !page->GetSymbolTable()->IsSystemTable()) {
+                page->GetCanvas()->SetGridCursor(0, 0);
+                return;
+            }
+        }
+        FAIL() << "no user symbol table";
+    }
+    int UserSymbolRows() {
+        auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol"));
+        return symbols && symbols->GetSelectedPage() ? symbols->GetSelectedPage()->GetCanvas()->GetNumberRows() : -1;
+    }
     CladderInfo* MainBlock() { return frame_->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0); }
     size_t TopLevelCount() const { return wxTopLevelWindows.GetCount(); }
 
@@ -233,6 +264,7 @@ public:
     DialogAnswers dialogs_;
     wxUIActionSimulator mouse_;
     size_t topLevelBefore_ = 0;
+    int rowsBefore_ = 0;
     std::unique_ptr<CSimLink> sim_;
     std::unique_ptr<CSimPlc> plc_;
 };
@@ -243,6 +275,7 @@ TEST_P(MainMenuCommands, RaisedAsTheUserRaisesIt) {
         case Start::kNoProject: break;
         case Start::kNewProject: ASSERT_NO_FATAL_FAILURE(NewProject()); break;
         case Start::kSavedProject: ASSERT_NO_FATAL_FAILURE(OpenSaved()); break;
+        case Start::kSimOffline: ASSERT_NO_FATAL_FAILURE(SimOffline()); break;
         case Start::kOnline: ASSERT_NO_FATAL_FAILURE(GoOnline()); break;
     }
     prompt_.shown.clear();
@@ -254,6 +287,30 @@ TEST_P(MainMenuCommands, RaisedAsTheUserRaisesIt) {
     dialogs_.answer = nullptr;
     rstest::PumpEvents();
     c.check(*this);
+}
+
+// The properties of a placed instruction, answered with operands that fit it.
+int FillProperties(MainMenuCommands&, wxDialog* d) {
+    auto* properties = dynamic_cast<CInstPropFrame*>(d);
+    if (!properties || properties->Fields().empty()) return wxID_CANCEL;
+    const char* operands[] = {"VB0", "5"};
+    if (properties->Fields().size() == 1) operands[0] = "I0.3";
+    for (size_t i = 0; i < properties->Fields().size() && i < 2; ++i) properties->Fields()[i]->ChangeValue(operands[i]);
+    wxCommandEvent ok(wxEVT_MENU, wxID_OK);
+    properties->SaveChanges(ok);
+    return wxID_OK;
+}
+void SelectFirstCell(MainMenuCommands& t) { t.Select(0, 0); }
+// The element tool placed that kind in the first cell.
+template <int Kind>
+void ExpectFirstCell(MainMenuCommands& t) {
+    EXPECT_EQ(t.Cell(0, 0)->GetKind(), Kind);
+}
+// The newest top-level window other than the main one, or null.
+wxTopLevelWindow* NewestTopLevel(MainMenuCommands& t) {
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+        if (*it != t.frame_ && (*it)->IsShown()) return dynamic_cast<wxTopLevelWindow*>(*it);
+    return nullptr;
 }
 
 // A window of that name is open in the document area, and its picture is saved.
@@ -554,6 +611,124 @@ const MenuCase kCases[] = {
          t.Select(0, 0);
      }},
     // ---- Edit (the symbol window's) ----
+    // ---- more of File, View and the controller ----
+    {"ExportMemoryMap", CMD_EXPORT_MEMORY_MAP, Via::kMenu, Start::kSavedProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_FALSE(t.prompt_.shown.empty());
+         EXPECT_EQ(t.prompt_.shown[0].kind, "folder");
+         EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("map/MenMapMake_Parm.Bin")));
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_TRUE(EnsureFolder(t.dir_.File("map")));
+         t.prompt_.paths.push_back(t.dir_.File("map"));
+     }},
+    {"StatementListTool", CMD_STATEMENT_LIST_TOOL, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int { return Pictured(d, "menu_stl_conversion.png", wxID_CANCEL); },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<Stl80Dlg>()); }},
+    {"DeviceWindowTool", CMD_VIEW_HARDWARE, Via::kTool, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         wxTopLevelWindow* device = nullptr;
+         EXPECT_TRUE(rstest::PumpUntil([&] { return (device = NewestTopLevel(t)) != nullptr; }, "the device window opens"));
+         if (device) {
+             EXPECT_TRUE(SaveWindowShot(device, "menu_device_window.png"));
+         }
+     }},
+    {"DiagnosticsTool", CMD_TEST_BUTTON, Via::kTool, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         for (const char* name : {"memory", "status", "cross", "symbol"})
+             EXPECT_NE(t.frame_->FindChildFrame(name), nullptr) << name;
+     }},
+    {"CommentTableTool", CMD_TOGGLE_COMMENT_TABLE, Via::kTool, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_FALSE(t.frame_->ShowNetworkSymbolTable());
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_comment_table_off.png"));
+     }},
+    {"BlockTitleTool", CMD_TOGGLE_BLOCK_TITLE, Via::kTool, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_FALSE(t.frame_->ShowNetworkComment());
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_block_title_off.png"));
+     }},
+    {"GoOnline", CMD_GO_ONLINE, Via::kMenu, Start::kSimOffline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(rstest::PumpUntil([&] { return t.frame_->GetLinkObject()->IsLinked(); }, "the link goes online"));
+     }},
+    // ---- the element tools ----
+    {"ContactNcTool", CMD_CONTACT_NC, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CONTACT_NC>, SelectFirstCell},
+    {"CompareEqualTool", CMD_CONTACT_EQ_B, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CMP_EQ_B>, SelectFirstCell},
+    {"CompareNotEqualTool", CMD_CONTACT_NE_B, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CMP_NE_B>, SelectFirstCell},
+    {"CompareLessTool", CMD_CONTACT_LT_B, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CMP_LT_B>, SelectFirstCell},
+    {"CompareNotLessTool", CMD_CONTACT_GE_B, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CMP_GE_B>, SelectFirstCell},
+    {"RisingEdgeTool", CMD_CONTACT_RISING, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CONTACT_P>, SelectFirstCell},
+    {"FallingEdgeTool", CMD_CONTACT_FALLING, Via::kTool, Start::kNewProject, FillProperties,
+     ExpectFirstCell<ElementKind::CONTACT_N>, SelectFirstCell},
+    {"CoilList", CMD_COIL_LIST, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CInstBrwz*>(d) ? Pictured(d, "menu_coil_list.png", wxID_CANCEL) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<CInstBrwz>()); }, SelectFirstCell},
+    {"BoxList", CMD_BOX_LIST, Via::kMenu, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         return dynamic_cast<CInstBrwz*>(d) ? Pictured(d, "menu_box_list.png", wxID_CANCEL) : wxID_CANCEL;
+     },
+     [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<CInstBrwz>()); }, SelectFirstCell},
+    {"Cut", CMD_CUT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY);
+         EXPECT_TRUE(rstest::PumpUntil([] { return LadderClipboardHasData(); }, "the cut reaches the clipboard"));
+     },
+     [](MainMenuCommands& t) {
+         t.Cell(0, 0)->SetKind(ElementKind::CONTACT_NC);
+         t.Cell(0, 0)->ResetParams();
+         t.Cell(0, 0)->SetParamText(0, "M7.1");
+         t.Select(0, 0);
+     }},
+    {"Copy", CMD_COPY, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(rstest::PumpUntil([] { return LadderClipboardHasData(); }, "the copy reaches the clipboard"));
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::CONTACT_NC) << "the copy stays";
+     },
+     [](MainMenuCommands& t) {
+         wxTheClipboard->Clear();
+         t.Cell(0, 0)->SetKind(ElementKind::CONTACT_NC);
+         t.Cell(0, 0)->ResetParams();
+         t.Cell(0, 0)->SetParamText(0, "M7.1");
+         t.Select(0, 0);
+     }},
+    {"CopyAndPaste", CMD_PASTE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.Cell(0, 2)->GetKind(), ElementKind::CONTACT_NC);
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::CONTACT_NC) << "the copy stays";
+     },
+     [](MainMenuCommands& t) {
+         t.Cell(0, 0)->SetKind(ElementKind::CONTACT_NC);
+         t.Cell(0, 0)->ResetParams();
+         t.Cell(0, 0)->SetParamText(0, "M7.1");
+         t.Select(0, 0);
+         t.Raise(CMD_COPY, Via::kMenu);
+         ASSERT_TRUE(rstest::PumpUntil([] { return LadderClipboardHasData(); }, "the copy reaches the clipboard"));
+         t.Select(0, 2);
+     }},
+    // ---- Edit (the symbol window's) ----
+    {"SymbolInsertRow", CMD_SYMBOL_INSERT_ROW, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.UserSymbolRows(), t.rowsBefore_ + 1); },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+         t.rowsBefore_ = t.UserSymbolRows();
+     }},
+    {"SymbolDeleteSelection", CMD_SYMBOL_DELETE_SELECTION, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.UserSymbolRows(), t.rowsBefore_ - 1); },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+         CSymbolCanvas* grid = dynamic_cast<CSymbolWorkTabFrame*>(t.frame_->FindChildFrame("symbol"))->GetSelectedPage()->GetCanvas();
+         grid->SelectRow(0);
+         t.rowsBefore_ = t.UserSymbolRows();
+     }},
     // ---- Window ----
     {"WindowClose", CMD_WINDOW_CLOSE, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) { EXPECT_EQ(t.frame_->FindChildFrame("cross"), nullptr); },
@@ -567,6 +742,12 @@ const MenuCase kCases[] = {
          EXPECT_EQ(t.frame_->FindChildFrame("ld"), nullptr);
      },
      [](MainMenuCommands& t) { t.Raise(CMD_VIEW_CROSS, Via::kMenu); }},
+    {"WindowPrevious", CMD_WINDOW_PREV, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_NE(t.frame_->GetActiveChildFrame(), t.frame_->FindChildFrame("cross")); },
+     [](MainMenuCommands& t) {
+         t.Raise(CMD_VIEW_CROSS, Via::kMenu);
+         ASSERT_EQ(t.frame_->GetActiveChildFrame(), t.frame_->FindChildFrame("cross"));
+     }},
     {"WindowNext", CMD_WINDOW_NEXT, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) { EXPECT_NE(t.frame_->GetActiveChildFrame(), t.frame_->FindChildFrame("cross")); },
      [](MainMenuCommands& t) {
@@ -597,5 +778,54 @@ const MenuCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MainMenuCommands, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+// Every command that the main window, its document windows or its Window menu carry out has a row
+// above, so a new command without one fails here. The few that no menu item or tool raises are
+// named with where they come from; the others without a row yet are named too, and that list only
+// shrinks.
+TEST(MainMenuCoverage, EveryCarriedOutCommandHasARow) {
+    const std::map<int, const char*> notFromMenus = {
+        {CMD_SAVE_TEXT_FILE, "no menu item or tool"},
+        {CMD_DIAGNOSTICS, "no menu item; the diagnostics tool raises the same handler"},
+        {CMD_SYSTEM_BLOCK, "the project tree's system block item"},
+        {NOTICE_MONITOR_CYCLE, "posted by the monitor thread"},
+        {NOTICE_RUN_STATE, "posted by the polling thread"},
+        {NOTICE_LINK_STATE, "posted by the link"},
+    };
+    const std::map<int, const char*> withoutRowYet = {
+        {CMD_UPLOAD, "needs a controller holding the source"},
+        {CMD_SELECT_ALL, "the ladder window takes it and does nothing"},
+        {CMD_FIND, "modeless find window"},
+        {CMD_REPLACE, "modeless find window"},
+        {CMD_GOTO, "the ladder window takes it and does nothing"},
+        {CMD_SYMBOL_NEW_TABLE, "the symbol window takes it and does nothing"},
+        {CMD_SYMBOL_SYSTEM_TABLE, "the symbol window takes it and does nothing"},
+        {CMD_SYMBOL_DELETE_TABLE, "the symbol window takes it and does nothing"},
+        {CMD_TABLE_MONITOR_START, "memory window tools"},
+        {CMD_TABLE_MONITOR_STOP, "memory window tools"},
+        {CMD_TABLE_SET_RANGE, "memory window tools"},
+        {CMD_WIRE_LEFT, "wire rows to be written"},
+        {CMD_WIRE_UP, "wire rows to be written"},
+        {CMD_WIRE_DELETE_LEFT, "wire rows to be written"},
+        {CMD_WIRE_DELETE_UP, "wire rows to be written"},
+        {CMD_WIRE_DELETE_DOWN, "wire rows to be written"},
+    };
+    std::set<int> rows;
+    for (const MenuCase& c : kCases) rows.insert(c.id);
+    const MainWindowActionTable& actions = MainWindowActions();
+    for (size_t i = 0; i < actions.Count(); ++i) {
+        const auto& row = actions.At(i);
+        const ActionRoute route = row.info.route;
+        const bool carriedOut = (route == ActionRoute::Window && row.handler) || route == ActionRoute::ActiveChild ||
+                                route == ActionRoute::MdiFrame;
+        if (!carriedOut) continue;
+        bool covered = false;
+        for (int id = row.info.first; id <= row.info.last && !covered; ++id)
+            covered = rows.count(id) || notFromMenus.count(id) || withoutRowYet.count(id);
+        EXPECT_TRUE(covered) << "no row raises command " << row.info.first
+                             << (row.info.label ? std::string(" ") + row.info.label : std::string());
+    }
+    for (const auto& [id, why] : withoutRowYet) EXPECT_EQ(rows.count(id), 0u) << id << " has a row now: take it off the list";
+}
 
 }  // namespace

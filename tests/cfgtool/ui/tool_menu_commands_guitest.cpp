@@ -24,7 +24,10 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,15 @@ public:
     DialogAnswers dialogs;
     rstest::TempDir dir;
     wxWeakRef<wxWindow> alive;  // cleared when the window goes (Exit)
+};
+
+// The window as it opens, for the look at its menus.
+class ToolMenuCoverage : public cfgwin::ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        OpenWindow();
+    }
 };
 
 TEST_P(ToolMenuCommands, RaisedAsTheUserRaisesIt) {
@@ -242,5 +254,43 @@ const ToolCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ToolMenuCommands, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+// Every item of the window's menus; submenus are walked, separators left out.
+void CollectItems(wxMenu* menu, std::vector<wxMenuItem*>* items) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        if (item->IsSubMenu())
+            CollectItems(item->GetSubMenu(), items);
+        else
+            items->push_back(item);
+    }
+}
+
+// Every item of the window's menus has a row above, so a new command without one fails here. The
+// items without a row yet are named, and that list only shrinks.
+TEST_F(ToolMenuCoverage, EveryMenuItemHasARow) {
+    const std::map<int, const char*> withoutRowYet = {
+        {kToolOpenUpload, "reading the device's configuration"},
+        {kToolWriteAll, "writing the configuration"},
+        {kToolReadAll, "reading the configuration"},
+        {kToolDirection, "served by a page library"},
+        {kToolType, "served by a page library"},
+        {kToolSyncTime, "served by a page library"},
+        {kToolReadSoe, "served by a page library"},
+        {kToolDlogListUpdate, "served by a page library"},
+        {kToolSdFileTool, "the data-log tool window"},
+    };
+    std::set<int> rows;
+    for (const ToolCase& c : kCases) rows.insert(c.id);
+    std::vector<wxMenuItem*> items;
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) CollectItems(bar->GetMenu(i), &items);
+    ASSERT_FALSE(items.empty());
+    for (wxMenuItem* item : items)
+        EXPECT_TRUE(rows.count(item->GetId()) || withoutRowYet.count(item->GetId()))
+            << "no row clicks " << item->GetId() << " " << item->GetItemLabelText().utf8_string();
+    for (const auto& [id, why] : withoutRowYet) EXPECT_EQ(rows.count(id), 0u) << id << " has a row now: take it off the list";
+}
 
 }  // namespace
