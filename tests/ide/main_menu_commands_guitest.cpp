@@ -301,6 +301,15 @@ int FillProperties(MainMenuCommands&, wxDialog* d) {
     return wxID_OK;
 }
 void SelectFirstCell(MainMenuCommands& t) { t.Select(0, 0); }
+// True when a vertical wire joins the first network's rows anywhere right of the power rail.
+bool HasVerticalWire(MainMenuCommands& t) {
+    const CRung* rung = t.MainBlock()->GetLadder()->GetRung(0);
+    for (int row = 0; row < rung->GetRowCount(); ++row)
+        for (int col = 1; col < rung->GetColumnCount(); ++col)
+            if (const CElement* e = rung->GetElementAt(row, col))
+                if (e->GetLinkFlags() & LinkFlag::BOTH) return true;
+    return false;
+}
 // The element tool placed that kind in the first cell.
 template <int Kind>
 void ExpectFirstCell(MainMenuCommands& t) {
@@ -677,6 +686,25 @@ const MenuCase kCases[] = {
          return dynamic_cast<CInstBrwz*>(d) ? Pictured(d, "menu_box_list.png", wxID_CANCEL) : wxID_CANCEL;
      },
      [](MainMenuCommands& t) { EXPECT_TRUE(t.dialogs_.Saw<CInstBrwz>()); }, SelectFirstCell},
+    // The wire commands act on the cell under the cursor, then move the cursor that way.
+    {"WireDeleteLeft", CMD_WIRE_DELETE_LEFT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 1)->GetKind(), ElementKind::EMPTY); },
+     [](MainMenuCommands& t) { t.Select(0, 1); }},
+    {"WireLeft", CMD_WIRE_LEFT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_EQ(t.Cell(0, 1)->GetKind(), ElementKind::WIRE) << "the wire is drawn again"; },
+     [](MainMenuCommands& t) {
+         t.Select(0, 1);
+         t.Raise(CMD_DELETE, Via::kMenu);
+         ASSERT_EQ(t.Cell(0, 1)->GetKind(), ElementKind::EMPTY);
+     }},
+    {"WireDeleteUp", CMD_WIRE_DELETE_UP, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_FALSE(HasVerticalWire(t)); },
+     [](MainMenuCommands& t) {
+         t.Select(0, 1);
+         t.Raise(CMD_WIRE_DOWN, Via::kMenu);
+         ASSERT_TRUE(HasVerticalWire(t));
+         t.Select(1, 1);
+     }},
     {"Cut", CMD_CUT, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) {
          EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY);
@@ -804,11 +832,8 @@ TEST(MainMenuCoverage, EveryCarriedOutCommandHasARow) {
         {CMD_TABLE_MONITOR_START, "memory window tools"},
         {CMD_TABLE_MONITOR_STOP, "memory window tools"},
         {CMD_TABLE_SET_RANGE, "memory window tools"},
-        {CMD_WIRE_LEFT, "wire rows to be written"},
-        {CMD_WIRE_UP, "wire rows to be written"},
-        {CMD_WIRE_DELETE_LEFT, "wire rows to be written"},
-        {CMD_WIRE_DELETE_UP, "wire rows to be written"},
-        {CMD_WIRE_DELETE_DOWN, "wire rows to be written"},
+        {CMD_WIRE_UP, "a click on the upper row once a row is added does not reach its cell"},
+        {CMD_WIRE_DELETE_DOWN, "a click on the upper row once a row is added does not reach its cell"},
     };
     std::set<int> rows;
     for (const MenuCase& c : kCases) rows.insert(c.id);
