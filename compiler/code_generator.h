@@ -63,6 +63,9 @@ public:
     bool BuildParameterBlock(const SystemBlock& block);
 
     int GetCpuType() const { return cpuType_; }
+    // The images of the last compile: what a download sends.
+    const ByteArray& GetProgram() const { return *program_; }
+    const ByteArray& GetParameters() const { return *parameters_; }
     int GetCodeLevel() const;
     int GetBlockKind() const { return blockKind_; }
     bool IsMainBlock() const { return blockKind_ == kCodeBlockMain || blockKind_ == kCodeBlockOrganisation; }

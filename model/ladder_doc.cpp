@@ -213,7 +213,7 @@ void CLadderDoc::ResetHeader() {
     header_.Clear();
     header_.version = 4;
     header_.subVersion = 2;
-    header_.cpuType = ProjectHost().GetCpuType();
+    header_.cpuType = cpuType_;
     header_.created = Now();
     systemBlock_ = DefaultSystemBlock();
     usedOperands_.clear();

@@ -189,31 +189,34 @@ bool CProgramTransfers::Download(int area, const wxString& object, const uint8_t
     return RunTransfer(plan);
 }
 
-bool CProgramTransfers::DownloadUserProgram() {
-    const ByteArray& image = GetProgramImage();
-    return Download(kAreaProgram, Text("用户程序"), image.GetData(), image.GetCount());
+bool CProgramTransfers::DownloadUserProgram(const ByteArray& program) {
+    return Download(kAreaProgram, Text("用户程序"), program.GetData(), program.GetCount());
 }
 
 namespace {
 // The parameter image must hold the whole system block, or the controller would get a torn one.
-bool ParameterImageComplete(int cpuType) {
+bool ParameterImageComplete(const ByteArray& parameters, int cpuType) {
     const int size = GetSystemBlockSize(cpuType);
-    return size > 0 && GetParameterImage().GetCount() >= static_cast<size_t>(size);
+    return size > 0 && parameters.GetCount() >= static_cast<size_t>(size);
 }
 }  // namespace
 
-bool CProgramTransfers::DownloadParameters(int area, const char* object) {
+bool CProgramTransfers::DownloadParameters(int area, const char* object, const ByteArray& parameters) {
     const int cpu = GetProjectCpuType();
-    if (!ParameterImageComplete(cpu)) {
+    if (!ParameterImageComplete(parameters, cpu)) {
         link_.Output().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
         return false;
     }
-    return Download(area, Text(object), GetParameterImage().GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
+    return Download(area, Text(object), parameters.GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
 }
 
-bool CProgramTransfers::DownloadParameterArea1() { return DownloadParameters(kParameterArea1, "参数1区"); }
+bool CProgramTransfers::DownloadParameterArea1(const ByteArray& parameters) {
+    return DownloadParameters(kParameterArea1, "参数1区", parameters);
+}
 
-bool CProgramTransfers::DownloadParameterArea2() { return DownloadParameters(kParameterArea2, "参数2区"); }
+bool CProgramTransfers::DownloadParameterArea2(const ByteArray& parameters) {
+    return DownloadParameters(kParameterArea2, "参数2区", parameters);
+}
 
 bool CProgramTransfers::DownloadSource() {
     const ByteVector& image = GetSourceImage();

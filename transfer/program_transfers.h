@@ -12,6 +12,7 @@
 
 #include "link/link_memory.h"
 
+class ByteArray;
 class CRS232;
 class IProgress;
 class IProjectHost;
@@ -31,12 +32,13 @@ public:
     int GetProjectCpuType() const;
 
     // Transfers: connect, send the image in chunks behind a progress, true only when every
-    // request succeeded. The caller holds the link lock.
+    // request succeeded. The caller holds the link lock. The program and parameter downloads
+    // send the images of the compile the caller hands them.
     bool UploadSource();
     bool UploadParameters();
-    bool DownloadUserProgram();
-    bool DownloadParameterArea1();
-    bool DownloadParameterArea2();
+    bool DownloadUserProgram(const ByteArray& program);
+    bool DownloadParameterArea1(const ByteArray& parameters);
+    bool DownloadParameterArea2(const ByteArray& parameters);
     bool DownloadSource();
     bool DownloadKernel(const uint8_t* kernel, size_t length);
     IProgress* GetProgress() const { return progress_; }
@@ -53,7 +55,7 @@ private:
     wxString Text(const char* utf8) const;
     bool RunTransfer(const TransferPlan& plan);
     bool Download(int area, const wxString& object, const uint8_t* bytes, size_t length);
-    bool DownloadParameters(int area, const char* object);
+    bool DownloadParameters(int area, const char* object, const ByteArray& parameters);
 
     CRS232& link_;
     ITransferHost& host_;

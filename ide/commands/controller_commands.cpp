@@ -194,7 +194,8 @@ DownloadOutcome ControllerCommands::Download() {
         host_.ReportWarning(U8("梯形图有错误，请检查！"));
         return DownloadOutcome::CompileFailed;
     }
-    if (GetCodeGenerator().FinishImage() == kFinishTooLarge) {
+    CCodeGenerator& compiled = GetCodeGenerator();
+    if (compiled.FinishImage() == kFinishTooLarge) {
         host_.ReportWarning(U8("程序过大，超出控制器支持的容量！"));
         return DownloadOutcome::ProgramTooLarge;
     }
@@ -206,23 +207,24 @@ DownloadOutcome ControllerCommands::Download() {
         return DownloadOutcome::SwitchFailed;
     if ((selection & kDownloadProgram) && !UpdateKernel())
         return DownloadOutcome::KernelFailed;
-    return forced ? DownloadForced(selection) : DownloadNormal(selection);
+    return forced ? DownloadForced(selection, compiled) : DownloadNormal(selection, compiled);
 }
 
-DownloadOutcome ControllerCommands::DownloadForced(int selection) {
+DownloadOutcome ControllerCommands::DownloadForced(int selection, const CCodeGenerator& compiled) {
     if (!EraseArea(kEraseForced)) {
         host_.ReportError(U8("强制程序下载时格式化Controller存储空间出错！"));
         return DownloadOutcome::EraseFailed;
     }
     if (selection & kDownloadParameters) {
         CLinkLock lock(link_);
-        if (!transfers_.DownloadParameterArea1() || !transfers_.DownloadParameterArea2())
+        if (!transfers_.DownloadParameterArea1(compiled.GetParameters()) ||
+            !transfers_.DownloadParameterArea2(compiled.GetParameters()))
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadProgram) {
         CLinkLock lock(link_);
         link_.BuildMonitorRequests(nullptr);
-        if (!transfers_.DownloadUserProgram())
+        if (!transfers_.DownloadUserProgram(compiled.GetProgram()))
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadSource) {
@@ -233,7 +235,7 @@ DownloadOutcome ControllerCommands::DownloadForced(int selection) {
     return DownloadOutcome::ForcedDone;
 }
 
-DownloadOutcome ControllerCommands::DownloadNormal(int selection) {
+DownloadOutcome ControllerCommands::DownloadNormal(int selection, const CCodeGenerator& compiled) {
     auto erase = [&](int area, const char* failure) {
         if (EraseArea(area))
             return true;
@@ -245,13 +247,13 @@ DownloadOutcome ControllerCommands::DownloadNormal(int selection) {
             return DownloadOutcome::EraseFailed;
         {
             CLinkLock lock(link_);
-            if (!transfers_.DownloadParameterArea1())
+            if (!transfers_.DownloadParameterArea1(compiled.GetParameters()))
                 return DownloadOutcome::TransferFailed;
         }
         if (!erase(kEraseParameters2, "//格式化参数2区错误"))
             return DownloadOutcome::EraseFailed;
         CLinkLock lock(link_);
-        if (!transfers_.DownloadParameterArea2())
+        if (!transfers_.DownloadParameterArea2(compiled.GetParameters()))
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadProgram) {
@@ -259,7 +261,7 @@ DownloadOutcome ControllerCommands::DownloadNormal(int selection) {
             return DownloadOutcome::EraseFailed;
         CLinkLock lock(link_);
         link_.BuildMonitorRequests(nullptr);
-        if (!transfers_.DownloadUserProgram())
+        if (!transfers_.DownloadUserProgram(compiled.GetProgram()))
             return DownloadOutcome::TransferFailed;
     }
     if (selection & kDownloadSource) {

@@ -9,6 +9,7 @@
 
 #include "link/controller_access.h"
 
+class CCodeGenerator;
 class CProgramTransfers;
 class CRS232;
 class CvirtualPlc;
@@ -89,8 +90,9 @@ public:
 
 private:
     bool SendDevice(int kind, int retries, int argument = 0);
-    DownloadOutcome DownloadForced(int selection);
-    DownloadOutcome DownloadNormal(int selection);
+    // Send the selected objects; program and parameters from the compile given.
+    DownloadOutcome DownloadForced(int selection, const CCodeGenerator& compiled);
+    DownloadOutcome DownloadNormal(int selection, const CCodeGenerator& compiled);
     void MarkOffline();
 
     CRS232& link_;

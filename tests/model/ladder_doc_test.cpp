@@ -148,7 +148,8 @@ TEST(LadderDoc, HeaderTextsKeepTheirFieldSizeLessOne) {
 
 TEST(LadderDoc, DeleteContentsResetsHeaderAndSystemBlock) {
     DocFixture f;
-    f.host.cpuType = 7;
+    f.host.cpuType = 7;  // the window's type is not the document's
+    ASSERT_TRUE(f.doc.SetCpuType(5));
     SetProjectTimeOverride(1234567);
     f.doc.GetSystemBlock().bytes[40] = 9;
     f.doc.SetAuthor("someone");
@@ -157,7 +158,7 @@ TEST(LadderDoc, DeleteContentsResetsHeaderAndSystemBlock) {
     const ProjectHeader& h = f.doc.GetHeader();
     EXPECT_EQ(4, h.version);
     EXPECT_EQ(2, h.subVersion);
-    EXPECT_EQ(7, h.cpuType);
+    EXPECT_EQ(5, h.cpuType);
     EXPECT_EQ(1234567, h.created);
     EXPECT_EQ("", f.doc.GetAuthor());
     EXPECT_EQ(DefaultSystemBlock(), f.doc.GetSystemBlock());

@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "compiler/byte_array.h"
+#include "compiler/code_generator.h"
 #include "compiler/compile_pipeline.h"
 #include "model/cpu_types.h"
 #include "model/model_services.h"
@@ -26,9 +27,10 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
     return v;
 }
 
-void SetImage(ByteArray& array, const std::vector<uint8_t>& bytes) {
-    array.Clear();
+ByteArray Image(const std::vector<uint8_t>& bytes) {
+    ByteArray array;
     for (uint8_t b : bytes) array.Add(b);
+    return array;
 }
 
 // Requests of one function code from the simulator's log.
@@ -40,10 +42,11 @@ std::vector<SimBytes> Pdus(CSimController& sim, int function) {
 }
 
 // The objects of a download, in the download command's order.
-::testing::AssertionResult DownloadObjects(CProgramTransfers& transfers) {
-    if (!transfers.DownloadParameterArea1()) return ::testing::AssertionFailure() << "parameter area 1";
-    if (!transfers.DownloadParameterArea2()) return ::testing::AssertionFailure() << "parameter area 2";
-    if (!transfers.DownloadUserProgram()) return ::testing::AssertionFailure() << "program";
+::testing::AssertionResult DownloadObjects(CProgramTransfers& transfers, const ByteArray& program,
+                                           const ByteArray& parameters) {
+    if (!transfers.DownloadParameterArea1(parameters)) return ::testing::AssertionFailure() << "parameter area 1";
+    if (!transfers.DownloadParameterArea2(parameters)) return ::testing::AssertionFailure() << "parameter area 2";
+    if (!transfers.DownloadUserProgram(program)) return ::testing::AssertionFailure() << "program";
     if (!transfers.DownloadSource()) return ::testing::AssertionFailure() << "source";
     return ::testing::AssertionSuccess();
 }
@@ -76,8 +79,6 @@ protected:
 
 TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
     const auto program = Pattern(300, 1), parameters = Pattern(kControllerSystemBlockSize, 9);
-    SetImage(GetProgramImage(), program);
-    SetImage(GetParameterImage(), parameters);
     ByteVector source = Pattern(600, 40);
     // A source frame as the source image manager builds it: length, 55 AA, payload.
     PutU16BE(source.data(), static_cast<uint16_t>(source.size()));
@@ -85,7 +86,7 @@ TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
     source[3] = 0xAA;
     GetSourceImage() = source;
 
-    ASSERT_TRUE(DownloadObjects(t.transfers));
+    ASSERT_TRUE(DownloadObjects(t.transfers, Image(program), Image(parameters)));
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(5, 0, parameters.size()));
@@ -97,8 +98,7 @@ TEST_P(Transfers, DownloadThenUploadGivesIdenticalBytes) {
 }
 
 TEST_P(Transfers, RequestsAreCutAsTheControllerExpects) {
-    SetImage(GetProgramImage(), Pattern(300, 3));
-    ASSERT_TRUE(t.transfers.DownloadUserProgram());
+    ASSERT_TRUE(t.transfers.DownloadUserProgram(Image(Pattern(300, 3))));
     auto writes = Pdus(t.sim.sim, 66);
     ASSERT_EQ(3u, writes.size());
     const int counts[] = {248, 248, 104}, addresses[] = {0, 124, 248};
@@ -115,9 +115,9 @@ TEST_P(Transfers, RequestsAreCutAsTheControllerExpects) {
     EXPECT_EQ("Program Transfering dialog", Utf8(t.host.progressTitles.back()));
 
     t.sim.sim.ClearLog();
-    SetImage(GetParameterImage(), Pattern(kControllerSystemBlockSize, 5));
-    ASSERT_TRUE(t.transfers.DownloadParameterArea1());
-    ASSERT_TRUE(t.transfers.DownloadParameterArea2());
+    const ByteArray parameters = Image(Pattern(kControllerSystemBlockSize, 5));
+    ASSERT_TRUE(t.transfers.DownloadParameterArea1(parameters));
+    ASSERT_TRUE(t.transfers.DownloadParameterArea2(parameters));
     GetSourceImage() = Pattern(249, 0);
     ASSERT_TRUE(t.transfers.DownloadSource());
     GetSourceImage().clear();
@@ -234,8 +234,7 @@ TEST(TransferTimeout, DownloadsRaiseTheResponseTimeoutAndRestoreIt) {
 TEST(TransferRefusals, IncompleteParameterImageAndConnectFailureSendNothing) {
     CTransfersOnSim t;
     ASSERT_TRUE(t.started);
-    SetImage(GetParameterImage(), Pattern(100, 0));
-    EXPECT_FALSE(t.transfers.DownloadParameterArea1());
+    EXPECT_FALSE(t.transfers.DownloadParameterArea1(Image(Pattern(100, 0))));
     EXPECT_EQ(0u, t.sim.sim.CountRequests());
     EXPECT_EQ(1u, t.host.errors.size());
     t.link.linkSettings.tcpPort = 1;
@@ -291,7 +290,7 @@ TEST(TransferProject, CompiledProjectDownloadsAndUploadsIdentically) {
             t.link.BuildDeviceRequest(erase, kReqEraseArea, area);
             ASSERT_TRUE(t.link.SendRequest(erase, 0));
         }
-        ASSERT_TRUE(DownloadObjects(t.transfers));
+        ASSERT_TRUE(DownloadObjects(t.transfers, GetCodeGenerator().GetProgram(), GetCodeGenerator().GetParameters()));
     }
     EXPECT_EQ(program, t.plc.AreaBytes(0, 0, program.size()));
     EXPECT_EQ(parameters, t.plc.AreaBytes(6, 0, parameters.size()));
