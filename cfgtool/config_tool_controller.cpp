@@ -255,7 +255,7 @@ void ConfigToolController::Online() {
         ModbusRequest request;
         if (link_->BuildDeviceRequest(request, kReqRunStatus)) link_->SendRequest(request, 0);
     }
-    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    CvirtualPlc& plc = cfgtool::GetVirtualPlc();
     view_.SetStatusState(plc.GetStateText());
     view_.SetStatusCpu(plc.GetModelName());
     view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
@@ -284,9 +284,9 @@ void ConfigToolController::Offline() {
 }
 
 void ConfigToolController::OnLinkState(int value) {
-    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    CvirtualPlc& plc = cfgtool::GetVirtualPlc();
     if (value == -1) {
-        plc.SetStateValid(false);
+        plc.SetStatusValid(false);
         ShowNoDevice();
     } else if (value == 1 && IsLinkOnline()) {
         // A state read queued before going offline must not overwrite "offline".
@@ -296,7 +296,7 @@ void ConfigToolController::OnLinkState(int value) {
 
 void ConfigToolController::OnDeviceLinked(int value) {
     if (!link_) return;
-    cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    CvirtualPlc& plc = cfgtool::GetVirtualPlc();
     if (value == kLinkEventConnected) {
         SetLinkOnline(true);
         view_.SetStatusOnline(true);

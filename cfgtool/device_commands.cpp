@@ -58,7 +58,7 @@ bool SwitchDeviceRunMode(int mode) {
                                           "connection."));
         return false;
     }
-    const cfgtool::CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    const CvirtualPlc& plc = cfgtool::GetVirtualPlc();
     auto reached = [&plc, mode] { return mode == 1 ? plc.IsRunning() : plc.IsStopped(); };
     ModbusRequest status;
     link->BuildDeviceRequest(status, kReqRunStatus);

@@ -1,4 +1,4 @@
-// Connected controller state: blocks, locks and state text.
+// Connected device state: blocks, locks and status-bar texts.
 #include "link/virtual_plc.h"
 
 #include <cstring>
@@ -34,6 +34,12 @@ void CvirtualPlc::SetAuxInfoValid(bool valid) {
     auxValid_ = valid;
 }
 
+void CvirtualPlc::SetOffline() {
+    SetInfoValid(false);
+    SetStatusValid(false);
+    SetAuxInfoValid(false);
+}
+
 bool CvirtualPlc::IsInfoValid() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return infoValid_;
@@ -42,6 +48,11 @@ bool CvirtualPlc::IsInfoValid() const {
 bool CvirtualPlc::IsStatusValid() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return statusValid_;
+}
+
+bool CvirtualPlc::IsAuxInfoValid() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return auxValid_;
 }
 
 int CvirtualPlc::InfoByte(int index) const {
@@ -53,6 +64,16 @@ int CvirtualPlc::GetModelId() const { return InfoByte(1); }
 int CvirtualPlc::GetKernelVersion() const { return InfoByte(2); }
 int CvirtualPlc::GetKernelKind() const { return InfoByte(3); }
 
+int CvirtualPlc::ScanTenthsOf(const uint8_t* status) {
+    // Tenths of a millisecond, in one of two forms.
+    return status[0] == 0 ? status[5] * 10 + status[6] : GetU16LE(status + 5);
+}
+
+int CvirtualPlc::GetScanTenths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ScanTenthsOf(runStatus_);
+}
+
 wxString CvirtualPlc::GetStateText() const {
     uint8_t status[kPlcBlockSize];
     {
@@ -60,10 +81,18 @@ wxString CvirtualPlc::GetStateText() const {
         if (!statusValid_) return wxString();
         std::memcpy(status, runStatus_, sizeof status);
     }
-    // Tenths of a millisecond, in one of two forms.
-    const int t = status[0] == 0 ? status[5] * 10 + status[6] : GetU16LE(status + 5);
+    const int t = ScanTenthsOf(status);
     const wxString format = status[2] == 1 ? U8("%s运行中:%d.%dms") : U8("%s停止状态:%d.%dms");
     return wxString::Format(format, modelName_(status[1]), t / 10, t % 10);
+}
+
+wxString CvirtualPlc::GetModelName() const { return modelName_(GetModelId()); }
+
+wxString CvirtualPlc::GetDeviceIdText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wxString text;
+    for (int i = 4; i < 16; ++i) text += wxString::Format("%02X", deviceInfo_[i]);
+    return text;
 }
 
 bool CvirtualPlc::ScramblePassword(uint8_t* block) const {
@@ -79,6 +108,7 @@ bool CvirtualPlc::ScramblePassword(uint8_t* block) const {
 
 void CvirtualPlc::GetDeviceInfo(uint8_t* out) const { CopyDeviceInfo(out); }
 void CvirtualPlc::GetRunStatus(uint8_t* out) const { CopyRunStatus(out); }
+void CvirtualPlc::GetAuxInfo(uint8_t* out) const { CopyAuxInfo(out); }
 
 void CvirtualPlc::StoreRunStatus(const uint8_t* block) {
     PutRunStatus(block);

@@ -1,6 +1,6 @@
-// The programming environment's record of the connected controller: the last device-information
-// and run-status blocks it sent, their validity, the download and monitor locks, the status-bar
-// text, and the online password block. No I/O; the link's reply hooks store into it.
+// The record of the connected device that both programs keep: the last device-information,
+// run-status and auxiliary blocks it sent, their validity, the download and monitor locks, the
+// status-bar texts, and the online password block. No I/O; the link's reply hooks store into it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@
 
 class CvirtualPlc : public IDeviceState, private CDeviceBlocks {
 public:
-    // The name of a controller model number (the CPU type table lives above the link).
+    // The name of a device model number (device-information or run-status byte 1, -1 for none);
+    // each program has its own table of device types.
     using ModelNameFunction = wxString (*)(int model);
 
     explicit CvirtualPlc(ModelNameFunction modelName) : modelName_(modelName) {}
@@ -20,15 +21,20 @@ public:
 
     wxString GetModelName(int model) const { return modelName_(model); }
 
+    // Valid device information means the device answered: the locks follow its byte 16. Invalid
+    // information or run status locks both.
     void SetInfoValid(bool valid);
     void SetStatusValid(bool valid);
     void SetAuxInfoValid(bool valid);
+    // Going offline: all three blocks invalid, both locks set.
+    void SetOffline();
     // Bit 0 set: download permitted; bit 1 set: monitor permitted.
     void SetLockFlags(uint8_t lockByte);
     using CDeviceBlocks::IsDownloadLocked;
     using CDeviceBlocks::IsMonitorLocked;
     bool IsInfoValid() const;
     bool IsStatusValid() const;
+    bool IsAuxInfoValid() const;
 
     // Device-information bytes 1, 2, 3; -1 while no valid information.
     int GetModelId() const;
@@ -37,8 +43,14 @@ public:
     // Run state byte; callers refresh the run status first.
     using CDeviceBlocks::IsStopped;
     using CDeviceBlocks::IsRunning;
+    // Scan time of the run status in tenths of a millisecond, whatever its validity.
+    int GetScanTenths() const;
     // "<type>运行中:12.3ms" / "<type>停止状态:…"; empty without a valid run status.
     wxString GetStateText() const;
+    // The type of the device information's model; the namer's text for none while invalid.
+    wxString GetModelName() const;
+    // Information bytes 4-15 as 24 upper-case hexadecimal digits.
+    wxString GetDeviceIdText() const;
     // Builds the 9-byte password block in place: bytes 1..8 hold the password on entry; byte 0
     // gets a random selector and 1..8 are scrambled with the stored identity bytes.
     bool ScramblePassword(uint8_t* block) const;
@@ -46,6 +58,7 @@ public:
     // Copies of the blocks, taken whole.
     void GetDeviceInfo(uint8_t* out) const;
     void GetRunStatus(uint8_t* out) const;
+    void GetAuxInfo(uint8_t* out) const;
 
     // Stores of the reply hooks (worker thread).
     void StoreRunStatus(const uint8_t* block) override;
@@ -55,9 +68,9 @@ public:
 
 private:
     int InfoByte(int index) const;
+    static int ScanTenthsOf(const uint8_t* status);
 
     ModelNameFunction modelName_;
-
     // Under the blocks' mutex.
     bool infoValid_ = false;
     bool statusValid_ = false;

@@ -164,7 +164,7 @@ TEST(ScanThreadStop, ReturnsAtOnceWithoutThreadAndAfterItsWaitsOtherwise) {
 }
 
 TEST(ConnectedDevice, StateAndIdentifierTexts) {
-    cfgtool::CvirtualPlc plc;
+    CvirtualPlc plc(cfgtool::ModelNameOf);
     uint8_t status[24] = {};
     status[1] = 8;
     status[2] = 1;
@@ -183,7 +183,7 @@ TEST(ConnectedDevice, StateAndIdentifierTexts) {
     plc.StoreRunStatus(status);
     EXPECT_EQ(plc.GetScanTenths(), 123);
     EXPECT_EQ(plc.GetStateText(), U8("QX5-28停止状态:12.3ms"));
-    plc.SetStateValid(false);
+    plc.SetStatusValid(false);
     EXPECT_TRUE(plc.IsMonitorLocked());
 
     uint8_t info[24] = {};
@@ -204,8 +204,8 @@ TEST(ConnectedDevice, StateAndIdentifierTexts) {
 TEST_F(DeviceCommands, ConnectFillsTheConnectedDeviceState) {
     ASSERT_TRUE(link.Connect());
     const auto& plc = cfgtool::GetVirtualPlc();
-    EXPECT_TRUE(plc.IsLinked());
-    EXPECT_TRUE(plc.IsStateValid());
+    EXPECT_TRUE(plc.IsInfoValid());
+    EXPECT_TRUE(plc.IsStatusValid());
     EXPECT_EQ(plc.GetModelName(), "QX5-28");
     EXPECT_EQ(plc.GetDeviceIdText(), "000102030405060708090A0B");
     EXPECT_EQ(plc.GetStateText(), U8("QX5-28运行中:12.3ms"));
