@@ -13,8 +13,6 @@
 #include "transfer/control_memory.h"
 
 CFrameMonitor::CFrameMonitor(CMainFrame& frame) : frame_(frame) {
-    previousMemoryHost_ = SetMemoryViewHost(this);
-    previousLadderHost_ = SetOnlineLadderHost(this);
 }
 
 CFrameMonitor::~CFrameMonitor() {
@@ -24,8 +22,6 @@ CFrameMonitor::~CFrameMonitor() {
         for (const auto& holder : liveHolders_)
             link->UnregisterMonitorHolder(holder.second.get());
     }
-    SetMemoryViewHost(previousMemoryHost_);
-    SetOnlineLadderHost(previousLadderHost_);
 }
 
 void CFrameMonitor::OnDocumentEvent(const DocumentEvent& event) {
@@ -33,7 +29,7 @@ void CFrameMonitor::OnDocumentEvent(const DocumentEvent& event) {
         case DocumentChange::OnlineDataReset:
             if (tables_)
                 tables_->Clear();
-            tables_ = std::make_unique<CMemroyTabMrg>(frame_.GetDocument());
+            tables_ = std::make_unique<CMemroyTabMrg>(frame_.GetDocument(), *this);
             tables_->Reset();
             break;
         case DocumentChange::ContentsDeleted:
@@ -66,7 +62,7 @@ void CFrameMonitor::ActivateChildFrame(wxWindow* child) { frame_.ActivateChildFr
 wxWindow* CFrameMonitor::GetActiveChildFrame() const { return frame_.GetActiveChildFrame(); }
 
 CMemoryWorkTabFrame* CFrameMonitor::CreateMemoryView() {
-    auto* child = new CMemoryWorkTabFrame(&frame_, wxID_ANY, U8("Memory View 内存表"), wxPoint(-1, -1),
+    auto* child = new CMemoryWorkTabFrame(&frame_, *this, wxID_ANY, U8("Memory View 内存表"), wxPoint(-1, -1),
                                           wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
     if (wxAuiNotebook* notebook = frame_.GetNotebook()) {
         const int page = notebook->GetPageIndex(child);

@@ -61,8 +61,6 @@ public:
 private:
     CMainFrame& frame_;
     std::unique_ptr<CMemroyTabMrg> tables_;
-    IMemoryViewHost* previousMemoryHost_ = nullptr;
-    IOnlineLadderHost* previousLadderHost_ = nullptr;
     // What each monitoring memory page shows, registered with the link.
     std::map<const void*, std::unique_ptr<MonitorHolder>> liveHolders_;
 };

@@ -1,6 +1,6 @@
-// What the main window needs of the controller link and its link-state polling thread, as slots
-// that the link's own code fills: the frame stops and joins the thread and closes the link in its
-// close sequence, and shows the link description on the status bar's link button.
+// What the main window needs of the controller link and its link-state polling thread, handed to
+// it by the program when it is made: the frame stops and joins the thread and closes the link in
+// its close sequence, and shows the link description on the status bar's link button.
 #pragma once
 
 #include <wx/string.h>
@@ -38,9 +38,9 @@ public:
 // Makes the polling thread for a frame; returns null when the thread cannot be created.
 using FrameWorkerFactory = std::function<std::unique_ptr<IFrameWorker>(CMainFrame*)>;
 
-// Registered once by the link code before the main window is created; none by default.
-void SetScanThreadFactory(FrameWorkerFactory factory);
-const FrameWorkerFactory& GetScanThreadFactory();
-// The one link object the main window points at (null while no link is built in).
-void SetFrameLink(IFrameLink* link);
-IFrameLink* GetFrameLink();
+struct FrameServices {
+    // The one link object the main window points at (null while no link is built in).
+    IFrameLink* link = nullptr;
+    // The polling thread's maker (none: the window polls nothing).
+    FrameWorkerFactory scanThread;
+};

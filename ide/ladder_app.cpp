@@ -3,10 +3,8 @@
 
 #include "base/app_folders.h"
 #include "compiler/stl_seats.h"
-#include "editor/ui/ladder_edit_input.h"
 #include "ladderview/elem_draw_util.h"
 #include "ladderview/ui/dc_painter.h"
-#include "editor/ui/find_replace_dlg.h"
 #include "ide/file_history.h"
 #include "ide/frame_link.h"
 #include "ide/main_frame.h"
@@ -28,20 +26,16 @@
 #include <wx/utils.h>
 
 namespace {
-CMainFrame* g_mainFrame = nullptr;
 CLadderApp* g_app = nullptr;
 constexpr int kSplashMs = 1500;
 }  // namespace
 
-CMainFrame* GetMainFrame() { return g_mainFrame; }
-void SetMainFrame(CMainFrame* frame) { g_mainFrame = frame; }
 wxString GetAppDir() { return GetProgramFolder(); }
 wxString GetExePath() {
     static const wxString path = GetExecutablePath();
     return path;
 }
 wxString GetExeDir() { return wxFileName(GetExePath()).GetPath(); }
-int GetProjectControllerType() { return g_mainFrame ? g_mainFrame->GetCpuType() : 0; }
 wxPrintData* GetPrintData() {
     // Kept for the process, so the print set-up holds from one dialog to the next.
     static wxPrintData* const data = [] {
@@ -83,16 +77,10 @@ CLadderApp::CLadderApp() {
     SetDrawKit(drawKit_.get());
     link_.reset(new CRS232(LinkVariant::Ide));
     frameLink_.reset(new CFrameLinkAdapter(*link_));
-    SetFrameLink(frameLink_.get());
-    // The main window starts the link-state polling thread on the one link.
-    CRS232* link = link_.get();
-    SetScanThreadFactory([link](CMainFrame* frame) { return CreateFrameScanWorker(*frame, *link); });
 }
 
 CLadderApp::~CLadderApp() {
     delete wxHelpProvider::Set(nullptr);
-    SetScanThreadFactory(nullptr);
-    SetFrameLink(nullptr);
     frameLink_.reset();
     link_.reset();
     if (GetDrawKit() == drawKit_.get())
@@ -123,9 +111,6 @@ bool CLadderApp::OnInit() {
         wxYield();
     }
 
-    // Every ladder canvas gets its editing side, the workspace its instruction tree.
-    InstallLadderEditing();
-    CladderFindReplaceDialog::Install();
     CreateRungSeatGrid();
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
@@ -135,10 +120,14 @@ bool CLadderApp::OnInit() {
     drawKit_->RefreshSystemColours();
     LoadEditorSettings();
 
+    // The main window starts the link-state polling thread on the one link.
+    FrameServices services;
+    services.link = frameLink_.get();
+    CRS232* link = link_.get();
+    services.scanThread = [link](CMainFrame* frame) { return CreateFrameScanWorker(*frame, *link); };
     CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, kRungsmithAppName, wxPoint(-1, -1),
                                        wxSize(780, 450),
-                                       wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-    SetMainFrame(frame);
+                                       wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, std::move(services));
     // The work area of the screen first: without a window manager that maximises, the window
     // still uses the screen.
     frame->SetSize(wxGetClientDisplayRect());
@@ -164,7 +153,7 @@ bool CLadderApp::OnInit() {
         frame->Show(true);
         SetTopWindow(frame);
     }
-    OpenCommandLine(argc, argv.GetArguments());
+    OpenCommandLine(frame, argc, argv.GetArguments());
     return true;
 }
 
@@ -183,10 +172,10 @@ void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args) {
         frame->SetWelcomeFrame(frame->CreateWelcomeView());
 }
 
-void CLadderApp::OpenCommandLine(int argc, const wxArrayString& args) {
+void CLadderApp::OpenCommandLine(CMainFrame* frame, int argc, const wxArrayString& args) {
     wxArrayString used;
     for (int i = 0; i < argc && static_cast<size_t>(i) < args.size(); ++i) used.Add(args[i]);
-    OpenCommandLineIn(GetMainFrame(), used);
+    OpenCommandLineIn(frame, used);
 }
 
 int CLadderApp::OnExit() {

@@ -21,16 +21,11 @@ class wxPrintData;
 
 constexpr char kRungsmithAppName[] = "Rungsmith Studio";
 
-// The main window; null before it exists and after it has gone.
-CMainFrame* GetMainFrame();
-void SetMainFrame(CMainFrame* frame);
 // The program folder (no trailing separator).
 wxString GetAppDir();
 // Full path of the program file, and its folder.
 wxString GetExePath();
 wxString GetExeDir();
-// The CPU type the main window holds (0 without one).
-int GetProjectControllerType();
 // The process's print data (A4 at first), made on first use.
 wxPrintData* GetPrintData();
 
@@ -67,9 +62,9 @@ public:
     bool LoadEditorSettings();
     // Writes them back; a failure is logged.
     bool SaveEditorSettings();
-    // Builds the command line from the arguments, writes it to the message page and opens it as
-    // a project when such a file exists, else shows the welcome page.
-    void OpenCommandLine(int argc, const wxArrayString& argv);
+    // Builds the command line from the arguments, writes it to the frame's message page and opens
+    // it as a project when such a file exists, else shows the welcome page.
+    void OpenCommandLine(CMainFrame* frame, int argc, const wxArrayString& argv);
 
     bool GetShowDescription() const { return showDescription_; }
     bool GetShowWiring() const { return showWiring_; }

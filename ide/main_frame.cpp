@@ -70,8 +70,9 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame") {
+                       const wxSize& size, long style, FrameServices frameServices)
+    : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame"),
+      scanThreadFactory_(std::move(frameServices.scanThread)) {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
     ModelServices services;
     services.project = this;
@@ -86,7 +87,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetMinSize(wxSize(640, 480));
 
     CreateStatusBarWindow();
-    link_ = GetFrameLink();
+    link_ = frameServices.link;
     rs232_ = link_ ? link_->GetLinkObject() : nullptr;
     if (!rs232_) {
         ownLink_.reset(new CRS232(LinkVariant::Ide));
@@ -171,8 +172,6 @@ CMainFrame::~CMainFrame() {
         SetLadderViewHost(previousViewHost_);
     if (&UserPrompt() == this)
         SetUserPrompt(previousPrompt_);
-    if (GetMainFrame() == this)
-        SetMainFrame(nullptr);
 }
 
 void CMainFrame::MeasureTextHeight() {
@@ -258,10 +257,9 @@ void CMainFrame::ShowProject() { projectCommands_->ShowProject(); }
 bool CMainFrame::CheckProjectPassword() { return projectCommands_->CheckProjectPassword(); }
 
 bool CMainFrame::StartScanThread() {
-    const FrameWorkerFactory& factory = GetScanThreadFactory();
-    if (!factory)
+    if (!scanThreadFactory_)
         return false;  // no polling thread is built into this program
-    scanThread_ = factory(this);
+    scanThread_ = scanThreadFactory_(this);
     if (!scanThread_) {
         wxLogError("Can't create CPlcMsgScanThread!");
         return false;

@@ -68,7 +68,7 @@ public:
 
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-               long style = wxDEFAULT_FRAME_STYLE);
+               long style = wxDEFAULT_FRAME_STYLE, FrameServices services = {});
     ~CMainFrame() override;
 
     // "Rungsmith Studio", then " - " and the name when there is one.
@@ -292,6 +292,7 @@ private:
     std::atomic<bool> debugging_{false};
     std::atomic<bool> online_{false};
     std::atomic<bool> scanStop_{false};
+    FrameWorkerFactory scanThreadFactory_;
     std::unique_ptr<IFrameWorker> scanThread_;
     CHtmlHelp help_;
     ModelServices previousServices_;

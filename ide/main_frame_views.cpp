@@ -39,8 +39,9 @@ wxWindow* CMainFrame::GetActiveChildFrame() const { return GetActiveChild(); }
 
 wxAuiMDIChildFrame* CMainFrame::CreateLadderView() {
     // The online view of a monitored block is made here: the editor's tabs know it only as a view.
-    auto online = [](wxWindow* splitter, const wxSize& size) -> ILadderMonitorView* {
-        return new CLadderDebugCanvas(splitter, wxDefaultPosition, size);
+    IOnlineLadderHost& host = *monitorViews_;
+    auto online = [&host](wxWindow* splitter, const wxSize& size) -> ILadderMonitorView* {
+        return new CLadderDebugCanvas(splitter, wxDefaultPosition, size, host);
     };
     auto* child = new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"), wxDefaultPosition,
                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE, online);

@@ -158,7 +158,7 @@ void CTypeChangeDLG::OnOK(wxCommandEvent& event) {
 }
 
 int CTypeChangeDLG::ReadConnectedModel() {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent());
     ControllerCommands* commands = frame ? frame->GetControllerCommands() : nullptr;
     return commands ? commands->ReadConnectedModel() : GetCpuTypeCount();
 }
@@ -169,14 +169,14 @@ void CTypeChangeDLG::OnReadController(wxCommandEvent&) {
 }
 
 void CTypeChangeDLG::OnCommunications(wxCommandEvent&) {
-    if (CMainFrame* frame = GetMainFrame()) {
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent())) {
         wxCommandEvent event(wxEVT_MENU, CMD_COMM_SETTINGS);
         wxPostEvent(frame, event);
     }
 }
 
 void CTypeChangeDLG::OnUpdateCommunications(wxUpdateUIEvent& event) {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParent());
     event.Enable(!frame || !frame->IsOnline());
 }
 

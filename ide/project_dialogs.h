@@ -49,7 +49,7 @@ public:
     int GetCpuType() const { return form_.SelectedType(); }
 
     // The connected controller's model (the main window reads it under the link lock).
-    static int ReadConnectedModel();
+    int ReadConnectedModel();
 
 private:
     void Mirror();

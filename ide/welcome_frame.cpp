@@ -27,7 +27,7 @@ CWelcomeFrame::CWelcomeFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const w
 }
 
 CWelcomeFrame::~CWelcomeFrame() {
-    if (CMainFrame* frame = GetMainFrame())
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMDIParentFrame()))
         frame->ClearWelcomeFrame(this);
     browser_ = nullptr;
 }

@@ -578,29 +578,3 @@ void CladderFindReplaceDialog::OnPageChanged(wxBookCtrlEvent& event) {
     if (currentFindBox_ != nullptr) currentFindBox_->SetFocus();
     event.Skip();
 }
-
-// ---- the work window's hooks ----------------------------------------------------------------
-
-void CladderFindReplaceDialog::Install() {
-    CLadderWorkTabFram::SetFindDialogHooks(
-        [](wxDialog* dialog) {
-            if (auto* d = dynamic_cast<CladderFindReplaceDialog*>(dialog)) d->RefreshSearch();
-        },
-        [](wxDialog* dialog) {
-            // The owner goes first: the dialog's later destruction must not write into it.
-            if (auto* d = dynamic_cast<CladderFindReplaceDialog*>(dialog)) d->SetOwnerLink(nullptr);
-            dialog->Destroy();
-        },
-        [](CLadderWorkTabFram* window, int page) {
-            if (auto* open = dynamic_cast<CladderFindReplaceDialog*>(window->GetFindDialog())) {
-                open->ShowPage(page);
-                open->Raise();
-                return;
-            }
-            auto* dialog = new CladderFindReplaceDialog(wxGetTopLevelParent(window), wxString(),
-                                                        U8("Ladder 查找/替换"), page);
-            dialog->SetOwnerLink(window->FindDialogSlot());
-            *window->FindDialogSlot() = dialog;
-            dialog->Show();
-        });
-}

@@ -96,8 +96,6 @@ public:
     wxChoice* GetContactReplaceChoice() const { return contactReplaceChoice_; }
     wxString GetStatusText() const;
 
-    // Installs the hooks through which the ladder work window opens, refreshes and closes it.
-    static void Install();
 
 private:
     void CreateLayout();

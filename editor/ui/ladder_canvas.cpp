@@ -5,6 +5,7 @@
 #include "ladderview/ladder_geometry.h"
 #include "ladderview/ui/dc_painter.h"
 #include "ladderview/ui/ladder_canvas_steps.h"
+#include "editor/ui/ladder_edit_input.h"
 #include "editor/ui/ladder_tabs.h"
 #include "ladderview/ui/view_host.h"
 #include "model/element.h"
@@ -14,17 +15,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-
-namespace {
-
-LadderCanvasInputFactory& InputFactory() {
-    static LadderCanvasInputFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void SetLadderCanvasInputFactory(LadderCanvasInputFactory factory) { InputFactory() = std::move(factory); }
 
 void ILadderCanvasInput::OnLeftDown(CLadderCanvas& canvas, wxMouseEvent& event) {
     canvas.SetFocus();
@@ -53,8 +43,7 @@ CLadderCanvas::CLadderCanvas(wxWindow* parent, const wxPoint& pos, const wxSize&
     : wxScrolledWindow(parent, wxID_ANY, pos, size, wxVSCROLL | wxHSCROLL | wxCLIP_CHILDREN | wxNO_BORDER,
                        "ldview") {
     drawKit_ = ::GetDrawKit();
-    if (InputFactory()) input_ = InputFactory()(this);
-    if (!input_) input_ = std::make_unique<ILadderCanvasInput>();
+    input_ = std::make_unique<LadderCanvasEditInput>(this);
     layoutPending_ = true;
     SetName("CLadderCanvas");
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));

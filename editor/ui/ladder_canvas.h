@@ -41,10 +41,6 @@ public:
     virtual void Paste(CLadderCanvas& canvas) {}
 };
 
-// Makes the input of each new canvas; registered once by the editing side.
-using LadderCanvasInputFactory = std::function<std::unique_ptr<ILadderCanvasInput>(CLadderCanvas*)>;
-void SetLadderCanvasInputFactory(LadderCanvasInputFactory factory);
-
 class CLadderCanvas : public wxScrolledWindow {
 public:
     CLadderCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size);

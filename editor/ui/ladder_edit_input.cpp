@@ -281,14 +281,6 @@ int LadderCanvasEditInput::PickInstruction(int page, int shownKind) {
     return dialog.GetChosenKind();
 }
 
-// ---- installation -------------------------------------------------------------------------------
-
 LadderCanvasEditInput* GetEditInput(CLadderCanvas* canvas) {
     return canvas != nullptr ? dynamic_cast<LadderCanvasEditInput*>(canvas->GetInput()) : nullptr;
-}
-
-void InstallLadderEditing() {
-    SetLadderCanvasInputFactory(
-        [](CLadderCanvas* canvas) { return std::make_unique<LadderCanvasEditInput>(canvas); });
-    SetInstructionTreeFactory([](wxWindow* parent) -> IInstructionTreePage* { return new TreeCtrlInstruct(parent); });
 }

@@ -78,6 +78,3 @@ private:
 // The editing side of a canvas, or null when the canvas has another input.
 LadderCanvasEditInput* GetEditInput(CLadderCanvas* canvas);
 
-// Registers the editing input for every new ladder canvas and the instruction tree page of the
-// workspace. The application calls it once at start-up.
-void InstallLadderEditing();

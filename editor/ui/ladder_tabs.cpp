@@ -1,6 +1,8 @@
 // The ladder work window, its notebook and the block tabs.
 #include "editor/ui/ladder_tabs.h"
 
+#include "base/text.h"
+#include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/ladder_canvas.h"
 #include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
@@ -15,15 +17,10 @@
 
 namespace {
 
-struct FindHooks {
-    std::function<void(wxDialog*)> refresh;
-    std::function<void(wxDialog*)> close;
-    std::function<void(CLadderWorkTabFram*, int)> open;
-};
-
-FindHooks& Hooks() {
-    static FindHooks hooks;
-    return hooks;
+void CloseFindDialog(wxDialog* dialog) {
+    // The owner goes first: the dialog's later destruction must not write into it.
+    if (auto* d = dynamic_cast<CladderFindReplaceDialog*>(dialog)) d->SetOwnerLink(nullptr);
+    dialog->Destroy();
 }
 
 bool ProjectIsMonitored() {
@@ -196,12 +193,6 @@ wxBEGIN_EVENT_TABLE(CLadderWorkTabFram, CChildFrame)
     EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnConsumeUpdate)
 wxEND_EVENT_TABLE()
 
-void CLadderWorkTabFram::SetFindDialogHooks(std::function<void(wxDialog*)> refresh,
-                                            std::function<void(wxDialog*)> close,
-                                            std::function<void(CLadderWorkTabFram*, int)> open) {
-    Hooks() = FindHooks{std::move(refresh), std::move(close), std::move(open)};
-}
-
 CLadderWorkTabFram::CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                        const wxPoint& pos, const wxSize& size, long style,
                                        LadderMonitorViewMaker monitorViews)
@@ -213,10 +204,7 @@ CLadderWorkTabFram::~CLadderWorkTabFram() {
     if (findDialog_ != nullptr) {
         wxDialog* dialog = findDialog_;
         findDialog_ = nullptr;
-        if (Hooks().close)
-            Hooks().close(dialog);
-        else
-            dialog->Destroy();
+        CloseFindDialog(dialog);
     }
 }
 
@@ -248,15 +236,12 @@ CLadderTabFrame* CLadderWorkTabFram::GetCurrentTab() const {
 
 void CLadderWorkTabFram::OnBlockNotify(int code) {
     if (code == 14) {
-        if (findDialog_ != nullptr && Hooks().refresh) Hooks().refresh(findDialog_);
+        if (auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(findDialog_)) dialog->RefreshSearch();
     } else if (code == 15) {
         if (findDialog_ != nullptr) {
             wxDialog* dialog = findDialog_;
             findDialog_ = nullptr;
-            if (Hooks().close)
-                Hooks().close(dialog);
-            else
-                dialog->Destroy();
+            CloseFindDialog(dialog);
         }
     } else {
         Refresh(true);
@@ -301,7 +286,16 @@ void CLadderWorkTabFram::OnUpdateClipboard(wxUpdateUIEvent& event) {
 }
 
 void CLadderWorkTabFram::OnFind(wxCommandEvent& event) {
-    if (Hooks().open) Hooks().open(this, event.GetId() == CMD_FIND ? 0 : 1);
+    const int page = event.GetId() == CMD_FIND ? 0 : 1;
+    if (auto* open = dynamic_cast<CladderFindReplaceDialog*>(findDialog_)) {
+        open->ShowPage(page);
+        open->Raise();
+        return;
+    }
+    auto* dialog = new CladderFindReplaceDialog(wxGetTopLevelParent(this), wxString(), U8("Ladder 查找/替换"), page);
+    dialog->SetOwnerLink(&findDialog_);
+    findDialog_ = dialog;
+    dialog->Show();
 }
 
 // ---- helpers for the main window -----------------------------------------------------------

@@ -86,12 +86,8 @@ public:
     // 14: the program was modified; 15: the project's views are closing; others repaint.
     void OnBlockNotify(int code);
 
-    // The find dialog; the dialog clears the slot when it goes. Opening it is the find side's.
+    // The find dialog (Find and Replace open it); the dialog clears the slot when it goes.
     wxDialog* GetFindDialog() const { return findDialog_; }
-    wxDialog** FindDialogSlot() { return &findDialog_; }
-    // Repeats the dialog's last search (notification 14) and closes it (15); set by the find side.
-    static void SetFindDialogHooks(std::function<void(wxDialog*)> refresh, std::function<void(wxDialog*)> close,
-                                   std::function<void(CLadderWorkTabFram*, int page)> open);
 
 private:
     void OnSize(wxSizeEvent& event);

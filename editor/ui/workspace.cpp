@@ -2,6 +2,7 @@
 #include "editor/ui/workspace.h"
 
 #include "base/text.h"
+#include "editor/ui/instruction_tree.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
 #include "ladderview/ui/view_host.h"
@@ -20,11 +21,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-InstructionTreeFactory& TreeFactory() {
-    static InstructionTreeFactory factory;
-    return factory;
-}
 
 void AppendItems(wxMenu* menu, const std::vector<PopupItem>& items) {
     for (const PopupItem& item : items) {
@@ -52,7 +48,6 @@ void ActivateChild(const wxString& name) {
 
 }  // namespace
 
-void SetInstructionTreeFactory(InstructionTreeFactory factory) { TreeFactory() = std::move(factory); }
 
 // ---- TreeCtrlBrow --------------------------------------------------------------------------
 
@@ -360,7 +355,7 @@ CWorkSpace::CWorkSpace(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     SetName("WorkSpaceBar");
     projectTree_ = new TreeCtrlBrow(this, this);
     FillProjectTree();
-    if (TreeFactory()) instructionTree_ = TreeFactory()(this);
+    instructionTree_ = new TreeCtrlInstruct(this);
     AddPage(projectTree_, U8("工程"), true, wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16)));
     if (instructionTree_ != nullptr && instructionTree_->GetWindow() != nullptr) {
         instructionTree_->Fill();

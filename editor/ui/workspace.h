@@ -81,8 +81,6 @@ public:
     virtual void Fill() = 0;
     virtual void RefreshSubroutines() = 0;
 };
-using InstructionTreeFactory = std::function<IInstructionTreePage*(wxWindow* parent)>;
-void SetInstructionTreeFactory(InstructionTreeFactory factory);
 
 class CWorkSpace : public wxAuiNotebook {
 public:

@@ -24,9 +24,6 @@
 #include <algorithm>
 
 namespace {
-IOnlineLadderHost g_defaultHost;
-IOnlineLadderHost* g_host = &g_defaultHost;
-
 wxMenu* ToMenu(const std::vector<OperandMenuItem>& items) {
     auto* menu = new wxMenu;
     for (const OperandMenuItem& item : items) {
@@ -42,14 +39,6 @@ wxMenu* ToMenu(const std::vector<OperandMenuItem>& items) {
 }
 }  // namespace
 
-IOnlineLadderHost& OnlineLadderHost() { return *g_host; }
-
-IOnlineLadderHost* SetOnlineLadderHost(IOnlineLadderHost* host) {
-    IOnlineLadderHost* previous = g_host == &g_defaultHost ? nullptr : g_host;
-    g_host = host ? host : &g_defaultHost;
-    return previous;
-}
-
 wxBEGIN_EVENT_TABLE(CLadderDebugCanvas, wxScrolledWindow)
     EVT_SCROLLWIN(CLadderDebugCanvas::OnScroll)
     EVT_LEFT_DOWN(CLadderDebugCanvas::OnMouseDown)
@@ -61,8 +50,10 @@ wxBEGIN_EVENT_TABLE(CLadderDebugCanvas, wxScrolledWindow)
     EVT_TIMER(wxID_ANY, CLadderDebugCanvas::OnTimer)
 wxEND_EVENT_TABLE()
 
-CLadderDebugCanvas::CLadderDebugCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size)
+CLadderDebugCanvas::CLadderDebugCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size,
+                                       IOnlineLadderHost& host)
     : wxScrolledWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL | wxNO_BORDER, "panel"),
+      host_(host),
       timer_(this, wxID_ANY) {
     kit_ = ::GetDrawKit();
     needsLayout_ = true;
@@ -436,10 +427,10 @@ void CLadderDebugCanvas::OnOperandCommand(wxCommandEvent& event) { RunOperandCom
 
 OperandWriteResult CLadderDebugCanvas::RunOperandCommand(int id) {
     const OperandActionEntry entry = menuModel_.Entry(id);
-    CRS232* link = OnlineLadderHost().GetLink();
+    CRS232* link = host_.GetLink();
     if (!entry.operand || !link)
         return OperandWriteResult::kNothing;
-    OperandWriteCommand command(*link, *this, OnlineLadderHost().GetCpuType());
+    OperandWriteCommand command(*link, *this, host_.GetCpuType());
     int code = 0;
     const OperandWriteResult result = command.Run(entry, &code);
     if (result == OperandWriteResult::kFailed || result == OperandWriteResult::kPulseLeftInverted)
@@ -456,4 +447,4 @@ bool CLadderDebugCanvas::AskValue(const CElementParam& operand, uint32_t* value)
     return true;
 }
 
-bool CLadderDebugCanvas::CheckControllerType() { return OnlineLadderHost().CheckControllerType(); }
+bool CLadderDebugCanvas::CheckControllerType() { return host_.CheckControllerType(); }

@@ -17,7 +17,8 @@ class CRung;
 class CladderInfo;
 class wxMenu;
 
-// What the online view needs of the main window for its writes.
+// What the online view needs of the main window for its writes; the main window hands it to each
+// online view it makes.
 class IOnlineLadderHost {
 public:
     virtual ~IOnlineLadderHost() = default;
@@ -27,12 +28,10 @@ public:
     // True when the connected controller is of the project's type; a mismatch is reported.
     virtual bool CheckControllerType() { return true; }
 };
-IOnlineLadderHost& OnlineLadderHost();
-IOnlineLadderHost* SetOnlineLadderHost(IOnlineLadderHost* host);
 
 class CLadderDebugCanvas : public wxScrolledWindow, public ILadderMonitorView, private IOperandWriteHost {
 public:
-    CLadderDebugCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size);
+    CLadderDebugCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size, IOnlineLadderHost& host);
     ~CLadderDebugCanvas() override;
 
     // ILadderMonitorView.
@@ -74,6 +73,7 @@ private:
     void OnOperandCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
 
+    IOnlineLadderHost& host_;
     bool needsLayout_ = true;
     CElemDrawUtil* kit_ = nullptr;
     OperandMenuModel menuModel_;

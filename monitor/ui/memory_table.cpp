@@ -10,8 +10,8 @@
 
 namespace {
 
-CMemoryWorkTabFrame* FindMemoryWindow() {
-    return dynamic_cast<CMemoryWorkTabFrame*>(MemoryViewHost().FindChildFrame("memory"));
+CMemoryWorkTabFrame* FindMemoryWindow(IMemoryViewHost& host) {
+    return dynamic_cast<CMemoryWorkTabFrame*>(host.FindChildFrame("memory"));
 }
 
 }  // namespace
@@ -41,9 +41,9 @@ void CMemoryTable::SetSettings(int memoryType, int start, int count, MemoryDataL
 }
 
 CMemoryTabFrame* CMemoryTable::Show(bool activate) {
-    CMemoryWorkTabFrame* window = FindMemoryWindow();
+    CMemoryWorkTabFrame* window = FindMemoryWindow(manager_->GetHost());
     if (!window)
-        window = MemoryViewHost().CreateMemoryView();
+        window = manager_->GetHost().CreateMemoryView();
     return window ? window->ShowTable(this, activate) : nullptr;
 }
 
@@ -66,15 +66,15 @@ void CMemoryTable::ClosePage() {
 }
 
 void CMemoryTable::RefreshCaption() {
-    if (CMemoryWorkTabFrame* window = FindMemoryWindow())
+    if (CMemoryWorkTabFrame* window = FindMemoryWindow(manager_->GetHost()))
         window->UpdateCaption(this);
     if (treeItem_)
-        MemoryViewHost().SetTreeItemText(treeItem_, GetCaption());
+        manager_->GetHost().SetTreeItemText(treeItem_, GetCaption());
 }
 
 // ---- CMemroyTabMrg
 
-CMemroyTabMrg::CMemroyTabMrg(CLadderDoc* document) : document_(document) {}
+CMemroyTabMrg::CMemroyTabMrg(CLadderDoc* document, IMemoryViewHost& host) : document_(document), host_(host) {}
 
 CMemroyTabMrg::~CMemroyTabMrg() {
     for (auto& table : tables_)
@@ -92,7 +92,7 @@ CMemoryTable* CMemroyTabMrg::AddTable(const MemoryTableSettings& settings) {
 }
 
 CMemoryTable* CMemroyTabMrg::NewTable() {
-    const int cpuType = document_ ? document_->GetCpuType() : MemoryViewHost().GetCpuType();
+    const int cpuType = document_ ? document_->GetCpuType() : host_.GetCpuType();
     CDataSetDlg1 dialog(nullptr, cpuType);
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;
@@ -131,7 +131,7 @@ void CMemroyTabMrg::ShowAll(CMemoryTable* table) {
 }
 
 void CMemroyTabMrg::CloseWindow() {
-    CMemoryWorkTabFrame* window = FindMemoryWindow();
+    CMemoryWorkTabFrame* window = FindMemoryWindow(host_);
     for (auto& table : tables_)
         table->DetachPage();
     if (window)

@@ -13,6 +13,7 @@
 class CLadderDoc;
 class CMemoryTabFrame;
 class CMemroyTabMrg;
+class IMemoryViewHost;
 
 class CMemoryTable {
 public:
@@ -49,7 +50,8 @@ private:
 
 class CMemroyTabMrg {
 public:
-    explicit CMemroyTabMrg(CLadderDoc* document);
+    // The host serves the tables' pages and tree items.
+    CMemroyTabMrg(CLadderDoc* document, IMemoryViewHost& host);
     virtual ~CMemroyTabMrg();
     CMemroyTabMrg(const CMemroyTabMrg&) = delete;
     CMemroyTabMrg& operator=(const CMemroyTabMrg&) = delete;
@@ -70,6 +72,7 @@ public:
     void Clear();
 
     CLadderDoc* GetDocument() const { return document_; }
+    IMemoryViewHost& GetHost() const { return host_; }
     size_t GetCount() const { return tables_.size(); }
     CMemoryTable* GetTable(size_t index) const { return index < tables_.size() ? tables_[index].get() : nullptr; }
     // True when the table is one of the list (a pointer from outside is checked before use).
@@ -77,5 +80,6 @@ public:
 
 private:
     CLadderDoc* document_;
+    IMemoryViewHost& host_;
     std::vector<std::unique_ptr<CMemoryTable>> tables_;
 };

@@ -14,15 +14,16 @@
 
 // ---- BigGridTable
 
-BigGridTable::BigGridTable(int cpuType, const MemoryTableSettings& settings) : model_(cpuType, settings) {}
+BigGridTable::BigGridTable(const IMemoryViewHost& host, const MemoryTableSettings& settings)
+    : host_(host), model_(host.GetCpuType(), settings) {}
 
 uint32_t BigGridTable::ReadCell(int row, int col) const {
-    ControlMemoryReader reader(MemoryViewHost().GetControlMemory());
+    ControlMemoryReader reader(host_.GetControlMemory());
     return model_.ReadCell(&reader, row, col);
 }
 
 wxString BigGridTable::GetValue(int row, int col) {
-    ControlMemoryReader reader(MemoryViewHost().GetControlMemory());
+    ControlMemoryReader reader(host_.GetControlMemory());
     return model_.GetCellText(&reader, row, col);
 }
 
@@ -47,8 +48,9 @@ wxBEGIN_EVENT_TABLE(CMemoryTabFrame, wxPanel)
     EVT_TIMER(wxID_ANY, CMemoryTabFrame::OnTimer)
 wxEND_EVENT_TABLE()
 
-CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent)
+CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel"),
+      host_(host),
       timer_(this, wxID_ANY) {
     grid_ = new CMemoryCanvas(this, wxPoint(0, 0), GetClientSize());
     grid_->SetDefaultColSize(65, true);
@@ -66,7 +68,7 @@ CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent)
 CMemoryTabFrame::~CMemoryTabFrame() {
     if (timer_.IsRunning())
         timer_.Stop();
-    MemoryViewHost().HideLiveBytes(this);
+    host_.HideLiveBytes(this);
     if (table_ && table_->GetPage() == this)
         table_->SetPage(nullptr);
 }
@@ -80,7 +82,7 @@ void CMemoryTabFrame::SetTable(CMemoryTable* table) {
 void CMemoryTabFrame::Rebuild() {
     if (!table_)
         return;
-    gridTable_ = new BigGridTable(MemoryViewHost().GetCpuType(), table_->GetSettings());
+    gridTable_ = new BigGridTable(host_, table_->GetSettings());
     grid_->SetTable(gridTable_, true, wxGrid::wxGridSelectCells);
     grid_->SetDefaultColSize(ColumnWidth(table_->GetSettings()), true);
     grid_->EnableEditing(false);
@@ -97,7 +99,7 @@ int CMemoryTabFrame::ColumnWidth(const MemoryTableSettings& settings) const {
         if (text.length() > value.length())
             value = text;
     }
-    MemoryGridModel model(MemoryViewHost().GetCpuType(), settings);
+    MemoryGridModel model(host_.GetCpuType(), settings);
     wxString name;
     MemoryCellElement element;
     const int last = model.GetCellCount() - 1;
@@ -125,7 +127,7 @@ void CMemoryTabFrame::StartMonitoring() {
     if (gridTable_) {
         gridTable_->SetOnline(true);
         if (gridTable_->GetModel().GetShownBytes(&offset, &count))
-            MemoryViewHost().ShowLiveBytes(this, offset, count);
+            host_.ShowLiveBytes(this, offset, count);
     }
     timer_.Start(200, wxTIMER_CONTINUOUS);
     Repaint();
@@ -133,7 +135,7 @@ void CMemoryTabFrame::StartMonitoring() {
 
 void CMemoryTabFrame::StopMonitoring() {
     monitoring_ = false;
-    MemoryViewHost().HideLiveBytes(this);
+    host_.HideLiveBytes(this);
     if (gridTable_)
         gridTable_->SetOnline(false);
     if (timer_.IsRunning())
@@ -144,7 +146,7 @@ void CMemoryTabFrame::StopMonitoring() {
 void CMemoryTabFrame::EditSettings() {
     const MemoryTableSettings& current = table_->GetSettings();
     MemoryRangeSettings range{current.memoryType, current.start, current.count};
-    CDataSetDlg1 dialog(this, MemoryViewHost().GetCpuType(), &range);
+    CDataSetDlg1 dialog(this, host_.GetCpuType(), &range);
     dialog.SetRange(current.memoryType, current.start, current.count);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -176,10 +178,9 @@ void CMemoryTabFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 void CMemoryTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
-    IMemoryViewHost& host = MemoryViewHost();
-    wxWindow* window = host.FindChildFrame("memory");
-    if (window && host.GetActiveChildFrame() != window)
-        host.ActivateChildFrame(window);
+    wxWindow* window = host_.FindChildFrame("memory");
+    if (window && host_.GetActiveChildFrame() != window)
+        host_.ActivateChildFrame(window);
 }
 
 void CMemoryTabFrame::PlaceToolBar() {
@@ -225,9 +226,9 @@ wxBEGIN_EVENT_TABLE(CMemoryWorkTabFrame, CChildFrame)
     EVT_UPDATE_UI(wxID_PASTE, CMemoryWorkTabFrame::OnIgnoredUpdate)
 wxEND_EVENT_TABLE()
 
-CMemoryWorkTabFrame::CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
-                                         const wxPoint& pos, const wxSize& size, long style)
-    : CChildFrame(parent, id, title, pos, size, style, "memory") {
+CMemoryWorkTabFrame::CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host, wxWindowID id,
+                                         const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : CChildFrame(parent, id, title, pos, size, style, "memory"), host_(host) {
     CreateNotebook(9999);
 }
 
@@ -271,7 +272,7 @@ CMemoryTabFrame* CMemoryWorkTabFrame::ShowTable(CMemoryTable* table, bool activa
         }
         return page;
     }
-    auto* page = new CMemoryTabFrame(notebook_);
+    auto* page = new CMemoryTabFrame(notebook_, host_);
     notebook_->AddPage(page, table->GetCaption(), false);
     page->SetTable(table);
     table->SetPage(page);

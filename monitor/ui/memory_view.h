@@ -12,12 +12,14 @@
 #include <wx/timer.h>
 
 class CMemoryTable;
+class IMemoryViewHost;
 class wxToolBar;
 
 // The grid's cells over one table's settings; replaced whenever the settings change.
 class BigGridTable : public wxGridTableBase {
 public:
-    BigGridTable(int cpuType, const MemoryTableSettings& settings);
+    // Reads the host's memory image; the CPU type is the host's.
+    BigGridTable(const IMemoryViewHost& host, const MemoryTableSettings& settings);
 
     int GetNumberRows() override { return model_.GetRows(); }
     int GetNumberCols() override { return model_.GetColumns(); }
@@ -34,6 +36,7 @@ public:
     const MemoryGridModel& GetModel() const { return model_; }
 
 private:
+    const IMemoryViewHost& host_;
     MemoryGridModel model_;
 };
 
@@ -45,7 +48,7 @@ public:
 // One notebook page: a grid over one memory table.
 class CMemoryTabFrame : public wxPanel {
 public:
-    explicit CMemoryTabFrame(wxWindow* parent);
+    CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host);
     ~CMemoryTabFrame() override;
 
     // Links the page to a table (null unlinks), rebuilds the grid table and repaints.
@@ -73,6 +76,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnTimer(wxTimerEvent& event);
 
+    IMemoryViewHost& host_;
     BigGridTable* gridTable_ = nullptr;
     CMemoryCanvas* grid_ = nullptr;
     CMemoryTable* table_ = nullptr;
@@ -90,7 +94,8 @@ public:
 
 class CMemoryWorkTabFrame : public CChildFrame {
 public:
-    CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+    // The host serves every page of the window.
+    CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host, wxWindowID id, const wxString& title,
                         const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                         long style = wxDEFAULT_FRAME_STYLE);
     ~CMemoryWorkTabFrame() override;
@@ -112,6 +117,7 @@ private:
     void OnIgnoredCommand(wxCommandEvent&) {}
     void OnIgnoredUpdate(wxUpdateUIEvent&) {}
 
+    IMemoryViewHost& host_;
     MemorywxAuiNotebook* notebook_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

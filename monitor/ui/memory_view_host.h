@@ -1,6 +1,7 @@
 // What the memory monitor's windows need of the main window: the CPU type, the memory image,
 // the document windows by name, creating the "memory" window, and the project tree's item texts.
-// The main window installs itself; without one the views read no image and find no window.
+// The main window hands itself to the memory tables and windows it makes; the defaults read no
+// image and find no window.
 #pragma once
 
 #include <wx/string.h>
@@ -28,7 +29,3 @@ public:
     // The text of a project tree item (the tree's item id).
     virtual void SetTreeItemText(void* item, const wxString& text) {}
 };
-
-IMemoryViewHost& MemoryViewHost();
-// Installs the main window (null restores the default); returns the previous one.
-IMemoryViewHost* SetMemoryViewHost(IMemoryViewHost* host);

@@ -107,7 +107,6 @@ CElemDrawUtil& DrawKit() {
 struct Editor {
     Editor() : hostScope(host.Services()) {
         DrawKit();
-        InstallLadderEditing();
         previousViewHost = SetLadderViewHost(&viewHost);
         host.doc = &doc;
         doc.OnNewDocument();

@@ -545,7 +545,6 @@ bool Enabled(wxWindow* dialog, int id) {
 // project closes the dialog while the histories stay for the next one.
 TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     using namespace find_test;
-    CladderFindReplaceDialog::Install();
     doc = std::make_unique<CLadderDoc>();
     doc->Subscribe(frame);
     frame->doc = doc.get();

@@ -41,19 +41,21 @@ private:
 TEST(FramePolling, StartsWithTheWindowReportsOfflineAndIsJoinedByTheClose) {
     CRS232 link(LinkVariant::Ide);
     CFrameLinkAdapter adapter(link);
-    SetFrameLink(&adapter);
+    FrameServices services;
+    services.link = &adapter;
     std::vector<std::string> log;
     bool runningAtStart = false;
-    SetScanThreadFactory([&](CMainFrame* frame) -> std::unique_ptr<IFrameWorker> {
+    services.scanThread = [&](CMainFrame* frame) -> std::unique_ptr<IFrameWorker> {
         std::unique_ptr<IFrameWorker> real = CreateFrameScanWorker(*frame, link);
         if (!real) return nullptr;
         auto watched = std::make_unique<WatchedWorker>(std::move(real), &log);
         runningAtStart = watched->Real().IsRunning();
         log.push_back("start");
         return watched;
-    });
+    };
 
-    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio");
+    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxDefaultSize,
+                                       wxDEFAULT_FRAME_STYLE, std::move(services));
     wxWeakRef<wxWindow> alive(frame);
     EXPECT_TRUE(frame->HasScanThread());
     EXPECT_TRUE(runningAtStart);
@@ -75,8 +77,6 @@ TEST(FramePolling, StartsWithTheWindowReportsOfflineAndIsJoinedByTheClose) {
     EXPECT_TRUE(rstest::PumpUntil([&] { return !alive; }, "the closed window is destroyed"));
     EXPECT_EQ(log, (std::vector<std::string>{"start", "stop", "joined"}));
 
-    SetScanThreadFactory(nullptr);
-    SetFrameLink(nullptr);
     SetUserPrompt(nullptr);
     SetModelServices(ModelServices());
 }

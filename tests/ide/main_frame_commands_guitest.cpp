@@ -72,7 +72,6 @@ protected:
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-        SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
         rstest::PumpEvents();
@@ -84,7 +83,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
     }

@@ -59,8 +59,7 @@ protected:
     void SetUp() override {
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition,
-                                wxSize(1000, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-        SetMainFrame(frame_);
+                                wxSize(1000, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
         rstest::PumpEvents();
@@ -86,6 +85,8 @@ protected:
     }
 
     CFileHistory history_;
+    // What the program hands the window; a fixture may fill it before SetUp.
+    FrameServices services_;
     CMainFrame* frame_ = nullptr;
     rstest::TempDir dir_;
 };
@@ -192,7 +193,6 @@ TEST_F(MainFrameTest, CancelInTheSavePromptKeepsTheWindowAndNoClosesIt) {
         EXPECT_EQ(frame_, nullptr);
         EXPECT_EQ(prompt.shown.size(), 2u);
     }
-    EXPECT_EQ(GetMainFrame(), nullptr);
 }
 
 TEST_F(MainFrameTest, AnUnmodifiedProjectClosesWithoutAPrompt) {
@@ -450,17 +450,15 @@ private:
 class FrameServicesTest : public MainFrameTest {
 protected:
     void SetUp() override {
-        SetFrameLink(&link_);
-        SetScanThreadFactory([this](CMainFrame*) {
+        services_.link = &link_;
+        services_.scanThread = [this](CMainFrame*) {
             calls_.log.push_back("start");
             return std::unique_ptr<IFrameWorker>(new FakeWorker(&calls_));
-        });
+        };
         MainFrameTest::SetUp();
     }
     void TearDown() override {
         MainFrameTest::TearDown();
-        SetScanThreadFactory(nullptr);
-        SetFrameLink(nullptr);
     }
     Calls calls_;
     FakeLink link_{&calls_};
@@ -490,10 +488,12 @@ TEST_F(FrameServicesTest, CloseStopsTheLinkAndJoinsThePollingThreadOnlyWhenItGoe
 }
 
 TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
-    SetScanThreadFactory([](CMainFrame*) { return std::unique_ptr<IFrameWorker>(); });
+    FrameServices services;
+    services.scanThread = [](CMainFrame*) { return std::unique_ptr<IFrameWorker>(); };
     wxLogBuffer* buffer = new wxLogBuffer;
     wxLog* previous = wxLog::SetActiveTarget(buffer);
-    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio");
+    CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxDefaultSize,
+                                       wxDEFAULT_FRAME_STYLE, std::move(services));
     EXPECT_FALSE(frame->HasScanThread());
     EXPECT_NE(buffer->GetBuffer().Find("Can't create CPlcMsgScanThread!"), wxNOT_FOUND);
     buffer->GetBuffer();
@@ -501,7 +501,6 @@ TEST(FrameServices, APollingThreadThatCannotStartIsReported) {
     delete buffer;
     frame->Destroy();
     rstest::PumpEvents();
-    SetScanThreadFactory(nullptr);
     SetUserPrompt(nullptr);
     SetModelServices(ModelServices());
 }

@@ -75,7 +75,6 @@ protected:
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(1000, 700),
                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-        SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
         rstest::PumpEvents();
@@ -93,7 +92,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
     }
     bool Enabled(int id) {

@@ -81,7 +81,6 @@ protected:
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1200, 800),
                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-        SetMainFrame(frame_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
         frame_->Show();
         frame_->GetLinkObject()->linkSettings = sim_.settings;
@@ -96,7 +95,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetMainFrame(nullptr);
         SetDrawKit(nullptr);
         SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);

@@ -51,7 +51,7 @@ public:
     void ActivateChildFrame(wxWindow* child) override { ++activations; }
     CMemoryWorkTabFrame* CreateMemoryView() override {
         ++created;
-        return new CMemoryWorkTabFrame(frame_, wxID_ANY, U8("Memory View 内存表"));
+        return new CMemoryWorkTabFrame(frame_, *this, wxID_ANY, U8("Memory View 内存表"));
     }
     void SetTreeItemText(void* item, const wxString& text) override { treeTexts.push_back(text); }
     void ShowLiveBytes(const void* page, int offset, int count) override { live[page] = {offset, count}; }
@@ -81,8 +81,7 @@ protected:
         frame_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { reachedFrame_.push_back(e.GetId()); });
         frame_->Show();
         host_ = std::make_unique<Host>(frame_);
-        SetMemoryViewHost(host_.get());
-        manager_ = std::make_unique<CMemroyTabMrg>(nullptr);
+        manager_ = std::make_unique<CMemroyTabMrg>(nullptr, *host_);
         manager_->Reset();
         rstest::PumpEvents();
     }
@@ -91,7 +90,6 @@ protected:
         rstest::PumpEvents();
         frame_->Destroy();
         rstest::PumpEvents();
-        SetMemoryViewHost(nullptr);
     }
     CMemoryWorkTabFrame* Window() const {
         return dynamic_cast<CMemoryWorkTabFrame*>(host_->FindChildFrame("memory"));
