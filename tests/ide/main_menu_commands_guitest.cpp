@@ -100,14 +100,10 @@ class MainMenuCommands : public ::testing::TestWithParam<MenuCase> {
 public:
     void SetUp() override {
         SetDrawKit(&kit_);
-        // As the program starts: the ladder canvases edit, find and replace is there.
-        InstallLadderEditing();
-        CladderFindReplaceDialog::Install();
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
         alive_ = frame_;
-        SetMainFrame(frame_);
         // The window makes itself the prompt; the fake replaces it.
         SetUserPrompt(&prompt_);
         frame_->SetMenuBar(CreateStartMenuBar(&history_));
@@ -124,7 +120,6 @@ public:
             frame_->Destroy();
             EXPECT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the main window goes"));
         }
-        SetMainFrame(nullptr);
         SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
         SetModelServices(ModelServices());
