@@ -21,4 +21,5 @@ export G_SLICE=always-malloc
 # No accessibility bus on a virtual display: its bridge leaks D-Bus buffers the checker cannot trace.
 export NO_AT_BRIDGE=1
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Window tests under the sanitizers run several times slower than without.
+ctest --output-on-failure --timeout 1500 -j "$(nproc)" "$@"
