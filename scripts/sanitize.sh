@@ -21,5 +21,4 @@ export G_SLICE=always-malloc
 # No accessibility bus on a virtual display: its bridge leaks D-Bus buffers the checker cannot trace.
 export NO_AT_BRIDGE=1
 cd "$BUILD_DIR"
-# Window tests under the sanitizers run several times slower than without.
-ctest --output-on-failure --timeout 1500 -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
