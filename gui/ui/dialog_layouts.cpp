@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 // The flag codes of the layouts.
@@ -61,10 +63,24 @@ wxCheckBox* Check(wxWindow* parent, int id, const char* text, bool checked,
     return box;
 }
 
+// A group box that keeps its contents off its frame: GTK 3 gives the sizer no side border, so
+// the rows of the layouts' groups (laid out without borders of their own) covered the frame.
+class GroupBox : public wxStaticBox {
+public:
+    GroupBox(wxWindow* parent, const wxString& label)
+        : wxStaticBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "groupBox") {}
+    void GetBordersForSizer(int* top, int* other) const override {
+        wxStaticBox::GetBordersForSizer(top, other);
+        *other = std::max(*other, kInset);
+        *top = std::max(*top, kInset);
+    }
+
+private:
+    static constexpr int kInset = 6;
+};
+
 wxStaticBoxSizer* Group(wxWindow* parent, const char* label, int orient) {
-    wxStaticBox* box = new wxStaticBox(parent, wxID_ANY, U8(label), wxDefaultPosition,
-                                       wxDefaultSize, 0, "groupBox");
-    return new wxStaticBoxSizer(box, orient);
+    return new wxStaticBoxSizer(new GroupBox(parent, U8(label)), orient);
 }
 
 // The OK (default) and Cancel row of the first two layouts.

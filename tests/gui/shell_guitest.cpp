@@ -14,6 +14,7 @@
 #include "gui/ui/rungsmith_about.h"
 #include "gui/ui/toolbars.h"
 
+#include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -479,4 +480,24 @@ TEST_F(ShellTest, ToolBarsBuildWithTheirToolsAndAreSaved) {
         EXPECT_TRUE(SaveWindowShot(s.bar, s.file)) << s.file;
     EXPECT_TRUE(SaveWindowShot(frame, "toolbars_all.png"));
     CloseNow(frame);
+}
+
+TEST_F(ShellTest, LayoutsShowWholeWithTheDefaultAndAChineseDesktopFont) {
+    using Layout = wxSizer* (*)(wxWindow*, bool, bool);
+    const struct {
+        Layout layout;
+        const char* shot;
+    } layouts[] = {{ProjectPropertiesLayout, "layout_project_properties"},
+                   {LadderDisplayOptionsLayout, "layout_display_options"},
+                   {NewProgramLayout, "layout_new_program"}};
+    for (const auto& row : layouts) {
+        wxDialog dialog(nullptr, wxID_ANY, U8("新建文件选项"));
+        row.layout(&dialog, true, true);
+        dialog.Show();
+        for (const std::string& fault : rstest::LayoutFaults(&dialog)) ADD_FAILURE() << row.shot << ": " << fault;
+        rstest::UseFont(&dialog, rstest::ChineseDesktopFont());
+        for (const std::string& fault : rstest::LayoutFaults(&dialog)) ADD_FAILURE() << row.shot << " zh: " << fault;
+        EXPECT_TRUE(SaveWindowShot(&dialog, std::string(row.shot) + "_zh.png"));
+        dialog.Hide();
+    }
 }

@@ -23,6 +23,7 @@
 #include "model/symbol_tab_mrg.h"
 #include "monitor/ui/symbol_view.h"
 
+#include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -202,6 +203,16 @@ TEST_F(MainFrameCommands, NewProjectTakesTheChosenType) {
 TEST_F(MainFrameCommands, CancelledNewProjectOpensNothing) {
     wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_CANCEL));
     EXPECT_EQ(frame_->GetDocument(), nullptr);
+}
+
+TEST_F(MainFrameCommands, NewProjectDialogShowsWholeWithTheDefaultAndAChineseDesktopFont) {
+    wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_CANCEL, [&](CNewProgramDlg* d) {
+                      for (const std::string& fault : rstest::LayoutFaults(d)) ADD_FAILURE() << fault;
+                      Shot(d, "new_project_dialog_whole.png");
+                      rstest::UseFont(d, rstest::ChineseDesktopFont());
+                      for (const std::string& fault : rstest::LayoutFaults(d)) ADD_FAILURE() << "zh: " << fault;
+                      Shot(d, "new_project_dialog_whole_zh.png");
+                  }));
 }
 
 TEST_F(MainFrameCommands, ProjectPasswordIsStoredOnOkAndKeptOnCancel) {
