@@ -11,6 +11,7 @@
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/insert_dlg.h"
+#include "editor/ui/ladder_tabs.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/inst_prop_frame.h"
 #include "editor/ui/ladder_edit_input.h"
@@ -25,6 +26,7 @@
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
 #include "ladderview/elem_draw_util.h"
+#include "link/rs232.h"
 #include "link/ui/link_dialogs.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/ladder.h"
@@ -37,7 +39,11 @@
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "model/symbol_table.h"
+#include "model/operand_kind.h"
+#include "monitor/ui/data_set_dlg.h"
+#include "monitor/ui/memory_view.h"
 #include "monitor/ui/symbol_view.h"
+#include "transfer/control_memory.h"
 #include "platform/gui/html_help.h"
 #include "support/dialog_answers.h"
 #include "support/fake_prompt.h"
@@ -49,12 +55,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -62,6 +71,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -79,10 +89,13 @@ using rstest::Pictured;
 // to it over loopback TCP.
 enum class Start { kNoProject, kNewProject, kSavedProject, kSimOffline, kOnline };
 
-// Where the user raises the command.
-enum class Via { kMenu, kTool };
+// Where the user raises the command: the main menu, the main tool bars, or the tool bar of the
+// active document window's page (the memory window's tools).
+enum class Via { kMenu, kTool, kPageTool };
 
 class MainMenuCommands;
+
+constexpr int kSimCpu = 3;  // the simulated controller's type
 
 struct MenuCase {
     const char* name;
@@ -142,6 +155,18 @@ public:
         }
         return nullptr;
     }
+    // The tool bar with that tool inside the active document window, or null.
+    wxToolBar* PageToolBarWith(int id) {
+        std::function<wxToolBar*(wxWindow*)> find = [&](wxWindow* w) -> wxToolBar* {
+            if (auto* bar = wxDynamicCast(w, wxToolBar))
+                if (bar->IsShownOnScreen() && bar->FindById(id)) return bar;
+            for (wxWindow* c : w->GetChildren())
+                if (wxToolBar* bar = find(c)) return bar;
+            return nullptr;
+        };
+        wxWindow* child = frame_->GetActiveChildFrame();
+        return child ? find(child) : nullptr;
+    }
     // The user clicks the enabled menu item (or tool); what it opens is answered by answer.
     void Raise(int id, Via via) {
         if (via == Via::kMenu) {
@@ -151,7 +176,7 @@ public:
             ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
             menu->SendEvent(id, item->IsCheckable() ? !item->IsChecked() : -1);
         } else {
-            wxToolBar* bar = ToolBarWith(id);
+            wxToolBar* bar = via == Via::kTool ? ToolBarWith(id) : PageToolBarWith(id);
             ASSERT_NE(bar, nullptr) << "no tool " << id;
             bar->UpdateWindowUI();
             ASSERT_TRUE(bar->GetToolEnabled(id)) << "tool " << id << " is disabled";
@@ -185,7 +210,7 @@ public:
         plc_ = std::make_unique<CSimPlc>(sim_->sim);
         ASSERT_TRUE(sim_->Start(SimTransport::Tcp));
         frame_->GetLinkObject()->linkSettings = sim_->settings;
-        ASSERT_NO_FATAL_FAILURE(NewProject(3));
+        ASSERT_NO_FATAL_FAILURE(NewProject(kSimCpu));
     }
     void GoOnline() {
         ASSERT_NO_FATAL_FAILURE(SimOffline());
@@ -211,8 +236,10 @@ public:
         ASSERT_NE(frame_->GetDocument(), nullptr);
     }
     CElement* Cell(int row, int col) { return MainBlock()->GetLadder()->GetRung(0)->GetElementAt(row, col); }
-    // The cell the ladder window's cursor is on.
     // The user clicks the cell in the ladder window; the click reaches it through the X server.
+    // Two clicks on one spot within the double-click time make a double click, which opens the
+    // cell's editor instead of selecting it; a click right after one on the same spot lands a
+    // little to its side, still inside the cell.
     void Select(int row, int col) {
         wxAuiMDIChildFrame* ladder = frame_->FindChildFrame("ld");
         ASSERT_NE(ladder, nullptr);
@@ -220,8 +247,14 @@ public:
         ASSERT_NE(canvas, nullptr);
         CElement* e = Cell(row, col);
         canvas->Update();
-        const wxPoint logical(e->GetColumnX() + e->GetWidth() / 2, e->GetCellTop() + e->GetHeight() / 2);
-        const wxPoint screen = canvas->ClientToScreen(canvas->CalcScrolledPosition(logical));
+        wxPoint logical(e->GetColumnX() + e->GetWidth() / 2, e->GetCellTop() + e->GetHeight() / 2);
+        wxPoint screen = canvas->ClientToScreen(canvas->CalcScrolledPosition(logical));
+        const int apart = 2 * std::max(5, wxSystemSettings::GetMetric(wxSYS_DCLICK_X, canvas)) + 2;
+        if (std::abs(screen.x - lastClick_.x) < apart && std::abs(screen.y - lastClick_.y) < apart) {
+            ASSERT_LT(apart, e->GetWidth() / 2) << "the cell is too narrow to click beside the last click";
+            screen.x += lastClick_.x <= screen.x ? apart : -apart;
+        }
+        lastClick_ = screen;
         mouse_.MouseMove(screen);
         ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == screen; }, "the pointer arrives"));
         mouse_.MouseClick();
@@ -247,6 +280,49 @@ public:
         auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol"));
         return symbols && symbols->GetSelectedPage() ? symbols->GetSelectedPage()->GetCanvas()->GetNumberRows() : -1;
     }
+    // A normally open contact with that operand in the first network's first cell.
+    void PutContact(const char* operand) {
+        Cell(0, 0)->SetKind(ElementKind::CONTACT_NO);
+        Cell(0, 0)->ResetParams();
+        Cell(0, 0)->SetParamText(0, operand);
+    }
+    wxString Operand(int row, int col) {
+        wxString text;
+        Cell(row, col)->GetParamText(0, &text);
+        return text;
+    }
+    CladderFindReplaceDialog* FindDialog() {
+        auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_->FindChildFrame("ld"));
+        return ladder ? dynamic_cast<CladderFindReplaceDialog*>(ladder->GetFindDialog()) : nullptr;
+    }
+    // Bytes of the simulated controller's VB area.
+    void PutVB(int address, const std::vector<uint8_t>& bytes) {
+        plc_->SetAreaBytes(2, GetOperandImageOffset(kSimCpu, OPK_VB, address), bytes);
+    }
+    // The memory window's page of its first table, or null.
+    CMemoryTabFrame* MemoryPage() {
+        auto* memory = dynamic_cast<CMemoryWorkTabFrame*>(frame_->FindChildFrame("memory"));
+        if (!memory || memory->GetNotebook()->GetPageCount() == 0) return nullptr;
+        return dynamic_cast<CMemoryTabFrame*>(memory->GetNotebook()->GetPage(0));
+    }
+    // Online, monitoring, the memory window in front with VB5 = 42 in the controller.
+    void MonitorWithMemoryWindow() {
+        PutVB(5, {42});
+        dialogs_.answer = Agree;
+        Raise(CMD_MONITOR, Via::kMenu);
+        dialogs_.answer = nullptr;
+        ASSERT_TRUE(frame_->IsDebugging());
+        Raise(CMD_VIEW_MEMORY, Via::kMenu);
+        ASSERT_NE(MemoryPage(), nullptr);
+        ASSERT_EQ(frame_->GetActiveChildFrame(), frame_->FindChildFrame("memory"));
+    }
+    // True when the monitor's reads take in VB5.
+    bool MonitorReadsVB5() {
+        const int offset = GetOperandImageOffset(kSimCpu, OPK_VB, 5);
+        for (const ModbusRequest& r : frame_->GetLinkObject()->GetMonitorRequests())
+            if (offset >= r.address2 && offset < r.address2 + r.quantity2) return true;
+        return false;
+    }
     CladderInfo* MainBlock() { return frame_->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0); }
     size_t TopLevelCount() const { return wxTopLevelWindows.GetCount(); }
 
@@ -258,6 +334,7 @@ public:
     rstest::TempDir dir_;
     DialogAnswers dialogs_;
     wxUIActionSimulator mouse_;
+    wxPoint lastClick_{-1000, -1000};
     size_t topLevelBefore_ = 0;
     int rowsBefore_ = 0;
     std::unique_ptr<CSimLink> sim_;
@@ -700,6 +777,24 @@ const MenuCase kCases[] = {
          ASSERT_TRUE(HasVerticalWire(t));
          t.Select(1, 1);
      }},
+    {"WireUp", CMD_WIRE_UP, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_TRUE(HasVerticalWire(t)); },
+     [](MainMenuCommands& t) {
+         t.Select(0, 1);
+         t.Raise(CMD_WIRE_DOWN, Via::kMenu);
+         t.Select(1, 1);
+         t.Raise(CMD_WIRE_DELETE_UP, Via::kMenu);
+         ASSERT_FALSE(HasVerticalWire(t));
+         t.Select(1, 1);
+     }},
+    {"WireDeleteDown", CMD_WIRE_DELETE_DOWN, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) { EXPECT_FALSE(HasVerticalWire(t)); },
+     [](MainMenuCommands& t) {
+         t.Select(0, 1);
+         t.Raise(CMD_WIRE_DOWN, Via::kMenu);
+         ASSERT_TRUE(HasVerticalWire(t));
+         t.Select(0, 1);
+     }},
     {"Cut", CMD_CUT, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) {
          EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::EMPTY);
@@ -751,6 +846,155 @@ const MenuCase kCases[] = {
          CSymbolCanvas* grid = dynamic_cast<CSymbolWorkTabFrame*>(t.frame_->FindChildFrame("symbol"))->GetSelectedPage()->GetCanvas();
          grid->SelectRow(0);
          t.rowsBefore_ = t.UserSymbolRows();
+     }},
+    // ---- Edit (find and replace) ----
+    {"Find", CMD_FIND, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         CladderFindReplaceDialog* find = t.FindDialog();
+         ASSERT_NE(find, nullptr) << "the find window opens";
+         EXPECT_TRUE(find->IsShown());
+         EXPECT_EQ(find->GetNotebook()->GetSelection(), 0) << "on its find page";
+         // Enter in the find box searches the project.
+         find->GetFindBox(0)->ChangeValue("I0.3");
+         wxCommandEvent enter(wxEVT_TEXT_ENTER, find->GetFindBox(0)->GetId());
+         enter.SetEventObject(find->GetFindBox(0));
+         find->GetFindBox(0)->ProcessWindowEvent(enter);
+         EXPECT_EQ(find->GetGrid()->GetNumberRows(), 1);
+         rstest::PumpEvents();
+         EXPECT_TRUE(SaveWindowShot(find, "menu_find.png"));
+     },
+     [](MainMenuCommands& t) {
+         t.PutContact("I0.3");
+         t.Select(0, 0);
+     }},
+    {"Replace", CMD_REPLACE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         CladderFindReplaceDialog* find = t.FindDialog();
+         ASSERT_NE(find, nullptr) << "the find window opens";
+         EXPECT_EQ(find->GetNotebook()->GetSelection(), 1) << "on its replace page";
+         // Enter in the find box searches; replace all then changes every use found.
+         find->GetFindBox(1)->ChangeValue("I0.3");
+         wxCommandEvent enter(wxEVT_TEXT_ENTER, find->GetFindBox(1)->GetId());
+         enter.SetEventObject(find->GetFindBox(1));
+         find->GetFindBox(1)->ProcessWindowEvent(enter);
+         ASSERT_EQ(find->GetGrid()->GetNumberRows(), 1);
+         find->GetReplaceBox()->ChangeValue("M1.0");
+         wxCommandEvent all(wxEVT_BUTTON, CladderFindReplaceDialog::kReplaceAllId);
+         all.SetEventObject(find->FindWindow(CladderFindReplaceDialog::kReplaceAllId));
+         find->ProcessWindowEvent(all);
+         EXPECT_EQ(t.Operand(0, 0), "M1.0");
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+         rstest::PumpEvents();
+         EXPECT_TRUE(SaveWindowShot(find, "menu_replace.png"));
+     },
+     [](MainMenuCommands& t) {
+         t.PutContact("I0.3");
+         t.Select(0, 0);
+     }},
+    // ---- the memory window's tools (online, monitoring) ----
+    {"MemoryMonitorStartTool", CMD_TABLE_MONITOR_START, Via::kPageTool, Start::kOnline, nullptr,
+     [](MainMenuCommands& t) {
+         CMemoryTabFrame* page = t.MemoryPage();
+         EXPECT_TRUE(t.MonitorReadsVB5());
+         EXPECT_TRUE(rstest::PumpUntil([&] { return page->GetGrid()->GetCellValue(0, 5) == "VB5  = 42"; },
+                                       "the page shows the controller's VB5"))
+             << page->GetGrid()->GetCellValue(0, 5);
+         EXPECT_FALSE(page->GetToolBar()->GetToolEnabled(CMD_TABLE_MONITOR_START));
+         EXPECT_TRUE(page->GetToolBar()->GetToolEnabled(CMD_TABLE_MONITOR_STOP));
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_memory_monitor.png"));
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.MonitorWithMemoryWindow());
+         ASSERT_FALSE(t.MonitorReadsVB5());
+     }},
+    {"MemoryMonitorStopTool", CMD_TABLE_MONITOR_STOP, Via::kPageTool, Start::kOnline, nullptr,
+     [](MainMenuCommands& t) {
+         CMemoryTabFrame* page = t.MemoryPage();
+         EXPECT_FALSE(t.MonitorReadsVB5()) << "the page's bytes leave the reads";
+         page->GetToolBar()->UpdateWindowUI();
+         EXPECT_TRUE(page->GetToolBar()->GetToolEnabled(CMD_TABLE_MONITOR_START));
+         EXPECT_FALSE(page->GetToolBar()->GetToolEnabled(CMD_TABLE_MONITOR_STOP));
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.MonitorWithMemoryWindow());
+         t.Raise(CMD_TABLE_MONITOR_START, Via::kPageTool);
+         ASSERT_TRUE(t.MonitorReadsVB5());
+     }},
+    {"MemorySetRangeTool", CMD_TABLE_SET_RANGE, Via::kPageTool, Start::kNewProject,
+     [](MainMenuCommands&, wxDialog* d) -> int {
+         if (!dynamic_cast<CDataSetDlg1*>(d)) return wxID_CANCEL;
+         // VB4 to VB13.
+         std::vector<wxSpinCtrl*> spins;
+         for (wxWindow* w : d->GetChildren())
+             if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) spins.push_back(spin);
+         EXPECT_EQ(spins.size(), 2u);
+         if (spins.size() != 2) return wxID_CANCEL;
+         for (size_t i = 0; i < 2; ++i) {
+             spins[i]->SetValue(i == 0 ? 4 : 13);
+             wxSpinEvent e(wxEVT_SPINCTRL, spins[i]->GetId());
+             e.SetEventObject(spins[i]);
+             e.SetPosition(spins[i]->GetValue());
+             spins[i]->GetEventHandler()->ProcessEvent(e);
+         }
+         Pictured(d, "menu_memory_range.png", wxID_OK);
+         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+         ok.SetEventObject(d->FindWindow(wxID_OK));
+         d->GetEventHandler()->ProcessEvent(ok);
+         return wxID_OK;
+     },
+     [](MainMenuCommands& t) {
+         EXPECT_TRUE(t.dialogs_.Saw<CDataSetDlg1>());
+         auto* memory = dynamic_cast<CMemoryWorkTabFrame*>(t.frame_->FindChildFrame("memory"));
+         ASSERT_NE(memory, nullptr);
+         EXPECT_EQ(memory->GetNotebook()->GetPageText(0), "VB4:14");
+         EXPECT_EQ(t.MemoryPage()->GetGrid()->GetNumberRows(), 1);
+     },
+     [](MainMenuCommands& t) {
+         t.Raise(CMD_VIEW_MEMORY, Via::kMenu);
+         ASSERT_NE(t.MemoryPage(), nullptr);
+     }},
+    // ---- the controller's program back into the PC ----
+    {"Upload", CMD_UPLOAD, Via::kMenu, Start::kOnline, [](MainMenuCommands&, wxDialog* d) -> int { return Agree(d); },
+     [](MainMenuCommands& t) {
+         ASSERT_NE(t.frame_->GetDocument(), nullptr) << "the uploaded project is open";
+         EXPECT_EQ(t.frame_->GetDocument()->GetPath(), U8("上载Untitled.rgx"));
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+         EXPECT_EQ(t.Cell(0, 0)->GetKind(), ElementKind::CONTACT_NO);
+         EXPECT_EQ(t.Operand(0, 0), "I0.3");
+         ExpectChild(t, "ld", "menu_upload.png");
+     },
+     // The program and its source go down; the project is closed.
+     [](MainMenuCommands& t) {
+         t.PutContact("I0.3");
+         t.frame_->GetDocument()->SetModified(true);
+         t.prompt_.paths.push_back(t.dir_.File("down.rgx"));
+         t.dialogs_.answer = [](wxDialog* d) -> int {
+             if (!dynamic_cast<CDownLoadObjSelDlg*>(d)) return Agree(d);
+             std::vector<wxCheckBox*> boxes;
+             std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+                 if (auto* box = dynamic_cast<wxCheckBox*>(w)) boxes.push_back(box);
+                 for (wxWindow* c : w->GetChildren()) collect(c);
+             };
+             collect(d);
+             EXPECT_EQ(boxes.size(), 3u);
+             if (boxes.size() != 3) return wxID_CANCEL;
+             for (wxCheckBox* box : boxes) {  // parameters, program and source
+                 box->SetValue(true);
+                 wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+                 e.SetEventObject(box);
+                 e.SetInt(1);
+                 box->GetEventHandler()->ProcessEvent(e);
+             }
+             return wxID_OK;
+         };
+         t.Raise(CMD_DOWNLOAD, Via::kMenu);
+         t.dialogs_.answer = nullptr;
+         ASSERT_TRUE(wxFileName::FileExists(t.dir_.File("down.rgx"))) << "saved for its source";
+         ASSERT_FALSE(t.frame_->GetDocument()->IsModified());
+         t.Raise(CMD_CLOSE_PROJECT, Via::kMenu);
+         ASSERT_EQ(t.frame_->GetDocument(), nullptr);
+         t.prompt_.shown.clear();
+         t.dialogs_.shown.clear();
      }},
     // ---- Window ----
     {"WindowClose", CMD_WINDOW_CLOSE, Via::kMenu, Start::kNewProject, nullptr,
@@ -816,19 +1060,11 @@ TEST(MainMenuCoverage, EveryCarriedOutCommandHasARow) {
         {NOTICE_LINK_STATE, "posted by the link"},
     };
     const std::map<int, const char*> withoutRowYet = {
-        {CMD_UPLOAD, "needs a controller holding the source"},
         {CMD_SELECT_ALL, "the ladder window takes it and does nothing"},
-        {CMD_FIND, "modeless find window"},
-        {CMD_REPLACE, "modeless find window"},
         {CMD_GOTO, "the ladder window takes it and does nothing"},
         {CMD_SYMBOL_NEW_TABLE, "the symbol window takes it and does nothing"},
         {CMD_SYMBOL_SYSTEM_TABLE, "the symbol window takes it and does nothing"},
         {CMD_SYMBOL_DELETE_TABLE, "the symbol window takes it and does nothing"},
-        {CMD_TABLE_MONITOR_START, "memory window tools"},
-        {CMD_TABLE_MONITOR_STOP, "memory window tools"},
-        {CMD_TABLE_SET_RANGE, "memory window tools"},
-        {CMD_WIRE_UP, "a click on the upper row once a row is added does not reach its cell"},
-        {CMD_WIRE_DELETE_DOWN, "a click on the upper row once a row is added does not reach its cell"},
     };
     std::set<int> rows;
     for (const MenuCase& c : kCases) rows.insert(c.id);
