@@ -62,14 +62,14 @@ void CFrameMonitor::ActivateChildFrame(wxWindow* child) { frame_.ActivateChildFr
 wxWindow* CFrameMonitor::GetActiveChildFrame() const { return frame_.GetActiveChildFrame(); }
 
 CMemoryWorkTabFrame* CFrameMonitor::CreateMemoryView() {
-    auto* child = new CMemoryWorkTabFrame(&frame_, *this, wxID_ANY, U8("Memory View 内存表"), wxPoint(-1, -1),
+    auto* child = new CMemoryWorkTabFrame(&frame_, *this, MainWindowActions(), wxID_ANY, U8("Memory View 内存表"), wxPoint(-1, -1),
                                           wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
     if (wxAuiNotebook* notebook = frame_.GetNotebook()) {
         const int page = notebook->GetPageIndex(child);
         if (page != wxNOT_FOUND)
             notebook->SetPageBitmap(page, GetBuiltinBitmap(57));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(GetRecentProjectsHistory()));
+    child->SetMenuBar(CreateWorkViewMenuBar(frame_.Menus()));
     return child;
 }
 

@@ -148,7 +148,7 @@ bool CLadderApp::OnInit() {
                 ->SetHelpController(controller);
 
         frame->SetIcon(GetAppIcon());
-        frame->SetMenuBar(CreateStartMenuBar(fileHistory_.get()));
+        frame->SetMenuBar(CreateStartMenuBar(frame->Menus()));
         frame->Centre(wxBOTH);
         frame->Show(true);
         SetTopWindow(frame);

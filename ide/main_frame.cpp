@@ -115,7 +115,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     scanStop_ = false;
     StartScanThread();
 
-    referenceViews_ = std::make_unique<CReferenceViews>(this);
+    referenceViews_ = std::make_unique<CReferenceViews>(this, Menus());
     referenceViews_->SetMemoryImage([this] { return memory_.get(); });
     CreateToolBarPanes();
     AddDockPanes();
@@ -185,16 +185,16 @@ void CMainFrame::MeasureTextHeight() {
 }
 
 void CMainFrame::CreateStatusBarWindow() {
-    statusBar_ = new MyStatusBar(this);
+    statusBar_ = new MyStatusBar(this, MainWindowActions());
     SetStatusBar(statusBar_);
     SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
     statusBar_->ReserveMessageWidth(U8(kWelcomeText));
 }
 
 void CMainFrame::CreateToolBarPanes() {
-    wxToolBar* mainTools = CreateMainToolBar(this);
-    elementToolBar_ = CreateElementToolBar(this);
-    wxToolBar* controllerTools = CreateControllerToolBar(this);
+    wxToolBar* mainTools = CreateMainToolBar(this, MainWindowActions());
+    elementToolBar_ = CreateElementToolBar(this, MainWindowActions());
+    wxToolBar* controllerTools = CreateControllerToolBar(this, MainWindowActions());
     auiManager_.AddPane(mainTools, wxAuiPaneInfo().Name("tb1").Caption("Big Toolbar")
                                        .ToolbarPane().Top().LeftDockable(false).RightDockable(false));
     auiManager_.AddPane(elementToolBar_, wxAuiPaneInfo().Name("tb2").Caption("Toolbar 2")
@@ -205,7 +205,7 @@ void CMainFrame::CreateToolBarPanes() {
                                              .LeftDockable(false).RightDockable(false));
     g_showNetworkSymbolTable = true;
     g_showNetworkComment = true;
-    wxToolBar* displayTools = CreateDisplayToolBar(this);
+    wxToolBar* displayTools = CreateDisplayToolBar(this, MainWindowActions());
     SetDisplayToolStates(displayTools, g_showNetworkComment, g_showNetworkSymbolTable);
     auiManager_.AddPane(displayTools, wxAuiPaneInfo().Name("tb4").Caption("Toolbar 4")
                                           .ToolbarPane().Top().Row(1)
@@ -280,7 +280,7 @@ wxAuiMDIChildFrame* CMainFrame::CreateWelcomeView() {
         if (page != wxNOT_FOUND)
             notebook->SetPageBitmap(page, LoadBitmapResource("copy"));
     }
-    child->SetMenuBar(CreateWelcomeMenuBar(GetRecentProjectsHistory()));
+    child->SetMenuBar(CreateWelcomeMenuBar(Menus()));
     return child;
 }
 

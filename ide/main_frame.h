@@ -8,8 +8,9 @@
 
 #include "ctrlconfig/ui/io_config_frame.h"
 #include "ladderview/ui/view_host.h"
-#include "gui/core/main_window_actions.h"
+#include "gui/ui/menus.h"
 #include "gui/widgets/busy_indicator.h"
+#include "ide/commands/main_window_actions.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -99,6 +100,9 @@ public:
 
     // The state the menus and tools follow.
     CommandState GetCommandState() const;
+    // The main window's action table and recent-projects list, which its menus and tools and
+    // those of its document windows are built from.
+    MenuKit Menus() const;
     // The project tree that takes the commands 6080 to 6096 and decides their state (null: none).
     void SetProjectTreeHandler(wxEvtHandler* handler) { projectTree_ = handler; }
     bool IsScanStopRequested() const { return scanStop_; }

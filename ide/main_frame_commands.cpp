@@ -39,6 +39,8 @@
 
 // ---- dispatch and update ---------------------------------------------------------------------
 
+MenuKit CMainFrame::Menus() const { return MenuKit(MainWindowActions(), GetRecentProjectsHistory()); }
+
 CommandState CMainFrame::GetCommandState() const {
     CommandState s;
     s.projectOpen = doc_ != nullptr;

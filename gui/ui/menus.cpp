@@ -2,7 +2,6 @@
 #include "gui/ui/menus.h"
 
 #include "base/text.h"
-#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/builtin_images.h"
@@ -17,10 +16,6 @@
 #include <cstring>
 
 namespace {
-
-const IActionInfoSource& Actions(const IActionInfoSource* actions) {
-    return actions ? *actions : MainWindowActions();
-}
 
 wxString ItemText(const MenuTable& table, const ResolvedMenuItem& item) {
     wxString text = item.text ? U8(item.text) : wxString();
@@ -55,22 +50,22 @@ wxBitmap ResolveBitmap(const BitmapRef& ref) {
     return wxNullBitmap;
 }
 
-void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history,
-                     const IActionInfoSource* actions) {
+void AppendMenuItems(wxMenu* menu, const MenuTable& table, const MenuKit& kit) {
+    wxFileHistory* history = kit.History();
     for (size_t i = 0; i < table.count; ++i) {
         const MenuRow& row = table.rows[i];
-        const ResolvedMenuItem item = ResolveMenuRow(row, Actions(actions));
+        const ResolvedMenuItem item = ResolveMenuRow(row, kit.Actions());
         switch (row.kind) {
         case MenuRowKind::Separator:
             menu->AppendSeparator();
             break;
         case MenuRowKind::Items:
-            AppendMenuItems(menu, *row.sub, history, actions);
+            AppendMenuItems(menu, *row.sub, kit);
             break;
         case MenuRowKind::Submenu:
             // Built whole before it is appended; -1 takes a fresh id.
             menu->Append(row.id < 0 ? wxID_ANY : row.id, ItemText(table, item),
-                         BuildMenu(*row.sub, history, actions), ItemHelp(item));
+                         BuildMenu(*row.sub, kit), ItemHelp(item));
             break;
         case MenuRowKind::RecentFiles: {
             wxMenu* recent = new wxMenu;
@@ -97,39 +92,33 @@ void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* histor
     }
 }
 
-wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history, const IActionInfoSource* actions) {
+wxMenu* BuildMenu(const MenuTable& table, const MenuKit& kit) {
     wxMenu* menu = new wxMenu(0L);
-    AppendMenuItems(menu, table, history, actions);
+    AppendMenuItems(menu, table, kit);
     return menu;
 }
 
-wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history, const IActionInfoSource* actions) {
+wxMenuBar* BuildMenuBar(const MenuBarTable& table, const MenuKit& kit) {
     wxMenuBar* bar = new wxMenuBar;
     for (size_t i = 0; i < table.count; ++i)
-        bar->Append(BuildMenu(*table.menus[i].menu, history, actions), U8(table.menus[i].title));
+        bar->Append(BuildMenu(*table.menus[i].menu, kit), U8(table.menus[i].title));
     return bar;
 }
 
-wxMenuBar* CreateStartMenuBar(wxFileHistory* h) { return BuildMenuBar(kStartMenuBar, h); }
-wxMenuBar* CreateLadderMenuBar(wxFileHistory* h) { return BuildMenuBar(kLadderMenuBar, h); }
-wxMenuBar* CreateWorkViewMenuBar(wxFileHistory* h) { return BuildMenuBar(kWorkViewMenuBar, h); }
-wxMenuBar* CreateWelcomeMenuBar(wxFileHistory* h) { return BuildMenuBar(kWelcomeMenuBar, h); }
-wxMenuBar* CreateSymbolMenuBar(wxFileHistory* h) { return BuildMenuBar(kSymbolMenuBar, h); }
+wxMenuBar* CreateStartMenuBar(const MenuKit& kit) { return BuildMenuBar(kStartMenuBar, kit); }
+wxMenuBar* CreateLadderMenuBar(const MenuKit& kit) { return BuildMenuBar(kLadderMenuBar, kit); }
+wxMenuBar* CreateWorkViewMenuBar(const MenuKit& kit) { return BuildMenuBar(kWorkViewMenuBar, kit); }
+wxMenuBar* CreateWelcomeMenuBar(const MenuKit& kit) { return BuildMenuBar(kWelcomeMenuBar, kit); }
+wxMenuBar* CreateSymbolMenuBar(const MenuKit& kit) { return BuildMenuBar(kSymbolMenuBar, kit); }
 
-wxMenu* CreateFileMenu(wxFileHistory* history) { return BuildMenu(kFileMenu, history); }
-wxMenu* CreateLadderEditMenu() { return BuildMenu(kLadderEditMenu); }
-wxMenu* CreateSymbolEditMenu() { return BuildMenu(kSymbolEditMenu); }
-wxMenu* CreateViewMenu() { return BuildMenu(kViewMenu); }
-wxMenu* CreateControllerMenu() { return BuildMenu(kControllerMenu); }
-wxMenu* CreateControllerShortMenu() { return BuildMenu(kControllerShortMenu); }
-wxMenu* CreateDebugMenu() { return BuildMenu(kDebugMenu); }
-wxMenu* CreateWindowMenu() { return BuildMenu(kWindowMenu); }
-wxMenu* CreateHelpMenu() { return BuildMenu(kHelpMenu); }
+wxMenu* CreateFileMenu(const MenuKit& kit) { return BuildMenu(kFileMenu, kit); }
 
-void AppendProjectDocItems(wxMenu* menu) { AppendMenuItems(menu, kProjectDocItems); }
-void AppendFindItems(wxMenu* menu) { AppendMenuItems(menu, kFindItems); }
-void AppendCommItems(wxMenu* menu) { AppendMenuItems(menu, kCommItems); }
-void AppendTableEditItems(wxMenu* menu) { AppendMenuItems(menu, kTableEditItems); }
+void AppendProjectDocItems(wxMenu* menu, const IActionInfoSource& actions) {
+    AppendMenuItems(menu, kProjectDocItems, MenuKit(actions));
+}
+void AppendFindItems(wxMenu* menu, const IActionInfoSource& actions) {
+    AppendMenuItems(menu, kFindItems, MenuKit(actions));
+}
 
-wxMenu* CreateCommPopupMenu() { return BuildMenu(kCommItems); }
-wxMenu* CreateTableEditMenu() { return BuildMenu(kTableEditItems); }
+wxMenu* CreateCommPopupMenu(const IActionInfoSource& actions) { return BuildMenu(kCommItems, MenuKit(actions)); }
+wxMenu* CreateTableEditMenu(const IActionInfoSource& actions) { return BuildMenu(kTableEditItems, MenuKit(actions)); }

@@ -1,6 +1,8 @@
 // Builders of the main window's menus, menu bars and popup menus, made from the item tables.
-// Every call builds new objects: a menu bar per child window, never shared. The recent-projects
-// list (may be null) is told to use and fill each File menu's "Most Recent Files" submenu.
+// Every call builds new objects: a menu bar per child window, never shared. The program hands the
+// windows that build menus a MenuKit: its own action table, which gives every item its texts and
+// picture, and its recent-projects list (may be null), told to use and fill each File menu's
+// "Most Recent Files" submenu.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -13,42 +15,41 @@ struct BitmapRef;
 struct MenuTable;
 struct MenuBarTable;
 
+class MenuKit {
+public:
+    explicit MenuKit(const IActionInfoSource& actions, wxFileHistory* history = nullptr)
+        : actions_(&actions), history_(history) {}
+
+    const IActionInfoSource& Actions() const { return *actions_; }
+    wxFileHistory* History() const { return history_; }
+
+private:
+    const IActionInfoSource* actions_;
+    wxFileHistory* history_;
+};
+
 // Menu bars, one per kind of window that shows one.
-wxMenuBar* CreateStartMenuBar(wxFileHistory* history = nullptr);     // main frame, no child
-wxMenuBar* CreateLadderMenuBar(wxFileHistory* history = nullptr);    // ladder view
-wxMenuBar* CreateWorkViewMenuBar(wxFileHistory* history = nullptr);  // STL, cross, memory, status
-wxMenuBar* CreateWelcomeMenuBar(wxFileHistory* history = nullptr);   // welcome page
-wxMenuBar* CreateSymbolMenuBar(wxFileHistory* history = nullptr);    // symbol table view
+wxMenuBar* CreateStartMenuBar(const MenuKit& kit);     // main frame, no child
+wxMenuBar* CreateLadderMenuBar(const MenuKit& kit);    // ladder view
+wxMenuBar* CreateWorkViewMenuBar(const MenuKit& kit);  // STL, cross, memory, status
+wxMenuBar* CreateWelcomeMenuBar(const MenuKit& kit);   // welcome page
+wxMenuBar* CreateSymbolMenuBar(const MenuKit& kit);    // symbol table view
 
 // Menus.
-wxMenu* CreateFileMenu(wxFileHistory* history = nullptr);
-wxMenu* CreateLadderEditMenu();
-wxMenu* CreateSymbolEditMenu();
-wxMenu* CreateViewMenu();
-wxMenu* CreateControllerMenu();
-wxMenu* CreateControllerShortMenu();
-wxMenu* CreateDebugMenu();
-wxMenu* CreateWindowMenu();
-wxMenu* CreateHelpMenu();
+wxMenu* CreateFileMenu(const MenuKit& kit);
 
 // Fill operations: append their items to the end of a menu.
-void AppendProjectDocItems(wxMenu* menu);
-void AppendFindItems(wxMenu* menu);
-void AppendCommItems(wxMenu* menu);
-void AppendTableEditItems(wxMenu* menu);
+void AppendProjectDocItems(wxMenu* menu, const IActionInfoSource& actions);
+void AppendFindItems(wxMenu* menu, const IActionInfoSource& actions);
 
 // Popup menus; the caller shows and deletes them.
-wxMenu* CreateCommPopupMenu();   // the status bar's link button
-wxMenu* CreateTableEditMenu();   // the symbol table's context menu
+wxMenu* CreateCommPopupMenu(const IActionInfoSource& actions);  // the status bar's link button
+wxMenu* CreateTableEditMenu(const IActionInfoSource& actions);  // the symbol table's context menu
 
-// Generic builders behind the operations above: the items take their texts and pictures from the
-// action table (Rungsmith's main window when none is given).
-wxMenu* BuildMenu(const MenuTable& table, wxFileHistory* history = nullptr,
-                  const IActionInfoSource* actions = nullptr);
-void AppendMenuItems(wxMenu* menu, const MenuTable& table, wxFileHistory* history = nullptr,
-                     const IActionInfoSource* actions = nullptr);
-wxMenuBar* BuildMenuBar(const MenuBarTable& table, wxFileHistory* history = nullptr,
-                        const IActionInfoSource* actions = nullptr);
+// Generic builders behind the operations above.
+wxMenu* BuildMenu(const MenuTable& table, const MenuKit& kit);
+void AppendMenuItems(wxMenu* menu, const MenuTable& table, const MenuKit& kit);
+wxMenuBar* BuildMenuBar(const MenuBarTable& table, const MenuKit& kit);
 
 // The picture an item or tool names; the null bitmap for none.
 wxBitmap ResolveBitmap(const BitmapRef& ref);

@@ -2,8 +2,8 @@
 #include "gui/ui/toolbars.h"
 
 #include "base/text.h"
+#include "gui/core/action_table.h"
 #include "gui/core/command_ids.h"
-#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/menus.h"
 
@@ -14,15 +14,14 @@ wxToolBar* NewToolBar(wxWindow* parent, const wxPoint& pos, const wxSize& size, 
     return new wxToolBar(parent, wxID_ANY, pos, size, style, "toolbar");
 }
 
-void AddTools(wxToolBar* toolBar, const ToolTable& table, const IActionInfoSource* actions) {
-    const IActionInfoSource& source = actions ? *actions : MainWindowActions();
+void AddTools(wxToolBar* toolBar, const ToolTable& table, const IActionInfoSource& actions) {
     for (size_t i = 0; i < table.count; ++i) {
         const ToolRow& row = table.rows[i];
         if (row.kind == ToolRowKind::Separator) {
             toolBar->AddSeparator();
             continue;
         }
-        const ResolvedTool tool = ResolveToolRow(row, source);
+        const ResolvedTool tool = ResolveToolRow(row, actions);
         const wxItemKind kind = tool.check ? wxITEM_CHECK : wxITEM_NORMAL;
         toolBar->AddTool(row.id, tool.label ? U8(tool.label) : wxString(), ResolveBitmap(tool.bitmap), wxNullBitmap,
                          kind, tool.shortHelp ? U8(tool.shortHelp) : wxString(),
@@ -30,28 +29,28 @@ void AddTools(wxToolBar* toolBar, const ToolTable& table, const IActionInfoSourc
     }
 }
 
-void MainToolBarLayout(wxToolBar* toolBar) {
-    AddTools(toolBar, kMainToolBar);
+void MainToolBarLayout(wxToolBar* toolBar, const IActionInfoSource& actions) {
+    AddTools(toolBar, kMainToolBar, actions);
     toolBar->Realize();
 }
 
-void ElementToolBarLayout(wxToolBar* toolBar) {
+void ElementToolBarLayout(wxToolBar* toolBar, const IActionInfoSource& actions) {
     toolBar->SetMargins(2, 2);
-    AddTools(toolBar, kElementToolBar);
+    AddTools(toolBar, kElementToolBar, actions);
     toolBar->Realize();
 }
 
-wxToolBar* CreateMainToolBar(wxWindow* parent) {
+wxToolBar* CreateMainToolBar(wxWindow* parent, const IActionInfoSource& actions) {
     wxToolBar* toolBar = NewToolBar(parent);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
-    MainToolBarLayout(toolBar);
+    MainToolBarLayout(toolBar, actions);
     return toolBar;
 }
 
-wxToolBar* CreateElementToolBar(wxWindow* parent) {
+wxToolBar* CreateElementToolBar(wxWindow* parent, const IActionInfoSource& actions) {
     wxToolBar* toolBar = NewToolBar(parent);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
-    ElementToolBarLayout(toolBar);
+    ElementToolBarLayout(toolBar, actions);
     return toolBar;
 }
 
@@ -60,27 +59,27 @@ void SetDisplayToolStates(wxToolBar* displayToolBar, bool showBlockTitle, bool s
     displayToolBar->ToggleTool(CMD_TOGGLE_COMMENT_TABLE, showCommentTable);
 }
 
-wxToolBar* CreateControllerToolBar(wxWindow* parent) {
+wxToolBar* CreateControllerToolBar(wxWindow* parent, const IActionInfoSource& actions) {
     wxToolBar* toolBar = NewToolBar(parent);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
-    AddTools(toolBar, kControllerToolBar);
+    AddTools(toolBar, kControllerToolBar, actions);
     toolBar->Realize();
     return toolBar;
 }
 
-wxToolBar* CreateDisplayToolBar(wxWindow* parent) {
+wxToolBar* CreateDisplayToolBar(wxWindow* parent, const IActionInfoSource& actions) {
     wxToolBar* toolBar = NewToolBar(parent);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
-    AddTools(toolBar, kDisplayToolBar);
+    AddTools(toolBar, kDisplayToolBar, actions);
     toolBar->ToggleTool(CMD_TOGGLE_BLOCK_TITLE, true);
     toolBar->Realize();
     return toolBar;
 }
 
-wxToolBar* CreateDebugTableToolBar(wxWindow* parent) {
+wxToolBar* CreateDebugTableToolBar(wxWindow* parent, const IActionInfoSource& actions) {
     wxToolBar* toolBar = NewToolBar(parent, wxPoint(4, 4), wxSize(20, 20));
     toolBar->SetToolBitmapSize(wxSize(16, 16));
-    AddTools(toolBar, kDebugTableToolBar);
+    AddTools(toolBar, kDebugTableToolBar, actions);
     toolBar->Realize();
     // The 20 x 20 size only places it; like a native tool bar it takes the height its tools
     // need, so a sizer of the table window does not clip it.

@@ -28,10 +28,10 @@ wxBEGIN_EVENT_TABLE(MyButton, wxBitmapButton)
     EVT_CONTEXT_MENU(MyButton::OnContextMenu)
 wxEND_EVENT_TABLE()
 
-MyButton::MyButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos,
+MyButton::MyButton(wxWindow* parent, const IActionInfoSource& actions, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos,
                    const wxSize& size, long style, const wxValidator& validator,
                    const wxString& name)
-    : wxBitmapButton(parent, id, bitmap, pos, size, style, validator, name) {}
+    : wxBitmapButton(parent, id, bitmap, pos, size, style, validator, name), actions_(actions) {}
 
 void MyButton::OnLeftDoubleClick(wxMouseEvent& event) { event.Skip(); }
 
@@ -41,7 +41,7 @@ void MyButton::OnContextMenu(wxContextMenuEvent& event) {
         at = wxPoint(0, 0);  // from the keyboard: at the button
     else
         at = ScreenToClient(at);
-    std::unique_ptr<wxMenu> menu(CreateCommPopupMenu());
+    std::unique_ptr<wxMenu> menu(CreateCommPopupMenu(actions_));
     PopupMenu(menu.get(), at);
 }
 
@@ -63,7 +63,7 @@ wxBitmap MyStatusBar::MakeLinkImage(int builtinId) {
     return bitmap;
 }
 
-MyStatusBar::MyStatusBar(wxWindow* parent)
+MyStatusBar::MyStatusBar(wxWindow* parent, const IActionInfoSource& actions)
     : wxStatusBar(parent, wxID_ANY, wxST_SIZEGRIP, "statusBar"), linkTimer_(this) {
     for (int i = 0; i < kLinkImageCount; ++i)
         linkImages_[i] = MakeLinkImage(kLinkImageIds[i]);
@@ -74,7 +74,7 @@ MyStatusBar::MyStatusBar(wxWindow* parent)
     std::copy(std::begin(kFieldWidths), std::end(kFieldWidths), fieldWidths_);
     fieldWidths_[kFieldClock] = std::max(fieldWidths_[kFieldClock], clockCheck_->GetBestSize().x + 4);
     SetFieldsCount(kFieldCount, fieldWidths_);
-    linkButton_ = new MyButton(this, wxID_ANY, linkImages_[CLinkAnimation::kNotLinkedImage],
+    linkButton_ = new MyButton(this, actions, wxID_ANY, linkImages_[CLinkAnimation::kNotLinkedImage],
                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
                                "button");
     linkTimer_.Start(kFirstTickMs);

@@ -9,12 +9,14 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
+class IActionInfoSource;
 class wxCheckBox;
 
-// The link button: a right click pops up the communication menu.
+// The link button: a right click pops up the communication menu, its texts from the program's
+// action table.
 class MyButton : public wxBitmapButton {
 public:
-    MyButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
+    MyButton(wxWindow* parent, const IActionInfoSource& actions, wxWindowID id, const wxBitmap& bitmap,
              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
              long style = wxBU_AUTODRAW, const wxValidator& validator = wxDefaultValidator,
              const wxString& name = wxButtonNameStr);
@@ -22,6 +24,8 @@ public:
 private:
     void OnLeftDoubleClick(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+
+    const IActionInfoSource& actions_;
 
     wxDECLARE_CLASS(MyButton);
     wxDECLARE_EVENT_TABLE();
@@ -43,7 +47,7 @@ public:
     static constexpr int kClockCheckId = 1000;
     static constexpr int kLinkImageCount = 6;
 
-    explicit MyStatusBar(wxWindow* parent);
+    MyStatusBar(wxWindow* parent, const IActionInfoSource& actions);
     ~MyStatusBar() override;
 
     void SetLinkState(bool linked);

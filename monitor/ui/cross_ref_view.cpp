@@ -260,13 +260,13 @@ void CCrossWorkTabFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
-CCrossWorkTabFrame* CreateCrossRefView(wxAuiMDIParentFrame* parent) {
+CCrossWorkTabFrame* CreateCrossRefView(wxAuiMDIParentFrame* parent, const MenuKit& menus) {
     auto* child = new CCrossWorkTabFrame(parent, wxID_ANY, U8("Cross Referece索引参考"), wxDefaultPosition,
                                          wxDefaultSize, wxCAPTION | wxRESIZE_BORDER | wxCLIP_CHILDREN);
     if (wxAuiNotebook* book = parent->GetNotebook()) {
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(55));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(GetRecentProjectsHistory()));
+    child->SetMenuBar(CreateWorkViewMenuBar(menus));
     return child;
 }

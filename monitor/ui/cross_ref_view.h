@@ -10,6 +10,7 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 
+class MenuKit;
 class CCrossWorkTabFrame;
 
 class CrosswxAuiNotebook : public wxAuiNotebook {
@@ -132,4 +133,4 @@ private:
 };
 
 // Creates the "cross" work window in the main window with its title, tab picture and menu bar.
-CCrossWorkTabFrame* CreateCrossRefView(wxAuiMDIParentFrame* parent);
+CCrossWorkTabFrame* CreateCrossRefView(wxAuiMDIParentFrame* parent, const MenuKit& menus);

@@ -48,13 +48,13 @@ wxBEGIN_EVENT_TABLE(CMemoryTabFrame, wxPanel)
     EVT_TIMER(wxID_ANY, CMemoryTabFrame::OnTimer)
 wxEND_EVENT_TABLE()
 
-CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host)
+CMemoryTabFrame::CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host, const IActionInfoSource& actions)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel"),
       host_(host),
       timer_(this, wxID_ANY) {
     grid_ = new CMemoryCanvas(this, wxPoint(0, 0), GetClientSize());
     grid_->SetDefaultColSize(65, true);
-    toolBar_ = CreateDebugTableToolBar(grid_->GetGridCornerLabelWindow());
+    toolBar_ = CreateDebugTableToolBar(grid_->GetGridCornerLabelWindow(), actions);
     if (toolBar_) {
         // The corner grows to the tool bar's own size, so the three tools are never folded away.
         const wxSize best = toolBar_->GetBestSize();
@@ -226,9 +226,10 @@ wxBEGIN_EVENT_TABLE(CMemoryWorkTabFrame, CChildFrame)
     EVT_UPDATE_UI(wxID_PASTE, CMemoryWorkTabFrame::OnIgnoredUpdate)
 wxEND_EVENT_TABLE()
 
-CMemoryWorkTabFrame::CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host, wxWindowID id,
-                                         const wxString& title, const wxPoint& pos, const wxSize& size, long style)
-    : CChildFrame(parent, id, title, pos, size, style, "memory"), host_(host) {
+CMemoryWorkTabFrame::CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host,
+                                         const IActionInfoSource& actions, wxWindowID id, const wxString& title,
+                                         const wxPoint& pos, const wxSize& size, long style)
+    : CChildFrame(parent, id, title, pos, size, style, "memory"), host_(host), actions_(actions) {
     CreateNotebook(9999);
 }
 
@@ -272,7 +273,7 @@ CMemoryTabFrame* CMemoryWorkTabFrame::ShowTable(CMemoryTable* table, bool activa
         }
         return page;
     }
-    auto* page = new CMemoryTabFrame(notebook_, host_);
+    auto* page = new CMemoryTabFrame(notebook_, host_, actions_);
     notebook_->AddPage(page, table->GetCaption(), false);
     page->SetTable(table);
     table->SetPage(page);

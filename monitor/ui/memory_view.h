@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 class CMemoryTable;
+class IActionInfoSource;
 class IMemoryViewHost;
 class wxToolBar;
 
@@ -48,7 +49,8 @@ public:
 // One notebook page: a grid over one memory table.
 class CMemoryTabFrame : public wxPanel {
 public:
-    CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host);
+    // The tool bar takes its texts and pictures from the program's action table.
+    CMemoryTabFrame(wxWindow* parent, IMemoryViewHost& host, const IActionInfoSource& actions);
     ~CMemoryTabFrame() override;
 
     // Links the page to a table (null unlinks), rebuilds the grid table and repaints.
@@ -94,8 +96,9 @@ public:
 
 class CMemoryWorkTabFrame : public CChildFrame {
 public:
-    // The host serves every page of the window.
-    CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host, wxWindowID id, const wxString& title,
+    // The host serves every page of the window; the pages' tool bars take the action table's texts.
+    CMemoryWorkTabFrame(wxAuiMDIParentFrame* parent, IMemoryViewHost& host, const IActionInfoSource& actions,
+                        wxWindowID id, const wxString& title,
                         const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                         long style = wxDEFAULT_FRAME_STYLE);
     ~CMemoryWorkTabFrame() override;
@@ -118,6 +121,7 @@ private:
     void OnIgnoredUpdate(wxUpdateUIEvent&) {}
 
     IMemoryViewHost& host_;
+    const IActionInfoSource& actions_;
     MemorywxAuiNotebook* notebook_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

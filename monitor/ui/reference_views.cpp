@@ -12,7 +12,8 @@
 
 #include <wx/aui/tabmdi.h>
 
-CReferenceViews::CReferenceViews(wxAuiMDIParentFrame* frame) : frame_(frame), cross_(nullptr), status_(nullptr) {
+CReferenceViews::CReferenceViews(wxAuiMDIParentFrame* frame, const MenuKit& menus)
+    : frame_(frame), menus_(menus), cross_(nullptr), status_(nullptr) {
     status_.SetViews(this);
 }
 
@@ -123,7 +124,7 @@ wxString CReferenceViews::CaptionOf(void* object) const {
 void CReferenceViews::ShowCrossReference() {
     wxAuiMDIChildFrame* window = ViewHost().FindChildFrame("cross");
     if (window == nullptr && frame_ != nullptr) {
-        CCrossWorkTabFrame* created = CreateCrossRefView(frame_);
+        CCrossWorkTabFrame* created = CreateCrossRefView(frame_, menus_);
         cross_.SetWindow(created);
         created->BindManager(&cross_);
         window = created;
@@ -135,7 +136,7 @@ void CReferenceViews::ShowCrossReference() {
 
 void CReferenceViews::ShowChart(CStatusTable* chart, bool select) {
     auto* window = dynamic_cast<CStatusWorkTabFrame*>(ViewHost().FindChildFrame("status"));
-    if (window == nullptr && frame_ != nullptr) window = CreateStatusView(frame_);
+    if (window == nullptr && frame_ != nullptr) window = CreateStatusView(frame_, menus_);
     if (window != nullptr) window->ShowTable(chart, select);
 }
 
@@ -148,6 +149,6 @@ void CReferenceViews::CloseView() {
 void CReferenceViews::ShowSymbolTable(CSymbolTable* table, bool select) {
     if (table == nullptr) return;
     auto* window = dynamic_cast<CSymbolWorkTabFrame*>(ViewHost().FindChildFrame("symbol"));
-    if (window == nullptr && frame_ != nullptr) window = CreateSymbolView(frame_);
+    if (window == nullptr && frame_ != nullptr) window = CreateSymbolView(frame_, menus_);
     if (window != nullptr) window->ShowTable(table, select);
 }

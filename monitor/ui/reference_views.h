@@ -6,6 +6,7 @@
 
 #include "compiler/cross_ref_sink.h"
 #include "editor/project_tree_model.h"
+#include "gui/ui/menus.h"
 #include "model/document_observer.h"
 #include "monitor/cross_tab_mrg.h"
 #include "monitor/status_tab_mrg.h"
@@ -18,7 +19,8 @@ class wxAuiMDIParentFrame;
 
 class CReferenceViews : public ICrossRefSink, public IReferenceTables, public IStatusChartViews {
 public:
-    explicit CReferenceViews(wxAuiMDIParentFrame* frame);
+    // The windows it makes build their menu bars from the menus.
+    CReferenceViews(wxAuiMDIParentFrame* frame, const MenuKit& menus);
     ~CReferenceViews() override;
     CReferenceViews(const CReferenceViews&) = delete;
     CReferenceViews& operator=(const CReferenceViews&) = delete;
@@ -67,6 +69,7 @@ private:
     void UseDocument(CLadderDoc* document);
 
     wxAuiMDIParentFrame* frame_;
+    MenuKit menus_;
     CCrossTabMrg cross_;
     CStatusTabMrg status_;
     std::function<CControlMemory*()> memory_;

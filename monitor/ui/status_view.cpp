@@ -127,13 +127,13 @@ void CStatusWorkTabFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
-CStatusWorkTabFrame* CreateStatusView(wxAuiMDIParentFrame* parent) {
+CStatusWorkTabFrame* CreateStatusView(wxAuiMDIParentFrame* parent, const MenuKit& menus) {
     auto* child = new CStatusWorkTabFrame(parent, wxID_ANY, U8("Status View 状态表"), wxDefaultPosition,
                                           wxDefaultSize, wxCAPTION | wxRESIZE_BORDER | wxCLIP_CHILDREN);
     if (wxAuiNotebook* book = parent->GetNotebook()) {
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(60));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(GetRecentProjectsHistory()));
+    child->SetMenuBar(CreateWorkViewMenuBar(menus));
     return child;
 }

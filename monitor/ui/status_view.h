@@ -9,6 +9,7 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 
+class MenuKit;
 class StatuswxAuiNotebook : public wxAuiNotebook {
 public:
     StatuswxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -58,4 +59,4 @@ private:
     StatuswxAuiNotebook* notebook_ = nullptr;
 };
 
-CStatusWorkTabFrame* CreateStatusView(wxAuiMDIParentFrame* parent);
+CStatusWorkTabFrame* CreateStatusView(wxAuiMDIParentFrame* parent, const MenuKit& menus);

@@ -261,7 +261,7 @@ void CSymbolCanvas::OnLabelRightClick(wxGridEvent& event) {
 
 void CSymbolCanvas::ShowPopup() {
     if (!CanShowPopup()) return;
-    wxMenu* menu = CreateTableEditMenu();
+    wxMenu* menu = CreateTableEditMenu(page_->MenuActions());
     PopupMenu(menu);
     delete menu;
 }
@@ -279,8 +279,9 @@ void CSymbolCanvas::OnPopupCommand(wxCommandEvent& event) {
 
 // ---- page ----------------------------------------------------------------------------------------
 
-CSymbolTabFrame::CSymbolTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxPanel(parent, id, pos, size, style, "panel") {
+CSymbolTabFrame::CSymbolTabFrame(wxWindow* parent, const IActionInfoSource& actions, wxWindowID id,
+                                 const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style, "panel"), actions_(actions) {
     grid_ = new CSymbolCanvas(this, GetClientSize());
     grid_->EnableDragRowSize(false);
     grid_->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
@@ -352,9 +353,9 @@ void CSymbolTabFrame::OnSize(wxSizeEvent& event) {
 
 // ---- work window ---------------------------------------------------------------------------------
 
-CSymbolWorkTabFrame::CSymbolWorkTabFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
-                                         const wxPoint& pos, const wxSize& size, long style)
-    : CChildFrame(parent, id, title, pos, size, style, "symbol") {
+CSymbolWorkTabFrame::CSymbolWorkTabFrame(wxAuiMDIParentFrame* parent, const IActionInfoSource& actions, wxWindowID id,
+                                         const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : CChildFrame(parent, id, title, pos, size, style, "symbol"), actions_(actions) {
     notebook_ = new SymbolwxAuiNotebook(this, 9999, wxDefaultPosition, GetClientSize(), NotebookStyle());
     SetUpWorkNotebook(notebook_);
     KeepNotebookEvents(this);
@@ -392,7 +393,7 @@ CSymbolTabFrame* CSymbolWorkTabFrame::ShowTable(CSymbolTable* table, bool select
         if (select) notebook_->SetSelection(static_cast<size_t>(index));
         return page;
     }
-    page = new CSymbolTabFrame(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxCLIP_CHILDREN);
+    page = new CSymbolTabFrame(notebook_, actions_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxCLIP_CHILDREN);
     notebook_->AddPage(page, table->GetCaption(), false);
     page->SetSymbolTable(table);
     table->SetPage(page);
@@ -419,13 +420,13 @@ void CSymbolWorkTabFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
-CSymbolWorkTabFrame* CreateSymbolView(wxAuiMDIParentFrame* parent) {
-    auto* child = new CSymbolWorkTabFrame(parent, wxID_ANY, U8("Symbol View 符合表"), wxDefaultPosition, wxDefaultSize,
+CSymbolWorkTabFrame* CreateSymbolView(wxAuiMDIParentFrame* parent, const MenuKit& menus) {
+    auto* child = new CSymbolWorkTabFrame(parent, menus.Actions(), wxID_ANY, U8("Symbol View 符合表"), wxDefaultPosition, wxDefaultSize,
                                           wxCAPTION | wxRESIZE_BORDER | wxCLIP_CHILDREN);
     if (wxAuiNotebook* book = parent->GetNotebook()) {
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(62));
     }
-    child->SetMenuBar(CreateSymbolMenuBar(GetRecentProjectsHistory()));
+    child->SetMenuBar(CreateSymbolMenuBar(menus));
     return child;
 }

@@ -12,6 +12,8 @@
 #include <wx/panel.h>
 
 class CSymbolTabFrame;
+class IActionInfoSource;
+class MenuKit;
 
 class SymbolwxAuiNotebook : public wxAuiNotebook {
 public:
@@ -85,7 +87,9 @@ private:
 
 class CSymbolTabFrame : public wxPanel, public ISymbolTablePage {
 public:
-    CSymbolTabFrame(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    // The popup menu takes its texts from the program's action table.
+    CSymbolTabFrame(wxWindow* parent, const IActionInfoSource& actions, wxWindowID id, const wxPoint& pos,
+                    const wxSize& size, long style);
     ~CSymbolTabFrame() override;
 
     // ISymbolTablePage.
@@ -96,6 +100,7 @@ public:
 
     CSymbolTable* GetSymbolTable() const { return table_; }
     CSymbolCanvas* GetCanvas() const { return grid_; }
+    const IActionInfoSource& MenuActions() const { return actions_; }
     // The edit commands of the main menu and the symbol menu; nothing for the system table.
     void OnEditCommand(wxCommandEvent& event);
 
@@ -104,13 +109,15 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnSize(wxSizeEvent& event);
 
+    const IActionInfoSource& actions_;
     CSymbolCanvas* grid_ = nullptr;
     CSymbolTable* table_ = nullptr;
 };
 
 class CSymbolWorkTabFrame : public CChildFrame {
 public:
-    CSymbolWorkTabFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+    CSymbolWorkTabFrame(wxAuiMDIParentFrame* parent, const IActionInfoSource& actions, wxWindowID id,
+                        const wxString& title,
                         const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                         long style = wxDEFAULT_FRAME_STYLE);
     ~CSymbolWorkTabFrame() override;
@@ -126,7 +133,9 @@ private:
     void OnForwardUpdate(wxUpdateUIEvent&) {}
     void OnSize(wxSizeEvent& event);
 
+    const IActionInfoSource& actions_;
     SymbolwxAuiNotebook* notebook_ = nullptr;
 };
 
-CSymbolWorkTabFrame* CreateSymbolView(wxAuiMDIParentFrame* parent);
+// The "symbol" window with the symbol menu bar.
+CSymbolWorkTabFrame* CreateSymbolView(wxAuiMDIParentFrame* parent, const MenuKit& menus);

@@ -4,7 +4,6 @@
 #include "base/text.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
-#include "gui/core/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/builtin_images.h"
@@ -13,6 +12,7 @@
 #include "gui/ui/menus.h"
 #include "gui/ui/rungsmith_about.h"
 #include "gui/ui/toolbars.h"
+#include "ide/commands/main_window_actions.h"
 
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
@@ -136,7 +136,7 @@ void ExpectMenuMatches(wxMenu* menu, const MenuTable& table) {
 
 struct BarCase {
     const char* name;
-    wxMenuBar* (*build)(wxFileHistory*);
+    wxMenuBar* (*build)(const MenuKit&);
     const MenuBarTable* table;
 };
 
@@ -153,7 +153,7 @@ const BarCase kBars[] = {
 TEST_F(ShellTest, EveryMenuBarBuildsWithItsMenusAndItems) {
     for (const BarCase& c : kBars) {
         wxFrame* frame = new wxFrame(nullptr, wxID_ANY, c.name);
-        wxMenuBar* bar = c.build(nullptr);
+        wxMenuBar* bar = c.build(MenuKit(MainWindowActions()));
         frame->SetMenuBar(bar);
         ASSERT_EQ(bar->GetMenuCount(), c.table->count) << c.name;
         for (size_t m = 0; m < c.table->count; ++m) {
@@ -165,8 +165,9 @@ TEST_F(ShellTest, EveryMenuBarBuildsWithItsMenusAndItems) {
 }
 
 TEST_F(ShellTest, EachBarIsBuiltAnew) {
-    std::unique_ptr<wxMenuBar> first(CreateLadderMenuBar(nullptr));
-    std::unique_ptr<wxMenuBar> second(CreateLadderMenuBar(nullptr));
+    const MenuKit menus(MainWindowActions());
+    std::unique_ptr<wxMenuBar> first(CreateLadderMenuBar(menus));
+    std::unique_ptr<wxMenuBar> second(CreateLadderMenuBar(menus));
     EXPECT_NE(first->GetMenu(0), second->GetMenu(0));
     first.reset();
     // The other bar stays whole after the first is freed.
@@ -177,7 +178,7 @@ TEST_F(ShellTest, RecentProjectsFillTheFileMenusSubmenu) {
     wxFileHistory history(8, CMD_RECENT_FIRST);
     history.AddFileToHistory("/projects/a.rgx");
     history.AddFileToHistory("/projects/b.rgx");
-    std::unique_ptr<wxMenu> file(CreateFileMenu(&history));
+    std::unique_ptr<wxMenu> file(CreateFileMenu(MenuKit(MainWindowActions(), &history)));
     wxMenuItem* holder = file->FindItem(CMD_RECENT_FILES_MENU);
     ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(holder->IsSubMenu());
@@ -186,23 +187,23 @@ TEST_F(ShellTest, RecentProjectsFillTheFileMenusSubmenu) {
     EXPECT_NE(recent->FindItem(CMD_RECENT_FIRST), nullptr);
     history.RemoveMenu(recent);
 
-    std::unique_ptr<wxMenu> empty(CreateFileMenu(nullptr));
+    std::unique_ptr<wxMenu> empty(CreateFileMenu(MenuKit(MainWindowActions())));
     EXPECT_EQ(empty->FindItem(CMD_RECENT_FILES_MENU)->GetSubMenu()->GetMenuItemCount(), 0u);
 }
 
 TEST_F(ShellTest, PopupMenusHoldTheirItems) {
-    std::unique_ptr<wxMenu> comm(CreateCommPopupMenu());
+    std::unique_ptr<wxMenu> comm(CreateCommPopupMenu(MainWindowActions()));
     ExpectMenuMatches(comm.get(), kCommItems);
     EXPECT_EQ(comm->GetMenuItemCount(), 4u);
 
-    std::unique_ptr<wxMenu> table(CreateTableEditMenu());
+    std::unique_ptr<wxMenu> table(CreateTableEditMenu(MainWindowActions()));
     ExpectMenuMatches(table.get(), kTableEditItems);
     for (int id : {6119, 6120, 6121, 6122, 6123})
         EXPECT_NE(table->FindItem(id), nullptr) << id;
 
     wxMenu appended;
-    AppendProjectDocItems(&appended);
-    AppendFindItems(&appended);
+    AppendProjectDocItems(&appended, MainWindowActions());
+    AppendFindItems(&appended, MainWindowActions());
     EXPECT_EQ(appended.GetMenuItemCount(), 5u);
 }
 
@@ -436,14 +437,14 @@ TEST_F(ShellTest, ToolBarsBuildWithTheirToolsAndAreSaved) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "tool bars", wxDefaultPosition, wxSize(900, 300));
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
-    wxToolBar* main = CreateMainToolBar(frame);
-    wxToolBar* element = CreateElementToolBar(frame);
-    wxToolBar* controller = CreateControllerToolBar(frame);
-    wxToolBar* display = CreateDisplayToolBar(frame);
-    wxToolBar* table = CreateDebugTableToolBar(frame);
+    wxToolBar* main = CreateMainToolBar(frame, MainWindowActions());
+    wxToolBar* element = CreateElementToolBar(frame, MainWindowActions());
+    wxToolBar* controller = CreateControllerToolBar(frame, MainWindowActions());
+    wxToolBar* display = CreateDisplayToolBar(frame, MainWindowActions());
+    wxToolBar* table = CreateDebugTableToolBar(frame, MainWindowActions());
     wxToolBar* vertical = NewToolBar(frame, wxDefaultPosition, wxDefaultSize, true);
     vertical->SetToolBitmapSize(wxSize(32, 32));
-    MainToolBarLayout(vertical);
+    MainToolBarLayout(vertical, MainWindowActions());
 
     struct Shot {
         wxToolBar* bar;

@@ -19,7 +19,7 @@
 #include "editor/ui/stl80_dlg.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
-#include "gui/core/main_window_actions.h"
+#include "ide/commands/main_window_actions.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
 #include "ide/file_history.h"
@@ -119,7 +119,7 @@ public:
         alive_ = frame_;
         // The window makes itself the prompt; the fake replaces it.
         SetUserPrompt(&prompt_);
-        frame_->SetMenuBar(CreateStartMenuBar(&history_));
+        frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         rstest::PumpEvents();
         dialogs_.Register();

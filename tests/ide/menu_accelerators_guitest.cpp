@@ -75,7 +75,7 @@ protected:
         SetRecentProjectsHistory(&history_);
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(1000, 700),
                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
-        frame_->SetMenuBar(CreateStartMenuBar(&history_));
+        frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         rstest::PumpEvents();
         recorder_.frame = frame_;

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "ide/commands/main_window_actions.h"
 #include "transfer/control_memory.h"
 #include "model/cpu_types.h"
 #include "model/operand_kind.h"
@@ -51,7 +52,7 @@ public:
     void ActivateChildFrame(wxWindow* child) override { ++activations; }
     CMemoryWorkTabFrame* CreateMemoryView() override {
         ++created;
-        return new CMemoryWorkTabFrame(frame_, *this, wxID_ANY, U8("Memory View 内存表"));
+        return new CMemoryWorkTabFrame(frame_, *this, MainWindowActions(), wxID_ANY, U8("Memory View 内存表"));
     }
     void SetTreeItemText(void* item, const wxString& text) override { treeTexts.push_back(text); }
     void ShowLiveBytes(const void* page, int offset, int count) override { live[page] = {offset, count}; }

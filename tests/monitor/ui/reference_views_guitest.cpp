@@ -10,6 +10,7 @@
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
+#include "ide/commands/main_window_actions.h"
 #include "model/document_observer.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
@@ -48,14 +49,14 @@ class RefFrame : public wxAuiMDIParentFrame,
                  public IDocumentObserver,
                  public ILadderViewHost {
 public:
-    RefFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "references", wxPoint(0, 0), wxSize(1000, 700)), views(this) {
+    RefFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "references", wxPoint(0, 0), wxSize(1000, 700)), views(this, MenuKit(MainWindowActions())) {
         ModelServices services;
         services.project = this;
         services.metrics = this;
         previousModel_ = SetModelServices(services);
         previousView_ = SetLadderViewHost(this);
         // As the main window: its own menu bar comes back when the last work window goes.
-        SetMenuBar(CreateStartMenuBar());
+        SetMenuBar(CreateStartMenuBar(MenuKit(MainWindowActions())));
     }
     ~RefFrame() override {
         SetModelServices(previousModel_);

@@ -2,7 +2,7 @@
 // puts in force.
 #include "base/text.h"
 #include "gui/core/command_ids.h"
-#include "gui/core/main_window_actions.h"
+#include "ide/commands/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 
 #include <gtest/gtest.h>

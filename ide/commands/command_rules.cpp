@@ -1,5 +1,5 @@
 // Enable and check rules of the main window's commands.
-#include "gui/core/command_rules.h"
+#include "ide/commands/command_rules.h"
 
 #include "gui/core/command_ids.h"
 

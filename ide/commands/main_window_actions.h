@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gui/core/action_table.h"
-#include "gui/core/command_rules.h"
+#include "ide/commands/command_rules.h"
 
 class IMainWindowCommands {
 public:

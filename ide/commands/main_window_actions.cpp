@@ -1,6 +1,6 @@
 // Rungsmith's main-window action table. Texts are the program's own, kept as they stand (typos
 // included).
-#include "gui/core/main_window_actions.h"
+#include "ide/commands/main_window_actions.h"
 
 #include "gui/core/command_ids.h"
 

@@ -3,7 +3,7 @@
 // (and then issued disabled); the dispatch calls the row's handler; and the update path gives the
 // items' states for the program's states.
 #include "gui/core/command_ids.h"
-#include "gui/core/main_window_actions.h"
+#include "ide/commands/main_window_actions.h"
 #include "gui/core/menu_tables.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Enable and check rules of the main window's commands, from the cases the program must honour.
 #include "gui/core/command_ids.h"
-#include "gui/core/command_rules.h"
+#include "ide/commands/command_rules.h"
 
 #include <gtest/gtest.h>
 
