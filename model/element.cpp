@@ -8,8 +8,11 @@
 #include "model/operand_values.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
 #include "model/ladder_settings.h"
 #include "model/operand.h"
+#include "model/project_host.h"
 #include "model/rung.h"
 
 #include <algorithm>
@@ -170,6 +173,13 @@ int CElement::GetColumnIndex() const { return row_ ? row_->IndexOf(this) : -1; }
 int CElement::GetBlockKind() const {
     const CLadder* block = network_ ? network_->GetBlock() : nullptr;
     return block ? block->GetKind() : 0;
+}
+
+int CElement::GetCpuType() const {
+    const CLadder* block = network_ ? network_->GetBlock() : nullptr;
+    const CladderInfo* info = block ? block->GetBlock() : nullptr;
+    const CLadderDoc* document = info ? info->GetDocument() : nullptr;
+    return document ? document->GetCpuType() : ProjectHost().GetCpuType();
 }
 
 bool CElement::IsFirstInRow() const { return row_ && row_->GetFirstElement() == this; }

@@ -108,6 +108,9 @@ public:
     int GetColumnIndex() const;  // -1 without a row
     // 1 main block, 2 subroutine, 3 interrupt block; 0 outside a block.
     int GetBlockKind() const;
+    // The CPU type of the document that holds the element's network; outside a document (the
+    // clipboard, a new element not yet placed), the open project's.
+    int GetCpuType() const;
     bool IsFirstInRow() const;
     bool IsLastInRow() const;
     CElement* GetRowEnd() const;

@@ -30,6 +30,9 @@ int ParsedDefaultKind(int paramType, int cpu) {
     return kind;
 }
 
+// The CPU type an operand is parsed for: its element's.
+int CpuTypeOf(const CElement* owner) { return owner ? owner->GetCpuType() : ProjectHost().GetCpuType(); }
+
 int DefaultKindAfterValidate(int paramType, int cpu) {
     struct Table {
         int kind[kCpuTypeCount][kParamTypeCount];
@@ -49,7 +52,7 @@ int DefaultKindAfterValidate(int paramType, int cpu) {
 
 CElementParam::CElementParam(int paramType, CElement* owner, wxString text)
     : paramType_(paramType),
-      kind_(DefaultKindAfterValidate(paramType, ProjectHost().GetCpuType())),
+      kind_(DefaultKindAfterValidate(paramType, CpuTypeOf(owner))),
       owner_(owner) {
     // wxString has no move: swap takes the decoded text without a copy.
     text_.swap(text);
@@ -67,7 +70,7 @@ CElementParam::CElementParam(const CElementParam& source, CElement* owner)
 }
 
 void CElementParam::Validate() {
-    const int cpu = ProjectHost().GetCpuType();
+    const int cpu = CpuTypeOf(owner_);
     int32_t value = value_;
     int kind = kind_;
     const int result = ParseOperand(text_, cpu, paramType_, &value, &kind);

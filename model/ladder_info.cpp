@@ -43,6 +43,8 @@ wxString GetBlockIdentifier(int kind, int number) {
 
 CladderInfo::CladderInfo(int kind, CladderManager* manager) : manager_(manager), kind_(kind) {}
 
+CLadderDoc* CladderInfo::GetDocument() const { return manager_ ? manager_->GetDocument() : nullptr; }
+
 CladderInfo::~CladderInfo() {
     ClearUndo();
     if (ladder_) ladder_->Clear();

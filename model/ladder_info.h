@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CLadderDoc;
 class CladderManager;
 enum class DocumentChange;
 
@@ -64,6 +65,8 @@ public:
     const wxString& GetTitleText() const { return reservedText1_; }
     uint32_t GetSavedTime() const { return savedTime_; }
     CladderManager* GetManager() const { return manager_; }
+    // The document that holds the block, or null.
+    CLadderDoc* GetDocument() const;
 
     // One block record; the number is the low 8 bits of the first word. Write stamps the time.
     bool Read(CByteReader& in, int subVersion, ProjectReadBudget* budget = nullptr);

@@ -5,8 +5,6 @@
 #include "editor/instruction_catalog.h"
 #include "model/cpu_types.h"
 #include "model/instruction_table.h"
-#include "model/model_services.h"
-#include "model/project_host.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -26,9 +24,9 @@ wxBEGIN_EVENT_TABLE(CInstBrwz, wxDialog)
     EVT_BUTTON(wxID_OK, CInstBrwz::OnOK)
 wxEND_EVENT_TABLE()
 
-CInstBrwz::CInstBrwz(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, U8("指令导航"), pos, size, style, "dialog") {
-    cpuType_ = ProjectHost().GetCpuType();
+CInstBrwz::CInstBrwz(wxWindow* parent, int cpuType, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                     long style)
+    : wxDialog(parent, id, U8("指令导航"), pos, size, style, "dialog"), cpuType_(cpuType) {
     cpuLevel_ = GetCpuInstructionLevel(cpuType_);
     BuildLayout();
     for (int page = 0; page < InstBrowse::kPageCount; ++page) {

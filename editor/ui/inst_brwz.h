@@ -11,7 +11,8 @@ class wxTextCtrl;
 
 class CInstBrwz : public wxDialog {
 public:
-    CInstBrwz(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+    // Lists the instructions of the CPU type's instruction level.
+    CInstBrwz(wxWindow* parent, int cpuType, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
     // 0 contacts, 1 coils, 2 functions; other values change nothing.

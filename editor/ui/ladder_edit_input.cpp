@@ -14,6 +14,7 @@
 #include "model/comment_box.h"
 #include "model/element.h"
 #include "model/ladder.h"
+#include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/rung.h"
 
@@ -273,7 +274,9 @@ bool LadderCanvasEditInput::AskInsert(int* what, int* where, int* count) {
 }
 
 int LadderCanvasEditInput::PickInstruction(int page, int shownKind) {
-    CInstBrwz dialog(canvas_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    const CladderInfo* block = canvas_->GetBlock();
+    const CLadderDoc* document = block ? block->GetDocument() : nullptr;
+    CInstBrwz dialog(canvas_, document ? document->GetCpuType() : 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.SelectPage(page);
     dialog.ShowInstruction(shownKind);
     dialog.Centre();

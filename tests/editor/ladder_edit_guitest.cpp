@@ -323,7 +323,7 @@ TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
         EXPECT_TRUE(dialog->IsModified());
         dialog->Destroy();
     }
-    auto* browser = new CInstBrwz(ed.frame);
+    auto* browser = new CInstBrwz(ed.frame, ed.doc.GetCpuType());
     browser->SelectPage(2);
     browser->Show();
     rstest::PumpEvents();
@@ -365,7 +365,7 @@ TEST(LadderEditWindow, ContextMenuFollowsTheClickedArea) {
 
 TEST(LadderEditWindow, NavigatorAndInsertDialogAnswers) {
     Editor ed;
-    auto* browser = new CInstBrwz(ed.frame);
+    auto* browser = new CInstBrwz(ed.frame, ed.doc.GetCpuType());
     auto* notebook = dynamic_cast<wxNotebook*>(browser->FindWindow(CInstBrwz::ID_NOTEBOOK));
     ASSERT_NE(nullptr, notebook);
     browser->SelectPage(1);
