@@ -3,7 +3,7 @@
 // ladder view's writes through the link, and the project tree's memory-table items.
 #pragma once
 
-#include "editor/project_tree_model.h"
+#include "ladderview/reference_tables.h"
 #include "model/operand_values.h"
 #include "monitor/ui/ladder_debug_canvas.h"
 #include "monitor/ui/memory_view_host.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "compiler/cross_ref_sink.h"
-#include "editor/project_tree_model.h"
 #include "gui/ui/menus.h"
+#include "ladderview/reference_tables.h"
 #include "model/document_observer.h"
 #include "monitor/cross_tab_mrg.h"
 #include "monitor/status_tab_mrg.h"
