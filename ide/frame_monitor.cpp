@@ -69,7 +69,8 @@ CMemoryWorkTabFrame* CFrameMonitor::CreateMemoryView() {
         if (page != wxNOT_FOUND)
             notebook->SetPageBitmap(page, GetBuiltinBitmap(57));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(frame_.Menus()));
+    const MenuKit menus = frame_.Menus();
+    child->ShowMenuBar(CreateWorkViewMenuBar(menus), menus.History());
     return child;
 }
 

@@ -1,6 +1,7 @@
 // What the main window needs of the controller link and its link-state polling thread, handed to
 // it by the program when it is made: the frame stops and joins the thread and closes the link in
-// its close sequence, and shows the link description on the status bar's link button.
+// its close sequence, and shows the link description on the status bar's link button. The
+// program's recent-projects list comes the same way.
 #pragma once
 
 #include <wx/string.h>
@@ -10,6 +11,7 @@
 
 class CMainFrame;
 class CRS232;
+class wxFileHistory;
 
 // A worker thread started by the main window (the link-state polling thread).
 class IFrameWorker {
@@ -43,4 +45,6 @@ struct FrameServices {
     IFrameLink* link = nullptr;
     // The polling thread's maker (none: the window polls nothing).
     FrameWorkerFactory scanThread;
+    // The recent-projects list that every File menu's submenu follows (null: none).
+    wxFileHistory* recentProjects = nullptr;
 };

@@ -114,7 +114,6 @@ bool CLadderApp::OnInit() {
     CreateRungSeatGrid();
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
-    SetRecentProjectsHistory(fileHistory_.get());
     // The kit takes the system's colours now that the toolkit runs.
     LoadSystemColours();
     drawKit_->RefreshSystemColours();
@@ -125,6 +124,7 @@ bool CLadderApp::OnInit() {
     services.link = frameLink_.get();
     CRS232* link = link_.get();
     services.scanThread = [link](CMainFrame* frame) { return CreateFrameScanWorker(*frame, *link); };
+    services.recentProjects = fileHistory_.get();
     CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, kRungsmithAppName, wxPoint(-1, -1),
                                        wxSize(780, 450),
                                        wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, std::move(services));
@@ -181,7 +181,6 @@ void CLadderApp::OpenCommandLine(CMainFrame* frame, int argc, const wxArrayStrin
 int CLadderApp::OnExit() {
     SaveEditorSettings();
     DeleteRungSeatGrid();
-    SetRecentProjectsHistory(nullptr);
     fileHistory_.reset();
     return wxApp::OnExit();
 }

@@ -72,7 +72,8 @@ wxEND_EVENT_TABLE()
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style, FrameServices frameServices)
     : wxAuiMDIParentFrame(parent, id, title, pos, size, style, "frame"),
-      scanThreadFactory_(std::move(frameServices.scanThread)) {
+      scanThreadFactory_(std::move(frameServices.scanThread)),
+      recentProjects_(frameServices.recentProjects) {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
     ModelServices services;
     services.project = this;
@@ -140,7 +141,7 @@ CMainFrame::~CMainFrame() {
         }
     }
     // The recent-projects list must not keep the submenu of the frame's own menu bar.
-    DetachRecentProjectsMenu(GetMenuBar(), GetRecentProjectsHistory());
+    DetachRecentProjectsMenu(GetMenuBar(), recentProjects_);
     measuring_ = nullptr;
     auiManager_.UnInit();
     if (scanThread_) {
@@ -280,7 +281,7 @@ wxAuiMDIChildFrame* CMainFrame::CreateWelcomeView() {
         if (page != wxNOT_FOUND)
             notebook->SetPageBitmap(page, LoadBitmapResource("copy"));
     }
-    child->SetMenuBar(CreateWelcomeMenuBar(Menus()));
+    child->ShowMenuBar(CreateWelcomeMenuBar(Menus()), recentProjects_);
     return child;
 }
 
@@ -342,8 +343,8 @@ void CMainFrame::CloseChildFrame(const wxString& name) {
 }
 
 void CMainFrame::AddRecentProject(const wxString& path) {
-    if (wxFileHistory* history = GetRecentProjectsHistory())
-        history->AddFileToHistory(path);
+    if (recentProjects_)
+        recentProjects_->AddFileToHistory(path);
 }
 
 bool CMainFrame::ClipboardHasLadderData() const { return LadderClipboardHasData(); }

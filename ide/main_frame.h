@@ -50,6 +50,7 @@ class COutPut;
 class CReferenceViews;
 class CWorkSpace;
 class wxBusyInfo;
+class wxFileHistory;
 class MyStatusBar;
 class MyTextCtrl;
 class wxBusyInfo;
@@ -297,6 +298,7 @@ private:
     std::atomic<bool> online_{false};
     std::atomic<bool> scanStop_{false};
     FrameWorkerFactory scanThreadFactory_;
+    wxFileHistory* recentProjects_ = nullptr;
     std::unique_ptr<IFrameWorker> scanThread_;
     CHtmlHelp help_;
     ModelServices previousServices_;

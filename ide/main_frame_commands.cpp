@@ -39,7 +39,7 @@
 
 // ---- dispatch and update ---------------------------------------------------------------------
 
-MenuKit CMainFrame::Menus() const { return MenuKit(MainWindowActions(), GetRecentProjectsHistory()); }
+MenuKit CMainFrame::Menus() const { return MenuKit(MainWindowActions(), recentProjects_); }
 
 CommandState CMainFrame::GetCommandState() const {
     CommandState s;
@@ -364,12 +364,12 @@ bool CFrameCommandHost::StartMonitorThread() { return frame_.StartMonitorThread(
 void CFrameCommandHost::StopMonitorThread() { frame_.StopMonitorThread(); }
 
 wxString CFrameCommandHost::GetRecentProject(size_t index) const {
-    wxFileHistory* history = GetRecentProjectsHistory();
+    wxFileHistory* history = frame_.Menus().History();
     return history && index < history->GetCount() ? history->GetHistoryFile(index) : wxString();
 }
 void CFrameCommandHost::AddRecentProject(const wxString& path) { frame_.AddRecentProject(path); }
 void CFrameCommandHost::RemoveRecentProject(size_t index) {
-    wxFileHistory* history = GetRecentProjectsHistory();
+    wxFileHistory* history = frame_.Menus().History();
     if (history && index < history->GetCount())
         history->RemoveFileFromHistory(index);
 }

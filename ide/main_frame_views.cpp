@@ -46,14 +46,14 @@ wxAuiMDIChildFrame* CMainFrame::CreateLadderView() {
     auto* child = new CLadderWorkTabFram(this, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"), wxDefaultPosition,
                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxMAXIMIZE, online);
     SetPageBitmap(this, child, 21);
-    child->SetMenuBar(CreateLadderMenuBar(Menus()));
+    child->ShowMenuBar(CreateLadderMenuBar(Menus()), recentProjects_);
     return child;
 }
 
 wxAuiMDIChildFrame* CMainFrame::CreateStlView() {
     auto* child = new CMonWorkTabFrame(this, wxID_ANY, wxString::FromUTF8("STL View 指令表"));
     SetPageBitmap(this, child, 22);
-    child->SetMenuBar(CreateWorkViewMenuBar(Menus()));
+    child->ShowMenuBar(CreateWorkViewMenuBar(Menus()), recentProjects_);
     return child;
 }
 

@@ -6,13 +6,6 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 
-namespace {
-wxFileHistory* g_recentProjects = nullptr;
-}
-
-void SetRecentProjectsHistory(wxFileHistory* history) { g_recentProjects = history; }
-wxFileHistory* GetRecentProjectsHistory() { return g_recentProjects; }
-
 void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history) {
     if (!bar || !history || bar->GetMenuCount() == 0)
         return;
@@ -29,7 +22,12 @@ CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxStr
     Create(parent, id, title, pos, size, style, name);
 }
 
-CChildFrame::~CChildFrame() { DetachRecentProjectsMenu(GetMenuBar(), g_recentProjects); }
+CChildFrame::~CChildFrame() { DetachRecentProjectsMenu(GetMenuBar(), recentProjects_); }
+
+void CChildFrame::ShowMenuBar(wxMenuBar* bar, wxFileHistory* recentProjects) {
+    SetMenuBar(bar);
+    recentProjects_ = recentProjects;
+}
 
 wxAuiMDIChildFrame* FindNamedChildFrame(const wxAuiMDIParentFrame& parent, const wxString& name) {
     wxAuiNotebook* notebook = parent.GetNotebook();

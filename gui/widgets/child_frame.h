@@ -8,10 +8,6 @@
 class wxFileHistory;
 class wxMenuBar;
 
-// The program's recent-projects list, which every menu bar's submenu follows (null for none).
-void SetRecentProjectsHistory(wxFileHistory* history);
-wxFileHistory* GetRecentProjectsHistory();
-
 // Looks up item 4919 in the first menu of the bar and, when it holds a submenu, removes that
 // submenu from the list. Nothing for a null bar or list, or a bar without the item.
 void DetachRecentProjectsMenu(wxMenuBar* bar, wxFileHistory* history);
@@ -27,9 +23,16 @@ public:
                 const wxPoint& pos, const wxSize& size, long style, const wxString& name);
     ~CChildFrame() override;
 
+    // Shows the menu bar; its "Most Recent Files" submenu follows the list (may be null), which
+    // lets go of it when the window goes.
+    void ShowMenuBar(wxMenuBar* bar, wxFileHistory* recentProjects);
+
 #ifdef __WXGTK__
     // A document window is a notebook page, not a top-level window: realising it must not treat
     // its widget as one (GTK would warn about the resize grip of a window it does not have).
     void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
 #endif
+
+private:
+    wxFileHistory* recentProjects_ = nullptr;
 };

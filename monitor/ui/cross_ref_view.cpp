@@ -267,6 +267,6 @@ CCrossWorkTabFrame* CreateCrossRefView(wxAuiMDIParentFrame* parent, const MenuKi
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(55));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(menus));
+    child->ShowMenuBar(CreateWorkViewMenuBar(menus), menus.History());
     return child;
 }

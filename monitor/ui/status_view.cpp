@@ -134,6 +134,6 @@ CStatusWorkTabFrame* CreateStatusView(wxAuiMDIParentFrame* parent, const MenuKit
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(60));
     }
-    child->SetMenuBar(CreateWorkViewMenuBar(menus));
+    child->ShowMenuBar(CreateWorkViewMenuBar(menus), menus.History());
     return child;
 }

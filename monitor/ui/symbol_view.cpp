@@ -427,6 +427,6 @@ CSymbolWorkTabFrame* CreateSymbolView(wxAuiMDIParentFrame* parent, const MenuKit
         const int page = book->GetPageIndex(child);
         if (page != wxNOT_FOUND) book->SetPageBitmap(static_cast<size_t>(page), GetBuiltinBitmap(62));
     }
-    child->SetMenuBar(CreateSymbolMenuBar(menus));
+    child->ShowMenuBar(CreateSymbolMenuBar(menus), menus.History());
     return child;
 }

@@ -70,9 +70,10 @@ void Shot(wxWindow* window, const char* name) { EXPECT_TRUE(SaveWindowShot(windo
 class MainFrameCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRecentProjectsHistory(&history_);
+        FrameServices services;
+        services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         rstest::PumpEvents();
@@ -84,7 +85,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
     }
     // The user picks a menu item or tool.

@@ -57,7 +57,7 @@ void MakeProject(const wxString& path) {
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRecentProjectsHistory(&history_);
+        services_.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition,
                                 wxSize(1000, 700), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services_);
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
@@ -70,7 +70,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetRecentProjectsHistory(nullptr);
         SetProgramFolderOverride(wxString());
         // Scoped prompts of a test may restore a frame that has gone.
         SetUserPrompt(nullptr);

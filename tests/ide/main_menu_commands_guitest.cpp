@@ -113,9 +113,10 @@ class MainMenuCommands : public ::testing::TestWithParam<MenuCase> {
 public:
     void SetUp() override {
         SetDrawKit(&kit_);
-        SetRecentProjectsHistory(&history_);
+        FrameServices services;
+        services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
         alive_ = frame_;
         // The window makes itself the prompt; the fake replaces it.
         SetUserPrompt(&prompt_);
@@ -133,7 +134,6 @@ public:
             frame_->Destroy();
             EXPECT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the main window goes"));
         }
-        SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
         SetModelServices(ModelServices());
         SetProgramFolderOverride(wxString());

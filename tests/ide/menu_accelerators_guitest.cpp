@@ -72,9 +72,10 @@ void Collect(const wxMenu* menu, std::vector<Accelerator>* out) {
 class MenuAccelerators : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRecentProjectsHistory(&history_);
+        FrameServices services;
+        services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(1000, 700),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         rstest::PumpEvents();
@@ -92,7 +93,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetRecentProjectsHistory(nullptr);
     }
     bool Enabled(int id) {
         wxUpdateUIEvent event(id);

@@ -78,9 +78,10 @@ protected:
         LoadSystemColours();
         kit_ = std::make_unique<CElemDrawUtil>();
         SetDrawKit(kit_.get());
-        SetRecentProjectsHistory(&history_);
+        FrameServices services;
+        services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1200, 800),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         frame_->GetLinkObject()->linkSettings = sim_.settings;
@@ -96,7 +97,6 @@ protected:
             rstest::PumpEvents();
         }
         SetDrawKit(nullptr);
-        SetRecentProjectsHistory(nullptr);
         SetUserPrompt(nullptr);
     }
     void Command(int id) {

@@ -80,9 +80,10 @@ void CollectBlocks(TreeCtrlBrow* tree, const wxTreeItemId& item, std::vector<wxT
 class ProjectRoads : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRecentProjectsHistory(&history_);
+        FrameServices services;
+        services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(1000, 700),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
         rstest::PumpEvents();
@@ -94,7 +95,6 @@ protected:
             frame_->Destroy();
             rstest::PumpEvents();
         }
-        SetRecentProjectsHistory(nullptr);
     }
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
