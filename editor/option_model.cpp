@@ -35,9 +35,10 @@ wxString OptionColoursForm::CategoryName(int index) {
 void OptionColoursForm::Load(const CElemDrawUtil* kit) {
     selection_ = 0;
     if (kit == nullptr) return;
+    window_ = kit->system.window;
     for (int i = 0; i < kKitColourCount; ++i) {
         foregrounds_[i] = kit->colours[i];
-        backgrounds_[i] = GetSystemColours().window;
+        backgrounds_[i] = window_;
     }
 }
 
@@ -59,7 +60,7 @@ void OptionColoursForm::SetBackground(const RsColour& c) {
 void OptionColoursForm::ResetAll() {
     for (int i = 0; i < kKitColourCount; ++i) {
         foregrounds_[i] = DefaultCategoryColour(i);
-        backgrounds_[i] = GetSystemColours().window;
+        backgrounds_[i] = window_;
     }
 }
 
@@ -176,7 +177,7 @@ void PaintOptionPreview(IPainter& dc, const CElemDrawUtil& kit, const OptionPrev
     }
     if (frame != nullptr) {
         dc.SetBrush(RsBrush::Transparent());
-        dc.SetPen(RsPen::Dotted(GetSystemColours().windowText));
+        dc.SetPen(RsPen::Dotted(kit.system.windowText));
         dc.DrawRectangle(frame->x, frame->y - l.top, frame->width + 4, l.top + 50 + 4);
         dc.SetPen(RsPen::None());
         dc.SetBrush(RsBrush::None());

@@ -12,7 +12,7 @@ class OptionColoursForm {
 public:
     static wxString CategoryName(int index);
 
-    // Foregrounds from the kit, backgrounds the window colour, category 0 selected.
+    // Foregrounds from the kit, backgrounds the kit's window colour, category 0 selected.
     void Load(const CElemDrawUtil* kit);
     void SelectCategory(int index);
     int GetSelection() const { return selection_; }
@@ -30,6 +30,7 @@ public:
 private:
     RsColour foregrounds_[kKitColourCount];
     RsColour backgrounds_[kKitColourCount];
+    RsColour window_ = SystemColours().window;  // the background a reset gives
     int selection_ = 0;
 };
 

@@ -115,8 +115,7 @@ bool CLadderApp::OnInit() {
 
     fileHistory_.reset(new CFileHistory(kRecentProjectCount));
     // The kit takes the system's colours now that the toolkit runs.
-    LoadSystemColours();
-    drawKit_->RefreshSystemColours();
+    drawKit_->RefreshSystemColours(LoadSystemColours());
     LoadEditorSettings();
 
     // The main window starts the link-state polling thread on the one link.

@@ -8,7 +8,6 @@
 
 namespace {
 
-SystemColours g_system;
 CElemDrawUtil* g_kit = nullptr;
 
 const RsColour kDefaults[kKitColourCount] = {
@@ -56,9 +55,6 @@ RsColour DefaultCategoryColour(int category) {
     return kDefaults[category];
 }
 
-const SystemColours& GetSystemColours() { return g_system; }
-void SetSystemColours(const SystemColours& colours) { g_system = colours; }
-
 CElemDrawUtil* GetDrawKit() { return g_kit; }
 void SetDrawKit(CElemDrawUtil* kit) { g_kit = kit; }
 
@@ -86,7 +82,7 @@ int CElemDrawUtil::WidthMax(int index) {
 CElemDrawUtil::CElemDrawUtil() {
     for (int i = 0; i < kKitColourCount; ++i) colours[i] = kDefaults[i];
     symbolTableGrid = RsColour(128, 128, 128);
-    RefreshSystemColours();
+    RefreshSystemColours(system);
     LoadShowOptions();
     elementFont = RsFont{9, FontFamily::Default, false};
 }
@@ -100,15 +96,16 @@ void CElemDrawUtil::StoreSettings(const LadderDrawSettings& settings) {
     showSymbol = settings.showSymbol;
 }
 
-void CElemDrawUtil::RefreshSystemColours() {
-    faceLight = ShadeColour(g_system.buttonFace, 120);
+void CElemDrawUtil::RefreshSystemColours(const SystemColours& colours) {
+    system = colours;
+    faceLight = ShadeColour(system.buttonFace, 120);
     faceLightPen = RsPen::Solid(faceLight);
     faceLightBrush = RsBrush::Solid(faceLight);
-    commentBack = g_system.buttonFace;
-    symbolTableBack = g_system.buttonFace;
-    normalPens[0] = RsPen::Solid(g_system.buttonHighlight);
-    normalPens[1] = RsPen::Solid(g_system.windowText);
-    normalPens[2] = RsPen::Solid(g_system.buttonShadow);
+    commentBack = system.buttonFace;
+    symbolTableBack = system.buttonFace;
+    normalPens[0] = RsPen::Solid(system.buttonHighlight);
+    normalPens[1] = RsPen::Solid(system.windowText);
+    normalPens[2] = RsPen::Solid(system.buttonShadow);
     ApplySettings();
 }
 
@@ -124,7 +121,7 @@ void CElemDrawUtil::ApplySettings() {
     liveValueText = colours[COLOR_ID_Value_Debug];
     liveOnText = colours[COLOR_ID_OnText_Debug];
     constantText = colours[COLOR_ID_ConstData];
-    for (RsColour& b : backgrounds) b = g_system.window;
+    for (RsColour& b : backgrounds) b = system.window;
 
     // Links continue the relief of the wires: light, middle, dark from left to right; the node
     // pattern numbers them 1 (light), 3 (middle) and 2 (dark).

@@ -30,8 +30,8 @@ enum ColourCategory {
 // The default foreground of a category (the settings load's defaults).
 RsColour DefaultCategoryColour(int category);
 
-// The system colours the kit and the views use. The window library fills them from the running
-// system at start-up; headless code and tests keep these defaults.
+// The system colours the kit and the views use. The program reads them from the running system
+// at start-up and hands them to its kit; headless code and tests keep these defaults.
 struct SystemColours {
     RsColour window{255, 255, 255};
     RsColour windowText{0, 0, 0};
@@ -40,8 +40,6 @@ struct SystemColours {
     RsColour buttonFace{239, 239, 239};
     RsColour menuHighlight{51, 153, 255};
 };
-const SystemColours& GetSystemColours();
-void SetSystemColours(const SystemColours& colours);
 
 // A lighter (percent above 100) or darker (below 100) shade; 0 black, 200 white.
 RsColour ShadeColour(const RsColour& colour, int percent);
@@ -55,8 +53,8 @@ public:
 
     // Stores the colours, widths and symbol switch of the loaded editor settings.
     void StoreSettings(const LadderDrawSettings& settings);
-    // Takes the system colours again (the window library loads them once the toolkit runs).
-    void RefreshSystemColours();
+    // Takes the system colours (the program reads them once the toolkit runs).
+    void RefreshSystemColours(const SystemColours& colours);
     // Rebuilds the derived pens and text colours from the colour table, resets the backgrounds
     // to the window colour and publishes the four widths to the model's layout.
     void ApplySettings();
@@ -65,6 +63,8 @@ public:
 
     static int WidthMin(int index);
     static int WidthMax(int index);
+
+    SystemColours system;
 
     // Settings: stored by the settings load and the options dialog.
     RsColour colours[kKitColourCount];

@@ -193,13 +193,13 @@ void DrawSymbolName(CElement& e, IPainter& dc, const CElemDrawUtil& kit, int x, 
     dc.SetTextColour(old);
 }
 
-void DrawMarks(const CElement& e, IPainter& dc, int x, int w) {
+void DrawMarks(const CElement& e, IPainter& dc, const CElemDrawUtil& kit, int x, int w) {
     const int rowTop = e.GetRowTop();
     const int height = e.GetHeight();
-    const RsPen frame = RsPen::Dotted(GetSystemColours().windowText);
+    const RsPen frame = RsPen::Dotted(kit.system.windowText);
     if (e.IsDropTarget()) {
         const int l = x + 2, t = rowTop + 1, r = l + (w - 3), b = t + (height - 2);
-        dc.SetPen(RsPen::Solid(GetSystemColours().windowText));
+        dc.SetPen(RsPen::Solid(kit.system.windowText));
         dc.DrawPolygon({{l, t}, {l + 6, t}, {l, t + 6}});
         dc.DrawPolygon({{r, t}, {r - 6, t}, {r, t + 6}});
         dc.DrawPolygon({{l, b}, {l + 6, b}, {l, b - 6}});
@@ -346,12 +346,12 @@ void DrawElement(CElement& e, IPainter& dc, const CElemDrawUtil& kit, bool plain
             }
         }
     }
-    if (!plain) DrawMarks(e, dc, x, e.GetWidth());
+    if (!plain) DrawMarks(e, dc, kit, x, e.GetWidth());
 }
 
 void DrawCommentBox(const CMultyTextFormat& box, IPainter& dc, const CElemDrawUtil& kit, bool selected) {
     if (!ProjectHost().ShowNetworkComment()) return;
-    const SystemColours& sys = GetSystemColours();
+    const SystemColours& sys = kit.system;
     const RsColour old = dc.GetTextColour();
     if (selected) {
         dc.SetBrush(RsBrush::Solid(sys.menuHighlight));
@@ -394,7 +394,7 @@ void DrawSymbolBand(const CLadderSymbolTab& band, IPainter& dc, const CElemDrawU
     dc.SetPen(RsPen::Solid(white));
     dc.DrawLine(x0 + 1, t + 1, x0 + 600, t + 1);
     for (int cx : {x0 + 100, x0 + 220}) {
-        dc.SetPen(RsPen::Solid(GetSystemColours().buttonShadow));
+        dc.SetPen(RsPen::Solid(kit.system.buttonShadow));
         dc.DrawLine(cx - 1, t + 1, cx - 1, t + rowStep);
         dc.SetPen(RsPen::Solid(white));
         dc.DrawLine(cx + 1, t + 1, cx + 1, t + rowStep);

@@ -196,7 +196,7 @@ void LadderGeometry::PaintBlock(CLadder* ladder, IPainter& dc, const CElemDrawUt
         const int height = rung->GetHeight();
         if (top + height > area.visibleTop) {
             if (rung->IsSelected()) {
-                const RsColour hl = GetSystemColours().menuHighlight;
+                const RsColour hl = kit.system.menuHighlight;
                 dc.SetBrush(RsBrush::Solid(hl));
                 dc.SetPen(RsPen::Solid(hl));
                 dc.DrawRectangle(0, top, area.windowWidth, height);

@@ -41,7 +41,7 @@ wxBrush ToWxBrush(const RsBrush& brush) {
     return *wxTRANSPARENT_BRUSH;
 }
 
-void LoadSystemColours() {
+SystemColours LoadSystemColours() {
     SystemColours c;
     c.window = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     c.windowText = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -49,7 +49,7 @@ void LoadSystemColours() {
     c.buttonShadow = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
     c.buttonFace = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     c.menuHighlight = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT));
-    SetSystemColours(c);
+    return c;
 }
 
 DcPainter::DcPainter(wxDC& dc) : dc_(dc) {

@@ -14,8 +14,9 @@ wxFont ToWxFont(const RsFont& font);
 wxPen ToWxPen(const RsPen& pen);
 wxBrush ToWxBrush(const RsBrush& brush);
 
-// The running system's colours for the drawing kit (set once before the kit is made).
-void LoadSystemColours();
+struct SystemColours;
+// The running system's colours, for the drawing kit (read once the toolkit runs).
+SystemColours LoadSystemColours();
 
 class DcPainter : public IPainter {
 public:

@@ -96,8 +96,8 @@ private:
 // The drawing kit the application object owns.
 CElemDrawUtil& DrawKit() {
     static CElemDrawUtil* kit = [] {
-        LoadSystemColours();
         auto* k = new CElemDrawUtil;
+        k->RefreshSystemColours(LoadSystemColours());
         SetDrawKit(k);
         return k;
     }();

@@ -227,8 +227,8 @@ void BuildEveryKind(CLadderDoc& doc) {
 class LadderViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadSystemColours();
         kit_ = std::make_unique<CElemDrawUtil>();
+        kit_->RefreshSystemColours(LoadSystemColours());
         SetDrawKit(kit_.get());
         frame = new ViewsFrame;
         frame->Show();

@@ -15,7 +15,7 @@ TEST(OptionColours, WorkingCopiesReachTheKitOnlyOnApply) {
     EXPECT_EQ(form.GetSelection(), 0);
     form.SelectCategory(3);
     EXPECT_EQ(form.Foreground(), RsColour(1, 2, 3));
-    EXPECT_EQ(form.Background(), GetSystemColours().window);
+    EXPECT_EQ(form.Background(), kit.system.window);
     form.SetForeground(RsColour(9, 8, 7));
     form.SetBackground(RsColour(5, 5, 5));
     EXPECT_EQ(kit.colours[3], RsColour(1, 2, 3));  // cancel would leave the kit as it was
@@ -23,7 +23,7 @@ TEST(OptionColours, WorkingCopiesReachTheKitOnlyOnApply) {
     EXPECT_EQ(kit.colours[3], RsColour(9, 8, 7));
     EXPECT_EQ(kit.backgrounds[3], RsColour(5, 5, 5));
     kit.ApplySettings();
-    EXPECT_EQ(kit.backgrounds[3], GetSystemColours().window);
+    EXPECT_EQ(kit.backgrounds[3], kit.system.window);
 }
 
 TEST(OptionColours, ResetAllRestoresTheDefaults) {

@@ -75,8 +75,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim_.Start(SimTransport::Tcp));
         // The application's drawing kit, as start-up makes it.
-        LoadSystemColours();
         kit_ = std::make_unique<CElemDrawUtil>();
+        kit_->RefreshSystemColours(LoadSystemColours());
         SetDrawKit(kit_.get());
         FrameServices services;
         services.recentProjects = &history_;

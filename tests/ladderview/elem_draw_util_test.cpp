@@ -52,7 +52,7 @@ TEST(DrawKit, ApplySettingsDerivesColoursAndPublishesWidths) {
     EXPECT_EQ(kit.errorText, RsColour(1, 2, 3));
     EXPECT_EQ(kit.highlightPens[0].colour, ShadeColour(RsColour(0, 200, 0), 160));
     EXPECT_EQ(kit.highlightPens[2].colour, ShadeColour(RsColour(0, 200, 0), 60));
-    for (const RsColour& b : kit.backgrounds) EXPECT_EQ(b, GetSystemColours().window);
+    for (const RsColour& b : kit.backgrounds) EXPECT_EQ(b, kit.system.window);
     EXPECT_EQ(GetLadderDrawSettings().contactWidth, 61);
     EXPECT_EQ(GetLadderDrawSettings().boxWidth, 141);
 

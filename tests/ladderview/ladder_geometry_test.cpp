@@ -224,7 +224,7 @@ TEST_F(LadderGeometryTest, SelectedNetworkIsFilledAcrossTheWindow) {
     ASSERT_FALSE(p.Ops().empty());
     const RecordedOp& fill = p.Ops()[0];
     EXPECT_EQ(fill.Describe(), "rect 0,0 777x" + std::to_string(RungHeight()));
-    EXPECT_EQ(fill.brush, RsBrush::Solid(GetSystemColours().menuHighlight));
+    EXPECT_EQ(fill.brush, RsBrush::Solid(kit.system.menuHighlight));
 }
 
 TEST_F(LadderGeometryTest, ANetworkRowIsDrawnAsALadder) {

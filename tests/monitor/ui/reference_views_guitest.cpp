@@ -126,8 +126,8 @@ std::vector<wxTreeItemId> Children(TreeCtrlBrow* tree, const wxTreeItemId& paren
 class ReferenceViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LoadSystemColours();
         kit_ = std::make_unique<CElemDrawUtil>();
+        kit_->RefreshSystemColours(LoadSystemColours());
         SetDrawKit(kit_.get());
         frame = new RefFrame;
         frame->Show();
