@@ -162,7 +162,7 @@ void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args) {
     const wxString line = CLadderApp::JoinCommandLine(args);
     // Without arguments there is nothing to log: a bare time stamp would open the message page.
     if (!line.empty())
-        frame->OutputMessage(line);
+        frame->Output().OutputMessage(line);
     wxString path = line;
     path.Trim(true).Trim(false);
     if (!path.empty() && wxFileName::FileExists(path))

@@ -31,7 +31,6 @@
 #include "monitor/ui/reference_views.h"
 
 #include <wx/busyinfo.h>
-#include <wx/datetime.h>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/dirdlg.h>
@@ -41,7 +40,6 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/textdlg.h>
-#include <wx/thread.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -165,7 +163,7 @@ CMainFrame::~CMainFrame() {
     link_ = nullptr;
     doc_.reset();  // the project's news still reaches the frame
     referenceViews_.reset();
-    outputBar_ = nullptr;
+    output_.UseBar(nullptr);
     workspace_ = nullptr;
     if (&ProjectHost() == static_cast<IProjectHost*>(this))
         SetModelServices(previousServices_);
@@ -214,15 +212,15 @@ void CMainFrame::CreateToolBarPanes() {
 }
 
 void CMainFrame::AddDockPanes() {
-    outputBar_ = new COutPut(this, wxID_ANY, wxDefaultPosition, wxSize(600, 100), kWindowStyle,
-                             "OutPutBar");
-    outputBar_->SetOwnerSlot(&outputBar_);
+    COutPut* outputBar = new COutPut(this, wxID_ANY, wxDefaultPosition, wxSize(600, 100), kWindowStyle,
+                                     "OutPutBar");
+    output_.UseBar(outputBar);
     // The pane opens about eight lines tall (a docked pane otherwise takes the bar's own best
     // height, three lines).
     int lineHeight = 16;
-    if (wxListBox* page = outputBar_->GetPageByIndex(COutPut::kPageCompile))
+    if (wxListBox* page = outputBar->GetPageByIndex(COutPut::kPageCompile))
         lineHeight = page->GetCharHeight() + 4;
-    auiManager_.AddPane(outputBar_, wxAuiPaneInfo().Name("OUT").Caption(U8("输出栏")).Bottom()
+    auiManager_.AddPane(outputBar, wxAuiPaneInfo().Name("OUT").Caption(U8("输出栏")).Bottom()
                                         .BestSize(600, 8 * lineHeight + 30)
                                         .CloseButton(true).Layer(1).Row(0).Position(0)
                                         .LeftDockable(false).RightDockable(false));
@@ -305,27 +303,11 @@ void CMainFrame::ShowEditPosition(int block, int row, int column) {
     statusBar_->SetPositionText(position);
 }
 
-void CMainFrame::OutputMessage(const wxString& text) {
-    COutPut* bar = outputBar_;
-    if (!bar)
-        return;
-    const wxString line = wxString::Format("%s %s", wxDateTime::Now().Format("%X"), text);
-    if (wxThread::IsMain())
-        bar->AppendLine(COutPut::kPageMessage, line);
-    else
-        bar->PostLine(COutPut::kPageMessage, line);
-}
-
-void CMainFrame::OutputCompileMessage(const wxString& text) {
-    if (outputBar_)
-        outputBar_->AppendLine(COutPut::kPageCompile, text);
-}
-
 int CMainFrame::GetTextLineHeight() { return g_textLineHeight; }
 bool CMainFrame::ShowNetworkSymbolTableSwitch() { return g_showNetworkSymbolTable; }
 bool CMainFrame::ShowNetworkCommentSwitch() { return g_showNetworkComment; }
 
-// ---- project, text metrics, busy cursor, document news ------------------------------------------
+// ---- project, text metrics, document news ------------------------------------------------------
 
 int CMainFrame::GetLineHeight() const { return g_textLineHeight; }
 
@@ -348,10 +330,6 @@ void CMainFrame::AddRecentProject(const wxString& path) {
 }
 
 bool CMainFrame::ClipboardHasLadderData() const { return LadderClipboardHasData(); }
-
-void CMainFrame::BeginBusy(const wxString& text) { busy_.BeginBusy(text); }
-
-void CMainFrame::EndBusy() { busy_.EndBusy(); }
 
 void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& event) {
     OnOnlineDataEvent(event);
@@ -470,14 +448,14 @@ void CMainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
 
 
 void CMainFrame::OnToggleCommentTable(const wxCommandEvent&) {
-    CBusyScope busy(this);
+    CBusyScope busy(&busy_);
     g_showNetworkSymbolTable = !g_showNetworkSymbolTable;
     if (doc_ && doc_->GetLadderManager())
         doc_->GetLadderManager()->NotifyViews(8);
 }
 
 void CMainFrame::OnToggleBlockTitle(const wxCommandEvent&) {
-    CBusyScope busy(this);
+    CBusyScope busy(&busy_);
     g_showNetworkComment = !g_showNetworkComment;
     if (doc_ && doc_->GetLadderManager())
         doc_->GetLadderManager()->NotifyViews(8);

@@ -1,7 +1,8 @@
 // The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
 // the output bar and the workspace pane, the status bar, the open project, the document windows
 // found by name, and the close sequence. It implements what the logic asks of a window (project,
-// text metrics, busy cursor, output bar, prompts) and observes its open project;
+// text metrics, prompts), owns the objects it hands out for its output bar and busy cursor, and
+// observes its open project;
 // its menus and tools are dispatched and updated through the main-window action table, and its
 // project and controller commands run in the headless command classes.
 #pragma once
@@ -11,6 +12,7 @@
 #include "gui/ui/menus.h"
 #include "gui/widgets/busy_indicator.h"
 #include "ide/commands/main_window_actions.h"
+#include "ide/frame_output.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -59,8 +61,6 @@ class wxToolBar;
 class CMainFrame : public wxAuiMDIParentFrame,
                    public IProjectHost,
                    public ITextMetrics,
-                   public IBusyIndicator,
-                   public IMessageOutput,
                    public IDocumentObserver,
                    public IUserPrompt,
                    public ILadderViewHost,
@@ -129,10 +129,10 @@ public:
 
     // Status bar and output bar.
     void ShowEditPosition(int block, int row, int column) override;
-    void OutputMessage(const wxString& text) override;         // any thread; time-stamped, message page
-    void OutputCompileMessage(const wxString& text) override;  // compile page, unchanged
+    // The lines for the output bar's message and compile pages.
+    IMessageOutput& Output() { return output_; }
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
-    COutPut* GetOutputBar() const { return outputBar_; }
+    COutPut* GetOutputBar() const { return output_.GetBar(); }
     CWorkSpace* GetWorkspace() const { return workspace_; }
     // The online monitor's tables and windows.
     CFrameMonitor* GetMonitorViews() const { return monitorViews_.get(); }
@@ -172,9 +172,8 @@ public:
     int GetLineHeight() const override;
     int GetTextWidth(const wxString& text) const override;
 
-    // IBusyIndicator.
-    void BeginBusy(const wxString& text) override;
-    void EndBusy() override;
+    // The busy cursor and box of long steps (the open project's blocks use it).
+    IBusyIndicator& Busy() { return busy_; }
 
     // IDocumentObserver.
     void OnDocumentChanged(CLadderDoc& document, const DocumentEvent& event) override;
@@ -288,7 +287,7 @@ private:
     std::unique_ptr<CLadderDoc> doc_;
     MyStatusBar* statusBar_ = nullptr;
     CWorkSpace* workspace_ = nullptr;
-    COutPut* outputBar_ = nullptr;
+    CFrameOutput output_;
     wxToolBar* elementToolBar_ = nullptr;
     int cpuType_ = 0;
     CLadderSrcMrg sourceManager_;

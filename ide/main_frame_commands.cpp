@@ -124,7 +124,7 @@ void CMainFrame::OnRecentProject(const wxCommandEvent& event) {
 }
 
 void CMainFrame::OnPrintSetup(const wxCommandEvent&) {
-    CBusyScope busy(this);
+    CBusyScope busy(&busy_);
     wxPrintData* data = GetPrintData();
     if (!data)
         return;
@@ -151,7 +151,7 @@ void CMainFrame::OnToggleOutputPane(const wxCommandEvent&) { TogglePane("OUT"); 
 
 void CMainFrame::OnLaunchConfigTool(const wxCommandEvent&) {
     if (!LaunchConfigTool(GetAppDir()))
-        OutputMessage(wxString::Format(U8("无法启动配置工具 %s"), GetConfigToolPath(GetAppDir())));
+        output_.OutputMessage(wxString::Format(U8("无法启动配置工具 %s"), GetConfigToolPath(GetAppDir())));
 }
 
 void CMainFrame::OnDiagnostics(const wxCommandEvent&) { projectCommands_->Diagnostics(); }
@@ -252,7 +252,7 @@ CLadderDoc& CFrameCommandHost::CreateDocument() {
     if (!frame_.doc_) {
         frame_.doc_.reset(new CLadderDoc);
         frame_.doc_->Subscribe(&frame_);
-        frame_.doc_->SetBusyIndicator(&frame_);
+        frame_.doc_->SetBusyIndicator(&frame_.Busy());
     }
     return *frame_.doc_;
 }
@@ -301,22 +301,22 @@ void CFrameCommandHost::ClearProjectStatus() {
     frame_.ShowEditPosition(-1, 0, -4);
 }
 
-void CFrameCommandHost::OutputMessage(const wxString& text) { frame_.OutputMessage(text); }
-void CFrameCommandHost::OutputCompileMessage(const wxString& text) { frame_.OutputCompileMessage(text); }
+void CFrameCommandHost::OutputMessage(const wxString& text) { frame_.Output().OutputMessage(text); }
+void CFrameCommandHost::OutputCompileMessage(const wxString& text) { frame_.Output().OutputCompileMessage(text); }
 void CFrameCommandHost::ClearCompilePage() {
-    if (frame_.outputBar_)
-        frame_.outputBar_->ClearPage(COutPut::kPageCompile);
+    if (COutPut* bar = frame_.GetOutputBar())
+        bar->ClearPage(COutPut::kPageCompile);
 }
 CompileOutputs CFrameCommandHost::GetCompileOutputs() {
     CompileOutputs outputs;
-    outputs.messages = &frame_;
+    outputs.messages = &frame_.Output();
     outputs.references = frame_.referenceViews_.get();
     return outputs;
 }
 void CFrameCommandHost::ReportWarning(const wxString& text) { wxLogWarning("%s", text); }
 void CFrameCommandHost::ReportError(const wxString& text) { wxLogError("%s", text); }
-void CFrameCommandHost::BeginBusy() { frame_.BeginBusy(wxString()); }
-void CFrameCommandHost::EndBusy() { frame_.EndBusy(); }
+void CFrameCommandHost::BeginBusy() { frame_.Busy().BeginBusy(wxString()); }
+void CFrameCommandHost::EndBusy() { frame_.Busy().EndBusy(); }
 
 void CFrameCommandHost::BeginBusyInfo(const wxString& text) {
     frame_.busyInfo_.reset();

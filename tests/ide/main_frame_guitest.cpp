@@ -243,14 +243,14 @@ TEST_F(MainFrameTest, GreetingWholeAndOutputBarSeveralLinesTall) {
 
 TEST_F(MainFrameTest, OutputBarWritesSelectsAndCaps) {
     COutPut* bar = frame_->GetOutputBar();
-    frame_->OutputMessage("hello");
+    frame_->Output().OutputMessage("hello");
     wxListBox* messages = bar->GetPageByIndex(COutPut::kPageMessage);
     ASSERT_NE(messages, nullptr);
     ASSERT_EQ(messages->GetCount(), 1u);
     EXPECT_TRUE(messages->GetString(0).EndsWith(" hello"));
     EXPECT_EQ(bar->GetSelection(), COutPut::kPageMessage);
 
-    frame_->OutputCompileMessage("compiled");
+    frame_->Output().OutputCompileMessage("compiled");
     EXPECT_EQ(bar->GetSelection(), COutPut::kPageCompile);
     EXPECT_EQ(bar->GetPageByIndex(0)->GetString(0), "compiled");
     EXPECT_EQ(bar->FindPageByName("odug"), bar->GetPageByIndex(1));
@@ -272,7 +272,7 @@ TEST_F(MainFrameTest, OutputBarWritesSelectsAndCaps) {
 
 TEST_F(MainFrameTest, LinesFromAWorkerThreadReachTheMessagePage) {
     std::thread worker([this] {
-        for (int i = 0; i < 20; ++i) frame_->OutputMessage(wxString::Format("w%d", i));
+        for (int i = 0; i < 20; ++i) frame_->Output().OutputMessage(wxString::Format("w%d", i));
     });
     worker.join();
     wxListBox* messages = frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageMessage);
@@ -403,8 +403,8 @@ TEST_F(MainFrameTest, ScreenshotOfTheMainWindow) {
     frame_->SetWelcomeFrame(frame_->CreateWelcomeView());
     ASSERT_TRUE(frame_->OpenProject(path));
     frame_->SetWelcomeFrame(frame_->CreateWelcomeView());
-    frame_->OutputMessage(path);
-    frame_->OutputMessage(U8("工程已打开"));
+    frame_->Output().OutputMessage(path);
+    frame_->Output().OutputMessage(U8("工程已打开"));
     frame_->SetPosition(wxPoint(0, 0));
     frame_->SetSize(wxSize(1200, 800));
     rstest::PumpEvents();
