@@ -77,7 +77,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     services.project = this;
     services.metrics = this;
     previousServices_ = SetModelServices(services);
-    previousViewHost_ = SetLadderViewHost(this);
+    viewHost_ = std::make_unique<CFrameViewHost>(*this);
+    previousViewHost_ = SetLadderViewHost(viewHost_.get());
     previousPrompt_ = SetUserPrompt(this);
 
     MeasureTextHeight();
@@ -167,7 +168,7 @@ CMainFrame::~CMainFrame() {
     workspace_ = nullptr;
     if (&ProjectHost() == static_cast<IProjectHost*>(this))
         SetModelServices(previousServices_);
-    if (&ViewHost() == this)
+    if (&ViewHost() == viewHost_.get())
         SetLadderViewHost(previousViewHost_);
     if (&UserPrompt() == this)
         SetUserPrompt(previousPrompt_);

@@ -41,6 +41,7 @@ class CLadderDoc;
 class CControlMemory;
 class CFrameCommandHost;
 class CFrameLinkHost;
+class CFrameViewHost;
 class CProgramTransfers;
 class CFrameMonitor;
 class ControllerCommands;
@@ -63,7 +64,6 @@ class CMainFrame : public wxAuiMDIParentFrame,
                    public ITextMetrics,
                    public IDocumentObserver,
                    public IUserPrompt,
-                   public ILadderViewHost,
                    public IMainWindowCommands {
 public:
     static constexpr size_t kWorkBufferSize = 600;
@@ -113,12 +113,12 @@ public:
     bool HasScanThread() const { return scanThread_ != nullptr; }
 
     // Document windows.
-    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override;
-    void ActivateChildFrame(wxWindow* child) override;
-    wxWindow* GetActiveChildFrame() const override;
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const;
+    void ActivateChildFrame(wxWindow* child);
+    wxWindow* GetActiveChildFrame() const;
     // The ladder ("ld") and instruction-list ("mon") work windows with their menu bars.
-    wxAuiMDIChildFrame* CreateLadderView() override;
-    wxAuiMDIChildFrame* CreateStlView() override;
+    wxAuiMDIChildFrame* CreateLadderView();
+    wxAuiMDIChildFrame* CreateStlView();
     wxAuiMDIChildFrame* CreateWelcomeView();
     // Selects the welcome page, or makes it when there is none.
     void ShowWelcomePage();
@@ -128,7 +128,7 @@ public:
     void ClearWelcomeFrame(wxWindow* welcome);
 
     // Status bar and output bar.
-    void ShowEditPosition(int block, int row, int column) override;
+    void ShowEditPosition(int block, int row, int column);
     // The lines for the output bar's message and compile pages.
     IMessageOutput& Output() { return output_; }
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
@@ -187,10 +187,11 @@ public:
     CladderInfo* GetShownBlock(BlockView view) const override;
     void NotifyLadderWorkWindow(int code);
 
-    // ILadderViewHost (the rest above).
-    bool IsMonitoring() const override { return debugging_; }
-    wxMenu* GetFileMenu() const override;
-    void PostToFrame(const wxEvent& event) override;
+    // What the ladder views ask of the window (with the document windows above), through the
+    // view host the window owns.
+    bool IsMonitoring() const { return debugging_; }
+    wxMenu* GetFileMenu() const;
+    void PostToFrame(const wxEvent& event);
     CControlMemory* GetControlMemory() const { return memory_.get(); }
 
     // IMainWindowCommands.
@@ -316,6 +317,7 @@ private:
     std::unique_ptr<wxBusyInfo> busyInfo_;
     wxEvtHandler* projectTree_ = nullptr;
     bool drawKitMonitoring_ = false;
+    std::unique_ptr<CFrameViewHost> viewHost_;
     ILadderViewHost* previousViewHost_ = nullptr;
     CWindowBusyIndicator busy_{this};
     IUserPrompt* previousPrompt_ = nullptr;

@@ -486,3 +486,17 @@ void CFrameLinkHost::ShowProgressFailure(IProgress* progress, const wxString& te
 void CFrameLinkHost::EndProgress(IProgress* progress) { delete static_cast<CFrameProgress*>(progress); }
 
 CFrameLinkHost::~CFrameLinkHost() = default;
+
+// ---- the ladder views' host ---------------------------------------------------------------------
+
+wxAuiMDIChildFrame* CFrameViewHost::FindChildFrame(const wxString& name) const { return frame_.FindChildFrame(name); }
+void CFrameViewHost::ActivateChildFrame(wxWindow* child) { frame_.ActivateChildFrame(child); }
+wxWindow* CFrameViewHost::GetActiveChildFrame() const { return frame_.GetActiveChildFrame(); }
+wxAuiMDIChildFrame* CFrameViewHost::CreateLadderView() { return frame_.CreateLadderView(); }
+wxAuiMDIChildFrame* CFrameViewHost::CreateStlView() { return frame_.CreateStlView(); }
+void CFrameViewHost::ShowEditPosition(int network, int row, int column) {
+    frame_.ShowEditPosition(network, row, column);
+}
+bool CFrameViewHost::IsMonitoring() const { return frame_.IsMonitoring(); }
+wxMenu* CFrameViewHost::GetFileMenu() const { return frame_.GetFileMenu(); }
+void CFrameViewHost::PostToFrame(const wxEvent& event) { frame_.PostToFrame(event); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ide/commands/command_host.h"
+#include "ladderview/ui/view_host.h"
 #include "link/link_host.h"
 #include "transfer/transfer_host.h"
 
@@ -66,6 +67,25 @@ public:
     bool ChooseControllerType(int current, int* chosen) override;
     void EditLinkSettings() override;
     wxString ChooseFolder(const wxString& title) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+// The main window as the ladder views, the workspace and the options dialog see it.
+class CFrameViewHost : public ILadderViewHost {
+public:
+    explicit CFrameViewHost(CMainFrame& frame) : frame_(frame) {}
+
+    wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const override;
+    void ActivateChildFrame(wxWindow* child) override;
+    wxWindow* GetActiveChildFrame() const override;
+    wxAuiMDIChildFrame* CreateLadderView() override;
+    wxAuiMDIChildFrame* CreateStlView() override;
+    void ShowEditPosition(int network, int row, int column) override;
+    bool IsMonitoring() const override;
+    wxMenu* GetFileMenu() const override;
+    void PostToFrame(const wxEvent& event) override;
 
 private:
     CMainFrame& frame_;
