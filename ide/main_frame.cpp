@@ -73,9 +73,10 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
       scanThreadFactory_(std::move(frameServices.scanThread)),
       recentProjects_(frameServices.recentProjects) {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
+    projectHost_ = std::make_unique<CFrameProjectHost>(*this);
     ModelServices services;
-    services.project = this;
-    services.metrics = this;
+    services.project = projectHost_.get();
+    services.metrics = projectHost_.get();
     previousServices_ = SetModelServices(services);
     viewHost_ = std::make_unique<CFrameViewHost>(*this);
     previousViewHost_ = SetLadderViewHost(viewHost_.get());
@@ -95,7 +96,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     }
     linkHost_.reset(new CFrameLinkHost(*this));
     rs232_->SetHost(linkHost_.get());
-    transfers_.reset(new CProgramTransfers(*rs232_, *linkHost_, this));
+    transfers_.reset(new CProgramTransfers(*rs232_, *linkHost_, projectHost_.get()));
     commandHost_.reset(new CFrameCommandHost(*this));
     projectCommands_.reset(new ProjectCommands(*commandHost_));
     controllerCommands_.reset(
@@ -121,8 +122,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     AddDockPanes();
     monitorViews_.reset(new CFrameMonitor(*this));
     ModelServices withValues;
-    withValues.project = this;
-    withValues.metrics = this;
+    withValues.project = projectHost_.get();
+    withValues.metrics = projectHost_.get();
     withValues.values = monitorViews_.get();
     SetModelServices(withValues);
     referenceViews_->SetMemoryTables(monitorViews_.get());
@@ -166,7 +167,7 @@ CMainFrame::~CMainFrame() {
     referenceViews_.reset();
     output_.UseBar(nullptr);
     workspace_ = nullptr;
-    if (&ProjectHost() == static_cast<IProjectHost*>(this))
+    if (&ProjectHost() == projectHost_.get())
         SetModelServices(previousServices_);
     if (&ViewHost() == viewHost_.get())
         SetLadderViewHost(previousViewHost_);
@@ -309,12 +310,6 @@ bool CMainFrame::ShowNetworkSymbolTableSwitch() { return g_showNetworkSymbolTabl
 bool CMainFrame::ShowNetworkCommentSwitch() { return g_showNetworkComment; }
 
 // ---- project, text metrics, document news ------------------------------------------------------
-
-int CMainFrame::GetLineHeight() const { return g_textLineHeight; }
-
-int CMainFrame::GetTextWidth(const wxString& text) const {
-    return measuring_ ? measuring_->GetTextExtent(text).x : ITextMetrics::GetTextWidth(text);
-}
 
 bool CMainFrame::ShowNetworkComment() const { return g_showNetworkComment; }
 bool CMainFrame::ShowNetworkSymbolTable() const { return g_showNetworkSymbolTable; }

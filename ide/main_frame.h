@@ -1,8 +1,8 @@
 // The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
 // the output bar and the workspace pane, the status bar, the open project, the document windows
-// found by name, and the close sequence. It implements what the logic asks of a window (project,
-// text metrics, prompts), owns the objects it hands out for its output bar and busy cursor, and
-// observes its open project;
+// found by name, and the close sequence. It owns the objects it hands out for its roles (the
+// model's project host, the ladder views' host, the link host, its output bar and busy cursor),
+// answers the user prompts and observes its open project;
 // its menus and tools are dispatched and updated through the main-window action table, and its
 // project and controller commands run in the headless command classes.
 #pragma once
@@ -41,6 +41,7 @@ class CLadderDoc;
 class CControlMemory;
 class CFrameCommandHost;
 class CFrameLinkHost;
+class CFrameProjectHost;
 class CFrameViewHost;
 class CProgramTransfers;
 class CFrameMonitor;
@@ -60,8 +61,6 @@ class wxBusyInfo;
 class wxToolBar;
 
 class CMainFrame : public wxAuiMDIParentFrame,
-                   public IProjectHost,
-                   public ITextMetrics,
                    public IDocumentObserver,
                    public IUserPrompt,
                    public IMainWindowCommands {
@@ -77,8 +76,8 @@ public:
     void SetTitle(const wxString& name) override;
 
     // Project.
-    CLadderDoc* GetDocument() const override { return doc_.get(); }
-    int GetCpuType() const override { return cpuType_; }
+    CLadderDoc* GetDocument() const { return doc_.get(); }
+    int GetCpuType() const { return cpuType_; }
     // The frame adopts the project's CPU type (status bar, instruction tree).
     void SetControllerType(int cpuType);
     // Opens a project file: false for an empty path or a file that does not open.
@@ -164,13 +163,12 @@ public:
     bool CloseDeviceWindows(bool force);
     void AddRecentProject(const wxString& path);
 
-    // IProjectHost, ITextMetrics.
-    bool ShowNetworkComment() const override;
-    bool ShowNetworkSymbolTable() const override;
-    void Beep() override;
-    bool ClipboardHasLadderData() const override;
-    int GetLineHeight() const override;
-    int GetTextWidth(const wxString& text) const override;
+    // What the model asks of the window (with the project above), through the project host the
+    // window owns.
+    bool ShowNetworkComment() const;
+    bool ShowNetworkSymbolTable() const;
+    void Beep();
+    bool ClipboardHasLadderData() const;
 
     // The busy cursor and box of long steps (the open project's blocks use it).
     IBusyIndicator& Busy() { return busy_; }
@@ -317,6 +315,7 @@ private:
     std::unique_ptr<wxBusyInfo> busyInfo_;
     wxEvtHandler* projectTree_ = nullptr;
     bool drawKitMonitoring_ = false;
+    std::unique_ptr<CFrameProjectHost> projectHost_;
     std::unique_ptr<CFrameViewHost> viewHost_;
     ILadderViewHost* previousViewHost_ = nullptr;
     CWindowBusyIndicator busy_{this};

@@ -10,6 +10,7 @@
 #include "gui/core/tool_launch.h"
 #include "gui/ui/rungsmith_about.h"
 #include "gui/widgets/child_frame.h"
+#include "gui/widgets/line_text_ctrl.h"
 #include "gui/widgets/status_bar.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "ide/commands/controller_commands.h"
@@ -500,3 +501,17 @@ void CFrameViewHost::ShowEditPosition(int network, int row, int column) {
 bool CFrameViewHost::IsMonitoring() const { return frame_.IsMonitoring(); }
 wxMenu* CFrameViewHost::GetFileMenu() const { return frame_.GetFileMenu(); }
 void CFrameViewHost::PostToFrame(const wxEvent& event) { frame_.PostToFrame(event); }
+
+// ---- the model's project host -------------------------------------------------------------------
+
+int CFrameProjectHost::GetCpuType() const { return frame_.GetCpuType(); }
+CLadderDoc* CFrameProjectHost::GetDocument() const { return frame_.GetDocument(); }
+bool CFrameProjectHost::ShowNetworkComment() const { return frame_.ShowNetworkComment(); }
+bool CFrameProjectHost::ShowNetworkSymbolTable() const { return frame_.ShowNetworkSymbolTable(); }
+bool CFrameProjectHost::ClipboardHasLadderData() const { return frame_.ClipboardHasLadderData(); }
+void CFrameProjectHost::Beep() { frame_.Beep(); }
+int CFrameProjectHost::GetLineHeight() const { return CMainFrame::GetTextLineHeight(); }
+int CFrameProjectHost::GetTextWidth(const wxString& text) const {
+    const MyTextCtrl* measuring = frame_.GetMeasuringControl();
+    return measuring ? measuring->GetTextExtent(text).x : ITextMetrics::GetTextWidth(text);
+}

@@ -7,6 +7,8 @@
 #include "ide/commands/command_host.h"
 #include "ladderview/ui/view_host.h"
 #include "link/link_host.h"
+#include "model/project_host.h"
+#include "model/text_metrics.h"
 #include "transfer/transfer_host.h"
 
 #include <memory>
@@ -67,6 +69,25 @@ public:
     bool ChooseControllerType(int current, int* chosen) override;
     void EditLinkSettings() override;
     wxString ChooseFolder(const wxString& title) override;
+
+private:
+    CMainFrame& frame_;
+};
+
+// The main window as the model sees it: the open project and its CPU type, the display switches,
+// the clipboard, the beep and the text metrics of the comment formatter.
+class CFrameProjectHost : public IProjectHost, public ITextMetrics {
+public:
+    explicit CFrameProjectHost(CMainFrame& frame) : frame_(frame) {}
+
+    int GetCpuType() const override;
+    CLadderDoc* GetDocument() const override;
+    bool ShowNetworkComment() const override;
+    bool ShowNetworkSymbolTable() const override;
+    bool ClipboardHasLadderData() const override;
+    void Beep() override;
+    int GetLineHeight() const override;
+    int GetTextWidth(const wxString& text) const override;
 
 private:
     CMainFrame& frame_;
