@@ -80,7 +80,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     previousServices_ = SetModelServices(services);
     viewHost_ = std::make_unique<CFrameViewHost>(*this);
     previousViewHost_ = SetLadderViewHost(viewHost_.get());
-    previousPrompt_ = SetUserPrompt(this);
+    previousPrompt_ = SetUserPrompt(&prompt_);
 
     MeasureTextHeight();
     auiManager_.SetManagedWindow(this);
@@ -171,7 +171,7 @@ CMainFrame::~CMainFrame() {
         SetModelServices(previousServices_);
     if (&ViewHost() == viewHost_.get())
         SetLadderViewHost(previousViewHost_);
-    if (&UserPrompt() == this)
+    if (&UserPrompt() == &prompt_)
         SetUserPrompt(previousPrompt_);
 }
 
@@ -355,48 +355,6 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
         break;
     default: break;
     }
-}
-
-// ---- user prompt -----------------------------------------------------------------------------
-
-void CMainFrame::ShowError(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, this);
-}
-
-void CMainFrame::ShowMessage(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, this);
-}
-
-bool CMainFrame::AskOkCancel(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, this) == wxOK;
-}
-
-bool CMainFrame::AskYesNo(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, this) == wxYES;
-}
-
-IUserPrompt::Answer CMainFrame::AskYesNoCancel(const wxString& text, const wxString& caption) {
-    switch (wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, this)) {
-    case wxYES: return kYes;
-    case wxNO: return kNo;
-    default: return kCancel;
-    }
-}
-
-wxString CMainFrame::ChooseFileToOpen(const wxString& title, const wxString& folder,
-                                      const wxString& wildcard) {
-    return wxFileSelector(title, folder, wxEmptyString, wxEmptyString, wildcard,
-                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
-}
-
-wxString CMainFrame::ChooseFileToSave(const wxString& title, const wxString& folder,
-                                      const wxString& name, const wxString& wildcard) {
-    return wxFileSelector(title, folder, name, wxEmptyString, wildcard,
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-}
-
-wxString CMainFrame::ChooseFolder(const wxString& title, const wxString& folder) {
-    return wxDirSelector(title, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, this);
 }
 
 // ---- events ----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The programming environment's main window: an AUI multi-document frame with the tool-bar panes,
 // the output bar and the workspace pane, the status bar, the open project, the document windows
 // found by name, and the close sequence. It owns the objects it hands out for its roles (the
-// model's project host, the ladder views' host, the link host, its output bar and busy cursor),
-// answers the user prompts and observes its open project;
+// model's project host, the ladder views' host, the link host, its output bar, busy cursor and
+// user prompt) and observes its open project;
 // its menus and tools are dispatched and updated through the main-window action table, and its
 // project and controller commands run in the headless command classes.
 #pragma once
@@ -13,6 +13,7 @@
 #include "gui/widgets/busy_indicator.h"
 #include "ide/commands/main_window_actions.h"
 #include "ide/frame_output.h"
+#include "ide/frame_prompt.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -62,7 +63,6 @@ class wxToolBar;
 
 class CMainFrame : public wxAuiMDIParentFrame,
                    public IDocumentObserver,
-                   public IUserPrompt,
                    public IMainWindowCommands {
 public:
     static constexpr size_t kWorkBufferSize = 600;
@@ -240,17 +240,8 @@ public:
     // Opens the memory, status, cross reference and symbol windows that are not open yet.
     void ShowDiagnosticViews();
 
-    // IUserPrompt.
-    void ShowError(const wxString& text, const wxString& caption) override;
-    void ShowMessage(const wxString& text, const wxString& caption) override;
-    bool AskOkCancel(const wxString& text, const wxString& caption) override;
-    bool AskYesNo(const wxString& text, const wxString& caption) override;
-    Answer AskYesNoCancel(const wxString& text, const wxString& caption) override;
-    wxString ChooseFileToOpen(const wxString& title, const wxString& folder,
-                              const wxString& wildcard) override;
-    wxString ChooseFileToSave(const wxString& title, const wxString& folder,
-                              const wxString& name, const wxString& wildcard) override;
-    wxString ChooseFolder(const wxString& title, const wxString& folder) override;
+    // Message boxes and file choosers over the window (the program's prompt while it lives).
+    IUserPrompt& Prompt() { return prompt_; }
 
 private:
     void MeasureTextHeight();
@@ -319,6 +310,7 @@ private:
     std::unique_ptr<CFrameViewHost> viewHost_;
     ILadderViewHost* previousViewHost_ = nullptr;
     CWindowBusyIndicator busy_{this};
+    CFramePrompt prompt_{this};
     IUserPrompt* previousPrompt_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
