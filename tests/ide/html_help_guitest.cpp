@@ -4,6 +4,7 @@
 #include "base/app_folders.h"
 
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -17,12 +18,9 @@ TEST(HtmlHelp, ShippedBookLoadsAndShowsItsContents) {
     ASSERT_TRUE(help.Initialize(CHtmlHelp::BookPath(GetProgramFolder())));
     EXPECT_TRUE(help.IsReady());
     EXPECT_TRUE(help.DisplayContents());
-    for (int i = 0; i < 5; ++i) wxYield();
+    rstest::PumpEvents();
     help.GetController()->Quit();
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessIdle();
-        wxYield();
-    }
+    rstest::PumpEvents();
 }
 
 TEST(HtmlHelp, MissingBookIsRefused) {

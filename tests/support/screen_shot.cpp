@@ -3,6 +3,7 @@
 #include "support/screen_shot.h"
 
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -17,7 +18,7 @@ void Settle(wxWindow* window) {
     for (int i = 0; i < 15; ++i) {
         window->Refresh();
         window->Update();
-        wxYield();
+        rstest::PumpEvents(1);
         wxMilliSleep(10);
     }
 }

@@ -1,20 +1,43 @@
 #include "support/wait_until.h"
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 
+#include <memory>
 #include <thread>
 
 namespace rstest {
 
 namespace {
+// How long one round goes on handling display events. wxYield handles them while any is pending,
+// which never ends when a window's repaint timer fires faster than a slow build (the sanitizers)
+// paints; the round stops at this budget instead.
+constexpr std::chrono::milliseconds kDispatchBudget{1000};
+
 void PumpOnce() {
     // The console base: headless test programs have no GUI application object.
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (!app) return;
     app->ProcessPendingEvents();
     app->ProcessIdle();
-    // Only if not already yielding: a wait inside a modal dialog's handler may nest.
-    app->Yield(true);
+    // Inside a modal dialog's handler its loop is the active one; otherwise a loop of our own.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> own;
+    if (!loop) {
+        wxAppTraits* traits = app->GetTraits();
+        if (!traits) return;
+        own.reset(traits->CreateEventLoop());
+        loop = own.get();
+    }
+    if (!loop) return;
+    wxEventLoopActivator activate(loop);
+    const auto end = std::chrono::steady_clock::now() + kDispatchBudget;
+    while (loop->Pending()) {
+        loop->Dispatch();
+        if (std::chrono::steady_clock::now() >= end) break;
+    }
+    app->ProcessPendingEvents();
 }
 
 // Between rounds: long enough not to spin a core away from the thread being waited for.
