@@ -8,6 +8,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/pages/config_tool_pages.h"
+#include "cfgtool/tool_folders.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/widgets_frame.h"
@@ -15,6 +16,7 @@
 #include "cfgtool/virtual_plc.h"
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
+#include "tests/cfgtool/device_configuration.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 #include "tests/sim/sim_rtu.h"
@@ -50,12 +52,15 @@ private:
 
 class ToolWindowTest : public ::testing::Test {
 protected:
-    // Settings in a scratch home, the link set to the simulated RTU (a Tavik52), offline.
+    // Settings in a scratch home, the link set to the simulated RTU (a Tavik52 holding a
+    // configuration of its own), offline.
     void SetUp() override {
         LoadAppSettings();
+        LoadToolConfig();  // as the program starts: nothing of an earlier test's folders
         LoadMachineList();
         ASSERT_TRUE(tcp.Start());
         rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52", 0; });
+        cfgtest::DeviceHolds(rtu, "Tavik52", cfgtest::DeviceOwnConfiguration());
         link.linkSettings.linkKind = kLinkTcp;
         link.linkSettings.ipAddress = "127.0.0.1";
         link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
@@ -103,6 +108,20 @@ protected:
             book->SetSelection(i);
             rstest::PumpEvents();
             return frame->GetCurrentPage();
+        }
+        return nullptr;
+    }
+    // Shows the page of that id and returns it (null when the book has none or the page shown
+    // refused to be left).
+    WidgetsPage* Show(uint32_t id) {
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
+            if (page && page->value == id) {
+                book->SetSelection(i);
+                rstest::PumpEvents();
+                return frame->GetCurrentPage() == page ? page : nullptr;
+            }
         }
         return nullptr;
     }

@@ -207,9 +207,11 @@ void CSimRtu::Install() {
                 std::copy(s.typeName.begin(), s.typeName.begin() + std::min<size_t>(s.typeName.size(), 99),
                           payload.begin());
             } else {
-                // A block the device never got reads as nothing.
+                // A parameter the device does not hold is refused, as a device refuses an address
+                // it does not have; a reply without its block would be no reply a device sends.
                 auto it = s.params.find({id, block});
-                if (it != s.params.end()) payload = it->second;
+                if (it == s.params.end()) return r = CSimController::Exception(kParamFunction, kIllegalAddress), true;
+                payload = it->second;
             }
             if (s.faults.readLengthDelta > 0) payload.insert(payload.end(), s.faults.readLengthDelta, 0xEE);
             if (s.faults.readLengthDelta < 0)

@@ -65,19 +65,6 @@ protected:
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     }
 
-    // Shows the page of that id and returns it (null when the book has none).
-    WidgetsPage* Show(uint32_t id) {
-        wxTreebook* book = frame->Book();
-        for (size_t i = 0; i < book->GetPageCount(); ++i) {
-            auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
-            if (page && page->value == id) {
-                book->SetSelection(i);
-                rstest::PumpEvents();
-                return frame->GetCurrentPage() == page ? page : nullptr;
-            }
-        }
-        return nullptr;
-    }
     // A button of the page pressed by the user.
     static void Press(wxWindow* page, int id) {
         wxWindow* w = page->FindWindow(id);
