@@ -507,6 +507,8 @@ wxString ChannelNameFromId(int id) {
     return wxString();
 }
 
+wxString MachineNameText(const wxString& name) { return name.empty() ? name : wxGetTranslation(name); }
+
 int ChannelIdFromName(const wxString& name) {
     if (name.empty()) return 255;
     const MachineInfo& m = g_machine;

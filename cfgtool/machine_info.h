@@ -163,6 +163,11 @@ void SplitBarList(const wxString& text, std::vector<wxString>* items);
 wxString ChannelNameFromId(int id);
 int ChannelIdFromName(const wxString& name);
 
+// A name the description gives for a choice item or an event (trigger kinds, system events, upload
+// formats), as the user sees it: through the message catalog, empty staying empty. Such items are
+// chosen and stored by position, never by this text.
+wxString MachineNameText(const wxString& name);
+
 // Channel lists behind the choice fillers of machine_choices.h.
 std::vector<const ChannelInfo*> UartChannelsOffering(bool ChannelInfo::*flag);
 std::vector<const ChannelInfo*> TcpChannelsOffering(bool ChannelInfo::*flag);

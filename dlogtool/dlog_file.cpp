@@ -4,6 +4,7 @@
 #include "dlogtool/dlog_types.h"
 
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,29 +31,47 @@ size_t ReadAt(int fd, uint8_t* buf, size_t size, uint64_t offset) {
 
 wxString DlogCheckMeaning(int code) {
     switch (code) {
-        case kDlogCheckOk: return "header good, whole file is records";
-        case kDlogCheckTooShort: return "fewer than 4 bytes could be read";
-        case kDlogCheckNoMagic: return "magic missing";
-        case kDlogCheckBadVersion: return "unknown file version (only 0, 1 and 2 are read)";
-        case kDlogCheckTooManyDescriptors: return "more descriptors than the version allows";
-        case kDlogCheckBadDescriptorSize: return "descriptor size is not 6";
-        case kDlogCheckShortHeader: return "file shorter than the version's header";
-        case kDlogCheckBadCheckByte: return "descriptor check byte wrong";
-        case kDlogCheckPartialRecord: return "the data after the header is not a whole number of records";
-        case kDlogCheckBadStampKind: return "unknown time-stamp kind";
-        case kDlogCheckBadDataType: return "unknown data type in a descriptor";
-        case kDlogCheckEmptyRecord: return "records hold no time stamp and no values";
-        case kDlogCheckTooManyValues: return wxString::Format("more than %d values per record", kDlogMaxValues);
-        case kDlogCheckTooManyRecords: return "more records than the tool can count";
-        default: return "unknown check result";
+        case kDlogCheckOk:
+            return wxGetTranslation("header good, whole file is records");
+        case kDlogCheckTooShort:
+            return wxGetTranslation("fewer than 4 bytes could be read");
+        case kDlogCheckNoMagic:
+            return wxGetTranslation("magic missing");
+        case kDlogCheckBadVersion:
+            return wxGetTranslation("unknown file version (only 0, 1 and 2 are read)");
+        case kDlogCheckTooManyDescriptors:
+            return wxGetTranslation("more descriptors than the version allows");
+        case kDlogCheckBadDescriptorSize:
+            return wxGetTranslation("descriptor size is not 6");
+        case kDlogCheckShortHeader:
+            return wxGetTranslation("file shorter than the version's header");
+        case kDlogCheckBadCheckByte:
+            return wxGetTranslation("descriptor check byte wrong");
+        case kDlogCheckPartialRecord:
+            return wxGetTranslation("the data after the header is not a whole number of records");
+        case kDlogCheckBadStampKind:
+            return wxGetTranslation("unknown time-stamp kind");
+        case kDlogCheckBadDataType:
+            return wxGetTranslation("unknown data type in a descriptor");
+        case kDlogCheckEmptyRecord:
+            return wxGetTranslation("records hold no time stamp and no values");
+        case kDlogCheckTooManyValues:
+            return wxString::Format(wxGetTranslation("more than %d values per record"), kDlogMaxValues);
+        case kDlogCheckTooManyRecords:
+            return wxGetTranslation("more records than the tool can count");
+        default:
+            return wxGetTranslation("unknown check result");
     }
 }
 
 wxString DlogCheckReport(int code) {
-    if (code == kDlogCheckOk) return "sd file check ok.\n";
+    if (code == kDlogCheckOk) return wxGetTranslation("sd file check ok.") + "\n";
     if (code == kDlogCheckPartialRecord)
-        return "sd file detection problem, data record is not complete, try to transform.\n";
-    return wxString::Format("sd file check error, code %d: %s\n", code, DlogCheckMeaning(code));
+        return wxGetTranslation("sd file detection problem, data record is not complete, try to transform.") +
+               "\n";
+    return wxString::Format(wxGetTranslation("sd file check error, code %d: %s"), code,
+                            DlogCheckMeaning(code)) +
+           "\n";
 }
 
 bool DlogVersionLayout(int version, int* descriptorLimit, size_t* headerSize) {

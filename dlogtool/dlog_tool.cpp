@@ -5,6 +5,7 @@
 #include "dlogtool/dlog_types.h"
 
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,17 +28,19 @@ int CDlogTool::OpenFile(const wxString& path, wxString* report, wxString* openEr
     openError->clear();
     openFolder_ = wxFileName(path).GetPath();
     if (!file_.Open(path))
-        *openError = wxString::Format("Cannot open %s: %s", path, wxString::FromUTF8(std::strerror(errno)));
+        *openError = wxString::Format(wxGetTranslation("Cannot open %s: %s"), path,
+                                      wxString::FromUTF8(std::strerror(errno)));
     *report << path << "\n";
     const int code = file_.CheckDlogFileHeader();
     *report << DlogCheckReport(code);
     if (!IsDlogCheckUsable(code)) return code;
 
     const DlogFileHeader& h = file_.Header();
-    *report << wxString::Format("version: %d\n", h.Version())
-            << wxString::Format("stamp:%s\nsample_period:%d ms\n", DlogStampKindName(h.StampKind()), h.SamplePeriod())
-            << wxString::Format("one record bytes: %u\n", file_.RecordSize())
-            << wxString::Format("total records: %u\n", file_.RecordCount());
+    *report << wxString::Format(wxGetTranslation("version: %d"), h.Version()) << "\n"
+            << wxString::Format(wxGetTranslation("stamp:%s"), DlogStampKindName(h.StampKind())) << "\n"
+            << wxString::Format(wxGetTranslation("sample_period:%d ms"), h.SamplePeriod()) << "\n"
+            << wxString::Format(wxGetTranslation("one record bytes: %u"), file_.RecordSize()) << "\n"
+            << wxString::Format(wxGetTranslation("total records: %u"), file_.RecordCount()) << "\n";
     file_.SetPageOffset(0);
     values_ = BuildDlogValueList(h);
     formats_.BuildFormatRows(values_);
@@ -45,7 +48,12 @@ int CDlogTool::OpenFile(const wxString& path, wxString* report, wxString* openEr
 }
 
 std::vector<DlogListColumn> CDlogTool::DescriptorColumns() {
-    return {{"MType", 7}, {"Offset", 10}, {"Qty", 8}, {"Format", 10}, {"Bytes", 10}};
+    // Translated where they are shown.
+    return {{wxTRANSLATE("MType"), 7},
+            {wxTRANSLATE("Offset"), 10},
+            {wxTRANSLATE("Qty"), 8},
+            {wxTRANSLATE("Format"), 10},
+            {wxTRANSLATE("Bytes"), 10}};
 }
 
 std::vector<std::vector<wxString>> CDlogTool::DescriptorRows() const {
@@ -61,7 +69,7 @@ std::vector<std::vector<wxString>> CDlogTool::DescriptorRows() const {
 }
 
 wxString CDlogTool::NoRecordMessage(uint32_t offset) {
-    return wxString::Format("pos %u is no Record, the resone is unknow.", offset);
+    return wxString::Format(wxGetTranslation("pos %u is no Record, the resone is unknow."), offset);
 }
 
 bool CDlogTool::ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page, uint32_t* failed) {

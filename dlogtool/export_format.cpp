@@ -9,12 +9,13 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-const char kDlogFormatNone[] = "None";
+const char kDlogFormatNone[] = wxTRANSLATE("None");  // the name stays English; its menu item is translated
 const char kDlogFormatFolderName[] = "sdexcelCfg";
 const char kDlogFormatExtension[] = ".txls";
 

@@ -4,9 +4,12 @@
 #include "base/app_folders.h"
 #include "dlogtool/dlog_types.h"
 
+#include <wx/translation.h>
+
 wxString CDlogFormatTable::ColumnLabel(int col) {
-    static const char* const kLabels[kFormatTableColumns] = {"Col Title", "Val Name", "Foramt",
-                                                             "Enabale",   "Alias",    "Parser Script"};
+    static const char* const kLabels[kFormatTableColumns] = {
+        wxTRANSLATE("Col Title"), wxTRANSLATE("Val Name"), wxTRANSLATE("Foramt"),
+        wxTRANSLATE("Enabale"),   wxTRANSLATE("Alias"),    wxTRANSLATE("Parser Script")};
     return col >= 0 && col < kFormatTableColumns ? wxString(kLabels[col]) : wxString();
 }
 
@@ -65,15 +68,18 @@ void CDlogFormatTable::SetValueAsBool(int row, int col, bool value) {
 
 bool IsNewDlogFormat(const wxString& currentName) { return currentName.empty() || currentName == kDlogFormatNone; }
 
-wxString DlogFormatTableTitle(const wxString& formatName) { return wxString::Format("%s Device", formatName); }
+wxString DlogFormatTableTitle(const wxString& formatName) {
+    return wxString::Format(wxGetTranslation("%s Device"), formatName);
+}
 
 bool IsValidFormatSaveName(const wxString& name, wxString* message) {
     if (name.empty()) {
-        *message = "Enter a device name to save the format under.";
+        *message = wxGetTranslation("Enter a device name to save the format under.");
         return false;
     }
     if (!IsPlainFileName(name) || name == kDlogFormatNone) {
-        *message = wxString::Format("\"%s\" cannot name a format file: use one file name without folders.", name);
+        *message = wxString::Format(
+            wxGetTranslation("\"%s\" cannot name a format file: use one file name without folders."), name);
         return false;
     }
     return true;

@@ -127,7 +127,11 @@ bool ClfCmdListModel::SetBaseText(const wxString& text) {
 }
 
 std::vector<ReportListModel::Column> ClfCmdListModel::Columns() const {
-    return {{"Instruction", 14}, {"op type", 24}, {"mb adress", 12}, {"mb func", 12}, {"Description", 40}};
+    return {{wxGetTranslation("Instruction"), 14},
+            {wxGetTranslation("op type"), 24},
+            {wxGetTranslation("mb adress"), 12},
+            {wxGetTranslation("mb func"), 12},
+            {wxGetTranslation("Description"), 40}};
 }
 
 wxString ClfCmdListModel::CellText(size_t row, size_t column) const {

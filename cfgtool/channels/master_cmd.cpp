@@ -159,7 +159,10 @@ unsigned RemainingMbmCommands(uint32_t usedByOthers, int romSize, size_t command
 // ---- list ----
 
 std::vector<ReportListModel::Column> MbmCmdListModel::Columns() const {
-    return {{"uid", 5}, {"function", 24}, {"Description", 40}, {"scan(ms)", 10}};
+    return {{wxGetTranslation("uid"), 5},
+            {wxGetTranslation("function"), 24},
+            {wxGetTranslation("Description"), 40},
+            {wxGetTranslation("scan(ms)"), 10}};
 }
 
 wxString MbmCmdListModel::CellText(size_t row, size_t column) const {

@@ -5,6 +5,8 @@
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/machine_info.h"
 
+#include <wx/translation.h>
+
 wxString RouterMaskText(uint32_t mask) {
     static const char* const kNibbles[16] = {"0000", "1000", "0100", "1100", "0010", "1010", "0110", "1110",
                                              "0001", "1001", "0101", "1101", "0011", "1011", "0111", "1111"};
@@ -15,15 +17,17 @@ wxString RouterMaskText(uint32_t mask) {
 }
 
 wxString FormatRouterEntryText(uint32_t mask, const wxString& channelName) {
+    // Only shown: a name that is no channel's reads back as "no channel" in any language.
     return RouterMaskText(mask) +
-           wxString::Format("|0x%.8X|%s", mask, channelName.empty() ? wxString("<None>") : channelName);
+           wxString::Format("|0x%.8X|%s", mask,
+                            channelName.empty() ? wxGetTranslation("<None>") : channelName);
 }
 
 wxString RouterEntryText(const RouterEntry& entry) {
     return FormatRouterEntryText(entry.mask, ChannelNameFromId(entry.channel));
 }
 
-wxString DefaultRouterEntryText() { return FormatRouterEntryText(0, "<None>"); }
+wxString DefaultRouterEntryText() { return FormatRouterEntryText(0, wxString()); }
 
 void ReadRouterEntryText(const wxString& text, uint32_t* mask, wxString* channelName) {
     std::vector<wxString> items;

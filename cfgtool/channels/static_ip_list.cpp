@@ -14,7 +14,9 @@ bool ParseStaticIpEntry(const wxString& text, uint32_t* out) {
 
 void IpAddressListModel::SetMaxCount(int count) { maxCount_ = std::max(0, std::min<int>(count, kMaxStaticIps)); }
 
-std::vector<ReportListModel::Column> IpAddressListModel::Columns() const { return {{"index", 7}, {"ip", 20}}; }
+std::vector<ReportListModel::Column> IpAddressListModel::Columns() const {
+    return {{wxGetTranslation("index"), 7}, {wxGetTranslation("ip"), 20}};
+}
 
 wxString IpAddressListModel::CellText(size_t row, size_t column) const {
     const uint32_t* ip = RowAt(static_cast<long>(row));

@@ -6,6 +6,8 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/value_parsers.h"
 
+#include <wx/translation.h>
+
 #include <cstring>
 
 namespace {
@@ -324,7 +326,7 @@ wxString UploadSystemEventLabel(int slot, bool* enabled) {
     const MachineInfo& m = GetMachineInfo();
     const wxString name = slot >= 0 && slot < kMaxSystemEvents ? m.upxEsName[slot] : wxString();
     *enabled = !name.empty();
-    return name.empty() ? wxString("REV") : name;
+    return name.empty() ? wxGetTranslation("REV") : MachineNameText(name);
 }
 
 bool UploadDlogBoxEnabled(int box) { return box >= 0 && box < GetMachineInfo().dlogCount && box < 16; }

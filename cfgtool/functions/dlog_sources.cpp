@@ -98,7 +98,11 @@ bool DlogSourceForm::Read(DlogSourceRecord* record) const {
 }
 
 std::vector<ReportListModel::Column> DlogSourceListModel::Columns() const {
-    return {{"MType", 7}, {"Offset", 10}, {"Qty", 8}, {"Format", 10}, {"Bytes", 10}};
+    return {{wxGetTranslation("MType"), 7},
+            {wxGetTranslation("Offset"), 10},
+            {wxGetTranslation("Qty"), 8},
+            {wxGetTranslation("Format"), 10},
+            {wxGetTranslation("Bytes"), 10}};
 }
 
 wxString DlogSourceListModel::CellText(size_t row, size_t column) const {

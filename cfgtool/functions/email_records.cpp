@@ -7,6 +7,8 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/value_parsers.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -134,7 +136,8 @@ wxString FormatEventMask(uint32_t mask) {
 
 wxString TriggerName(const MachineInfo& m, int mode) {
     const int count = std::min<int>(m.toTriggerCount, kMaxTriggerKinds);
-    return mode >= 0 && mode < count ? m.toTriggerName[mode] : wxString("<Unknown>");
+    // Stored by position: the machine's name is only shown, in the user's language.
+    return mode >= 0 && mode < count ? MachineNameText(m.toTriggerName[mode]) : wxGetTranslation("<Unknown>");
 }
 
 // ---- EmailRecipientEditor ---------------------------------------------------------------------
@@ -144,12 +147,12 @@ EmailRecipientEditor::EmailRecipientEditor(const MachineInfo& machine, EmailToRe
     dataLogs = std::max(0, std::min(machine.dlogCount, 16));
     for (int i = 0; i < 8; ++i) {
         const bool named = !machine.toEsName[i].empty();
-        systemLabels[i] = named ? machine.toEsName[i] : wxString("REV");
+        systemLabels[i] = named ? MachineNameText(machine.toEsName[i]) : wxGetTranslation("REV");
         systemEnabled[i] = named;
         boxEnabled[i] = named;
     }
     for (int d = 0; d < 16; ++d) boxEnabled[8 + d] = d < dataLogs;
-    dataLogCaption = wxString::Format("event of dlog ( dlog1 - %d)", dataLogs);
+    dataLogCaption = wxString::Format(wxGetTranslation("event of dlog ( dlog1 - %d)"), dataLogs);
     addressMaxLength = Limit(machine.LenToAddr, kMailAddressField);
     if (!record_) return;
     if (record_->triggerMode >= std::min<int>(machine.toTriggerCount, kMaxTriggerKinds)) record_->triggerMode = 0;

@@ -11,7 +11,9 @@
 #include <algorithm>
 
 std::vector<ReportListModel::Column> DlogFsListModel::Columns() const {
-    return {{"file name", 15}, {"size(bytes)", 20}, {"Process(%)", 15}};
+    return {{wxGetTranslation("file name"), 15},
+            {wxGetTranslation("size(bytes)"), 20},
+            {wxGetTranslation("Process(%)"), 15}};
 }
 
 wxString DlogFsListModel::CellText(size_t row, size_t column) const {

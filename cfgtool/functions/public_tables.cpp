@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <wx/log.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,9 @@ const char* DataAreaMemoryTypeName(int index) {
 }
 
 wxString DataAreaTable::ColumnLabel(int col) {
-    static const char* const labels[kDataAreaCols] = {"mtype", "offset", "Quantity", "format", "bytes", "cross"};
+    static const char* const labels[kDataAreaCols] = {wxTRANSLATE("mtype"),    wxTRANSLATE("offset"),
+                                                      wxTRANSLATE("Quantity"), wxTRANSLATE("format"),
+                                                      wxTRANSLATE("bytes"),    wxTRANSLATE("cross")};
     return col >= 0 && col < kDataAreaCols ? wxString(labels[col]) : wxString();
 }
 
@@ -95,7 +98,8 @@ DataCenterTable::DataCenterTable() {
 }
 
 wxString DataCenterTable::ColumnLabel(int col) {
-    static const char* const labels[kDataCenterCols] = {"format", "ip/dns", "OK", "cross"};
+    static const char* const labels[kDataCenterCols] = {wxTRANSLATE("format"), wxTRANSLATE("ip/dns"), "OK",
+                                                        wxTRANSLATE("cross")};
     return col >= 0 && col < kDataCenterCols ? wxString(labels[col]) : wxString();
 }
 
@@ -107,7 +111,7 @@ wxString DataCenterTable::ColumnType(int col) {
 
 wxString DataCenterTable::Text(int row, int col) const {
     if (!Valid(row)) return wxString();
-    if (col == 0) return row < kDataCenterStatic ? "static ip" : "dns name";
+    if (col == 0) return wxGetTranslation(row < kDataCenterStatic ? "static ip" : "dns name");
     if (col == 1) {
         const size_t n = strnlen(address_[row], kDataCenterAddress);
         return FromGbk(address_[row], n);

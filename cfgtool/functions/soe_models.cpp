@@ -5,6 +5,8 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_commands.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -58,8 +60,17 @@ void SoeDiModel::SetMask(int row, uint8_t mask) {
 }
 
 wxString SoeDiModel::ColumnLabel(int col) {
-    static const char* const labels[kSoeDiCols] = {"Name", "selete all", "bits val", "7", "6", "5",
-                                                   "4",    "3",          "2",        "1", "0"};
+    static const char* const labels[kSoeDiCols] = {wxTRANSLATE("Name"),
+                                                   wxTRANSLATE("selete all"),
+                                                   wxTRANSLATE("bits val"),
+                                                   "7",
+                                                   "6",
+                                                   "5",
+                                                   "4",
+                                                   "3",
+                                                   "2",
+                                                   "1",
+                                                   "0"};
     return col >= 0 && col < kSoeDiCols ? wxString(labels[col]) : wxString();
 }
 
@@ -148,7 +159,9 @@ long SoeAiModel::LValue(int row) const { return Valid(row) ? rowsData_[row].lVal
 bool SoeAiModel::HasSource(int row) const { return Valid(row) && rowsData_[row].name != "<None>"; }
 
 wxString SoeAiModel::ColumnLabel(int col) {
-    static const char* const labels[kSoeAiCols] = {"Name", "ch en", "H en", "L en", "H val", "L val"};
+    static const char* const labels[kSoeAiCols] = {wxTRANSLATE("Name"),  wxTRANSLATE("ch en"),
+                                                   wxTRANSLATE("H en"),  wxTRANSLATE("L en"),
+                                                   wxTRANSLATE("H val"), wxTRANSLATE("L val")};
     return col >= 0 && col < kSoeAiCols ? wxString(labels[col]) : wxString();
 }
 

@@ -8,8 +8,9 @@
 #include <cstring>
 
 std::vector<ReportListModel::Column> StateLinesModel::Columns() const {
-    if (kind_ == kSoeRecords) return {{"idx", 7}, {"Soe Records", 65}};
-    return {{"Name", 15}, {"Protecal", 15}, {"State", 50}};
+    if (kind_ == kSoeRecords) return {{wxGetTranslation("idx"), 7}, {wxGetTranslation("Soe Records"), 65}};
+    return {
+        {wxGetTranslation("Name"), 15}, {wxGetTranslation("Protecal"), 15}, {wxGetTranslation("State"), 50}};
 }
 
 size_t StateLinesModel::RowCount() const { return kind_ == kSoeRecords && lines_ ? lines_->GetCount() : 0; }
@@ -42,7 +43,10 @@ EmailRecipientModel::EmailRecipientModel(int maximum) : max_(kMailMaxRecipients)
 void EmailRecipientModel::SetMaximum(int maximum) { max_ = std::max(0, std::min(maximum, int(kMailMaxRecipients))); }
 
 std::vector<ReportListModel::Column> EmailRecipientModel::Columns() const {
-    return {{"Address", 26}, {"es8-edlog16", 40}, {"Triger", 20}, {"time", 10}};
+    return {{wxGetTranslation("Address"), 26},
+            {wxGetTranslation("es8-edlog16"), 40},
+            {wxGetTranslation("Triger"), 20},
+            {wxGetTranslation("time"), 10}};
 }
 
 wxString EmailRecipientModel::CellText(size_t row, size_t column) const {

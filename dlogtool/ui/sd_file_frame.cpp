@@ -23,6 +23,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -159,7 +160,9 @@ wxMenu* sdfilefram::BuildFormatMenu() {
     wxMenu* format = new wxMenu;
     const int checked = TheDlogTool().Formats().BuildFormatMenu(&formatNames_);
     for (size_t i = 0; i < formatNames_.size() && ID_FORMAT_FIRST + int(i) <= ID_FORMAT_LAST; ++i)
-        format->AppendRadioItem(ID_FORMAT_FIRST + int(i), formatNames_[i]);
+        format->AppendRadioItem(ID_FORMAT_FIRST + int(i), formatNames_[i] == kDlogFormatNone
+                                                              ? wxGetTranslation(kDlogFormatNone)
+                                                              : formatNames_[i]);
     if (checked >= 0 && size_t(checked) < formatNames_.size()) format->Check(ID_FORMAT_FIRST + checked, true);
     format->AppendSeparator();
     AppendItems(format, {ID_FORMAT_TABLE, ID_PARSER_TEST});

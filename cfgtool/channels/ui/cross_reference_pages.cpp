@@ -37,17 +37,19 @@ private:
 class MasterCMDCross : public CrossReferencePage {
 public:
     MasterCMDCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : CrossReferencePage(book, images, value, extra, label,
-                             "communication cmd of master comm unit, you can check cmd area used. these  table  are "
-                             "dynamic  creat when channel comm set master mode.") {}
+        : CrossReferencePage(
+              book, images, value, extra, label,
+              wxTRANSLATE("communication cmd of master comm unit, you can check cmd area used. these  "
+                          "table  are dynamic  creat when channel comm set master mode.")) {}
 };
 
 class RouterTableCross : public CrossReferencePage {
 public:
     RouterTableCross(wxTreebook* book, wxImageList* images, uint32_t value, int extra, const wxString& label)
-        : CrossReferencePage(book, images, value, extra, label,
-                             "master comm unit router table cross reference, these table are dynamic  creat when "
-                             "channel comm set router mode.") {}
+        : CrossReferencePage(
+              book, images, value, extra, label,
+              wxTRANSLATE("master comm unit router table cross reference, these table are dynamic  "
+                          "creat when channel comm set router mode.")) {}
 };
 
 }  // namespace

@@ -23,8 +23,9 @@ enum { kEthIpId = 10030, kEthMaskId = 10033, kEthGatewayId = 10034, kEthDns1Id =
 const int kAddressIds[kEthTextCount] = {kEthIpId, kEthMaskId, kEthGatewayId, kEthDns1Id, kEthDns2Id};
 
 // Labels of the address texts, in the order of EthernetText.
-const char* const kAddressLabels[kEthTextCount] = {"IP Address:", "Subnet mask:", "Gateway IP Address:",
-                                                   "Primary DNS Server IP:", "Secondary DNS Server IP:"};
+const char* const kAddressLabels[kEthTextCount] = {
+    wxTRANSLATE("IP Address:"), wxTRANSLATE("Subnet mask:"), wxTRANSLATE("Gateway IP Address:"),
+    wxTRANSLATE("Primary DNS Server IP:"), wxTRANSLATE("Secondary DNS Server IP:")};
 
 class ethNethw : public WidgetsPage {
 public:

@@ -7,6 +7,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 ProtocolPage::ProtocolPage(wxWindow* parent, uint8_t code)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), protocolCode(code) {}
@@ -41,6 +42,13 @@ wxStaticText* ProtocolPage::Label(wxWindow* parent, const wxString& text) {
 wxSpinCtrl* ProtocolPage::Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap) {
     return new wxSpinCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxSize(120, -1),
                           wxSP_ARROW_KEYS | (wrap ? wxSP_WRAP : 0), min, max, initial, "wxSpinCtrl");
+}
+
+wxString ProtocolPage::RouterRangeLabel(int range) {
+    static const char* const labels[4] = {
+        wxTRANSLATE("uid (1-32) master channel"), wxTRANSLATE("uid (33-64) master channel"),
+        wxTRANSLATE("uid (65-96) master channel"), wxTRANSLATE("uid (97-128) master channel")};
+    return range >= 0 && range < 4 ? wxGetTranslation(labels[range]) : wxString();
 }
 
 namespace {

@@ -39,6 +39,8 @@ protected:
     static void Row(wxFlexGridSizer* grid, wxStaticBoxSizer* box, const wxString& label, wxWindow* control);
     static wxStaticText* Label(wxWindow* parent, const wxString& text);
     static wxSpinCtrl* Spin(wxStaticBoxSizer* box, int id, int min, int max, int initial, bool wrap);
+    // The label of a router table's unit range 0..3 ("uid (1-32) master channel" …), translated.
+    static wxString RouterRangeLabel(int range);
 };
 
 // Creates the choice book of a channel page (500 pixels wide) with one page per

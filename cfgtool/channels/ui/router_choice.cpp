@@ -99,7 +99,7 @@ void dlg_routerEdit::StoreResult() {
     for (int i = 0; i < 32; ++i)
         if (boxes_[i]->GetValue()) mask |= 1u << i;
     const int port = ports_->GetSelection();
-    result_ = FormatRouterEntryText(mask, port == wxNOT_FOUND ? wxString("<None>") : ports_->GetString(port));
+    result_ = FormatRouterEntryText(mask, port == wxNOT_FOUND ? wxString() : ports_->GetString(port));
 }
 
 void dlg_routerEdit::OnOk(wxCommandEvent& event) {
@@ -127,7 +127,7 @@ void myRouterChoice::FitEntry() {
 void myRouterChoice::Reset() {
     Unbind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
     Clear();
-    Append("<None>");
+    Append(wxGetTranslation("<None>"));
     Append(DefaultRouterEntryText());
     SetSelection(0);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
@@ -137,7 +137,7 @@ void myRouterChoice::Reset() {
 void myRouterChoice::SetEntry(uint32_t mask, uint8_t channel) {
     Unbind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
     Clear();
-    Append("<None>");
+    Append(wxGetTranslation("<None>"));
     Append(RouterEntryText({channel, mask}));
     SetSelection(1);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);

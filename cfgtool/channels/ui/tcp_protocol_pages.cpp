@@ -103,11 +103,9 @@ protected:
         const int table = Channel() ? Channel()->routerTable : -1;
         wxStaticBoxSizer* box = Group(top, T("Router Table"));
         wxFlexGridSizer* grid = Grid(box);
-        const char* const labels[4] = {"uid (1-32) master channel", "uid (33-64) master channel",
-                                       "uid (65-96) master channel", "uid (97-128) master channel"};
         for (int i = 0; i < 4; ++i) {
             auto* choice = new myRouterChoice(i, box->GetStaticBox(), firstId + i, wxDefaultPosition, wxSize(320, -1));
-            Row(grid, box, T(labels[i]), choice);
+            Row(grid, box, RouterRangeLabel(i), choice);
             if (Channel()) choice->SetOwnerName(Channel()->name);
             choice->Reset();
             Slots().router[i] = choice;
@@ -161,14 +159,20 @@ protected:
             row->Add(Label(fmt->GetStaticBox(), T(label)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
             auto* c = new wxChoice(fmt->GetStaticBox(), id, wxDefaultPosition, wxSize(160, -1), 0, nullptr, 0,
                                    wxDefaultValidator, "choice");
-            for (const wxString& item : items) c->Append(item);
-            c->SetSelection(c->FindString(preferred, true));
+            int selection = wxNOT_FOUND;
+            for (const wxString& item : items) {
+                const wxString shown = MachineNameText(item);
+                if (selection == wxNOT_FOUND && (item == preferred || shown == preferred))
+                    selection = static_cast<int>(c->GetCount());
+                c->Append(shown);
+            }
+            c->SetSelection(selection);
             row->Add(c, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 15);
             return c;
         };
-        s.protocol = choice(protocolId, "protocol", m.upxNProtocol, T("<None>"));
-        s.uidChoice = choice(uidId, "upx Event UID", m.upxNUid, T("<None>"));
-        s.format = choice(formatId, "upx Event format", m.upxNfmt, "Debug");
+        s.protocol = choice(protocolId, wxTRANSLATE("protocol"), m.upxNProtocol, T("<None>"));
+        s.uidChoice = choice(uidId, wxTRANSLATE("upx Event UID"), m.upxNUid, T("<None>"));
+        s.format = choice(formatId, wxTRANSLATE("upx Event format"), m.upxNfmt, "Debug");
         fmt->Add(row, 0, wxALL, 5);
     }
     void FillUartChoice(wxChoice* choice) { AppendUartChannelChoices(choice); }
@@ -179,7 +183,7 @@ class ProtocolPage_mbsTcp : public TcpProtocolPage {
 public:
     ProtocolPage_mbsTcp(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this mode is modbus tcp slave.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this mode is modbus tcp slave."));
         UidAndPort(top, 10052, 10053, 10056, "502", true);
         SafeProtect(top, 10055, 10054);
         ApplyRow(top);
@@ -191,7 +195,7 @@ class ProtocolPage_mbsrTcp : public TcpProtocolPage {
 public:
     ProtocolPage_mbsrTcp(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is modbus tcp slave, has Router function.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is modbus tcp slave, has Router function."));
         UidAndPort(top, 0, 10009, 10010, "502", false);
         SafeProtect(top, 10011, 10012);
         RouterTable(top, 10000);
@@ -204,7 +208,7 @@ class ProtocolPage_mbsZTcp : public TcpProtocolPage {
 public:
     ProtocolPage_mbsZTcp(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is modbus tcp slave active connect data center.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is modbus tcp slave active connect data center."));
         UidAndPort(top, 10028, 10029, 0, "", true);
         DataCentre(top, 10026, 10027);
         ApplyRow(top);
@@ -216,7 +220,7 @@ class ProtocolPage_mbsrZTcp : public TcpProtocolPage {
 public:
     ProtocolPage_mbsrZTcp(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is modbus tcp(has Router) active connect data center.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is modbus tcp(has Router) active connect data center."));
         UidAndPort(top, 0, 10005, 0, "", false);
         DataCentre(top, 10008, 10013);
         RouterTable(top, 10015);
@@ -253,7 +257,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is TCP to uart clent mode;");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is TCP to uart clent mode;"));
         TcpPageControls& s = Slots();
         UartGroup(this, top, &s.uart, &s.sendDelay, 10081, 10074, 0, PlainLabel);
         wxStaticBoxSizer* box = Group(top, T("Remotor TCP to Uart Device IP"));
@@ -278,7 +282,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is TCP to uart Server mode;");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is TCP to uart Server mode;"));
         TcpPageControls& s = Slots();
         UartGroup(this, top, &s.uart, &s.sendDelay, 10078, 10079, 1, PlainLabel);
         wxStaticBoxSizer* box = Group(top, T("TCP Port"));
@@ -296,7 +300,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this mode is Modbus Tcp Slave Gatway to CLF2500.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this mode is Modbus Tcp Slave Gatway to CLF2500."));
         UidAndPort(top, 10083, 10085, 10086, "508", true);
         SafeProtect(top, 10087, 10088);
         wxStaticBoxSizer* box = Group(top, T("Port Connected CLF2500 (usart)"));
@@ -314,7 +318,7 @@ class ProtocolPage_mbmTcp : public TcpProtocolPage {
 public:
     ProtocolPage_mbmTcp(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is modbus tcp master mode.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is modbus tcp master mode."));
         TcpPageControls& s = Slots();
         wxStaticBoxSizer* box = Group(top, T("Remotor Data Center and Timer"));
         wxFlexGridSizer* grid = Grid(box, 4);
@@ -346,7 +350,7 @@ class ProtocolPage_Tcp_Upx1 : public TcpProtocolPage {
 public:
     ProtocolPage_Tcp_Upx1(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is tavik52 active connect datacenter, then send data.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is tavik52 active connect datacenter, then send data."));
         DataCentre(top, 10019, 10023);
         UploadEvents(top, 0, 10167, 10201, 10168);
         ApplyRow(top);
@@ -359,7 +363,8 @@ class ProtocolPage_Tcp_Upxn : public TcpProtocolPage {
 public:
     ProtocolPage_Tcp_Upxn(wxWindow* parent, uint8_t code, int channel) : TcpProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("tavik52 active connect mulity datacenter by list, then send data.");
+        wxBoxSizer* top =
+            Begin(wxTRANSLATE("tavik52 active connect mulity datacenter by list, then send data."));
         TcpPageControls& s = Slots();
         const int most = std::min<int>(GetMachineInfo().Tcp_Upxn_dcMax, kDataCentreMax);
         wxStaticBoxSizer* box = Group(top, wxString::Format(T("Remotor Data Center (max %d)"), most));

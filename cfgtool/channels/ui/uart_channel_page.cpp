@@ -66,16 +66,17 @@ void chnuart::CreateContent() {
     const ChannelInfo* ch = Channel();
     wxArrayString rates;
     for (int i = 0; i < OfferedBaudRates(ch ? ch->baudCount : 2); ++i) rates.Add(BaudRateText(i));
-    add("boudrate", &baud_, rates);
+    add(wxTRANSLATE("boudrate"), &baud_, rates);
     // Chosen and stored by position, so the items may be translated.
     const auto items = [](std::initializer_list<const char*> texts) {
         wxArrayString a;
         for (const char* t : texts) a.Add(wxGetTranslation(t));
         return a;
     };
-    add("Bits", &dataBits_, items({"7 bits", "8 bits"}));
-    add("Parity", &parity_, items({"None Parity", "Odd  Parity", "Even Parity"}));
-    add("StopBit", &stopBits_, items({"1 bit", "2 bits"}));
+    add(wxTRANSLATE("Bits"), &dataBits_, items({wxTRANSLATE("7 bits"), wxTRANSLATE("8 bits")}));
+    add(wxTRANSLATE("Parity"), &parity_,
+        items({wxTRANSLATE("None Parity"), wxTRANSLATE("Odd  Parity"), wxTRANSLATE("Even Parity")}));
+    add(wxTRANSLATE("StopBit"), &stopBits_, items({wxTRANSLATE("1 bit"), wxTRANSLATE("2 bits")}));
     box->Add(grid, 0, wxALL, 5);
     top->Add(box, 0, wxALL | wxEXPAND, 5);
     book_ = BuildProtocolBook(this, top, ch ? ch->protocols : std::vector<wxString>(), channel_);

@@ -106,7 +106,7 @@ class ProtocolPage_mbs : public UartProtocolPage {
 public:
     ProtocolPage_mbs(wxWindow* parent, uint8_t code, int channel) : UartProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is mbs mode modbus slave.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is mbs mode modbus slave."));
         ModeAndUid(top);
         ApplyRow(top);
     }
@@ -116,15 +116,13 @@ class ProtocolPage_mbsr : public UartProtocolPage {
 public:
     ProtocolPage_mbsr(wxWindow* parent, uint8_t code, int channel) : UartProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this mode is modbus slave and Router.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this mode is modbus slave and Router."));
         ModeAndUid(top);
         wxStaticBoxSizer* box = Group(top, T("Router Table"));
         wxFlexGridSizer* grid = Grid(box);
-        const char* const labels[4] = {"uid (1-32) master channel", "uid (33-64) master channel",
-                                       "uid (65-96) master channel", "uid (97-128) master channel"};
         for (int i = 0; i < 4; ++i) {
             auto* choice = new myRouterChoice(i, box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(320, -1));
-            Row(grid, box, T(labels[i]), choice);
+            Row(grid, box, RouterRangeLabel(i), choice);
             if (Channel()) choice->SetOwnerName(Channel()->name);
             choice->Reset();
             Slots().router[i] = choice;
@@ -138,7 +136,7 @@ class ProtocolPage_mbm : public UartProtocolPage {
 public:
     ProtocolPage_mbm(wxWindow* parent, uint8_t code, int channel) : UartProtocolPage(parent, code) { Complete(channel); }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is modbus master mode.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is modbus master mode."));
         wxStaticBoxSizer* box = Group(top, T("mode"));
         wxFlexGridSizer* grid = Grid(box);
         Slots().mode = Choice(box, {"RTU", "ASCii"});
@@ -164,7 +162,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is Uart to TCP mode.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is Uart to TCP mode."));
         wxStaticBoxSizer* box = Group(top, T("hw mode"));
         wxFlexGridSizer* grid = Grid(box);
         Slots().hwMode = Choice(box, {"RS485", "RS232", "RS422"});
@@ -183,7 +181,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is mbs mode Uart Modbus Slave Gatway to CLF2500.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is mbs mode Uart Modbus Slave Gatway to CLF2500."));
         ModeAndUid(top);
         wxStaticBoxSizer* box = Group(top, T("Port Connected CLF2500  (usart)"));
         wxFlexGridSizer* grid = Grid(box);
@@ -201,7 +199,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is Uart CLF2500 Master mode.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is Uart CLF2500 Master mode."));
         wxStaticBoxSizer* box = Group(top, T("mode"));
         wxFlexGridSizer* grid = Grid(box);
         Slots().base = new wxTextCtrl(box->GetStaticBox(), wxID_ANY, "0", wxDefaultPosition, wxSize(120, -1), 0,
@@ -230,7 +228,7 @@ public:
         Complete(channel);
     }
     void CreateContent() override {
-        wxBoxSizer* top = Begin("this is gprs text param.");
+        wxBoxSizer* top = Begin(wxTRANSLATE("this is gprs text param."));
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, T("Gprs text param"));
         top->Add(box, 1, wxALL | wxEXPAND, 5);
         Slots().gprs = new GprsTextCtrl(box->GetStaticBox(), wxID_ANY, T(kGprsSample), wxDefaultPosition,

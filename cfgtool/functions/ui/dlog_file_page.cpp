@@ -24,7 +24,7 @@ namespace {
 
 wxArrayString ToArray(const std::vector<wxString>& names) {
     wxArrayString out;
-    for (const wxString& n : names) out.push_back(n);
+    for (const wxString& n : names) out.push_back(MachineNameText(n));
     return out;
 }
 

@@ -46,7 +46,7 @@ bool dlg_emailrecive::Create(EmailToRecord* record, wxWindow* parent, wxWindowID
         for (int i = 0; i < 8; ++i) {
             if (editor_->systemEnabled[i]) boxes_[i]->SetLabel(editor_->systemLabels[i]);
             else {
-                boxes_[i]->SetLabel("REV");
+                boxes_[i]->SetLabel(wxGetTranslation("REV"));
                 boxes_[i]->Disable();
             }
         }
@@ -84,7 +84,8 @@ void dlg_emailrecive::CreateControls() {
     wxWindow* p = triggerBox->GetStaticBox();
     wxArrayString modes;
     const MachineInfo& m = GetMachineInfo();
-    for (int i = 0; i < std::min<int>(m.toTriggerCount, kMaxTriggerKinds); ++i) modes.Add(m.toTriggerName[i]);
+    for (int i = 0; i < std::min<int>(m.toTriggerCount, kMaxTriggerKinds); ++i)
+        modes.Add(MachineNameText(m.toTriggerName[i]));
     triggerBox->Add(new wxStaticText(p, wxID_STATIC, wxGetTranslation("trigger:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     trigger_ = new wxChoice(p, kTrigger, wxDefaultPosition, wxDefaultSize, modes, 0, wxDefaultValidator, "choice");
     triggerBox->Add(trigger_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

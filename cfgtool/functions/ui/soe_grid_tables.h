@@ -6,6 +6,7 @@
 #include "cfgtool/functions/soe_models.h"
 
 #include <wx/grid.h>
+#include <wx/translation.h>
 
 class SOEDiGridTable : public wxGridTableBase {
 public:
@@ -38,7 +39,12 @@ public:
     wxString GetTypeName(int row, int col) override;
     bool CanGetValueAs(int row, int col, const wxString& typeName) override;
     bool CanSetValueAs(int row, int col, const wxString& typeName) override { return CanGetValueAs(row, col, typeName); }
-    wxString GetValue(int row, int col) override { return col == 0 ? model_.Name(row) : wxString(); }
+    wxString GetValue(int row, int col) override {
+        if (col != 0) return wxString();
+        // A row without a source reads "<None>" in the model; shown in the user's language.
+        const wxString name = model_.Name(row);
+        return model_.HasSource(row) || name.empty() ? name : wxGetTranslation(name);
+    }
     void SetValue(int, int, const wxString&) override {}
     bool GetValueAsBool(int row, int col) override { return model_.Bool(row, col); }
     void SetValueAsBool(int row, int col, bool value) override;

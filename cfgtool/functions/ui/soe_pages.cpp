@@ -91,7 +91,7 @@ public:
         wxArrayString names;
         for (int i = 0; i < areaCount; ++i) {
             areas[i] = {m.aiDataAreaName[i], m.aiDataAreaUnit[i], m.aiDataAreaSize[i]};
-            names.Add(m.aiDataAreaName[i]);
+            names.Add(MachineNameText(m.aiDataAreaName[i]));
         }
         SoeAiModel& model = table_->Model();
         model.SetAreas(areas, areaCount);
@@ -184,7 +184,7 @@ private:
     void RefreshAreas() {
         ReadControls();
         countB_->SetValue(settings_.countB);
-        labelA_->SetLabel(wxString::Format("chn%d - chn%d:", 0, settings_.countA - 1));
+        labelA_->SetLabel(wxString::Format(wxGetTranslation("chn%d - chn%d:"), 0, settings_.countA - 1));
         if (SoeAiModel::AreaBUsable(settings_)) {
             typeB_->Enable();
             offsetB_->Enable();
@@ -195,8 +195,9 @@ private:
             offsetB_->SetRange(0, 0);
             ReadControls();
         }
-        labelB_->SetLabel(settings_.countB != 0 ? wxString::Format("chn%d - chn%d:", settings_.countA, n_ - 1)
-                                                : wxString("chn<None>:"));
+        labelB_->SetLabel(settings_.countB != 0
+                              ? wxString::Format(wxGetTranslation("chn%d - chn%d:"), settings_.countA, n_ - 1)
+                              : wxGetTranslation("chn<None>:"));
         table_->Model().SetChannelNames(settings_);
         grid_->ForceRefresh();
         Layout();

@@ -1,0 +1,339 @@
+// After a user chooses 简体中文 and starts the tool again: every text the configuration tool
+// shows in its menus and pages, and the data-log tool in its windows, is Chinese. The test lists
+// each text still English and fails on any; proper names, units, numbers and the few texts the
+// tool keeps English on purpose are all it lets through.
+#include "tests/cfgtool/tool_window_fixture.h"
+
+#include "base/app_folders.h"
+#include "base/text.h"
+#include "cfgtool/protocol_codes.h"
+#include "cfgtool/ui/tool_window_hooks.h"
+#include "dlog_file_builder.h"
+#include "dlogtool/dlog_tool.h"
+#include "dlogtool/dlog_types.h"
+#include "dlogtool/parser_test.h"
+#include "dlogtool/ui/data_log_tool.h"
+#include "dlogtool/ui/format_save_dlg.h"
+#include "dlogtool/ui/format_table_frame.h"
+#include "dlogtool/ui/parser_test_dlg.h"
+#include "dlogtool/ui/sd_file_frame.h"
+#include "support/screen_shot.h"
+#include "support/wait_until.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/treebook.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Words a Chinese user reads as they stand: names of protocols (as the tool spells them), data
+// formats, buses, devices, memory areas and file kinds, units.
+const char* const kNames[] = {
+    "Modbus", "TCP",  "UDP", "IP",   "RTU",  "ASCII", "ASCii", "JSON",  "CPU",   "ID",  "SOE", "USB",
+    "UART",   "GPRS", "DNS", "DHCP", "SMTP", "POP",   "CLF",   "Tavik", "Excel", "PDF", "MCU", "RS",
+    "COM",    "MAC",  "PC",  "ms",   "s",    "V",     "bps",   "Hz",    "KB",    "MB",  "AI",  "AIW",
+    "VB",     "VW",   "VD",  "MB",   "MW",   "MD",    "SD",    "OK",    "Q",     "I",   "C",
+};
+
+// The export format the user defines in the test: its name is the user's.
+const char kUserFormat[] = "Boiler";
+
+// A host name (the DNS name a data-centre choice starts with) is a value, not a text.
+bool IsHostName(const wxString& text) {
+    return text.Find(' ') == wxNOT_FOUND && text.Find('.') != wxNOT_FOUND && !text.StartsWith(".") &&
+           !text.EndsWith(".") &&
+           text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-.") == wxString::npos;
+}
+
+// Whole texts the tool keeps English: protocol descriptions (the channel's choice book shows them
+// as they are registered), the items that bypass the catalog (the log area's box among them; texts
+// are compared without their mnemonics), the user's format name, the formula language's variables
+// and example, and the data-type names.
+bool KeptEnglish(const wxString& text) {
+    size_t count = 0;
+    const ProtocolCodeEntry* rows = ProtocolCodeTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (text == wxString::FromAscii(rows[i].description)) return true;
+    static const char* const kKept[] = {"Export Menory Map ...",
+                                        "Export Menory Map with a file name",
+                                        "Info Out Bar.",
+                                        "Log window",
+                                        kUserFormat,
+                                        CParserTestForm::kExampleFunction};
+    for (const char* k : kKept)
+        if (text == k) return true;
+    for (const char* v : CParserTestForm::kVariableNames)
+        if (text == v) return true;
+    for (int type = 0; !DlogDataTypeName(type).empty(); ++type)
+        if (text == DlogDataTypeName(type)) return true;
+    return IsHostName(text);
+}
+
+wxChoicebook* FindProtocolBook(wxWindow* w) {
+    if (auto* book = dynamic_cast<wxChoicebook*>(w)) return book;
+    for (wxWindow* child : w->GetChildren())
+        if (wxChoicebook* book = FindProtocolBook(child)) return book;
+    return nullptr;
+}
+
+bool HasChinese(const wxString& text) {
+    for (wxUniChar c : text)
+        if (c.GetValue() >= 0x2E80) return true;
+    return false;
+}
+
+// Whether a shown text is English a Chinese user would have to read: letters that make words
+// other than the names above.
+bool StillEnglish(const wxString& shown) {
+    wxString text = wxStripMenuCodes(shown, wxStrip_Mnemonics | wxStrip_Accel);
+    text.Trim(true).Trim(false);
+    if (text.empty() || HasChinese(text) || KeptEnglish(text)) return false;
+    static const std::set<wxString> names(std::begin(kNames), std::end(kNames));
+    wxString word;
+    for (size_t i = 0; i <= text.length(); ++i) {
+        const wxUniChar c = i < text.length() ? text[i] : wxUniChar(' ');
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            word += c;
+            continue;
+        }
+        if (!word.empty() && !names.count(word)) return true;
+        word.clear();
+    }
+    return false;
+}
+
+class ShownTexts {
+public:
+    void Add(const wxString& where, const wxString& text) {
+        if (StillEnglish(text)) english_.insert(where + ": \"" + text + "\"");
+    }
+    void AddMenus(const wxString& where, wxMenuBar* bar) {
+        if (bar == nullptr) return;
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            Add(where + " menu", bar->GetMenuLabel(i));
+            AddMenu(where + " menu " + bar->GetMenuLabelText(i), bar->GetMenu(i));
+        }
+    }
+    void AddMenu(const wxString& where, wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            Add(where, item->GetItemLabel());
+            Add(where + " help", item->GetHelp());
+            if (item->GetSubMenu()) AddMenu(where + " " + item->GetItemLabelText(), item->GetSubMenu());
+        }
+    }
+    // The window's own texts and those of every window in it; typed values and log lines are
+    // the user's and the device's, not the tool's.
+    void AddWindow(const wxString& where, wxWindow* w) {
+        if (w == nullptr) return;
+        if (auto* grid = dynamic_cast<wxGrid*>(w)) {
+            for (int c = 0; c < grid->GetNumberCols(); ++c) Add(where + " column", grid->GetColLabelValue(c));
+            return;
+        }
+        if (auto* list = dynamic_cast<wxListCtrl*>(w)) {
+            if (list->InReportView()) {
+                for (int c = 0; c < list->GetColumnCount(); ++c) {
+                    wxListItem item;
+                    item.SetMask(wxLIST_MASK_TEXT);
+                    list->GetColumn(c, item);
+                    Add(where + " column", item.GetText());
+                }
+            }
+            return;
+        }
+        // The log area's three buttons keep their English texts.
+        const int id = w->GetId();
+        if (id == kToolClearText || id == kToolClearLog || id == kToolExitButton) return;
+        if (dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
+            dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxStaticBox*>(w))
+            Add(where, w->GetLabel());
+        if (auto* radio = dynamic_cast<wxRadioBox*>(w)) {
+            Add(where, radio->GetLabel());
+            for (unsigned i = 0; i < radio->GetCount(); ++i) Add(where + " choice", radio->GetString(i));
+        }
+        if (auto* choice = dynamic_cast<wxChoice*>(w))
+            for (unsigned i = 0; i < choice->GetCount(); ++i) Add(where + " choice", choice->GetString(i));
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(w)) {
+            // The page book's tree shows page labels, which are names of records, not texts.
+            if (!dynamic_cast<wxTreebook*>(w))
+                for (size_t i = 0; i < book->GetPageCount(); ++i) Add(where + " tab", book->GetPageText(i));
+        }
+        if (auto* bar = dynamic_cast<wxStatusBar*>(w))
+            for (int i = 0; i < bar->GetFieldsCount(); ++i) Add(where + " status", bar->GetStatusText(i));
+        for (wxWindow* child : w->GetChildren())
+            if (!child->IsTopLevel()) AddWindow(where, child);
+    }
+    const std::set<wxString>& English() const { return english_; }
+
+private:
+    std::set<wxString> english_;
+};
+
+// Looks at a modal dialog's texts and closes it.
+template <class D>
+class LookAt : public wxExpectModalBase<D> {
+public:
+    LookAt(ShownTexts* texts, const char* where) : texts_(texts), where_(where) {}
+
+protected:
+    int OnInvoked(D* dialog) const override {
+        texts_->Add(where_, dialog->GetTitle());
+        texts_->AddWindow(where_, dialog);
+        return wxID_CANCEL;
+    }
+
+private:
+    ShownTexts* texts_;
+    wxString where_;
+};
+
+class ChineseInterface : public cfgwin::ToolWindowTest {
+protected:
+    void SetUp() override {
+        activeLoop_.reset(new wxEventLoopActivator(&loop_));
+        ToolWindowTest::SetUp();
+        SetSdFileToolFactory(OpenDataLogTool);
+    }
+    void TearDown() override {
+        if (GetDataLogTool()) {
+            GetDataLogTool()->Close(true);
+            EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
+        }
+        ToolWindowTest::TearDown();
+        InstallToolTranslations(kLanguageEnglish);
+        activeLoop_.reset();
+    }
+    void Choose(wxFrame* window, int id) {
+        window->UpdateWindowUI();
+        wxMenuItem* item = window->GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr) << "no menu item " << id;
+        ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
+        window->ProcessCommand(item);
+        rstest::PumpEvents();
+    }
+
+    wxGUIEventLoop loop_;
+    std::unique_ptr<wxEventLoopActivator> activeLoop_;
+    rstest::TempDir dir_;
+};
+
+TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
+    // Chosen in the options dialog; it takes effect when the tool starts again.
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+    ShownTexts texts;
+    texts.AddMenus("main window", frame->GetMenuBar());
+
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    texts.AddMenus("main window", frame->GetMenuBar());
+    wxTreebook* book = frame->Book();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        if (book->GetPage(i) == nullptr) continue;
+        book->SetSelection(i);
+        rstest::PumpEvents();
+        ASSERT_EQ(book->GetSelection(), static_cast<int>(i)) << book->GetPageText(i);
+        texts.AddWindow("page " + book->GetPageText(i), book->GetPage(i));
+        // A picture of every page and of every protocol page of a channel, to look for cut texts;
+        // the protocol shown changes without an event, so the page stays unedited.
+        const std::string shot = "cfgtool_page_" + book->GetPageText(i).utf8_string();
+        wxChoicebook* protocols = FindProtocolBook(book->GetPage(i));
+        if (!protocols) {
+            EXPECT_TRUE(SaveWindowShot(frame, shot + "_zh.png")) << shot;
+        } else {
+            const int shown = protocols->GetSelection();
+            for (size_t p = 0; p < protocols->GetPageCount(); ++p) {
+                protocols->ChangeSelection(p);
+                rstest::PumpEvents();
+                EXPECT_TRUE(SaveWindowShot(frame, shot + "_" + std::to_string(p) + "_zh.png"))
+                    << shot << " " << p;
+            }
+            protocols->ChangeSelection(shown);
+        }
+    }
+    texts.AddWindow("main window", frame);
+
+    // The data-log tool with a file open, its format table, and its dialogs.
+    const wxString folder = TheDlogTool().Formats().GetUserExportFormatFolder();
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::string boiler = "[colinfo]\ncols=2\n[col0]\nen=1\nalias=Temp\n[col1]\nen=1\nalias=Level\n";
+    ASSERT_TRUE(rstest::WriteBytes(JoinPath(folder, wxString(kUserFormat) + ".txls").utf8_string(),
+                                   std::vector<uint8_t>(boiler.begin(), boiler.end())));
+    Command(kToolSdFileTool);
+    sdfilefram* viewer = GetDataLogTool();
+    ASSERT_NE(viewer, nullptr);
+    dlogtest::DlogBuilder b;
+    b.Add(kDlogMemVB, kDlogUint16, 100, 2);
+    std::vector<uint8_t> f = b.Header();
+    for (uint32_t i = 0; i < 5; ++i) dlogtest::Append(&f, b.Record(dlogtest::Stamp(24, 3, 4, 5, 6, int(i)), {double(i), 7}));
+    const std::string log = dir_.File("dlog.dat");
+    ASSERT_TRUE(rstest::WriteBytes(log, f));
+    prompt.paths.push_back(wxString::FromUTF8(log.c_str()));
+    Choose(viewer, sdfilefram::ID_OPEN);
+    ASSERT_TRUE(TheDlogTool().IsLoaded());
+    Choose(viewer, sdfilefram::ID_FORMAT_FIRST + 1);
+    texts.Add("data-log viewer", viewer->GetTitle());
+    texts.AddMenus("data-log viewer", viewer->GetMenuBar());
+    texts.AddWindow("data-log viewer", viewer);
+    // The record list's head row: the tool's two words, then the user's aliases.
+    auto* records = dynamic_cast<wxListCtrl*>(viewer->FindWindow(sdfilefram::ID_RECORDS));
+    ASSERT_NE(records, nullptr);
+    ASSERT_GT(records->GetItemCount(), 0);
+    texts.Add("data-log records head", records->GetItemText(0, 0));
+    texts.Add("data-log records head", records->GetItemText(0, 1));
+    // The check report: the file's path, then the tool's lines.
+    auto* report = dynamic_cast<wxTextCtrl*>(viewer->FindWindow(sdfilefram::ID_REPORT));
+    ASSERT_NE(report, nullptr);
+    ASSERT_GT(report->GetNumberOfLines(), 2);
+    for (int line = 1; line < report->GetNumberOfLines(); ++line)
+        texts.Add("data-log check report", report->GetLineText(line));
+    EXPECT_TRUE(SaveWindowShot(viewer, "dlogtool_viewer_file_zh.png"));
+
+    Choose(viewer, sdfilefram::ID_FORMAT_TABLE);
+    BugsGridFrame* table = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<BugsGridFrame*>(top)) table = t;
+    ASSERT_NE(table, nullptr);
+    texts.Add("format table", table->GetTitle());
+    texts.AddMenus("format table", table->GetMenuBar());
+    texts.AddWindow("format table", table);
+    EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table_zh.png"));
+    wxTEST_DIALOG(Choose(table, BugsGridFrame::ID_SAVE_ADVANCED),
+                  LookAt<sdformatsavedlg>(&texts, "format save dialog"));
+    Choose(table, BugsGridFrame::ID_EXIT);
+    EXPECT_TRUE(rstest::PumpUntil(
+        [&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (dynamic_cast<BugsGridFrame*>(top) && !top->IsBeingDeleted()) return false;
+            return true;
+        },
+        "the table window closes"));
+    wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST), LookAt<parsertestdlg>(&texts, "formula test dialog"));
+
+    wxString list;
+    for (const wxString& t : texts.English()) list += "\n  " + t;
+    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
+                                         << list.utf8_string();
+}
+
+}  // namespace
