@@ -7,6 +7,7 @@
 #include "dlogtool/xlsx_workbook_writer.h"
 
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -77,7 +78,8 @@ private:
         return code;
     }
     wxString WriteError() const {
-        return wxString::Format("Cannot write the workbook: %s", wxString::FromUTF8(writer_.Error().c_str()));
+        return wxString::Format(wxGetTranslation("Cannot write the workbook: %s"),
+                                wxString::FromUTF8(writer_.Error().c_str()));
     }
     int WriteFailed(wxString* error) { return Fail(kDlogExportWriteFailed, WriteError(), error); }
     bool WriteInfoSheet();
@@ -198,35 +200,40 @@ int CExport::WriteDataSheet(uint32_t k, uint32_t* counter, wxString* error) {
         uint32_t whole = 0;
         if (!file_.ReadRecords(*counter, run, buffer_.data(), &whole))
             return Fail(kDlogExportReadFailed,
-                        wxString::Format("Cannot read record %u of %s; the export stopped.", *counter + whole,
-                                         file_.Path()),
+                        wxString::Format(wxGetTranslation("Cannot read record %u of %s; the export stopped."),
+                                         *counter + whole, file_.Path()),
                         error);
         for (uint32_t r = 0; r < run; ++r, ++i, ++*counter)
             if (!WriteRecordRow(kDlogFirstDataRow + i, *counter, buffer_.data() + size_t(r) * recordSize))
                 return WriteFailed(error);
-        if (!Report(*counter, kConvertMessage)) return Fail(kDlogExportCancelled, "Export cancelled.", error);
+        if (!Report(*counter, kConvertMessage))
+            return Fail(kDlogExportCancelled, wxGetTranslation("Export cancelled."), error);
     }
     return kDlogExportOk;
 }
 
 int CExport::Run(wxString* error) {
     if (!file_.IsOpen() || file_.LastCheck() < 0)
-        return Fail(kDlogExportNotLoaded, "No data-log file is loaded.", error);
+        return Fail(kDlogExportNotLoaded, wxGetTranslation("No data-log file is loaded."), error);
     if (!file_.IsLoaded())
         return Fail(kDlogExportNotLoaded,
-                    wxString::Format("The data-log file %s was refused: %s", file_.Path(),
+                    wxString::Format(wxGetTranslation("The data-log file %s was refused: %s"), file_.Path(),
                                      DlogCheckMeaning(file_.LastCheck())),
                     error);
     // The value list must describe this file's records, or the walk would leave the record.
     if (columns_.size() != static_cast<size_t>(file_.ValueCount()) ||
         DlogStampSize(file_.Header().StampKind()) + valueBytes_ != file_.RecordSize())
-        return Fail(kDlogExportNotLoaded, "The value list does not belong to the loaded data-log file.", error);
+        return Fail(kDlogExportNotLoaded,
+                    wxGetTranslation("The value list does not belong to the loaded data-log file."), error);
     if (kDlogFirstValueColumn + enabledCount_ > kXlsxMaxColumns)
         return Fail(kDlogExportTooManyColumns,
-                    wxString::Format("%u values are enabled; a sheet holds at most %u. Disable some in the format.",
-                                     enabledCount_, kXlsxMaxColumns - kDlogFirstValueColumn),
+                    wxString::Format(
+                        wxGetTranslation(
+                            "%u values are enabled; a sheet holds at most %u. Disable some in the format."),
+                        enabledCount_, kXlsxMaxColumns - kDlogFirstValueColumn),
                     error);
-    if (!Report(0, kConvertMessage)) return Fail(kDlogExportCancelled, "Export cancelled.", error);
+    if (!Report(0, kConvertMessage))
+        return Fail(kDlogExportCancelled, wxGetTranslation("Export cancelled."), error);
     if (!WriteInfoSheet()) return WriteFailed(error);
     int rc = WriteDataSheets(error);
     if (rc != kDlogExportOk) return rc;
@@ -273,12 +280,17 @@ int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogVal
     struct stat target, source;
     if (::stat(path.fn_str(), &target) == 0 && ::stat(file.Path().fn_str(), &source) == 0 &&
         target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
-        if (error) *error = wxString::Format("%s is the data-log file itself; choose another name for the workbook.", path);
+        if (error)
+            *error = wxString::Format(
+                wxGetTranslation("%s is the data-log file itself; choose another name for the workbook."),
+                path);
         return kDlogExportWriteFailed;
     }
     CXlsxWorkbookWriter writer;
     if (!writer.Open(path)) {
-        if (error) *error = wxString::Format("Cannot write the workbook %s: %s", path, wxString::FromUTF8(writer.Error().c_str()));
+        if (error)
+            *error = wxString::Format(wxGetTranslation("Cannot write the workbook %s: %s"), path,
+                                      wxString::FromUTF8(writer.Error().c_str()));
         return kDlogExportWriteFailed;
     }
     int result = WriteWorkbook(file, values, formats, writer, progress, error);

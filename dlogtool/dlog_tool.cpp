@@ -96,7 +96,8 @@ bool CDlogTool::ReadPage(uint32_t offset, uint32_t count, DlogRecordPage* page, 
     page->rows.clear();
     page->columns.push_back({wxString(), kIndexColumnChars});
     page->columns.push_back({wxString(), kStampColumnChars});
-    std::vector<wxString> head = {"RecIdx", "Time Stamp"};
+    std::vector<wxString> head = {wxTRANSLATE("RecIdx"),
+                                  wxTRANSLATE("Time Stamp")};  // translated where shown
     for (size_t j = 0; j < values_.size(); ++j) {
         if (!enabled(j)) continue;
         const wxString alias = j < fmt.size() ? fmt[j].alias : wxString();

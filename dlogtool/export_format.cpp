@@ -159,7 +159,7 @@ void CDlogExportFormats::CompileColumnScripts() { scripts_.Compile(ColumnScripts
 
 bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error) {
     if (!IsPlainFileName(name) || name == kDlogFormatNone) {
-        if (error) *error = wxString::Format("\"%s\" cannot name a format file.", name);
+        if (error) *error = wxString::Format(wxGetTranslation("\"%s\" cannot name a format file."), name);
         return false;
     }
     // Every row goes back, so the edits of rows beyond the loaded columns are kept too.
@@ -172,7 +172,7 @@ bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error)
 
     const wxString& folder = GetUserExportFormatFolder();
     if (!EnsureFolder(folder)) {
-        if (error) *error = wxString::Format("Cannot create the folder %s.", folder);
+        if (error) *error = wxString::Format(wxGetTranslation("Cannot create the folder %s."), folder);
         return false;
     }
     // The other content of the file stays, unless the file is too large to be a format.
@@ -187,7 +187,7 @@ bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error)
     }
     wxMemoryOutputStream out;
     if (!cfg->Save(out, wxConvUTF8)) {
-        if (error) *error = "Cannot build the format file.";
+        if (error) *error = wxGetTranslation("Cannot build the format file.");
         return false;
     }
     std::string utf8(out.GetLength(), '\0');
@@ -199,7 +199,7 @@ bool CDlogExportFormats::SaveExportFormat(const wxString& name, wxString* error)
     wxString path = JoinPath(folder, name + kDlogFormatExtension);
     wxString why;
     if (!WriteFileAtomic(path, bytes, &why)) {
-        if (error) *error = wxString::Format("Cannot write %s: %s", path, why);
+        if (error) *error = wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, why);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "dlogtool/dlog_types.h"
 
 #include <fparser.hh>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cctype>
@@ -78,7 +79,7 @@ void CParserTestForm::ReadVariables() {
 void CParserTestForm::Evaluate() {
     output_.clear();
     if (function_.empty()) {
-        output_ = "Function is Empty!";
+        output_ = wxGetTranslation("Function is Empty!");
         return;
     }
     wxString error;

@@ -5,6 +5,8 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/retentive_table.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,8 +24,9 @@ namespace {
 const char* const kFilterTexts[kInputFilterCodes] = {"0.0", "0.2", "0.4", "0.8", "1.6", "3.2", "6.4", "12.8"};
 const char* const kGroupLabels[kInputFilterGroups] = {"I0.0 - 3", "I0.4 - 7", "I1.0 - 3", "I1.4 - 7",
                                                        "I2.0 - 3", "I2.4 - 7", "I3.0 - 3", "I3.4 - 7"};
-const char* const kLevelTexts[kProtectionLevels] = {"Level 1 (No protect)", "Level 2 (Partial Protect)",
-                                                    "Level 3 (Max Protect)"};
+const char* const kLevelTexts[kProtectionLevels] = {wxTRANSLATE("Level 1 (No protect)"),
+                                                    wxTRANSLATE("Level 2 (Partial Protect)"),
+                                                    wxTRANSLATE("Level 3 (Max Protect)")};
 enum { kRangeSize = 5, kRangeCount = 6 };
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "cfgtool/app_settings.h"
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -21,8 +21,8 @@ wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)
 
 wxSizer* OkCancelRow(wxWindow* parent) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(MakeToolButton(parent, wxID_OK, Tr("OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row->Add(MakeToolButton(parent, wxID_CANCEL, Tr("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(MakeLabelButton(parent, wxID_OK, Tr("OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(MakeLabelButton(parent, wxID_CANCEL, Tr("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return row;
 }
 

@@ -7,8 +7,8 @@
 #include "cfgtool/device_param.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
 #include "gui/ui/form_binder.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -132,7 +132,7 @@ void ParamFormPage::CreateContent() {
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddSpacer(ApplyIndent());
-    buttons->Add(MakeToolButton(this, kToolApply, wxGetTranslation("&Apply")));
+    buttons->Add(MakeLabelButton(this, kToolApply, wxGetTranslation("&Apply")));
     top->Add(buttons, 0, wxALL, 5);
     SetSizer(top);
     binder_ = std::make_unique<gui::FormBinder>(form_, this);

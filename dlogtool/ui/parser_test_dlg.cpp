@@ -2,6 +2,7 @@
 #include "dlogtool/ui/parser_test_dlg.h"
 
 #include "dlogtool/dlog_types.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -82,7 +83,7 @@ void parsertestdlg::BuildControls() {
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_RUN, Tr("Run")), 0, wxALL, 4);
     buttons->Add(new wxButton(this, ID_CLEAR, Tr("Clear")), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, ID_QUIT, Tr("&Quit")), 0, wxALL, 4);
+    buttons->Add(MakeLabelButton(this, ID_QUIT, Tr("&Quit")), 0, wxALL, 4);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 4);
 
     SetSizer(top);

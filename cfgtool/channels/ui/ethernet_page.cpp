@@ -5,9 +5,9 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/widgets_page.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/checkbox.h>
 #include <wx/log.h>
@@ -78,7 +78,7 @@ public:
         top->Add(grids[1], 0, wxALL, 5);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->AddSpacer(350);
-        apply_ = MakeToolButton(this, kToolApply, wxGetTranslation("&Apply"));
+        apply_ = MakeLabelButton(this, kToolApply, wxGetTranslation("&Apply"));
         row->Add(apply_);
         top->Add(row, 0, wxALL, 5);
         SetSizer(top);

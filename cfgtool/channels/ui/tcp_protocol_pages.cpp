@@ -10,7 +10,7 @@
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -64,7 +64,7 @@ protected:
     void ApplyRow(wxSizer* top) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->AddSpacer(400);
-        Slots().apply = MakeToolButton(this, kToolApply, T("&Apply"));
+        Slots().apply = MakeLabelButton(this, kToolApply, T("&Apply"));
         row->Add(Slots().apply);
         top->Add(row, 0, wxALL, 5);
     }
@@ -128,7 +128,8 @@ protected:
         TcpPageControls& s = Slots();
         wxStaticBoxSizer* sys = Group(top, T("system event..."));
         auto* sysRow = new wxBoxSizer(wxHORIZONTAL);
-        const char* const initial[8] = {"syslog", "SOE", "rev", "rev", "rev", "rev", "rev", "rev"};
+        const char* const initial[8] = {
+            wxTRANSLATE("syslog"), "SOE", wxTRANSLATE("rev"), "rev", "rev", "rev", "rev", "rev"};
         for (int i = 0; i < 8; ++i) {
             s.systemEvents[i] = new wxCheckBox(sys->GetStaticBox(), firstSystemId ? firstSystemId + i : wxID_ANY,
                                                T(initial[i]), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,

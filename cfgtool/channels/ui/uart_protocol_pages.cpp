@@ -10,7 +10,7 @@
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -79,11 +79,11 @@ protected:
     void ApplyRow(wxSizer* top, bool withIsp = false) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         if (withIsp) {
-            Slots().isp = MakeToolButton(this, kGprsIspId, T("ISP..."));
+            Slots().isp = MakeLabelButton(this, kGprsIspId, T("ISP..."));
             row->Add(Slots().isp);
         }
         row->AddSpacer(400);
-        Slots().apply = MakeToolButton(this, kToolApply, T("&Apply"));
+        Slots().apply = MakeLabelButton(this, kToolApply, T("&Apply"));
         row->Add(Slots().apply);
         top->Add(row, 0, wxALL, 5);
     }

@@ -7,8 +7,8 @@
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
-#include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/choice.h>
 #include <wx/log.h>
@@ -81,7 +81,7 @@ void dlog_file::CreateContent() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddSpacer(350);
-    buttons->Add(MakeToolButton(this, kToolApply, wxGetTranslation("&Apply")));
+    buttons->Add(MakeLabelButton(this, kToolApply, wxGetTranslation("&Apply")));
     top->Add(buttons, 0, wxALL, 5);
     SetSizer(top);
     Layout();

@@ -1,7 +1,7 @@
 // Data-log source list and source dialog.
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 
-#include "cfgtool/ui/tool_button.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -45,8 +45,8 @@ bool Dlg_userdef::Create(DlogSourceRecord* record, wxWindow* parent, wxWindowID 
     box->Add(grid, 1, wxALL | wxEXPAND, 5);
     top->Add(box, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(MakeToolButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
-    buttons->Add(MakeToolButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_CENTER);
 
     if (record_) form_.Load(*record_);

@@ -3,7 +3,7 @@
 
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -95,7 +95,8 @@ void dlg_emailrecive::CreateControls() {
     top->Add(triggerBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* systemBox = new wxStaticBoxSizer(wxHORIZONTAL, this, wxGetTranslation("system event..."));
-    const char* systemLabels[8] = {"syslog", "controller log", "rev", "rev", "rev", "rev", "rev", "rev"};
+    const char* rev = wxTRANSLATE("rev");
+    const char* systemLabels[8] = {wxTRANSLATE("syslog"), wxTRANSLATE("controller log"), rev, rev, rev, rev, rev, rev};
     for (int i = 0; i < 8; ++i) {
         boxes_[i] = new wxCheckBox(systemBox->GetStaticBox(), kSystemIds[i], wxGetTranslation(systemLabels[i]),
                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
@@ -118,8 +119,8 @@ void dlg_emailrecive::CreateControls() {
     top->Add(dlogGroup_, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(MakeToolButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
-    buttons->Add(MakeToolButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);

@@ -7,10 +7,10 @@
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_folders.h"
-#include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "cfgtool/ui/widgets_frame.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -189,8 +189,8 @@ fsDlogDirectionSet::fsDlogDirectionSet(wxWindow* parent, wxWindowID id, const wx
     path_ = new wxStaticText(this, wxID_ANY, c.DlogSavePath);
     top->Add(path_, 0, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(MakeToolButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
-    buttons->Add(MakeToolButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_CENTER);
     SetSizerAndFit(top);
     Centre();

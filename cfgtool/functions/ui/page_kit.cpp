@@ -4,8 +4,8 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/tool_command_ids.h"
-#include "cfgtool/ui/tool_button.h"
 #include "cfgtool/ui/tool_images.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/sizer.h>
 #include <wx/translation.h>
@@ -16,8 +16,9 @@ bool StoreParamBlock(uint32_t id, uint8_t* data) { return DispatchImageParam(id,
 wxSizer* MakeApplyRow(wxWindow* parent, int indent, bool withDefault) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(indent);
-    if (withDefault) row->Add(MakeToolButton(parent, kToolDefault, wxGetTranslation("Default")), 0, wxRIGHT, 5);
-    row->Add(MakeToolButton(parent, kToolApply, wxGetTranslation("&Apply")));
+    if (withDefault)
+        row->Add(MakeLabelButton(parent, kToolDefault, wxGetTranslation("Default")), 0, wxRIGHT, 5);
+    row->Add(MakeLabelButton(parent, kToolApply, wxGetTranslation("&Apply")));
     return row;
 }
 

@@ -66,7 +66,7 @@ public:
         top->Add(levelRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
         top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
         fields_ = new wxFlexGridSizer(3, 8, 8);
-        const char* labels[2] = {"Enter a password", "Confirm password"};
+        const char* labels[2] = {wxTRANSLATE("Enter a password"), wxTRANSLATE("Confirm password")};
         for (int f = 0; f < 2; ++f) {
             fields_->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(labels[f])), 0, wxALIGN_CENTER_VERTICAL);
             password_[f] = MakeField(f, wxString(), false);

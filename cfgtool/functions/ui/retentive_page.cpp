@@ -27,7 +27,7 @@ public:
         auto* top = new wxBoxSizer(wxVERTICAL);
         auto* grid = new wxFlexGridSizer(5, 6, 10);
         grid->AddSpacer(0);
-        for (const char* head : {"Data Area", "Offset", "Count"})
+        for (const char* head : {wxTRANSLATE("Data Area"), wxTRANSLATE("Offset"), wxTRANSLATE("Count")})
             grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(head)));
         grid->AddSpacer(0);
         wxArrayString areas;

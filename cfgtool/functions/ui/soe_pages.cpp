@@ -104,7 +104,8 @@ public:
         wxWindow* parent = box->GetStaticBox();
         auto* grid = new wxFlexGridSizer(4, 6, 10);
         grid->AddSpacer(0);
-        for (const char* head : {"channel count", "Memory type", "Offset"})
+        for (const char* head :
+             {wxTRANSLATE("channel count"), wxTRANSLATE("Memory type"), wxTRANSLATE("Offset")})
             grid->Add(new wxStaticText(parent, wxID_ANY, wxGetTranslation(head)));
         labelA_ = new wxStaticText(parent, wxID_ANY, "chn0-xx");
         countA_ = new wxSpinCtrl(parent, kCountA, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,

@@ -17,6 +17,7 @@
 #include "dlogtool/ui/format_table_frame.h"
 #include "dlogtool/ui/parser_test_dlg.h"
 #include "dlogtool/ui/sd_file_frame.h"
+#include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/wait_until.h"
 
@@ -37,6 +38,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treebook.h>
+
+#include <gtk/gtk.h>
 
 #include <set>
 #include <string>
@@ -87,11 +90,24 @@ bool KeptEnglish(const wxString& text) {
     return IsHostName(text);
 }
 
+// No text cut and no control over another, as the Chinese texts lay the window out.
+void ExpectWhole(wxWindow* window, const std::string& where) {
+    for (const std::string& fault : rstest::LayoutFaults(window)) ADD_FAILURE() << where << ": " << fault;
+}
+
 wxChoicebook* FindProtocolBook(wxWindow* w) {
     if (auto* book = dynamic_cast<wxChoicebook*>(w)) return book;
     for (wxWindow* child : w->GetChildren())
         if (wxChoicebook* book = FindProtocolBook(child)) return book;
     return nullptr;
+}
+
+// wxGTK shows a button made with a standard id and that id's stock label with GTK's stock text,
+// in the system's language (English under the "C" locale), whatever the tool's language.
+bool ShowsStockText(wxButton* button) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return gtk_button_get_use_stock(GTK_BUTTON(button->GetHandle()));
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 bool HasChinese(const wxString& text) {
@@ -162,6 +178,8 @@ public:
         // The log area's three buttons keep their English texts.
         const int id = w->GetId();
         if (id == kToolClearText || id == kToolClearLog || id == kToolExitButton) return;
+        if (auto* button = dynamic_cast<wxButton*>(w); button && ShowsStockText(button))
+            english_.insert(where + ": \"" + w->GetLabel() + "\" shown as the toolkit's stock text");
         if (dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
             dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxStaticBox*>(w))
             Add(where, w->GetLabel());
@@ -187,22 +205,29 @@ private:
     std::set<wxString> english_;
 };
 
-// Looks at a modal dialog's texts and closes it.
+// Looks at a modal dialog's texts and layout and closes it.
 template <class D>
 class LookAt : public wxExpectModalBase<D> {
 public:
-    LookAt(ShownTexts* texts, const char* where) : texts_(texts), where_(where) {}
+    LookAt(ShownTexts* texts, const char* where, const char* shot)
+        : texts_(texts), where_(where), shot_(shot) {}
 
 protected:
     int OnInvoked(D* dialog) const override {
+        dialog->Show();
+        rstest::PumpEvents();
         texts_->Add(where_, dialog->GetTitle());
         texts_->AddWindow(where_, dialog);
+        ExpectWhole(dialog, where_.utf8_string());
+        EXPECT_TRUE(SaveWindowShot(dialog, shot_)) << shot_;
+        dialog->Hide();
         return wxID_CANCEL;
     }
 
 private:
     ShownTexts* texts_;
     wxString where_;
+    std::string shot_;
 };
 
 class ChineseInterface : public cfgwin::ToolWindowTest {
@@ -260,13 +285,15 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
         wxChoicebook* protocols = FindProtocolBook(book->GetPage(i));
         if (!protocols) {
             EXPECT_TRUE(SaveWindowShot(frame, shot + "_zh.png")) << shot;
+            ExpectWhole(book->GetPage(i), shot);
         } else {
             const int shown = protocols->GetSelection();
             for (size_t p = 0; p < protocols->GetPageCount(); ++p) {
                 protocols->ChangeSelection(p);
                 rstest::PumpEvents();
-                EXPECT_TRUE(SaveWindowShot(frame, shot + "_" + std::to_string(p) + "_zh.png"))
-                    << shot << " " << p;
+                const std::string protocolShot = shot + "_" + std::to_string(p);
+                EXPECT_TRUE(SaveWindowShot(frame, protocolShot + "_zh.png")) << protocolShot;
+                ExpectWhole(book->GetPage(i), protocolShot);
             }
             protocols->ChangeSelection(shown);
         }
@@ -308,6 +335,7 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     for (int line = 1; line < report->GetNumberOfLines(); ++line)
         texts.Add("data-log check report", report->GetLineText(line));
     EXPECT_TRUE(SaveWindowShot(viewer, "dlogtool_viewer_file_zh.png"));
+    ExpectWhole(viewer, "data-log viewer");
 
     Choose(viewer, sdfilefram::ID_FORMAT_TABLE);
     BugsGridFrame* table = nullptr;
@@ -318,8 +346,9 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     texts.AddMenus("format table", table->GetMenuBar());
     texts.AddWindow("format table", table);
     EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table_zh.png"));
+    ExpectWhole(table, "format table");
     wxTEST_DIALOG(Choose(table, BugsGridFrame::ID_SAVE_ADVANCED),
-                  LookAt<sdformatsavedlg>(&texts, "format save dialog"));
+                  LookAt<sdformatsavedlg>(&texts, "format save dialog", "dlogtool_format_save_zh.png"));
     Choose(table, BugsGridFrame::ID_EXIT);
     EXPECT_TRUE(rstest::PumpUntil(
         [&] {
@@ -328,7 +357,8 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
             return true;
         },
         "the table window closes"));
-    wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST), LookAt<parsertestdlg>(&texts, "formula test dialog"));
+    wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST),
+                  LookAt<parsertestdlg>(&texts, "formula test dialog", "dlogtool_parser_test_zh.png"));
 
     wxString list;
     for (const wxString& t : texts.English()) list += "\n  " + t;

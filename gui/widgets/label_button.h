@@ -5,9 +5,9 @@
 
 #include <wx/button.h>
 
-inline wxButton* MakeToolButton(wxWindow* parent, int id, const wxString& label) {
-    auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                "button");
+inline wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label) {
+    auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
     button->SetId(id);
     return button;
 }
