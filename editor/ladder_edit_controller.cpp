@@ -220,6 +220,17 @@ void LadderEditController::SelectRungsByKey(EditKey key) {
     view_.RefreshAll();
 }
 
+void LadderEditController::SelectAllRungs() {
+    CLadder* ladder = Ladder();
+    if (ladder == nullptr || ladder->GetRungCount() == 0) return;
+    CBusyScope busy(Busy());
+    SetCurrentElement(nullptr);
+    ClearRungSelection(false);
+    block_->SetSelectionAnchor(ladder->GetRung(0));
+    for (int i = 0; i < ladder->GetRungCount(); ++i) SelectRung(ladder->GetRung(i));
+    view_.RefreshAll();
+}
+
 // ---- mouse and keys ---------------------------------------------------------------------------
 
 void LadderEditController::OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift) {

@@ -113,6 +113,9 @@ public:
     void ClearRungSelection(bool repaint);
     void ExtendRungSelection(CRung* rung);
     void SelectRungsByKey(EditKey key);
+    // Select All: every network, as a click on the first network's number and a Shift+click on
+    // the last leave it (no current cell), so cut, copy and delete act on the whole block.
+    void SelectAllRungs();
 
     // Mouse and keys. OnKeyDown returns true when the event is to be passed on.
     void OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift);

@@ -39,6 +39,7 @@ public:
     virtual void Cut(CLadderCanvas& canvas) {}
     virtual void Copy(CLadderCanvas& canvas) {}
     virtual void Paste(CLadderCanvas& canvas) {}
+    virtual void SelectAll(CLadderCanvas& canvas) {}
 };
 
 class CLadderCanvas : public wxScrolledWindow {

@@ -225,6 +225,7 @@ void LadderCanvasEditInput::OnEditCommand(CLadderCanvas&, wxCommandEvent& event)
 void LadderCanvasEditInput::Undo(CLadderCanvas&) { Controller().Undo(); }
 void LadderCanvasEditInput::Cut(CLadderCanvas&) { Controller().Cut(); }
 void LadderCanvasEditInput::Copy(CLadderCanvas&) { Controller().Copy(); }
+void LadderCanvasEditInput::SelectAll(CLadderCanvas&) { Controller().SelectAllRungs(); }
 void LadderCanvasEditInput::Paste(CLadderCanvas&) { Controller().Paste(); }
 
 // ---- view ---------------------------------------------------------------------------------------

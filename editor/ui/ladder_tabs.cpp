@@ -37,7 +37,7 @@ wxBEGIN_EVENT_TABLE(CLadderTabFrame, wxPanel)
     EVT_MENU(CMD_INSERT, CLadderTabFrame::OnEditCommand)
     EVT_MENU_RANGE(CMD_WIRE_LEFT, CMD_BOX_LIST, CLadderTabFrame::OnEditCommand)
     EVT_MENU(CMD_PLACE_INSTRUCTION, CLadderTabFrame::OnEditCommand)
-    EVT_MENU(CMD_SELECT_ALL, CLadderTabFrame::OnConsume)
+    EVT_MENU(CMD_SELECT_ALL, CLadderTabFrame::OnSelectAll)
     EVT_MENU_RANGE(CMD_BLOCK_ADD_CYCLE, CMD_BLOCK_DELETE, CLadderTabFrame::OnConsume)
     EVT_CLOSE(CLadderTabFrame::OnClose)
     EVT_CHILD_FOCUS(CLadderTabFrame::OnChildFocus)
@@ -131,6 +131,11 @@ void CLadderTabFrame::RequestClose() { PostClosePage(this); }
 
 void CLadderTabFrame::OnEditCommand(wxCommandEvent& event) {
     if (canvas_ != nullptr) canvas_->GetInput()->OnEditCommand(*canvas_, event);
+}
+
+// The canvas's popup item.
+void CLadderTabFrame::OnSelectAll(wxCommandEvent&) {
+    if (canvas_ != nullptr && block_ != nullptr) canvas_->GetInput()->SelectAll(*canvas_);
 }
 
 void CLadderTabFrame::OnChildFocus(wxChildFocusEvent& event) {

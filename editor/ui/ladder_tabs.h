@@ -39,8 +39,7 @@ public:
 
 private:
     void OnEditCommand(wxCommandEvent& event);
-    void OnClipboardCommand(wxCommandEvent& event);
-    void OnUpdateClipboard(wxUpdateUIEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
     void OnConsume(wxCommandEvent& event) {}
     void OnClose(wxCloseEvent& event) {}
     void OnChildFocus(wxChildFocusEvent& event);
