@@ -54,6 +54,7 @@ class CFrameScanHost;
 class COutPut;
 class CReferenceViews;
 class CWorkSpace;
+class CSymbolTable;
 class wxBusyInfo;
 class wxFileHistory;
 class MyStatusBar;
@@ -217,6 +218,7 @@ public:
     void OnShowWelcome(const wxCommandEvent& event) override;
     void OnHelp(const wxCommandEvent& event) override;
     void OnAbout(const wxCommandEvent& event) override;
+    void OnSymbolTableCommand(const wxCommandEvent& event) override;
     void OnRun(const wxCommandEvent& event) override;
     void OnStop(const wxCommandEvent& event) override;
     void OnMonitor(const wxCommandEvent& event) override;
@@ -239,6 +241,8 @@ public:
     void OnToggleDeviceWindow(const wxCommandEvent& event) override;
     // Opens the memory, status, cross reference and symbol windows that are not open yet.
     void ShowDiagnosticViews();
+    // The table of the symbol window's page in front; null without one.
+    CSymbolTable* SymbolTableInFront() const;
 
     // Message boxes and file choosers over the window (the program's prompt while it lives).
     IUserPrompt& Prompt() { return prompt_; }

@@ -26,6 +26,7 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
+#include "model/symbol_table.h"
 #include "monitor/ui/reference_views.h"
 #include "transfer/control_memory.h"
 
@@ -66,6 +67,10 @@ CommandState CMainFrame::GetCommandState() const {
     s.showNetworkSymbolTable = ShowNetworkSymbolTableSwitch();
     s.showNetworkComment = ShowNetworkCommentSwitch();
     s.hasProjectTree = projectTree_ != nullptr || workspace_ != nullptr;
+    if (s.activeChild == "symbol") {
+        const CSymbolTable* table = SymbolTableInFront();
+        s.userSymbolTableInFront = table && !table->IsSystemTable();
+    }
     if (ioConfigFrame_ || qx5ConfigFrame_)
         s.openChildren.insert("ioconfig");  // the device windows stand apart from the notebook
     return s;

@@ -22,6 +22,7 @@
 #include "model/symbol_table.h"
 #include "monitor/ui/ladder_debug_canvas.h"
 #include "monitor/ui/reference_views.h"
+#include "monitor/ui/symbol_view.h"
 
 #include <wx/menu.h>
 
@@ -134,6 +135,29 @@ void CMainFrame::OnShowReferenceView(const wxCommandEvent& event) {
         symbols->ShowTable(symbols->GetTable(symbols->GetTableCount() > 1 ? 1 : 0));
     }
     ActivateChildFrame(FindChildFrame(name));
+}
+
+CSymbolTable* CMainFrame::SymbolTableInFront() const {
+    auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(FindChildFrame("symbol"));
+    CSymbolTabFrame* page = symbols ? symbols->GetSelectedPage() : nullptr;
+    return page ? page->GetSymbolTable() : nullptr;
+}
+
+// The symbol window's table commands do what the project tree's do, so the tree keeps one node
+// per table.
+void CMainFrame::OnSymbolTableCommand(const wxCommandEvent& event) {
+    if (!doc_ || !workspace_)
+        return;
+    TreeCtrlBrow* tree = workspace_->GetProjectTree();
+    switch (event.GetId()) {
+    case CMD_SYMBOL_NEW_TABLE: tree->AddSymbolTable(false); break;
+    case CMD_SYMBOL_SYSTEM_TABLE: tree->AddSymbolTable(true); break;
+    case CMD_SYMBOL_DELETE_TABLE:
+        if (CSymbolTable* table = SymbolTableInFront(); table && !table->IsSystemTable())
+            tree->DeleteSymbolTable(table);
+        break;
+    default: break;
+    }
 }
 
 void CMainFrame::ShowDiagnosticViews() {

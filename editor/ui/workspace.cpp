@@ -2,6 +2,7 @@
 #include "editor/ui/workspace.h"
 
 #include "base/text.h"
+#include "base/user_prompt.h"
 #include "editor/ui/instruction_tree.h"
 #include "editor/ui/ladder_tabs.h"
 #include "editor/ui/mnemonic_view.h"
@@ -15,6 +16,7 @@
 #include "model/symbol_tab_mrg.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -309,15 +311,7 @@ void TreeCtrlBrow::DeleteCurrent() {
         if (programBlocks_.IsOk()) Expand(programBlocks_);
         break;
     }
-    case BrowKind::kUserSymbols: {
-        CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
-        if (symbols == nullptr) return;
-        symbols->DeleteTable(static_cast<CSymbolTable*>(data->GetObject()));
-        Delete(current_);
-        current_ = wxTreeItemId();
-        symbols->SetModified(true);
-        break;
-    }
+    case BrowKind::kUserSymbols: DeleteSymbolTableNode(current_); break;
     case BrowKind::kStatusChart:
         if (tables != nullptr) tables->DeleteStatusChart(data->GetObject());
         Delete(current_);
@@ -333,12 +327,42 @@ void TreeCtrlBrow::DeleteCurrent() {
     }
 }
 
+void TreeCtrlBrow::DeleteSymbolTableNode(const wxTreeItemId& item) {
+    BrowItemData* data = GetItemData(item);
+    CLadderDoc* doc = ProjectHost().GetDocument();
+    CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
+    if (symbols == nullptr || data == nullptr || data->GetKind() != BrowKind::kUserSymbols) return;
+    symbols->DeleteTable(static_cast<CSymbolTable*>(data->GetObject()));
+    const bool wasCurrent = current_ == item;
+    Delete(item);
+    if (wasCurrent) current_ = wxTreeItemId();
+    symbols->SetModified(true);
+}
+
+bool TreeCtrlBrow::DeleteSymbolTable(CSymbolTable* table) {
+    if (table == nullptr || !symbolTables_.IsOk()) return false;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = GetFirstChild(symbolTables_, cookie); item.IsOk();
+         item = GetNextChild(symbolTables_, cookie)) {
+        BrowItemData* data = GetItemData(item);
+        if (data != nullptr && data->GetKind() == BrowKind::kUserSymbols && data->GetObject() == table) {
+            DeleteSymbolTableNode(item);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TreeCtrlBrow::AddSymbolTable(bool systemSymbols) {
     CLadderDoc* doc = ProjectHost().GetDocument();
     CSymbolTabMrg* symbols = doc ? doc->GetSymbolTabMrg() : nullptr;
     if (symbols == nullptr) return;
-    // The system symbol file is optional: without it nothing happens and nothing is said.
-    CSymbolTable* table = systemSymbols ? ImportSystemSymbolFile(symbols, GetSystemSymbolFilePath()) : symbols->AddTable();
+    const wxString path = GetSystemSymbolFilePath();
+    if (systemSymbols && !wxFileName::IsFileReadable(path)) {
+        UserPrompt().ShowMessage(U8("没有系统符号文件：") + path, U8("Rungsmith系统符号表"));
+        return;
+    }
+    CSymbolTable* table = systemSymbols ? ImportSystemSymbolFile(symbols, path) : symbols->AddTable();
     if (table == nullptr) return;
     InsertNode(symbolTables_, symbols->IndexOf(table), BrowKind::kUserSymbols, table, table->GetCaption(), 5);
     symbols->ShowTable(table);

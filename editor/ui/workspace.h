@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class CSymbolTable;
 class CWorkSpace;
 
 class BrowItemData : public wxTreeItemData {
@@ -45,6 +46,11 @@ public:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     // What activation and the open command do for a node.
     void Activate(const wxTreeItemId& item);
+    // A new user table, or one read from the system symbol file (the user is told when that file
+    // is missing or unreadable), with its node, shown in the symbol window.
+    void AddSymbolTable(bool systemSymbols);
+    // Deletes a user table and its node; false when the tree has no node for it.
+    bool DeleteSymbolTable(CSymbolTable* table);
 
 private:
     wxTreeItemId AddNode(const wxTreeItemId& parent, const ProjectTreeNode& node);
@@ -52,7 +58,7 @@ private:
                             int image);
     void InsertBlock(int id);
     void DeleteCurrent();
-    void AddSymbolTable(bool systemSymbols);
+    void DeleteSymbolTableNode(const wxTreeItemId& item);
     void OnItemActivated(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);

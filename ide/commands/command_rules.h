@@ -24,6 +24,7 @@ struct CommandState {
     bool showNetworkSymbolTable = true;  // display switch of tool 6117
     bool showNetworkComment = true;      // display switch of tool 6118
     bool hasProjectTree = false;         // the workspace's project tree takes 6080 to 6096
+    bool userSymbolTableInFront = false; // the symbol window's page in front shows a user table
 };
 
 using CommandUpdate = ActionUpdate;

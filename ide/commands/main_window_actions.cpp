@@ -39,6 +39,12 @@ ActionUpdate SymbolWindowRule(const CommandState& s) {
     u.enabled = s.activeChild == "symbol";
     return u;
 }
+// Only a user table can be deleted.
+ActionUpdate UserSymbolTableRule(const CommandState& s) {
+    ActionUpdate u;
+    u.enabled = s.activeChild == "symbol" && s.userSymbolTableInFront;
+    return u;
+}
 ActionUpdate ProjectTreeRule(const CommandState& s) {
     ActionUpdate u;
     u.enabled = s.hasProjectTree && s.projectOpen;
@@ -258,10 +264,13 @@ const Row kRows[] = {
     Child(CMD_CONTACT_RISING, kNoTexts, R<CMD_CONTACT_RISING>, {"", "上升延", Img(72), nullptr}),
     Child(CMD_CONTACT_FALLING, kNoTexts, R<CMD_CONTACT_FALLING>, {"", "下降延", Img(73), nullptr}),
     Child(CMD_SYMBOL_INSERT_ROW, {"&Row(行)", nullptr, nullptr, kNo}, SymbolWindowRule),
-    Child(CMD_SYMBOL_NEW_TABLE, {"&NewSymbolTable(新符号表)", nullptr, nullptr, kNo}, SymbolWindowRule),
-    Child(CMD_SYMBOL_SYSTEM_TABLE, {"&Rungsmith系统符号表", nullptr, nullptr, kNo}, SymbolWindowRule),
+    W(CMD_SYMBOL_NEW_TABLE, {"&NewSymbolTable(新符号表)", nullptr, nullptr, kNo}, &C::OnSymbolTableCommand,
+      SymbolWindowRule),
+    W(CMD_SYMBOL_SYSTEM_TABLE, {"&Rungsmith系统符号表", nullptr, nullptr, kNo}, &C::OnSymbolTableCommand,
+      SymbolWindowRule),
     Child(CMD_SYMBOL_DELETE_SELECTION, {"&Selection(选定)", nullptr, nullptr, kNo}, SymbolWindowRule),
-    Child(CMD_SYMBOL_DELETE_TABLE, {"&Table(当前表)", nullptr, nullptr, kNo}, SymbolWindowRule),
+    W(CMD_SYMBOL_DELETE_TABLE, {"&Table(当前表)", nullptr, nullptr, kNo}, &C::OnSymbolTableCommand,
+      UserSymbolTableRule),
     Child(CMD_TABLE_MONITOR_START, kNoTexts, MemoryWindowRule, {"开始监控", "Debug监控数据表", Img(0), nullptr}),
     Child(CMD_TABLE_MONITOR_STOP, kNoTexts, MemoryWindowRule, {"停止监控", "Stop Debug停止监控", Img(1), nullptr}),
     Child(CMD_TABLE_SET_RANGE, kNoTexts, MemoryWindowRule, {"选择内存", "Set Range设置范围 ", Img(17), nullptr}),

@@ -42,6 +42,9 @@ public:
     virtual void OnShowWelcome(const wxCommandEvent& event) = 0;
     virtual void OnHelp(const wxCommandEvent& event) = 0;
     virtual void OnAbout(const wxCommandEvent& event) = 0;
+    // The symbol window's table commands: 6120 new table, 6121 the system symbols, 6123 delete
+    // the table in front.
+    virtual void OnSymbolTableCommand(const wxCommandEvent& event) = 0;
     // Controller.
     virtual void OnRun(const wxCommandEvent& event) = 0;
     virtual void OnStop(const wxCommandEvent& event) = 0;

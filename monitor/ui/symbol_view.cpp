@@ -29,20 +29,11 @@ wxColour KitColour(int id) {
     return kit != nullptr ? ToWxColour(kit->colours[id]) : *wxBLACK;
 }
 
-bool IsEditCommand(int id) {
-    switch (id) {
-    case CMD_UNDO:
-    case CMD_CUT:
-    case CMD_COPY:
-    case CMD_PASTE:
-    case CMD_SYMBOL_INSERT_ROW:
-    case CMD_SYMBOL_NEW_TABLE:
-    case CMD_SYMBOL_SYSTEM_TABLE:
-    case CMD_SYMBOL_DELETE_SELECTION:
-    case CMD_SYMBOL_DELETE_TABLE: return true;
-    default: return false;
-    }
-}
+// The edit commands the window and its grid carry out on the page in front. The table commands
+// (new, system symbols, delete table) go on to the main window, which keeps the project tree's
+// nodes with the tables.
+constexpr int kSymbolEditCommands[] = {CMD_UNDO, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SELECT_ALL,
+                                       CMD_SYMBOL_INSERT_ROW, CMD_SYMBOL_DELETE_SELECTION};
 
 }  // namespace
 
@@ -96,8 +87,7 @@ CSymbolCanvas::CSymbolCanvas(CSymbolTabFrame* page, const wxSize& size)
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &CSymbolCanvas::OnLabelLeftClick, this);
     Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CSymbolCanvas::OnCellRightClick, this);
     Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CSymbolCanvas::OnLabelRightClick, this);
-    for (int id : {CMD_UNDO, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SYMBOL_INSERT_ROW, CMD_SYMBOL_NEW_TABLE,
-                   CMD_SYMBOL_SYSTEM_TABLE, CMD_SYMBOL_DELETE_SELECTION, CMD_SYMBOL_DELETE_TABLE})
+    for (int id : kSymbolEditCommands)
         Bind(wxEVT_MENU, &CSymbolCanvas::OnPopupCommand, this, id);
 }
 
@@ -273,7 +263,8 @@ void CSymbolCanvas::OnPopupCommand(wxCommandEvent& event) {
     case CMD_PASTE: Paste(); break;
     case CMD_SYMBOL_INSERT_ROW: InsertRow(); break;
     case CMD_SYMBOL_DELETE_SELECTION: DeleteSelection(); break;
-    default: break;  // the others are taken and do nothing here
+    case CMD_SELECT_ALL: SelectAll(); break;
+    default: break;  // undo is taken and does nothing here
     }
 }
 
@@ -360,8 +351,7 @@ CSymbolWorkTabFrame::CSymbolWorkTabFrame(wxAuiMDIParentFrame* parent, const IAct
     SetUpWorkNotebook(notebook_);
     KeepNotebookEvents(this);
     Bind(wxEVT_MENU, &CSymbolWorkTabFrame::OnClosePage, this, CMD_CLOSE_PAGE);
-    for (int id : {CMD_UNDO, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SYMBOL_INSERT_ROW, CMD_SYMBOL_NEW_TABLE,
-                   CMD_SYMBOL_SYSTEM_TABLE, CMD_SYMBOL_DELETE_SELECTION, CMD_SYMBOL_DELETE_TABLE}) {
+    for (int id : kSymbolEditCommands) {
         Bind(wxEVT_MENU, &CSymbolWorkTabFrame::OnForward, this, id);
         Bind(wxEVT_UPDATE_UI, &CSymbolWorkTabFrame::OnForwardUpdate, this, id);
     }
@@ -402,7 +392,6 @@ CSymbolTabFrame* CSymbolWorkTabFrame::ShowTable(CSymbolTable* table, bool select
 }
 
 void CSymbolWorkTabFrame::OnForward(wxCommandEvent& event) {
-    if (!IsEditCommand(event.GetId())) return;
     if (CSymbolTabFrame* page = GetSelectedPage()) page->OnEditCommand(event);
 }
 

@@ -7,6 +7,7 @@
 #include "ide/main_frame.h"
 
 #include "base/app_folders.h"
+#include "base/byte_stream.h"
 #include "base/text.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "editor/ui/find_replace_dlg.h"
@@ -16,6 +17,7 @@
 #include "editor/ui/inst_prop_frame.h"
 #include "editor/ui/ladder_edit_input.h"
 #include "editor/ui/option_dlg.h"
+#include "editor/ui/workspace.h"
 #include "editor/ui/stl80_dlg.h"
 #include "gui/about/about_dialog.h"
 #include "gui/core/command_ids.h"
@@ -275,6 +277,30 @@ public:
             }
         }
         FAIL() << "no user symbol table";
+    }
+    CSymbolWorkTabFrame* SymbolWindow() { return dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol")); }
+    CSymbolTabMrg* SymbolTables() { return frame_->GetDocument()->GetSymbolTabMrg(); }
+    // The captions of the project tree's symbol table nodes.
+    std::vector<wxString> SymbolTableNodes() {
+        std::vector<wxString> captions;
+        TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId parent = tree->GetSymbolTablesNode();
+        for (wxTreeItemId i = tree->GetFirstChild(parent, cookie); i.IsOk(); i = tree->GetNextChild(parent, cookie))
+            captions.push_back(tree->GetItemText(i));
+        return captions;
+    }
+    // The system symbol file in the program folder: one table whose first symbol names SM0.0.
+    void WriteSystemSymbolFile() {
+        CSymbolTabMrg source(nullptr);
+        CSymbolTable table(&source, 1, false);
+        table.Symbols()[0]->SetAddress("SM0.0");
+        table.Symbols()[0]->SetSymbol("Always_On");
+        ByteVector bytes;
+        CByteWriter out(&bytes);
+        ASSERT_TRUE(table.Write(out));
+        ASSERT_TRUE(rstest::WriteBytes(dir_.File("RungsmithSymbols.sym"), bytes));
+        SetProgramFolderOverride(dir_.path());
     }
     int UserSymbolRows() {
         auto* symbols = dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol"));
@@ -996,6 +1022,85 @@ const MenuCase kCases[] = {
          t.prompt_.shown.clear();
          t.dialogs_.shown.clear();
      }},
+    {"SymbolSelectAll", CMD_SELECT_ALL, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         CSymbolCanvas* grid = t.SymbolWindow()->GetSelectedPage()->GetCanvas();
+         EXPECT_TRUE(grid->IsInSelection(0, kSymbolAddressColumn));
+         EXPECT_TRUE(grid->IsInSelection(grid->GetNumberRows() - 1, grid->GetNumberCols() - 1));
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_symbol_select_all.png"));
+     },
+     [](MainMenuCommands& t) { ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols()); }},
+    // The table commands of the symbol window's Edit menu act as the project tree's: the tree
+    // keeps one node per table, and the symbol window shows the table.
+    {"SymbolNewTable", CMD_SYMBOL_NEW_TABLE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.SymbolTables()->GetTableCount(), 3);
+         CSymbolTable* added = t.SymbolTables()->GetTable(2);
+         EXPECT_EQ(added->GetCaption(), U8("用户定义2(USR2)"));
+         EXPECT_EQ(added->Symbols().size(), 5u);
+         ASSERT_NE(t.SymbolWindow(), nullptr);
+         ASSERT_NE(t.SymbolWindow()->GetSelectedPage(), nullptr);
+         EXPECT_EQ(t.SymbolWindow()->GetSelectedPage()->GetSymbolTable(), added) << "the new table in front";
+         EXPECT_EQ(t.SymbolTableNodes().back(), added->GetCaption());
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+         ExpectChild(t, "symbol", "menu_symbol_new_table.png");
+         // The grid's popup item (its events start at the grid) reaches the same command.
+         CSymbolCanvas* grid = t.SymbolWindow()->GetSelectedPage()->GetCanvas();
+         wxCommandEvent popup(wxEVT_MENU, CMD_SYMBOL_NEW_TABLE);
+         popup.SetEventObject(grid);
+         grid->GetEventHandler()->ProcessEvent(popup);
+         EXPECT_EQ(t.SymbolTables()->GetTableCount(), 4);
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+         ASSERT_EQ(t.SymbolTables()->GetTableCount(), 2);
+     }},
+    {"SymbolSystemTable", CMD_SYMBOL_SYSTEM_TABLE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.SymbolTables()->GetTableCount(), 3);
+         CSymbolTable* read = t.SymbolTables()->GetTable(2);
+         EXPECT_EQ(read->GetName(), U8("系统符号"));
+         ASSERT_FALSE(read->Symbols().empty());
+         EXPECT_EQ(read->Symbols()[0]->GetSymbol(), "Always_On");
+         ASSERT_NE(t.SymbolWindow()->GetSelectedPage(), nullptr);
+         EXPECT_EQ(t.SymbolWindow()->GetSelectedPage()->GetSymbolTable(), read);
+         EXPECT_EQ(t.SymbolTableNodes().back(), read->GetCaption());
+         ExpectChild(t, "symbol", "menu_symbol_system_table.png");
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.WriteSystemSymbolFile());
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+     }},
+    {"SymbolSystemTableWithoutTheFile", CMD_SYMBOL_SYSTEM_TABLE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_EQ(t.SymbolTables()->GetTableCount(), 2) << "nothing added";
+         ASSERT_EQ(t.prompt_.shown.size(), 1u) << "the user is told";
+         EXPECT_EQ(t.prompt_.shown[0].kind, "message");
+         EXPECT_TRUE(t.prompt_.shown[0].text.Contains("RungsmithSymbols.sym")) << t.prompt_.shown[0].text;
+     },
+     [](MainMenuCommands& t) {
+         SetProgramFolderOverride(t.dir_.path());  // an empty program folder
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+     }},
+    {"SymbolDeleteTable", CMD_SYMBOL_DELETE_TABLE, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.SymbolTables()->GetTableCount(), 2);
+         EXPECT_EQ(t.SymbolTables()->GetTable(1)->GetCaption(), U8("用户定义1(USR1)")) << "the one in front went";
+         EXPECT_EQ(t.SymbolTableNodes().size(), 2u);
+         EXPECT_TRUE(t.frame_->GetDocument()->IsModified());
+         // Its page goes after the command.
+         EXPECT_TRUE(rstest::PumpUntil([&] { return t.SymbolWindow()->GetNotebook()->GetPageCount() == 2; },
+                                       "the deleted table's page closes"));
+         ExpectChild(t, "symbol", "menu_symbol_delete_table.png");
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_NO_FATAL_FAILURE(t.ShowUserSymbols());
+         t.Raise(CMD_SYMBOL_NEW_TABLE, Via::kMenu);
+         ASSERT_EQ(t.SymbolTables()->GetTableCount(), 3);
+         ASSERT_EQ(t.SymbolWindow()->GetSelectedPage()->GetSymbolTable(), t.SymbolTables()->GetTable(2));
+         ASSERT_EQ(t.SymbolTableNodes().size(), 3u);
+         t.frame_->GetDocument()->SetModified(false);
+     }},
     // ---- Window ----
     {"WindowClose", CMD_WINDOW_CLOSE, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) { EXPECT_EQ(t.frame_->FindChildFrame("cross"), nullptr); },
@@ -1060,11 +1165,7 @@ TEST(MainMenuCoverage, EveryCarriedOutCommandHasARow) {
         {NOTICE_LINK_STATE, "posted by the link"},
     };
     const std::map<int, const char*> withoutRowYet = {
-        {CMD_SELECT_ALL, "the ladder window takes it and does nothing"},
         {CMD_GOTO, "the ladder window takes it and does nothing"},
-        {CMD_SYMBOL_NEW_TABLE, "the symbol window takes it and does nothing"},
-        {CMD_SYMBOL_SYSTEM_TABLE, "the symbol window takes it and does nothing"},
-        {CMD_SYMBOL_DELETE_TABLE, "the symbol window takes it and does nothing"},
     };
     std::set<int> rows;
     for (const MenuCase& c : kCases) rows.insert(c.id);

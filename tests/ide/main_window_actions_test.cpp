@@ -50,6 +50,7 @@ public:
     RS_RECORD(OnShowWelcome)
     RS_RECORD(OnHelp)
     RS_RECORD(OnAbout)
+    RS_RECORD(OnSymbolTableCommand)
     RS_RECORD(OnRun)
     RS_RECORD(OnStop)
     RS_RECORD(OnMonitor)
@@ -175,6 +176,9 @@ TEST(MainWindowActions, DispatchReachesTheRowsHandler) {
         {CMD_LAUNCH_CONFIG_TOOL, "OnLaunchConfigTool"},
         {CMD_SYSTEM_BLOCK, "OnSystemBlock"},
         {CMD_VIEW_HARDWARE, "OnToggleDeviceWindow"},
+        {CMD_SYMBOL_NEW_TABLE, "OnSymbolTableCommand"},
+        {CMD_SYMBOL_SYSTEM_TABLE, "OnSymbolTableCommand"},
+        {CMD_SYMBOL_DELETE_TABLE, "OnSymbolTableCommand"},
     };
     for (const Case& c : cases) {
         RecordingCommands commands;
@@ -230,6 +234,14 @@ CommandState Make(bool project, bool modified, bool stored, bool link, bool moni
     return s;
 }
 
+CommandState SymbolWindowInFront(bool userTable) {
+    CommandState s = Make(true, false, true, false, false);
+    s.activeChild = "symbol";
+    s.openChildren.insert("symbol");
+    s.userSymbolTableInFront = userTable;
+    return s;
+}
+
 std::vector<StateCase> StateCases() {
     return {
         {"NoProject", Make(false, false, false, false, false),
@@ -257,6 +269,24 @@ std::vector<StateCase> StateCases() {
          {CMD_NEW_PROJECT, CMD_OPEN_PROJECT, CMD_RECENT_LAST, CMD_PROJECT_PASSWORD, CMD_DELETE_COMMENTS,
           CMD_COMPILE_CURRENT, CMD_COMPILE_PROJECT, CMD_PROPERTIES, CMD_DOWNLOAD, CMD_UPLOAD},
          {CMD_MONITOR}},
+        {"SymbolWindowOnAUserTable", SymbolWindowInFront(true),
+         {CMD_SYMBOL_NEW_TABLE, CMD_SYMBOL_SYSTEM_TABLE, CMD_SYMBOL_DELETE_TABLE},
+         {},
+         {}},
+        // The system table is never deleted.
+        {"SymbolWindowOnTheSystemTable", SymbolWindowInFront(false),
+         {CMD_SYMBOL_NEW_TABLE, CMD_SYMBOL_SYSTEM_TABLE},
+         {CMD_SYMBOL_DELETE_TABLE},
+         {}},
+        {"LadderWindowInFront", [] {
+             CommandState s = Make(true, false, true, false, false);
+             s.activeChild = "ld";
+             s.userSymbolTableInFront = true;
+             return s;
+         }(),
+         {},
+         {CMD_SYMBOL_NEW_TABLE, CMD_SYMBOL_SYSTEM_TABLE, CMD_SYMBOL_DELETE_TABLE},
+         {}},
     };
 }
 
