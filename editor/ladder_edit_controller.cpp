@@ -231,6 +231,18 @@ void LadderEditController::SelectAllRungs() {
     view_.RefreshAll();
 }
 
+bool LadderEditController::GoToRung(int number) {
+    CLadder* ladder = Ladder();
+    if (ladder == nullptr || number < 1 || number > ladder->GetRungCount()) return false;
+    CElement* first = FirstCell(ladder->GetRung(number - 1), false);
+    if (first == nullptr) return false;
+    block_->SetSelectionAnchor(nullptr);
+    ClearRungSelection(true);
+    SetCurrentElement(first);
+    view_.TakeFocus();
+    return true;
+}
+
 // ---- mouse and keys ---------------------------------------------------------------------------
 
 void LadderEditController::OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift) {

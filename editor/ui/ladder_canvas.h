@@ -40,6 +40,7 @@ public:
     virtual void Copy(CLadderCanvas& canvas) {}
     virtual void Paste(CLadderCanvas& canvas) {}
     virtual void SelectAll(CLadderCanvas& canvas) {}
+    virtual void GoTo(CLadderCanvas& canvas) {}
 };
 
 class CLadderCanvas : public wxScrolledWindow {

@@ -192,10 +192,10 @@ wxBEGIN_EVENT_TABLE(CLadderWorkTabFram, CChildFrame)
     EVT_UPDATE_UI_RANGE(CMD_CUT, CMD_PASTE, CLadderWorkTabFram::OnUpdateClipboard)
     EVT_MENU(CMD_FIND, CLadderWorkTabFram::OnFind)
     EVT_MENU(CMD_REPLACE, CLadderWorkTabFram::OnFind)
-    EVT_MENU(CMD_GOTO, CLadderWorkTabFram::OnConsume)
+    EVT_MENU(CMD_GOTO, CLadderWorkTabFram::OnClipboardCommand)
     EVT_UPDATE_UI(CMD_FIND, CLadderWorkTabFram::OnConsumeUpdate)
     EVT_UPDATE_UI(CMD_REPLACE, CLadderWorkTabFram::OnConsumeUpdate)
-    EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnConsumeUpdate)
+    EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnUpdateClipboard)
 wxEND_EVENT_TABLE()
 
 CLadderWorkTabFram::CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
@@ -269,6 +269,7 @@ void CLadderWorkTabFram::OnClipboardCommand(wxCommandEvent& event) {
     case CMD_CUT: input->Cut(*canvas); break;
     case CMD_COPY: input->Copy(*canvas); break;
     case CMD_PASTE: input->Paste(*canvas); break;
+    case CMD_GOTO: input->GoTo(*canvas); break;
     default: break;
     }
 }
@@ -284,6 +285,7 @@ void CLadderWorkTabFram::OnUpdateClipboard(wxUpdateUIEvent& event) {
         case CMD_CUT: on = block->CanCut(); break;
         case CMD_COPY: on = block->CanCopy(); break;
         case CMD_PASTE: on = block->CanPaste(); break;
+        case CMD_GOTO: on = block->GetLadder() != nullptr && block->GetLadder()->GetRungCount() > 0; break;
         default: break;
         }
     }

@@ -598,6 +598,18 @@ TEST(LadderEdit, SelectAllTakesEveryNetworkForCopyAndDelete) {
     EXPECT_EQ(3, f.ladder()->GetRungCount());
 }
 
+TEST(LadderEdit, GoToTakesTheCursorToANetworksFirstCell) {
+    Fixture f(3);
+    f.edit.SelectRung(f.Rung(0));
+    f.Go(0, 0, 2);
+    for (int outside : {0, 4, -1}) EXPECT_FALSE(f.edit.GoToRung(outside)) << outside;
+    EXPECT_EQ(f.Cell(0, 0, 2), f.edit.GetCurrentElement()) << "a number outside the block changes nothing";
+    ASSERT_TRUE(f.edit.GoToRung(3));
+    EXPECT_EQ(f.Cell(2, 0, 0), f.edit.GetCurrentElement());
+    EXPECT_TRUE(f.block->Selection().empty());
+    EXPECT_FALSE(f.Rung(0)->IsSelected());
+}
+
 TEST(LadderEdit, ACommentPastItsLimitIsRefusedAndSaid) {
     Fixture f;
     rstest::FakePrompt prompt;
