@@ -72,6 +72,12 @@ const std::vector<int>& ProjectTreeModel::IconNumbers() {
     return numbers;
 }
 
+std::vector<wxString> ProjectTreeModel::FixedNodeTexts() {
+    std::vector<wxString> texts;
+    for (const KindRow& row : kFixedNodes) texts.push_back(U8(row.text));
+    return texts;
+}
+
 wxString ProjectTreeModel::RootText(const wxString& path, int cpuType) {
     const int dot = path.Find('.', true);
     const wxString stem = dot == wxNOT_FOUND ? path : path.Left(dot);

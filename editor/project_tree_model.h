@@ -56,6 +56,8 @@ public:
     // Built-in icon numbers of the tree's pictures 0 to 13.
     static const std::vector<int>& IconNumbers();
 
+    // Texts of the fixed nodes under the root, in tree order.
+    static std::vector<wxString> FixedNodeTexts();
     // The project path up to its last "." and "(CPU <type name>)".
     static wxString RootText(const wxString& path, int cpuType);
     // The node text of a block: its name and "(" identifier ")".

@@ -1,28 +1,29 @@
 // Message boxes and file choosers of the main window.
 #include "ide/frame_prompt.h"
 
+#include "gui/widgets/message_box.h"
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 void CFramePrompt::ShowError(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
+    ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
 }
 
 void CFramePrompt::ShowMessage(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, parent_);
+    ShowMessageBox(text, caption, wxOK | wxICON_INFORMATION, parent_);
 }
 
 bool CFramePrompt::AskOkCancel(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
+    return ShowMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
 }
 
 bool CFramePrompt::AskYesNo(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, parent_) == wxYES;
+    return ShowMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, parent_) == wxYES;
 }
 
 IUserPrompt::Answer CFramePrompt::AskYesNoCancel(const wxString& text, const wxString& caption) {
-    switch (wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, parent_)) {
+    switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION, parent_)) {
     case wxYES: return kYes;
     case wxNO: return kNo;
     default: return kCancel;

@@ -11,6 +11,8 @@
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/scroll_bars.h"
 #include "link/rs232.h"
 #include "model/ladder_settings.h"
 #include "platform/timer_resolution.h"
@@ -70,6 +72,9 @@ MySplashScreen::~MySplashScreen() {
 
 CLadderApp::CLadderApp() {
     g_app = this;
+    UseClassicScrollBars();
+    // Before anything can report: the toolkit's own log box would shorten its title.
+    InstallMessageBoxLog();
     SetAppName(kRungsmithAppName);
     settingsFolder_ = CreateConfigFolders(kRungsmithAppName);
     timerResolution_.reset(new CTimerResolution);
@@ -124,8 +129,9 @@ bool CLadderApp::OnInit() {
     CRS232* link = link_.get();
     services.scanThread = [link](CMainFrame* frame) { return CreateFrameScanWorker(*frame, *link); };
     services.recentProjects = fileHistory_.get();
+    // Made at the size of the screen's work area: the panes take their first sizes from it.
     CMainFrame* frame = new CMainFrame(nullptr, wxID_ANY, kRungsmithAppName, wxPoint(-1, -1),
-                                       wxSize(780, 450),
+                                       wxGetClientDisplayRect().GetSize(),
                                        wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, std::move(services));
     // The work area of the screen first: without a window manager that maximises, the window
     // still uses the screen.

@@ -37,11 +37,12 @@
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +75,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
       recentProjects_(frameServices.recentProjects) {
     auiManager_.SetFlags(wxAUI_MGR_DEFAULT);
     projectHost_ = std::make_unique<CFrameProjectHost>(*this);
+    // Side panes up to 40% of the window (30% by default), so the workspace gets its labels' width.
+    auiManager_.SetDockSizeConstraint(0.4, 0.3);
     ModelServices services;
     services.project = projectHost_.get();
     services.metrics = projectHost_.get();
@@ -229,7 +232,11 @@ void CMainFrame::AddDockPanes() {
     workspace_ = new CWorkSpace(this, wxID_ANY, wxDefaultPosition, wxSize(200, 250));
     workspace_->SetOwnerSlot(&workspace_);
     workspace_->SetReferenceTables(referenceViews_.get());
+    // Wide enough for the tree's fixed labels (a third of the screen at most: the window is
+    // maximised after this); narrower, the tree scrolls sideways.
+    const int paneWidth = std::min(workspace_->GetLabelsWidth(), std::max(200, wxGetClientDisplayRect().width / 3));
     auiManager_.AddPane(workspace_, wxAuiPaneInfo().Name("BROW").Caption("BrowBox").Left()
+                                        .BestSize(paneWidth, 250)
                                         .CloseButton(true).Layer(2).Row(0).Position(0)
                                         .TopDockable(false).BottomDockable(false));
     // The document notebook takes the rest of the frame.

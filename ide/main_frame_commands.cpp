@@ -12,6 +12,7 @@
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/line_text_ctrl.h"
 #include "gui/widgets/status_bar.h"
+#include "gui/widgets/title_width.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/commands/project_commands.h"
@@ -449,7 +450,9 @@ class CFrameProgress : public IProgress {
 public:
     CFrameProgress(wxWindow* parent, const wxString& title, const wxString& message, int maximum, bool canCancel)
         : dialog_(title, message, 100, parent,
-                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | (canCancel ? wxPD_CAN_ABORT : 0)) {}
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | (canCancel ? wxPD_CAN_ABORT : 0)) {
+        WidenForTitle(&dialog_);
+    }
     bool Update(int percent, const wxString& text) override {
         return dialog_.Update(std::min(std::max(percent, 0), 100), text);
     }

@@ -5,6 +5,7 @@
 #include "gui/core/command_ids.h"
 #include "gui/ui/dialog_layouts.h"
 #include "gui/ui/layout_bitmaps.h"
+#include "gui/widgets/message_box.h"
 #include "gui/widgets/title_width.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/ladder_app.h"
@@ -16,7 +17,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -336,7 +336,7 @@ void CPropertiesDlg::OnOK(wxCommandEvent& event) {
     Store(&form_.Values());
     wxString message;
     if (!form_.Validate(&message)) {
-        wxMessageBox(message, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+        ShowMessageBox(message, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
         if (wxWindow* field = FindWindow(ID_PROP_IO_FILE))
             field->SetFocus();
         return;

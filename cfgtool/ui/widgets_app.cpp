@@ -8,13 +8,19 @@
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/ui/wx_user_prompt.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/scroll_bars.h"
 #include "link/rs232.h"
 
 #include <wx/image.h>
 
 wxString ConfigToolBaseTitle() { return wxString("wxMSW") + " Tavik52 Config Tools"; }
 
-WidgetsApp::WidgetsApp(const ConfigToolPageKit& pages) : pages_(pages) {}
+WidgetsApp::WidgetsApp(const ConfigToolPageKit& pages) : pages_(pages) {
+    UseClassicScrollBars();
+    // Before anything can report: the toolkit's own log box would shorten its title.
+    InstallMessageBoxLog();
+}
 WidgetsApp::~WidgetsApp() = default;
 
 bool WidgetsApp::OnInit() {

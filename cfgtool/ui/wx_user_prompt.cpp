@@ -1,27 +1,28 @@
 // Message boxes and file choosers.
 #include "cfgtool/ui/wx_user_prompt.h"
 
+#include "gui/widgets/message_box.h"
+
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 void WxUserPrompt::ShowError(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
+    ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
 }
 
 void WxUserPrompt::ShowMessage(const wxString& text, const wxString& caption) {
-    wxMessageBox(text, caption, wxOK, parent_);
+    ShowMessageBox(text, caption, wxOK, parent_);
 }
 
 bool WxUserPrompt::AskOkCancel(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
+    return ShowMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
 }
 
 bool WxUserPrompt::AskYesNo(const wxString& text, const wxString& caption) {
-    return wxMessageBox(text, caption, wxYES_NO | wxICON_EXCLAMATION, parent_) == wxYES;
+    return ShowMessageBox(text, caption, wxYES_NO | wxICON_EXCLAMATION, parent_) == wxYES;
 }
 
 IUserPrompt::Answer WxUserPrompt::AskYesNoCancel(const wxString& text, const wxString& caption) {
-    switch (wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, parent_)) {
+    switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, parent_)) {
     case wxYES: return kYes;
     case wxNO: return kNo;
     default: return kCancel;

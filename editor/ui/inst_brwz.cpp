@@ -14,6 +14,10 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+namespace {
+constexpr int kListWidth = 120;
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CInstBrwz, wxDialog)
     EVT_LISTBOX(CInstBrwz::ID_CONTACT_CATEGORY, CInstBrwz::OnCategory)
     EVT_LISTBOX(CInstBrwz::ID_COIL_CATEGORY, CInstBrwz::OnCategory)
@@ -51,8 +55,9 @@ wxWindow* CInstBrwz::BuildPage(int page, const wxString& title, const wxString& 
     if (page == 0) {
         chosen->Add(80, 100);
     } else {
-        p.name = new wxTextCtrl(chosen->GetStaticBox(), kIds[page][0], initialName, wxDefaultPosition, wxSize(80, -1),
-                                0, wxDefaultValidator, "text");
+        // As wide as the instruction list, which shows the same names whole.
+        p.name = new wxTextCtrl(chosen->GetStaticBox(), kIds[page][0], initialName, wxDefaultPosition,
+                                wxSize(kListWidth, -1), 0, wxDefaultValidator, "text");
         chosen->Add(p.name, 0, wxALL, 5);
     }
     row->Add(chosen, 0, wxALL | wxEXPAND, 5);
@@ -66,7 +71,7 @@ wxWindow* CInstBrwz::BuildPage(int page, const wxString& title, const wxString& 
     row->Add(cat, 0, wxALL | wxEXPAND, 5);
 
     auto* list = new wxStaticBoxSizer(wxVERTICAL, panel, listTitle);
-    p.list = new wxListBox(list->GetStaticBox(), kIds[page][2], wxDefaultPosition, wxSize(120, 100), 0, nullptr,
+    p.list = new wxListBox(list->GetStaticBox(), kIds[page][2], wxDefaultPosition, wxSize(kListWidth, 100), 0, nullptr,
                            wxLB_SINGLE, wxDefaultValidator, "listBox");
     list->Add(p.list, 1, wxALL | wxEXPAND, 5);
     row->Add(list, 1, wxALL | wxEXPAND, 5);

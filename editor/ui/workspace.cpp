@@ -20,7 +20,10 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,16 @@ wxTreeItemId TreeCtrlBrow::InsertNode(const wxTreeItemId& parent, int position, 
     if (position < 0 || static_cast<size_t>(position) >= GetChildrenCount(parent, false))
         return AppendItem(parent, text, image, image, data);
     return InsertItem(parent, static_cast<size_t>(position), text, image, image, data);
+}
+
+int TreeCtrlBrow::FixedLabelsWidth() const {
+    // Where the tree puts a first-level label: the root's indent and its own, the spacing, then the
+    // picture and the margin before the text.
+    constexpr int kImageWidth = 16, kImageMargin = 4, kTextMargin = 8;
+    const int textLeft = 2 * static_cast<int>(GetIndent()) + static_cast<int>(GetSpacing()) + kImageWidth + kImageMargin;
+    int widest = 0;
+    for (const wxString& text : ProjectTreeModel::FixedNodeTexts()) widest = std::max(widest, GetTextExtent(text).x);
+    return textLeft + widest + kTextMargin + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
 }
 
 bool TreeCtrlBrow::Fill() {
@@ -393,6 +406,8 @@ CWorkSpace::~CWorkSpace() {
 }
 
 bool CWorkSpace::FillProjectTree() { return projectTree_->Fill(); }
+
+int CWorkSpace::GetLabelsWidth() const { return projectTree_->FixedLabelsWidth() + GetSize().x - GetClientSize().x; }
 
 void CWorkSpace::FillInstructionTree() {
     if (instructionTree_ != nullptr) instructionTree_->Fill();

@@ -33,6 +33,9 @@ public:
 
     // Rebuilds the tree from the open project; false (empty tree) without one.
     bool Fill();
+    // The width that shows every fixed node's label whole beside a vertical scroll bar, in the
+    // tree's font (a project's root label, its path, may still need the horizontal scroll bar).
+    int FixedLabelsWidth() const;
     wxTreeItemId GetCurrentItem() const { return current_; }
     void SetCurrentItem(const wxTreeItemId& item) { current_ = item; }
     BrowItemData* GetItemData(const wxTreeItemId& item) const;
@@ -106,6 +109,8 @@ public:
     void RefreshSubroutines();
     wxMenu* CreateProjectMenu(const BrowItemData* data);
     TreeCtrlBrow* GetProjectTree() const { return projectTree_; }
+    // The pane's width for the project tree's fixed labels.
+    int GetLabelsWidth() const;
     IInstructionTreePage* GetInstructionTree() const { return instructionTree_; }
 
 private:

@@ -1,7 +1,11 @@
 // Widening a window for its title.
 #include "gui/widgets/title_width.h"
 
+#include <wx/control.h>
+#include <wx/dcmemory.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 namespace {
 // A title bar's buttons and margins, and title fonts that are often bold or larger.
@@ -21,4 +25,12 @@ void WidenForTitle(wxTopLevelWindow* window) {
     window->SetMinSize(wxSize(need, window->GetMinSize().y));
     window->SetSize(need, size.y);
     window->Layout();
+}
+
+wxString ShownTitle(const wxTopLevelWindow& window) {
+    const wxString title = window.GetTitle();
+    if (window.GetSize().x >= TitleBarWidth(window)) return title;
+    wxMemoryDC dc;
+    dc.SetFont(window.GetFont().Scaled(kTitleFontPercent / 100.0f));
+    return wxControl::Ellipsize(title, dc, wxELLIPSIZE_MIDDLE, std::max(window.GetSize().x - kTitleBarButtons, 0));
 }

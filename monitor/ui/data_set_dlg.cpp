@@ -1,11 +1,11 @@
 #include "monitor/ui/data_set_dlg.h"
 
 #include "base/text.h"
+#include "gui/widgets/message_box.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -159,5 +159,5 @@ void CDataSetDlg1::OnOK(wxCommandEvent& event) {
         event.Skip();  // the standard handling ends the dialog with OK
         return;
     }
-    wxMessageBox(message, MemoryRangeForm::RangeErrorTitle(), wxOK | wxICON_ERROR, this);
+    ShowMessageBox(message, MemoryRangeForm::RangeErrorTitle(), wxOK | wxICON_ERROR, this);
 }

@@ -25,6 +25,7 @@
 #include "model/project_host.h"
 #include "model/rung.h"
 #include "model/text_metrics.h"
+#include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -453,6 +454,44 @@ TEST_F(LadderViewsTest, WorkspaceShowsTheProjectTreeAndInsertsBlocks) {
     EXPECT_TRUE(update.GetSetEnabled());
     EXPECT_FALSE(update.GetEnabled());
     top->Destroy();
+}
+
+// At the width the workspace asks for, every fixed label of the project tree shows whole, with the
+// default font and with the one of a Chinese desktop; a narrower pane scrolls sideways to them.
+TEST_F(LadderViewsTest, WorkspaceLabelsShowWholeAndANarrowPaneScrollsSideways) {
+    OpenEveryKindProject();
+    const struct {
+        bool chinese;
+        const char* shot;
+    } fonts[] = {{false, "workspace_labels"}, {true, "workspace_labels_zh"}};
+    for (const auto& row : fonts) {
+        SCOPED_TRACE(row.shot);
+        auto* top = new wxFrame(nullptr, wxID_ANY, "workspace", wxPoint(0, 0), wxSize(200, 400));
+        auto* ws = new CWorkSpace(top, wxID_ANY);
+        TreeCtrlBrow* tree = ws->GetProjectTree();
+        if (row.chinese) tree->SetFont(rstest::ChineseDesktopFont());
+        ASSERT_TRUE(ws->FillProjectTree());
+        top->SetClientSize(ws->GetLabelsWidth(), 400);
+        top->Show();
+        rstest::PumpEvents();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            wxRect text;
+            ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+            EXPECT_LE(text.GetRight(), tree->GetClientSize().x - 1) << tree->GetItemText(item);
+        }
+        EXPECT_TRUE(SaveWindowShot(top, std::string(row.shot) + ".png"));
+
+        top->SetClientSize(120, 400);
+        rstest::PumpEvents();
+        EXPECT_GT(tree->GetVirtualSize().x, tree->GetClientSize().x);
+        EXPECT_TRUE(tree->HasScrollbar(wxHORIZONTAL));
+        EXPECT_GT(tree->GetScrollRange(wxHORIZONTAL), tree->GetScrollThumb(wxHORIZONTAL));
+        EXPECT_TRUE(SaveWindowShot(top, std::string(row.shot) + "_narrow.png"));
+        top->Destroy();
+        rstest::PumpEvents();
+    }
 }
 
 TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {

@@ -13,6 +13,7 @@
 #include "ctrlconfig/system_block_forms.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "gui/widgets/child_frame.h"
+#include "gui/widgets/message_box.h"
 #include "ide/file_history.h"
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
@@ -406,11 +407,11 @@ TEST_F(MainFrameCommands, NewProjectDownloadRunAndUploadThroughTheMenus) {
     // Only the program: the source would need the project saved first.
     wxTEST_DIALOG(Command(CMD_DOWNLOAD),
                   Answer<CDownLoadObjSelDlg>(wxID_OK, [&](CDownLoadObjSelDlg* d) { Shot(d, "download_objects.png"); }),
-                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("stop before the download"),
-                  wxExpectModal<wxMessageDialog>(wxID_OK).Describe("run after the download"));
+                  wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("stop before the download"),
+                  wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("run after the download"));
     EXPECT_TRUE(sim.sim.WithMemory([](SimMemory& m) { return m.running; }));
     EXPECT_GT(sim.sim.CountRequests(66), 0u);
-    wxTEST_DIALOG(Command(CMD_STOP), wxExpectModal<wxMessageDialog>(wxID_OK));
+    wxTEST_DIALOG(Command(CMD_STOP), wxExpectDismissableModal<CMessageBox>(wxID_OK));
     EXPECT_FALSE(sim.sim.WithMemory([](SimMemory& m) { return m.running; }));
     Command(CMD_GO_OFFLINE);
     EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());

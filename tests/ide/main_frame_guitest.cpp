@@ -241,6 +241,26 @@ TEST_F(MainFrameTest, GreetingWholeAndOutputBarSeveralLinesTall) {
     EXPECT_TRUE(SaveWindowShot(frame_, "main_window_narrow.png"));
 }
 
+// The workspace opens wide enough for the project tree's fixed labels.
+TEST_F(MainFrameTest, WorkspaceOpensWideEnoughForItsLabels) {
+    const wxString path = dir_.File("p.rgx");
+    MakeProject(path);
+    ASSERT_TRUE(frame_->OpenProject(path));
+    rstest::PumpEvents();
+    TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return tree->IsShownOnScreen(); }, "the project tree shows"));
+    wxTreeItemIdValue cookie;
+    int labels = 0;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie), ++labels) {
+        wxRect text;
+        ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+        EXPECT_LE(text.GetRight(), tree->GetClientSize().x - 1) << tree->GetItemText(item);
+    }
+    EXPECT_EQ(labels, 7);
+    EXPECT_TRUE(SaveWindowShot(frame_, "main_window_workspace_labels.png"));
+}
+
 TEST_F(MainFrameTest, OutputBarWritesSelectsAndCaps) {
     COutPut* bar = frame_->GetOutputBar();
     frame_->Output().OutputMessage("hello");

@@ -8,6 +8,7 @@
 #include "gui/core/command_ids.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
+#include "gui/widgets/message_box.h"
 #include "gui/widgets/status_bar.h"
 #include "gui/widgets/title_width.h"
 #include "ide/file_history.h"
@@ -193,13 +194,13 @@ TEST_F(ProjectRoads, EachRoadOutOfAProjectLeavesTheTreeAndTheMenusUsable) {
     const Road roads[] = {
         {"unreadable file, OK, then Cancel of a new project",
          [&] {
-             wxTEST_DIALOG(OpenRecent(garbage_), wxExpectModal<wxMessageDialog>(wxID_OK).Describe("read error"));
+             wxTEST_DIALOG(OpenRecent(garbage_), wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("read error"));
              cancelNewProject();
          }},
         {"wrong password",
          [&] {
              wxTEST_DIALOG(OpenRecent(locked_), TypePassword("wrong", wxID_OK),
-                           wxExpectModal<wxMessageDialog>(wxID_OK).Describe("wrong password"));
+                           wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("wrong password"));
              cancelNewProject();
          }},
         {"cancelled password",

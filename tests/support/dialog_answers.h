@@ -3,6 +3,7 @@
 // Usage: rstest::DialogAnswers d; d.answer = [](wxDialog* x) { return wxID_OK; }; d.Register(); ...
 #pragma once
 
+#include "gui/widgets/message_box.h"
 #include "support/screen_shot.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ protected:
 
 // OK to a message box, Yes to a question, OK to any other dialog.
 inline int Agree(wxDialog* dialog) {
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    if (auto* box = dynamic_cast<CMessageBox*>(dialog))
         return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
     return wxID_OK;
 }

@@ -1,5 +1,7 @@
 // Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
 // fails clearly when there is none. Listing the tests needs no display.
+#include "gui/widgets/scroll_bars.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "GUI tests need an X display: run them under xvfb-run.\n");
         return 1;
     }
+    // As both programs do, so the pictures show their scroll bars.
+    UseClassicScrollBars();
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "wxWidgets could not start on display %s\n", display);

@@ -1,11 +1,16 @@
 // Pictures of windows for the test artefacts. The window draws itself into an off-screen cairo
-// surface, so a picture shows only the window under test, whatever else is on the display.
+// surface, so a picture shows only the window under test, whatever else is on the display. A
+// top-level window gets a title bar above it showing its title as a usual window manager would
+// at that width, so a shortened title shows in the picture.
 #include "support/screen_shot.h"
 
+#include "gui/widgets/title_width.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/toplevel.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -21,6 +26,25 @@ void Settle(wxWindow* window) {
         rstest::PumpEvents(1);
         wxMilliSleep(10);
     }
+}
+
+// The picture with a title bar drawn above it.
+wxImage WithTitleBar(const wxImage& content, const wxTopLevelWindow& window) {
+    const int bar = window.GetCharHeight() * 2;
+    wxBitmap bitmap(content.GetWidth(), content.GetHeight() + bar, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(0x3C, 0x3C, 0x3C)));
+    dc.DrawRectangle(0, 0, content.GetWidth(), bar);
+    dc.SetFont(window.GetFont().Bold());
+    dc.SetTextForeground(*wxWHITE);
+    const wxString title = ShownTitle(window);
+    dc.DrawText(title, 8, (bar - dc.GetTextExtent(title).y) / 2);
+    dc.DrawBitmap(wxBitmap(content), 0, bar);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 }  // namespace
@@ -54,5 +78,6 @@ bool SaveWindowShot(wxWindow* window, const std::string& name) {
         }
     }
     cairo_surface_destroy(surface);
+    if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(window)) image = WithTitleBar(image, *top);
     return image.SaveFile(rstest::ArtifactPath(name), wxBITMAP_TYPE_PNG);
 }

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "gui/widgets/message_box.h"
 #include "ide/commands/main_window_actions.h"
 #include "transfer/control_memory.h"
 #include "model/cpu_types.h"
@@ -398,7 +399,7 @@ TEST_F(MemoryView, SettingsDialogFollowsTheRules) {
                 dialog.GetEventHandler()->ProcessEvent(ok);
                 refused = dialog.IsShown() && !dialog.IsModal();
             },
-            wxExpectModal<wxMessageDialog>(wxID_OK).Describe("range message"));
+            wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("range message"));
     }
     EXPECT_TRUE(refused);
     dialog.Hide();
