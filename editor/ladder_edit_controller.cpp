@@ -220,29 +220,6 @@ void LadderEditController::SelectRungsByKey(EditKey key) {
     view_.RefreshAll();
 }
 
-void LadderEditController::SelectAllRungs() {
-    CLadder* ladder = Ladder();
-    if (ladder == nullptr || ladder->GetRungCount() == 0) return;
-    CBusyScope busy(Busy());
-    SetCurrentElement(nullptr);
-    ClearRungSelection(false);
-    block_->SetSelectionAnchor(ladder->GetRung(0));
-    for (int i = 0; i < ladder->GetRungCount(); ++i) SelectRung(ladder->GetRung(i));
-    view_.RefreshAll();
-}
-
-bool LadderEditController::GoToRung(int number) {
-    CLadder* ladder = Ladder();
-    if (ladder == nullptr || number < 1 || number > ladder->GetRungCount()) return false;
-    CElement* first = FirstCell(ladder->GetRung(number - 1), false);
-    if (first == nullptr) return false;
-    block_->SetSelectionAnchor(nullptr);
-    ClearRungSelection(true);
-    SetCurrentElement(first);
-    view_.TakeFocus();
-    return true;
-}
-
 // ---- mouse and keys ---------------------------------------------------------------------------
 
 void LadderEditController::OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift) {

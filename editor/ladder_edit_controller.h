@@ -113,12 +113,6 @@ public:
     void ClearRungSelection(bool repaint);
     void ExtendRungSelection(CRung* rung);
     void SelectRungsByKey(EditKey key);
-    // Select All: every network, as a click on the first network's number and a Shift+click on
-    // the last leave it (no current cell), so cut, copy and delete act on the whole block.
-    void SelectAllRungs();
-    // Go to: the first cell of network `number` (1-based) becomes current, scrolled into view,
-    // and the network selection goes; false, changing nothing, for a number outside the block.
-    bool GoToRung(int number);
 
     // Mouse and keys. OnKeyDown returns true when the event is to be passed on.
     void OnLeftDown(const CanvasHit& hit, bool ctrl, bool shift);

@@ -39,8 +39,6 @@ public:
     virtual void Cut(CLadderCanvas& canvas) {}
     virtual void Copy(CLadderCanvas& canvas) {}
     virtual void Paste(CLadderCanvas& canvas) {}
-    virtual void SelectAll(CLadderCanvas& canvas) {}
-    virtual void GoTo(CLadderCanvas& canvas) {}
 };
 
 class CLadderCanvas : public wxScrolledWindow {

@@ -4,7 +4,6 @@
 #include "base/text.h"
 #include "editor/ladder_clip_codec.h"
 #include "ladderview/ladder_geometry.h"
-#include "editor/ui/go_to_dlg.h"
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/inst_prop_frame.h"
@@ -226,18 +225,6 @@ void LadderCanvasEditInput::OnEditCommand(CLadderCanvas&, wxCommandEvent& event)
 void LadderCanvasEditInput::Undo(CLadderCanvas&) { Controller().Undo(); }
 void LadderCanvasEditInput::Cut(CLadderCanvas&) { Controller().Cut(); }
 void LadderCanvasEditInput::Copy(CLadderCanvas&) { Controller().Copy(); }
-void LadderCanvasEditInput::SelectAll(CLadderCanvas&) { Controller().SelectAllRungs(); }
-
-void LadderCanvasEditInput::GoTo(CLadderCanvas& canvas) {
-    LadderEditController& edit = Controller();
-    CLadder* ladder = canvas.GetLadder();
-    if (ladder == nullptr || ladder->GetRungCount() == 0) return;
-    CElement* current = edit.GetCurrentElement();
-    const int here = current != nullptr ? ladder->IndexOfRung(current->GetRung()) + 1 : 1;
-    CGoToDlg dialog(&canvas, ladder->GetRungCount(), here);
-    if (dialog.ShowModal() != wxID_OK) return;
-    edit.GoToRung(dialog.GetNetwork());
-}
 void LadderCanvasEditInput::Paste(CLadderCanvas&) { Controller().Paste(); }
 
 // ---- view ---------------------------------------------------------------------------------------

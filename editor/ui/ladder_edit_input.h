@@ -45,9 +45,6 @@ public:
     void Cut(CLadderCanvas& canvas) override;
     void Copy(CLadderCanvas& canvas) override;
     void Paste(CLadderCanvas& canvas) override;
-    void SelectAll(CLadderCanvas& canvas) override;
-    // Asks for a network number and goes to its first cell.
-    void GoTo(CLadderCanvas& canvas) override;
 
     // The context menu of an area (129: inside a selected network); null for area 0.
     wxMenu* CreateContextMenu(int area, CRung* rung);

@@ -37,7 +37,7 @@ wxBEGIN_EVENT_TABLE(CLadderTabFrame, wxPanel)
     EVT_MENU(CMD_INSERT, CLadderTabFrame::OnEditCommand)
     EVT_MENU_RANGE(CMD_WIRE_LEFT, CMD_BOX_LIST, CLadderTabFrame::OnEditCommand)
     EVT_MENU(CMD_PLACE_INSTRUCTION, CLadderTabFrame::OnEditCommand)
-    EVT_MENU(CMD_SELECT_ALL, CLadderTabFrame::OnSelectAll)
+    EVT_MENU(CMD_SELECT_ALL, CLadderTabFrame::OnConsume)
     EVT_MENU_RANGE(CMD_BLOCK_ADD_CYCLE, CMD_BLOCK_DELETE, CLadderTabFrame::OnConsume)
     EVT_CLOSE(CLadderTabFrame::OnClose)
     EVT_CHILD_FOCUS(CLadderTabFrame::OnChildFocus)
@@ -133,11 +133,6 @@ void CLadderTabFrame::OnEditCommand(wxCommandEvent& event) {
     if (canvas_ != nullptr) canvas_->GetInput()->OnEditCommand(*canvas_, event);
 }
 
-// The canvas's popup item.
-void CLadderTabFrame::OnSelectAll(wxCommandEvent&) {
-    if (canvas_ != nullptr && block_ != nullptr) canvas_->GetInput()->SelectAll(*canvas_);
-}
-
 void CLadderTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
     ActivateWorkWindow("ld");
@@ -192,10 +187,10 @@ wxBEGIN_EVENT_TABLE(CLadderWorkTabFram, CChildFrame)
     EVT_UPDATE_UI_RANGE(CMD_CUT, CMD_PASTE, CLadderWorkTabFram::OnUpdateClipboard)
     EVT_MENU(CMD_FIND, CLadderWorkTabFram::OnFind)
     EVT_MENU(CMD_REPLACE, CLadderWorkTabFram::OnFind)
-    EVT_MENU(CMD_GOTO, CLadderWorkTabFram::OnClipboardCommand)
+    EVT_MENU(CMD_GOTO, CLadderWorkTabFram::OnConsume)
     EVT_UPDATE_UI(CMD_FIND, CLadderWorkTabFram::OnConsumeUpdate)
     EVT_UPDATE_UI(CMD_REPLACE, CLadderWorkTabFram::OnConsumeUpdate)
-    EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnUpdateClipboard)
+    EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnConsumeUpdate)
 wxEND_EVENT_TABLE()
 
 CLadderWorkTabFram::CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
@@ -269,7 +264,6 @@ void CLadderWorkTabFram::OnClipboardCommand(wxCommandEvent& event) {
     case CMD_CUT: input->Cut(*canvas); break;
     case CMD_COPY: input->Copy(*canvas); break;
     case CMD_PASTE: input->Paste(*canvas); break;
-    case CMD_GOTO: input->GoTo(*canvas); break;
     default: break;
     }
 }
@@ -285,7 +279,6 @@ void CLadderWorkTabFram::OnUpdateClipboard(wxUpdateUIEvent& event) {
         case CMD_CUT: on = block->CanCut(); break;
         case CMD_COPY: on = block->CanCopy(); break;
         case CMD_PASTE: on = block->CanPaste(); break;
-        case CMD_GOTO: on = block->GetLadder() != nullptr && block->GetLadder()->GetRungCount() > 0; break;
         default: break;
         }
     }

@@ -39,7 +39,8 @@ public:
 
 private:
     void OnEditCommand(wxCommandEvent& event);
-    void OnSelectAll(wxCommandEvent& event);
+    void OnClipboardCommand(wxCommandEvent& event);
+    void OnUpdateClipboard(wxUpdateUIEvent& event);
     void OnConsume(wxCommandEvent& event) {}
     void OnClose(wxCloseEvent& event) {}
     void OnChildFocus(wxChildFocusEvent& event);
@@ -96,6 +97,7 @@ private:
     void OnClipboardCommand(wxCommandEvent& event);
     void OnUpdateClipboard(wxUpdateUIEvent& event);
     void OnFind(wxCommandEvent& event);
+    void OnConsume(wxCommandEvent& event) {}
     void OnConsumeUpdate(wxUpdateUIEvent& event) {}
 
     LadderwxAuiNotebook* notebook_ = nullptr;

@@ -581,35 +581,6 @@ TEST(LadderEdit, SelectionAndAnchor) {
     }
 }
 
-TEST(LadderEdit, SelectAllTakesEveryNetworkForCopyAndDelete) {
-    Fixture f(3);
-    f.Go(1, 0, 0);
-    f.edit.SelectAllRungs();
-    EXPECT_EQ((CRungList{f.Rung(0), f.Rung(1), f.Rung(2)}), f.block->Selection());
-    EXPECT_EQ(f.Rung(0), f.block->GetSelectionAnchor());
-    EXPECT_EQ(nullptr, f.edit.GetCurrentElement()) << "the networks are copied, not the cursor cell";
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(f.Rung(i)->IsSelected());
-    EXPECT_GT(f.view.repaints, 0);
-    ASSERT_TRUE(f.edit.Copy());
-    EXPECT_EQ(LadderClipFormat::kNetworks, f.clipboard.format);
-    f.edit.DeleteSelection();
-    EXPECT_EQ(1, f.ladder()->GetRungCount());
-    f.edit.Undo();
-    EXPECT_EQ(3, f.ladder()->GetRungCount());
-}
-
-TEST(LadderEdit, GoToTakesTheCursorToANetworksFirstCell) {
-    Fixture f(3);
-    f.edit.SelectRung(f.Rung(0));
-    f.Go(0, 0, 2);
-    for (int outside : {0, 4, -1}) EXPECT_FALSE(f.edit.GoToRung(outside)) << outside;
-    EXPECT_EQ(f.Cell(0, 0, 2), f.edit.GetCurrentElement()) << "a number outside the block changes nothing";
-    ASSERT_TRUE(f.edit.GoToRung(3));
-    EXPECT_EQ(f.Cell(2, 0, 0), f.edit.GetCurrentElement());
-    EXPECT_TRUE(f.block->Selection().empty());
-    EXPECT_FALSE(f.Rung(0)->IsSelected());
-}
-
 TEST(LadderEdit, ACommentPastItsLimitIsRefusedAndSaid) {
     Fixture f;
     rstest::FakePrompt prompt;

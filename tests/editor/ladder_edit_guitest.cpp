@@ -363,23 +363,6 @@ TEST(LadderEditWindow, ContextMenuFollowsTheClickedArea) {
     EXPECT_EQ(nullptr, input->CreateContextMenu(0, nullptr));
 }
 
-// The context menu's Select All (its command travels up from the canvas) selects every network.
-TEST(LadderEditWindow, ContextMenuSelectAllSelectsEveryNetwork) {
-    Editor ed;
-    ed.ladder()->AppendRungs(1);
-    ed.ladder()->RenumberRungs();
-    ed.canvas->SetLayoutPending();
-    ed.Click(ed.Cell(0, 0));
-    wxCommandEvent all(wxEVT_MENU, CMD_SELECT_ALL);
-    all.SetEventObject(ed.canvas);
-    ed.canvas->GetEventHandler()->ProcessEvent(all);
-    EXPECT_EQ(2u, ed.block->Selection().size());
-    EXPECT_TRUE(ed.ladder()->GetRung(1)->IsSelected());
-    EXPECT_EQ(nullptr, ed.block->GetCurrentElement());
-    rstest::PumpEvents();
-    EXPECT_TRUE(SaveWindowShot(ed.frame, "ladder_select_all.png"));
-}
-
 TEST(LadderEditWindow, NavigatorAndInsertDialogAnswers) {
     Editor ed;
     auto* browser = new CInstBrwz(ed.frame, ed.doc.GetCpuType());
