@@ -152,7 +152,7 @@ public:
     }
     wxToolBar* ToolBarWith(int id) {
         for (const char* pane : {"tb1", "tb2", "tb3", "tb4"}) {
-            auto* bar = wxDynamicCast(frame_->GetAuiManager().GetPane(pane).window, wxToolBar);
+            auto* bar = dynamic_cast<wxToolBar*>(frame_->GetAuiManager().GetPane(pane).window);
             if (bar && bar->FindById(id)) return bar;
         }
         return nullptr;
@@ -160,7 +160,7 @@ public:
     // The tool bar with that tool inside the active document window, or null.
     wxToolBar* PageToolBarWith(int id) {
         std::function<wxToolBar*(wxWindow*)> find = [&](wxWindow* w) -> wxToolBar* {
-            if (auto* bar = wxDynamicCast(w, wxToolBar))
+            if (auto* bar = dynamic_cast<wxToolBar*>(w))
                 if (bar->IsShownOnScreen() && bar->FindById(id)) return bar;
             for (wxWindow* c : w->GetChildren())
                 if (wxToolBar* bar = find(c)) return bar;
