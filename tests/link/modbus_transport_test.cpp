@@ -15,6 +15,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The engine waits this long for the test's peer thread to answer: long enough for a loaded
+// machine to schedule it, so only the cases meant to time out do. After a refused reply the engine
+// keeps the line quiet for up to twice this before its next request, so the peer waits longer.
+constexpr int kAnswerWithinMs = 2000;
+constexpr int kPeerWaitMs = 10000;
+
 // Reads from fd until n bytes or the time-out.
 Bytes ReadBytes(int fd, size_t n, int timeoutMs) {
     Bytes out;
@@ -49,7 +55,7 @@ protected:
         s.linkKind = kind;
         s.comPort = static_cast<uint8_t>(com);
         s.baudRate = 115200;
-        s.responseTimeout = 200;
+        s.responseTimeout = kAnswerWithinMs;
         s.frameDelay = 0;
         ASSERT_EQ(bus.Open(s), kLinkOk);
     }
@@ -61,7 +67,7 @@ protected:
     Bytes Exchange(ModbusRequest& r, size_t n, const Bytes& reply, bool* ok) {
         Bytes seen;
         std::thread peer([&] {
-            seen = ReadBytes(pty.MasterHandle(), n, 1000);
+            seen = ReadBytes(pty.MasterHandle(), n, kPeerWaitMs);
             if (!reply.empty()) WriteBytes(pty.MasterHandle(), reply);
         });
         *ok = bus.SendRequest(r, 0);
@@ -175,10 +181,10 @@ protected:
         s.linkKind = kLinkTcp;
         s.ipAddress = "127.0.0.1";
         s.tcpPort = static_cast<uint16_t>(listener.Port());
-        s.responseTimeout = 100;
-        s.connectTimeout = 1000;
+        s.responseTimeout = kAnswerWithinMs;
+        s.connectTimeout = kAnswerWithinMs;
         s.frameDelay = 0;
-        std::thread accept([&] { peer = listener.Accept(2000); });
+        std::thread accept([&] { peer = listener.Accept(kPeerWaitMs); });
         ASSERT_EQ(bus.Open(s), kLinkOk);
         accept.join();
         ASSERT_GE(peer, 0);
@@ -191,7 +197,7 @@ protected:
     Bytes Exchange(ModbusRequest& r, size_t n, std::function<Bytes(const Bytes&)> makeReply, bool* ok) {
         Bytes seen;
         std::thread t([&] {
-            seen = ReadBytes(peer, n, 1000);
+            seen = ReadBytes(peer, n, kPeerWaitMs);
             Bytes reply = makeReply(seen);
             if (!reply.empty()) send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
         });
@@ -254,13 +260,13 @@ TEST(ModbusTransport, UsbHeadCarriesUnitOneWhateverTheAddress) {
     s.linkKind = kLinkUsb;
     s.address = 3;
     s.usbPath = wxString::FromUTF8(MakeUsbDevicePath("sim", "RAW1"));
-    s.usbTimeout = 500;
+    s.usbTimeout = kAnswerWithinMs;
     s.frameDelay = 0;
     ASSERT_EQ(bus.Open(s), kLinkOk);
     ModbusRequest r = ReadHolding(3, 0, 1);
     Bytes seen(64);
     std::thread peer([&] {
-        int n = ReceiveUsbPackets(far, seen.data(), seen.size(), 1000);
+        int n = ReceiveUsbPackets(far, seen.data(), seen.size(), kPeerWaitMs);
         seen.resize(n > 0 ? static_cast<size_t>(n) : 0);
         const Bytes reply = {0x55, 8, 0, 3, 3, 2, 0, 7};
         SendUsbPackets(far, reply.data(), reply.size());
