@@ -179,6 +179,11 @@ void CLadderFindGrid::SetResults(CLadderFindTable* table, bool searched) {
         SetColSize(col, kWidths[col]);
         SetColMinimalWidth(col, kWidths[col]);
     }
+    // The widths fit the usual entries; a longer one ("SBR-12:(SBR12)") widens its column.
+    for (int col = 0; col < 4; ++col) {
+        AutoSizeColumn(col, false);
+        if (GetColSize(col) < kWidths[col]) SetColSize(col, kWidths[col]);
+    }
     SetRowLabelSize(0);
     ForceRefresh();
 }

@@ -715,4 +715,49 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ("M1.0", again->GetReplaceBox()->GetString(0));
 }
 
+// A result in a two-digit block shows whole: its block and place are wider than the usual ones.
+TEST_F(LadderViewsTest, FindResultsShowWholeInTheirColumns) {
+    using namespace find_test;
+    doc = std::make_unique<CLadderDoc>();
+    doc->Subscribe(frame);
+    frame->doc = doc.get();
+    ASSERT_TRUE(doc->OnNewDocument());
+    CladderManager* m = doc->GetLadderManager();
+    CladderInfo* mainBlock = m->MainBlocks()[0].get();
+    CladderInfo* last = nullptr;
+    for (int i = 1; i <= 12; ++i) last = m->CreateBlock(kBlockSubroutine);
+    ASSERT_NE(nullptr, last);
+    ASSERT_EQ(12, last->GetNumber());
+    last->CreateLadder();
+    ASSERT_TRUE(last->GetLadder()->AppendRungs(11));
+    last->GetLadder()->RenumberRungs();
+    Fill(last->GetLadder()->GetRung(11), {{0, 20, "I0.0"}});
+    Fill(mainBlock->GetLadder()->GetRung(0), {{0, 20, "I0.0"}, {6, 55, "Q0.0"}});
+    m->ShowAllInLadderView(mainBlock);
+    rstest::PumpEvents();
+    ASSERT_NE(nullptr, Ladder());
+    wxCommandEvent find(wxEVT_MENU, CMD_FIND);
+    Ladder()->ProcessWindowEvent(find);
+    auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    ASSERT_NE(nullptr, dialog);
+    dialog->GetFindBox(0)->ChangeValue("I0.0");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog->GetFindBox(0)->GetId());
+    enter.SetEventObject(dialog->GetFindBox(0));
+    dialog->GetFindBox(0)->ProcessWindowEvent(enter);
+    wxGrid* grid = dialog->GetGrid();
+    ASSERT_EQ(2, grid->GetNumberRows());
+    rstest::PumpEvents();
+    wxClientDC dc(grid->GetGridWindow());
+    bool sawSbr12 = false;
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            const wxString text = grid->GetCellValue(row, col);
+            sawSbr12 = sawSbr12 || text.Contains("SBR12");
+            dc.SetFont(grid->GetCellFont(row, col));
+            EXPECT_LE(dc.GetTextExtent(text).x + 4, grid->GetColSize(col)) << text;
+        }
+    EXPECT_TRUE(sawSbr12);
+    EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_two_digit_block.png"));
+}
+
 }  // namespace
