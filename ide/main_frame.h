@@ -13,7 +13,7 @@
 #include "gui/widgets/busy_indicator.h"
 #include "ide/commands/main_window_actions.h"
 #include "ide/frame_output.h"
-#include "ide/frame_prompt.h"
+#include "gui/widgets/window_prompt.h"
 #include "ide/frame_services.h"
 #include "base/busy.h"
 #include "base/message_output.h"
@@ -314,7 +314,7 @@ private:
     std::unique_ptr<CFrameViewHost> viewHost_;
     ILadderViewHost* previousViewHost_ = nullptr;
     CWindowBusyIndicator busy_{this};
-    CFramePrompt prompt_{this};
+    CWindowPrompt prompt_{this, PromptStyle{wxICON_INFORMATION, wxICON_QUESTION, wxString()}};
     IUserPrompt* previousPrompt_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -7,7 +7,7 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/widgets_frame.h"
-#include "cfgtool/ui/wx_user_prompt.h"
+#include "gui/widgets/window_prompt.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/scroll_bars.h"
 #include "link/rs232.h"
@@ -33,7 +33,8 @@ bool WidgetsApp::OnInit() {
 
     link_ = std::make_unique<CRS232>(LinkVariant::ConfigTool);
     SetCommLink(link_.get());
-    prompt_ = std::make_unique<WxUserPrompt>();
+    // The tool's files are *.cfg unless the chooser's wildcard names another.
+    prompt_ = std::make_unique<CWindowPrompt>(nullptr, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
     SetUserPrompt(prompt_.get());
 
     auto* frame = new WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1, pages_);

@@ -10,7 +10,7 @@
 #include <memory>
 
 class CRS232;
-class WxUserPrompt;
+class CWindowPrompt;
 
 // Application name; the settings folder is named after it.
 extern const char* const kConfigToolAppName;
@@ -28,5 +28,5 @@ public:
 private:
     ConfigToolPageKit pages_;
     std::unique_ptr<CRS232> link_;
-    std::unique_ptr<WxUserPrompt> prompt_;
+    std::unique_ptr<CWindowPrompt> prompt_;
 };

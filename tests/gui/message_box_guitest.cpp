@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "gui/widgets/title_width.h"
+#include "gui/widgets/window_prompt.h"
 
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
@@ -26,6 +27,7 @@ struct Seen {
     wxString text;      // its message
     int width = 0;
     int charWidth = 0;
+    long style = 0;
 };
 
 // Takes each box the program shows: notes it, saves its picture and answers Yes or OK.
@@ -49,9 +51,12 @@ protected:
         s.text = box->GetMessage();
         s.width = box->GetSize().x;
         s.charWidth = box->GetCharWidth();
+        s.style = box->GetMessageDialogStyle();
         seen.push_back(s);
         for (const std::string& fault : rstest::LayoutFaults(box)) ADD_FAILURE() << fault;
-        if (!shot.empty()) EXPECT_TRUE(SaveWindowShot(box, shot)) << shot;
+        if (!shot.empty()) {
+            EXPECT_TRUE(SaveWindowShot(box, shot)) << shot;
+        }
         box->Hide();
         return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
     }
@@ -136,6 +141,49 @@ TEST_F(MessageBoxTest, PromptBoxesShowTheirWholeTitleAndWrapLongTexts) {
         EXPECT_EQ(box.shown, U8(row.title));
         // A long text wraps instead of making the box as wide as the text.
         EXPECT_LT(box.width, 90 * box.charWidth);
+    }
+}
+
+// Each program's prompt asks through the same box, with its own icons, and maps the answer back.
+TEST_F(MessageBoxTest, ProgramPromptsAskThroughTheBoxWithTheirIcons) {
+    const struct {
+        const char* program;
+        PromptStyle style;
+    } programs[] = {{"Rungsmith", {wxICON_INFORMATION, wxICON_QUESTION, wxString()}},
+                    {"Tavik52Config", {0, wxICON_EXCLAMATION, "cfg"}}};
+    const long kIcons = wxICON_INFORMATION | wxICON_QUESTION | wxICON_EXCLAMATION | wxICON_ERROR;
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.program);
+        CWindowPrompt prompt(nullptr, p.style);
+        hook_.seen.clear();
+        prompt.ShowError("e", p.program);
+        prompt.ShowMessage("m", p.program);
+        EXPECT_TRUE(prompt.AskOkCancel("o", p.program));
+        EXPECT_TRUE(prompt.AskYesNo("y", p.program));
+        EXPECT_EQ(prompt.AskYesNoCancel("c", p.program), IUserPrompt::kYes);
+        ASSERT_EQ(hook_.seen.size(), 5u);
+        EXPECT_EQ(hook_.seen[0].style & kIcons, wxICON_EXCLAMATION);
+        EXPECT_EQ(hook_.seen[1].style & kIcons, p.style.messageIcon);
+        EXPECT_EQ(hook_.seen[2].style & kIcons, wxICON_QUESTION);
+        EXPECT_EQ(hook_.seen[3].style & kIcons, p.style.questionIcon);
+        EXPECT_EQ(hook_.seen[4].style & kIcons, p.style.questionIcon);
+        EXPECT_TRUE(hook_.seen[4].style & wxCANCEL);
+        for (const Seen& box : hook_.seen) EXPECT_EQ(box.title, p.program);
+    }
+}
+
+// The save chooser's extension for a bare name: the wildcard's own when it has one pattern.
+TEST(WindowPrompt, SaveExtensionFollowsASinglePatternWildcard) {
+    const CWindowPrompt tool(nullptr, {0, wxICON_EXCLAMATION, "cfg"});
+    const CWindowPrompt ide(nullptr, {wxICON_INFORMATION, wxICON_QUESTION, wxString()});
+    const struct {
+        const char* wildcard;
+        const char* tool;
+    } rows[] = {{"*.ctxt", "ctxt"}, {"*.cfg", "cfg"}, {"*.csv;*.txt", "cfg"}, {"Data (*.dat)|*.dat", "cfg"},
+                {"*.*", "cfg"}, {"", "cfg"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(tool.SaveExtensionFor(r.wildcard), r.tool) << r.wildcard;
+        EXPECT_EQ(ide.SaveExtensionFor(r.wildcard), "") << r.wildcard;
     }
 }
 

@@ -1,0 +1,51 @@
+// Message boxes and file choosers.
+#include "gui/widgets/window_prompt.h"
+
+#include "gui/widgets/message_box.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+
+void CWindowPrompt::ShowError(const wxString& text, const wxString& caption) {
+    ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
+}
+
+void CWindowPrompt::ShowMessage(const wxString& text, const wxString& caption) {
+    ShowMessageBox(text, caption, wxOK | style_.messageIcon, parent_);
+}
+
+bool CWindowPrompt::AskOkCancel(const wxString& text, const wxString& caption) {
+    return ShowMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
+}
+
+bool CWindowPrompt::AskYesNo(const wxString& text, const wxString& caption) {
+    return ShowMessageBox(text, caption, wxYES_NO | style_.questionIcon, parent_) == wxYES;
+}
+
+IUserPrompt::Answer CWindowPrompt::AskYesNoCancel(const wxString& text, const wxString& caption) {
+    switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | style_.questionIcon, parent_)) {
+    case wxYES: return kYes;
+    case wxNO: return kNo;
+    default: return kCancel;
+    }
+}
+
+wxString CWindowPrompt::ChooseFileToOpen(const wxString& title, const wxString& folder, const wxString& wildcard) {
+    return wxFileSelector(title, folder, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent_);
+}
+
+wxString CWindowPrompt::SaveExtensionFor(const wxString& wildcard) const {
+    if (style_.saveExtension.empty()) return wxString();
+    if (wildcard.StartsWith("*.") && wildcard.find_first_of(";|*", 2) == wxString::npos) return wildcard.Mid(2);
+    return style_.saveExtension;
+}
+
+wxString CWindowPrompt::ChooseFileToSave(const wxString& title, const wxString& folder, const wxString& name,
+                                         const wxString& wildcard) {
+    return wxFileSelector(title, folder, name, SaveExtensionFor(wildcard), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                          parent_);
+}
+
+wxString CWindowPrompt::ChooseFolder(const wxString& title, const wxString& folder) {
+    return wxDirSelector(title, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, parent_);
+}
