@@ -223,8 +223,9 @@ CladderInfo* ProjectTreeModel::InsertBlock(CLadderDoc* doc, int commandId) {
     if (!RoomInProject(manager, probe.GetLadder()->GetRungCount(), probe.StreamSize())) return nullptr;
     CladderInfo* block = manager->AddBlock(std::make_unique<CladderInfo>(kind, manager));
     if (block == nullptr) {
-        if (kind == kBlockSubroutine) ShowLimitRefusal(ProjectLimit::kSubroutines);
-        if (kind == kBlockInterrupt) ShowLimitRefusal(ProjectLimit::kInterrupts);
+        ShowLimitRefusal(kind == kBlockSubroutine  ? ProjectLimit::kSubroutines
+                         : kind == kBlockInterrupt ? ProjectLimit::kInterrupts
+                                                   : ProjectLimit::kCycleBlocks);
         return nullptr;
     }
     doc->SetModified(true);

@@ -18,6 +18,7 @@ wxString ProjectLimitText(ProjectLimit limit) {
             return wxString::Format("more than %d interrupt blocks", GetBlockCapacity(kBlockInterrupt));
         case ProjectLimit::kSymbols: return wxString::Format("more than %d symbols", kMaxProjectSymbols);
         case ProjectLimit::kSymbolTables: return wxString::Format("more than %d symbol tables", kMaxSymbolTables);
+        case ProjectLimit::kCycleBlocks: return "more than one cycle block";
         default: return wxString();
     }
 }

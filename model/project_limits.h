@@ -38,6 +38,7 @@ enum class ProjectLimit {
     kInterrupts,     // the interrupt block numbers
     kSymbols,        // kMaxProjectSymbols
     kSymbolTables,   // kMaxSymbolTables
+    kCycleBlocks,    // the one cycle block number, the main block's
 };
 
 // The limit in words, as messages name it: "more than 65536 networks".

@@ -194,6 +194,7 @@ TEST(ProjectTreeLimits, ANewBlockMustFitTheProject) {
         {"payload left for the block", 0, kMaxProjectPayload - blockBytes, 6085, ProjectLimit::kNone},
         {"a byte short", 0, kMaxProjectPayload - blockBytes + 1, 6086, ProjectLimit::kPayload},
         {"every interrupt block number taken", 0, 0, 6086, ProjectLimit::kInterrupts},
+        {"the cycle block's one number taken by the main block", 0, 0, 6084, ProjectLimit::kCycleBlocks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
