@@ -2,6 +2,7 @@
 // factory makes a page under its row's label and the value it was given, and the pages' menu
 // commands are there.
 #include "cfgtool/config_pages.h"
+#include "cfgtool/machine_info.h"
 #include "cfgtool/pages/config_tool_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/widgets_page.h"
@@ -15,6 +16,10 @@
 namespace {
 
 TEST(ConfigToolPages, EveryPageRowHasAFactoryMakingItsPage) {
+    // Channel pages take their channel's name from the loaded machine: with none loaded, every
+    // page has its row's label, whatever an earlier test of this program loaded.
+    const MachineInfo loaded = GetMachineInfo();
+    GetMachineInfo() = MachineInfo();
     const ConfigToolPageKit& kit = ConfigToolPages();
     auto* window = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(400, 300));
     auto* book = new wxTreebook(window, wxID_ANY);
@@ -36,6 +41,7 @@ TEST(ConfigToolPages, EveryPageRowHasAFactoryMakingItsPage) {
     EXPECT_EQ(kit.FindPage(0x10500), nullptr);  // a code without a row gets no page
     book->AssignImageList(images);
     window->Destroy();
+    GetMachineInfo() = loaded;
 }
 
 TEST(ConfigToolPages, PagesCarryTheirMenuCommands) {
