@@ -86,8 +86,7 @@ wxListBox* COutPut::GetPageByIndex(int index) const {
 wxListBox* COutPut::FindPageByName(const wxString& name) const {
     for (size_t i = 0; i < GetPageCount(); ++i) {
         wxWindow* page = GetPage(i);
-        if (page && page->GetName() == name)
-            return wxDynamicCast(page, wxListBox);
+        if (page && page->GetName() == name) return dynamic_cast<wxListBox*>(page);
     }
     return nullptr;
 }
@@ -112,7 +111,7 @@ void COutPut::ClearPage(int index) {
 
 wxListBox* COutPut::ShownPage() const {
     const int at = GetSelection();
-    return at == wxNOT_FOUND ? nullptr : wxDynamicCast(GetPage(at), wxListBox);
+    return at == wxNOT_FOUND ? nullptr : dynamic_cast<wxListBox*>(GetPage(at));
 }
 
 void COutPut::OnContextMenu(wxContextMenuEvent& event) {

@@ -41,15 +41,15 @@ CNewProgramDlg::CNewProgramDlg(wxWindow* parent, wxWindowID id, const wxString& 
                                const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, "dialog") {
     NewProgramLayout(this, true, true);
-    series_ = wxDynamicCast(FindWindow(ID_NEW_SERIES), wxChoice);
-    types_ = wxDynamicCast(FindWindow(ID_NEW_CPU_TYPE), wxChoice);
-    summary_ = wxDynamicCast(FindWindow(ID_NEW_PARAM_TEXT), wxTextCtrl);
+    series_ = dynamic_cast<wxChoice*>(FindWindow(ID_NEW_SERIES));
+    types_ = dynamic_cast<wxChoice*>(FindWindow(ID_NEW_CPU_TYPE));
+    summary_ = dynamic_cast<wxTextCtrl*>(FindWindow(ID_NEW_PARAM_TEXT));
     FillChoice(series_, form_.Series(), form_.SeriesSelection());
     series_->Enable(form_.IsSeriesEnabled());
     FillTypes();
     if (wxWindow* sfc = FindWindow(ID_NEW_SFC))
         sfc->Disable();
-    if (wxCheckBox* advanced = wxDynamicCast(FindWindow(ID_NEW_ADVANCED), wxCheckBox))
+    if (wxCheckBox* advanced = dynamic_cast<wxCheckBox*>(FindWindow(ID_NEW_ADVANCED)))
         ShowAdvanced(advanced->GetValue());
     GetSizer()->SetSizeHints(this);
     Fit();
@@ -297,8 +297,7 @@ CPropertiesDlg::CPropertiesDlg(wxWindow* parent, wxWindowID id, const wxString& 
     : wxDialog(parent, id, title, pos, size, style, "dialog"), form_(properties) {
     ProjectPropertiesLayout(this, true, true);
     auto put = [this](int id, const wxString& text) {
-        if (wxTextCtrl* t = wxDynamicCast(FindWindow(id), wxTextCtrl))
-            t->ChangeValue(text);
+        if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(FindWindow(id))) t->ChangeValue(text);
     };
     const ProjectProperties& p = form_.Values();
     put(ID_PROP_LOCATION, p.location);
@@ -321,7 +320,7 @@ ProjectProperties CPropertiesDlg::GetProperties() const {
 
 void CPropertiesDlg::Store(ProjectProperties* out) const {
     auto get = [this](int id) {
-        wxTextCtrl* t = wxDynamicCast(FindWindow(id), wxTextCtrl);
+        wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(FindWindow(id));
         return t ? t->GetValue() : wxString();
     };
     ProjectProperties& p = *out;
@@ -349,7 +348,7 @@ void CPropertiesDlg::OnBrowse(wxCommandEvent&) {
                         wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    if (wxTextCtrl* t = wxDynamicCast(FindWindow(ID_PROP_IO_FILE), wxTextCtrl))
+    if (wxTextCtrl* t = dynamic_cast<wxTextCtrl*>(FindWindow(ID_PROP_IO_FILE)))
         t->ChangeValue(dialog.GetPath());
 }
 

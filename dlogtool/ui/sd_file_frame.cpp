@@ -111,7 +111,7 @@ sdfilefram::sdfilefram(wxWindow* parent, long style, wxWindow** slot)
     Bind(wxEVT_MENU, &sdfilefram::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &sdfilefram::OnMenuUpdate, this);
     // The icon of the program that opened the tool.
-    wxTopLevelWindow* owner = parent ? wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow) : nullptr;
+    wxTopLevelWindow* owner = parent ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)) : nullptr;
     SetIcon(owner && owner->GetIcon().IsOk() ? owner->GetIcon() : GetAppIcon());
     TheDlogTool().ResetViewerState();
     BuildMenus();

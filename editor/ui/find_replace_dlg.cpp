@@ -542,7 +542,7 @@ void CladderFindReplaceDialog::OnUpdateContactReplaceAll(wxUpdateUIEvent& event)
 }
 
 void CladderFindReplaceDialog::OnComboSelected(wxCommandEvent& event) {
-    auto* box = wxDynamicCast(event.GetEventObject(), wxComboBox);
+    auto* box = dynamic_cast<wxComboBox*>(event.GetEventObject());
     if (box == findBox0_ || box == findBox1_) {
         findText_ = box->GetValue();
         Search();
@@ -553,7 +553,7 @@ void CladderFindReplaceDialog::OnComboSelected(wxCommandEvent& event) {
 }
 
 void CladderFindReplaceDialog::OnTextEnter(wxCommandEvent& event) {
-    auto* box = wxDynamicCast(event.GetEventObject(), wxComboBox);
+    auto* box = dynamic_cast<wxComboBox*>(event.GetEventObject());
     if (box != findBox0_ && box != findBox1_) {
         event.Skip();
         return;

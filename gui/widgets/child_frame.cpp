@@ -33,7 +33,8 @@ wxAuiMDIChildFrame* FindNamedChildFrame(const wxAuiMDIParentFrame& parent, const
     wxAuiNotebook* notebook = parent.GetNotebook();
     for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i) {
         wxWindow* page = notebook->GetPage(i);
-        if (page && page->GetName() == name && !page->IsBeingDeleted()) return wxDynamicCast(page, wxAuiMDIChildFrame);
+        if (page && page->GetName() == name && !page->IsBeingDeleted())
+            return dynamic_cast<wxAuiMDIChildFrame*>(page);
     }
     return nullptr;
 }

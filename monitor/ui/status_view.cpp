@@ -52,7 +52,7 @@ void CStatusTabFrame::RequestClose() { PostClosePage(this); }
 void CStatusTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
     wxWindow* window = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
-    ActivateWorkWindow(wxDynamicCast(window, wxAuiMDIChildFrame));
+    ActivateWorkWindow(dynamic_cast<wxAuiMDIChildFrame*>(window));
 }
 
 void CStatusTabFrame::OnSize(wxSizeEvent& event) {

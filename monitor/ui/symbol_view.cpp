@@ -331,7 +331,7 @@ void CSymbolTabFrame::OnEditCommand(wxCommandEvent& event) {
 void CSymbolTabFrame::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
     wxWindow* window = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
-    ActivateWorkWindow(wxDynamicCast(window, wxAuiMDIChildFrame));
+    ActivateWorkWindow(dynamic_cast<wxAuiMDIChildFrame*>(window));
 }
 
 void CSymbolTabFrame::OnSize(wxSizeEvent& event) {

@@ -302,7 +302,7 @@ TEST(LadderEditWindow, PicturesOfTheEditingDialogs) {
         EXPECT_FALSE(dialog->Fields().empty());
         EXPECT_TRUE(SaveWindowShot(dialog, picture));
         // Every tool inside the dialog, every operand whole in its field.
-        const wxToolBar* tools = wxDynamicCast(dialog->FindWindow("toolbar"), wxToolBar);
+        const wxToolBar* tools = dynamic_cast<wxToolBar*>(dialog->FindWindow("toolbar"));
         ASSERT_NE(nullptr, tools);
         const wxRect toolRect = tools->GetRect();
         EXPECT_GE(toolRect.x, 0);
@@ -477,7 +477,7 @@ TEST(LadderEditWindow, PropertiesPopupOpensUnderItsCell) {
             ++ticks;
             CInstPropFrame* popup = nullptr;
             for (wxWindow* w : wxTopLevelWindows)
-                if (auto* p = wxDynamicCast(w, CInstPropFrame); p != nullptr && p->IsModal()) popup = p;
+                if (auto* p = dynamic_cast<CInstPropFrame*>(w); p != nullptr && p->IsModal()) popup = p;
             if (popup != nullptr && popup->IsShownOnScreen() && ++seen >= 5) {
                 shown = ShownOrigin(popup);
                 told = popup->GetScreenPosition();

@@ -516,7 +516,7 @@ TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {
             EXPECT_EQ(page->GetWidthSpin()->GetValue(), 150);
         }
         EXPECT_TRUE(SaveWindowShot(&dialog, "options_dialog_colours.png"));
-        wxNotebook* book = wxDynamicCast(dialog.FindWindow("notebook"), wxNotebook);
+        wxNotebook* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
         ASSERT_NE(book, nullptr);
         book->SetSelection(1);
         EXPECT_TRUE(SaveWindowShot(&dialog, "options_dialog_ladder.png"));

@@ -26,7 +26,7 @@ void Click(wxDialog& dialog, int id) {
 }
 
 wxString TextOf(wxDialog& dialog, int id) {
-    auto* text = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+    auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
     return text ? text->GetValue() : wxString("<missing>");
 }
 

@@ -103,12 +103,12 @@ protected:
     }
     void NewProject(int series, int type) {
         wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_OK, [&](CNewProgramDlg* d) {
-                          wxChoice* s = wxDynamicCast(d->FindWindow(7001), wxChoice);
+                          wxChoice* s = dynamic_cast<wxChoice*>(d->FindWindow(7001));
                           s->SetSelection(series);
                           wxCommandEvent e(wxEVT_CHOICE, 7001);
                           e.SetEventObject(s);
                           s->GetEventHandler()->ProcessEvent(e);
-                          wxChoice* t = wxDynamicCast(d->FindWindow(7002), wxChoice);
+                          wxChoice* t = dynamic_cast<wxChoice*>(d->FindWindow(7002));
                           t->SetSelection(type);
                           wxCommandEvent te(wxEVT_CHOICE, 7002);
                           te.SetEventObject(t);
@@ -157,11 +157,11 @@ TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndItemsWithoutActionAreDisa
     EXPECT_FALSE(Enabled(CMD_SAVE_PROJECT)) << "a new project is not modified";
     rstest::PumpEvents();
     // The tools follow the same rules in idle time.
-    wxToolBar* tools = wxDynamicCast(frame_->GetAuiManager().GetPane("tb1").window, wxToolBar);
+    wxToolBar* tools = dynamic_cast<wxToolBar*>(frame_->GetAuiManager().GetPane("tb1").window);
     ASSERT_NE(tools, nullptr);
     EXPECT_FALSE(tools->GetToolEnabled(CMD_SAVE_PROJECT));
     EXPECT_TRUE(tools->GetToolEnabled(CMD_NEW_PROJECT));
-    wxToolBar* elements = wxDynamicCast(frame_->GetAuiManager().GetPane("tb2").window, wxToolBar);
+    wxToolBar* elements = dynamic_cast<wxToolBar*>(frame_->GetAuiManager().GetPane("tb2").window);
     EXPECT_EQ(elements->GetToolEnabled(CMD_CONTACT_NO), IsLadderEditing(frame_->GetCommandState()))
         << "the contact tools follow the ladder view";
     Shot(frame_, "main_window.png");
@@ -249,8 +249,8 @@ TEST_F(MainFrameCommands, SystemBlockNeedsAProjectAndOkStoresThePagesAndMarksItM
     ASSERT_NE(frame_->GetDocument(), nullptr);
     EXPECT_TRUE(Enabled(CMD_SYSTEM_BLOCK));
     wxTEST_DIALOG(Command(CMD_SYSTEM_BLOCK), Answer<CSysBlockDlg>(wxID_OK, [&](CSysBlockDlg* d) {
-                      wxChoice* filter = wxDynamicCast(d->GetFiltersPage()->FindWindow(ctrlconfig::kFilterFieldBase + 1),
-                                                       wxChoice);
+                      wxChoice* filter = dynamic_cast<wxChoice*>(
+                          d->GetFiltersPage()->FindWindow(ctrlconfig::kFilterFieldBase + 1));
                       filter->SetSelection(2);
                       wxCommandEvent e(wxEVT_CHOICE, filter->GetId());
                       e.SetEventObject(filter);
@@ -302,9 +302,10 @@ TEST_F(MainFrameCommands, PastedBlankOrChineseNeverReachesAPasswordField) {
 TEST_F(MainFrameCommands, PropertiesStoreTheEditedTexts) {
     NewProject(0, 1);
     wxTEST_DIALOG(Command(CMD_PROPERTIES), Answer<CPropertiesDlg>(wxID_OK, [&](CPropertiesDlg* d) {
-                      EXPECT_EQ(wxDynamicCast(d->FindWindow(10048), wxTextCtrl)->GetValue(), "Has not been saved.");
-                      wxDynamicCast(d->FindWindow(10050), wxTextCtrl)->SetValue(U8("李工"));
-                      wxDynamicCast(d->FindWindow(10051), wxTextCtrl)->SetValue("ACME Pumps");
+                      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(d->FindWindow(10048))->GetValue(),
+                                "Has not been saved.");
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10050))->SetValue(U8("李工"));
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10051))->SetValue("ACME Pumps");
                       Shot(d, "properties_dialog.png");
                   }));
     EXPECT_EQ(frame_->GetDocument()->GetAuthor(), U8("李工"));
@@ -339,14 +340,14 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
     link.linkSettings.linkKind = kLinkTcp;
     link.linkSettings.tcpPort = 502;
     auto radio = [](wxDialog* d, int id) {
-        wxRadioButton* b = wxDynamicCast(d->FindWindow(id), wxRadioButton);
+        wxRadioButton* b = dynamic_cast<wxRadioButton*>(d->FindWindow(id));
         b->SetValue(true);
         wxCommandEvent e(wxEVT_RADIOBUTTON, id);
         e.SetEventObject(b);
         b->GetEventHandler()->ProcessEvent(e);
     };
     wxTEST_DIALOG(Command(CMD_COMM_SETTINGS), Answer<CComSelDlg>(wxID_CANCEL, [&](CComSelDlg* d) {
-                      wxDynamicCast(d->FindWindow(10110), wxTextCtrl)->SetValue("1502");
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10110))->SetValue("1502");
                   }));
     EXPECT_EQ(link.linkSettings.tcpPort, 502);
     wxTEST_DIALOG(Command(CMD_COMM_SETTINGS), Answer<CComSelDlg>(wxID_OK, [&](CComSelDlg* d) {
@@ -356,8 +357,8 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
                       radio(d, 10091);
                       Shot(d, "link_settings_usb.png");
                       radio(d, 10090);
-                      wxDynamicCast(d->FindWindow(10110), wxTextCtrl)->SetValue("70000");
-                      wxDynamicCast(d->FindWindow(10103), wxTextCtrl)->SetValue("5000");
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10110))->SetValue("70000");
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10103))->SetValue("5000");
                   }));
     EXPECT_EQ(link.linkSettings.linkKind, kLinkTcp);
     EXPECT_EQ(link.linkSettings.tcpPort, 502) << "a port out of range falls back to 502";
@@ -380,7 +381,7 @@ TEST_F(MainFrameCommands, DetectionDialogCanStartOnlyWithSerialPorts) {
     Shot(&dialog, "link_detection_dialog.png");
     // The status and hint lines wrap within their labels, two lines tall.
     for (const char* name : {"status", "hint"}) {
-        auto* label = wxDynamicCast(dialog.FindWindow(name), wxStaticText);
+        auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(name));
         ASSERT_NE(label, nullptr) << name;
         EXPECT_GE(label->GetSize().y, 2 * label->GetCharHeight()) << name;
         for (const wxString& line : wxSplit(label->GetLabel(), '\n', '\0'))

@@ -191,7 +191,7 @@ public:
         dialogs_.answer = [type](wxDialog* d) {
             if (!dynamic_cast<CNewProgramDlg*>(d)) return wxID_CANCEL;
             if (type >= 0) {
-                auto* choice = wxDynamicCast(d->FindWindow(7002), wxChoice);
+                auto* choice = dynamic_cast<wxChoice*>(d->FindWindow(7002));
                 EXPECT_NE(choice, nullptr);
                 if (choice) {
                     choice->SetSelection(type);
@@ -512,7 +512,7 @@ const MenuCase kCases[] = {
     {"Properties", CMD_PROPERTIES, Via::kMenu, Start::kNewProject,
      [](MainMenuCommands&, wxDialog* d) -> int {
          if (!dynamic_cast<CPropertiesDlg*>(d)) return wxID_CANCEL;
-         if (auto* author = wxDynamicCast(d->FindWindow(10050), wxTextCtrl)) author->SetValue(U8("李工"));
+         if (auto* author = dynamic_cast<wxTextCtrl*>(d->FindWindow(10050))) author->SetValue(U8("李工"));
          return Pictured(d, "menu_properties.png", wxID_OK);
      },
      [](MainMenuCommands& t) {

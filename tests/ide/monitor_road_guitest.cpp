@@ -108,7 +108,7 @@ protected:
     void NewProject() {
         wxTEST_DIALOG(Command(CMD_NEW_PROJECT), Answer<CNewProgramDlg>(wxID_OK, [&](CNewProgramDlg* d) {
                           for (int id : {7001, 7002}) {
-                              wxChoice* c = wxDynamicCast(d->FindWindow(id), wxChoice);
+                              wxChoice* c = dynamic_cast<wxChoice*>(d->FindWindow(id));
                               c->SetSelection(id == 7001 ? 0 : kCpu);
                               wxCommandEvent e(wxEVT_CHOICE, id);
                               e.SetEventObject(c);

@@ -166,6 +166,10 @@ bool SplashShown(Display* display, pid_t pid) {
     return shown;
 }
 
+// How long the program may take for a step: a sanitizer build on a loaded machine takes over 20 s
+// to show its main window.
+constexpr std::chrono::seconds kProgramDeadline(120);
+
 // A window that went away between a look and a request is no fault of the program.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -192,7 +196,7 @@ int WaitExit(pid_t pid, std::chrono::milliseconds deadline, const std::function<
 // then as the user sees it.
 void WaitPastSplash(Display* display, pid_t pid, Window window) {
     EXPECT_TRUE(rstest::WaitUntil([&] { return !SplashShown(display, pid); }, "the splash screen goes",
-                                  std::chrono::seconds(30)));
+                                  kProgramDeadline));
     std::string last;
     auto stillSince = std::chrono::steady_clock::now();
     EXPECT_TRUE(rstest::WaitUntil(
@@ -205,14 +209,14 @@ void WaitPastSplash(Display* display, pid_t pid, Window window) {
             }
             return std::chrono::steady_clock::now() - stillSince >= std::chrono::milliseconds(300);
         },
-        "the window is drawn", std::chrono::seconds(30)));
+        "the window is drawn", kProgramDeadline));
 }
 
 // Closes the window as a window manager does and returns the program's exit code. The window
 // ignores a close until the going splash screen has released it: asked again while it stands.
 int CloseAndWait(Display* display, pid_t pid, Window window) {
     auto nextAsk = std::chrono::steady_clock::now();
-    return WaitExit(pid, std::chrono::seconds(30), [&] {
+    return WaitExit(pid, kProgramDeadline, [&] {
         if (std::chrono::steady_clock::now() < nextAsk)
             return;
         SendDelete(display, window);
@@ -242,7 +246,7 @@ TEST(RungsmithProgram, StartsWithTheWelcomePageWithoutToolkitComplaints) {
     Window window = 0;
     EXPECT_TRUE(rstest::WaitUntil(
         [&] { return (window = FindWindow(display, DefaultRootWindow(display), "Rungsmith Studio")) != 0; },
-        "the main window", std::chrono::seconds(30)));
+        "the main window", kProgramDeadline));
     if (window) {
         // Past the splash screen, so that the enabled main window and the welcome page have drawn.
         WaitPastSplash(display, pid, window);
@@ -278,8 +282,9 @@ TEST(RungsmithProgram, OpensTheCommandLineProjectAndRemembersItAtExit) {
     const std::string title = "Rungsmith Studio - " + project;
     Window window = 0;
     XSetErrorHandler(IgnoreXErrors);
-    if (!rstest::WaitUntil([&] { return (window = FindWindow(display, DefaultRootWindow(display), title)) != 0; },
-                           "a window titled " + title, std::chrono::seconds(30))) {
+    if (!rstest::WaitUntil(
+            [&] { return (window = FindWindow(display, DefaultRootWindow(display), title)) != 0; },
+            "a window titled " + title, kProgramDeadline)) {
         WaitExit(pid, std::chrono::milliseconds(0));
         XCloseDisplay(display);
         FAIL() << "no window titled " << title;
