@@ -12,10 +12,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "base/text.h"
+#include "editor/ui/ladder_tabs.h"
 #include "ladderview/elem_draw_util.h"
 #include "ladderview/ui/dc_painter.h"
-#include "editor/ui/ladder_tabs.h"
 #include "ladderview/ui/view_host.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
@@ -179,13 +181,45 @@ void CLadderFindGrid::SetResults(CLadderFindTable* table, bool searched) {
         SetColSize(col, kWidths[col]);
         SetColMinimalWidth(col, kWidths[col]);
     }
-    // The widths fit the usual entries; a longer one ("SBR-12:(SBR12)") widens its column.
-    for (int col = 0; col < 4; ++col) {
-        AutoSizeColumn(col, false);
-        if (GetColSize(col) < kWidths[col]) SetColSize(col, kWidths[col]);
-    }
+    WidenForLongestEntries(kWidths);
     SetRowLabelSize(0);
     ForceRefresh();
+}
+
+namespace {
+
+// Columns of a fixed-pitch font: an ideograph takes two.
+size_t TextColumns(const wxString& text) {
+    size_t n = 0;
+    for (wxUniChar c : text) n += c.GetValue() >= 0x2E80 ? 2 : 1;
+    return n;
+}
+
+}  // namespace
+
+void CLadderFindGrid::WidenForLongestEntries(const int* widths) {
+    // The widths fit the usual entries; a longer one ("SBR-12:(SBR12)") widens its column. A search
+    // can find tens of thousands of elements, so only each column's longest entry is measured.
+    wxGridTableBase* table = GetTable();
+    if (table == nullptr) return;
+    wxClientDC dc(GetGridWindow());
+    for (int col = 0; col < table->GetNumberCols(); ++col) {
+        int longestRow = -1;
+        size_t longestColumns = 0;
+        for (int row = 0; row < table->GetNumberRows(); ++row) {
+            const size_t columns = TextColumns(table->GetValue(row, col));
+            if (columns > longestColumns) {
+                longestRow = row;
+                longestColumns = columns;
+            }
+        }
+        int needed = 0;
+        if (longestRow >= 0) {
+            dc.SetFont(GetCellFont(longestRow, col));
+            needed = dc.GetTextExtent(table->GetValue(longestRow, col)).x + 2 * dc.GetCharWidth();
+        }
+        SetColSize(col, std::max(widths[col], needed));
+    }
 }
 
 bool CLadderFindGrid::GoToRow(int row) {

@@ -53,6 +53,8 @@ private:
     void OnCellRightClick(wxGridEvent& event);
     void OnLabelClick(wxGridEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Widens a column past widths[col] where its longest entry needs it.
+    void WidenForLongestEntries(const int* widths);
     void OnGridWindowPaint(wxPaintEvent& event);
     void SelectAndGo(int row);
 
