@@ -71,10 +71,9 @@ int CLadderFindTable::GetNumberRows() {
     return m.HasSearched() ? m.GetCount() : 0;
 }
 
-wxString CLadderFindTable::GetValue(int row, int col) {
-    FindReplaceModel& m = dialog_->Model();
-    if (!m.HasSearched() || !m.IsValid(row, Document())) return wxString();
-    const CCrossRefObj* r = m.GetResult(row);
+namespace {
+
+wxString ResultText(const CCrossRefObj* r, int col) {
     switch (col) {
     case 0: return r->text;
     case 1: return wxString::Format("%s:(%s)", r->blockInfo->GetName(), r->blockInfo->GetBlockId());
@@ -82,6 +81,40 @@ wxString CLadderFindTable::GetValue(int row, int col) {
     case 3: return GetElementKindDescription(r->element->GetKind());
     default: return wxString();
     }
+}
+
+// Columns of a fixed-pitch font: an ideograph takes two.
+size_t TextColumns(const wxString& text) {
+    size_t n = 0;
+    for (wxUniChar c : text) n += c.GetValue() >= 0x2E80 ? 2 : 1;
+    return n;
+}
+
+}  // namespace
+
+wxString CLadderFindTable::GetValue(int row, int col) {
+    FindReplaceModel& m = dialog_->Model();
+    if (!m.HasSearched() || !m.IsValid(row, Document())) return wxString();
+    return ResultText(m.GetResult(row), col);
+}
+
+std::array<int, 4> CLadderFindTable::LongestRows() {
+    std::array<int, 4> rows{-1, -1, -1, -1};
+    std::array<size_t, 4> longest{};
+    FindReplaceModel& m = dialog_->Model();
+    if (!m.HasSearched()) return rows;
+    CLadderDoc* doc = Document();
+    for (int row = 0; row < m.GetCount(); ++row) {
+        if (!m.IsValid(row, doc)) continue;
+        for (int col = 0; col < 4; ++col) {
+            const size_t columns = TextColumns(ResultText(m.GetResult(row), col));
+            if (columns > longest[col]) {
+                longest[col] = columns;
+                rows[col] = row;
+            }
+        }
+    }
+    return rows;
 }
 
 wxString CLadderFindTable::GetColLabelValue(int col) {
@@ -186,33 +219,15 @@ void CLadderFindGrid::SetResults(CLadderFindTable* table, bool searched) {
     ForceRefresh();
 }
 
-namespace {
-
-// Columns of a fixed-pitch font: an ideograph takes two.
-size_t TextColumns(const wxString& text) {
-    size_t n = 0;
-    for (wxUniChar c : text) n += c.GetValue() >= 0x2E80 ? 2 : 1;
-    return n;
-}
-
-}  // namespace
-
 void CLadderFindGrid::WidenForLongestEntries(const int* widths) {
     // The widths fit the usual entries; a longer one ("SBR-12:(SBR12)") widens its column. A search
     // can find tens of thousands of elements, so only each column's longest entry is measured.
-    wxGridTableBase* table = GetTable();
+    auto* table = dynamic_cast<CLadderFindTable*>(GetTable());
     if (table == nullptr) return;
+    const std::array<int, 4> longestRows = table->LongestRows();
     wxClientDC dc(GetGridWindow());
-    for (int col = 0; col < table->GetNumberCols(); ++col) {
-        int longestRow = -1;
-        size_t longestColumns = 0;
-        for (int row = 0; row < table->GetNumberRows(); ++row) {
-            const size_t columns = TextColumns(table->GetValue(row, col));
-            if (columns > longestColumns) {
-                longestRow = row;
-                longestColumns = columns;
-            }
-        }
+    for (int col = 0; col < 4; ++col) {
+        const int longestRow = longestRows[col];
         int needed = 0;
         if (longestRow >= 0) {
             dc.SetFont(GetCellFont(longestRow, col));

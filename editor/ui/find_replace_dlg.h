@@ -3,9 +3,11 @@
 // work window, which opens it with the find and replace commands.
 #pragma once
 
-#include <wx/dialog.h>
 #include <wx/bookctrl.h>
+#include <wx/dialog.h>
 #include <wx/grid.h>
+
+#include <array>
 
 #include "editor/find_replace_model.h"
 
@@ -30,6 +32,8 @@ public:
     // The grid's way to jump to a result: false for a row without a result.
     bool GetValueAsBool(int row, int col) override;
     wxString GetColLabelValue(int col) override;
+    // Each column's row with the longest entry (-1: none), found with one check of each result.
+    std::array<int, 4> LongestRows();
 
     // Opens the result's block in the ladder view and makes its element current; false when the
     // result no longer exists in the project.
