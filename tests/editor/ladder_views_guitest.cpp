@@ -260,7 +260,23 @@ protected:
         frame->doc = doc.get();
         ASSERT_TRUE(doc->OnOpenDocument(path_));
     }
+    // A new project as the frame's project.
+    void OpenNewProject() {
+        doc = std::make_unique<CLadderDoc>();
+        doc->Subscribe(frame);
+        frame->doc = doc.get();
+        ASSERT_TRUE(doc->OnNewDocument());
+    }
     CLadderWorkTabFram* Ladder() { return GetLadderWorkWindow(false); }
+    // Shows the block in the ladder window and opens the find dialog with the window's find command.
+    CladderFindReplaceDialog* OpenFindDialog(CladderInfo* block) {
+        doc->GetLadderManager()->ShowAllInLadderView(block);
+        rstest::PumpEvents();
+        if (Ladder() == nullptr) return nullptr;
+        wxCommandEvent find(wxEVT_MENU, CMD_FIND);
+        Ladder()->ProcessWindowEvent(find);
+        return dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    }
 
     ViewsFrame* frame = nullptr;
     std::unique_ptr<CLadderDoc> doc;
@@ -576,6 +592,14 @@ bool Enabled(wxWindow* dialog, int id) {
     return !update.GetSetEnabled() || update.GetEnabled();
 }
 
+// Types text in the find page's box and presses Enter, which searches.
+void SearchByEnter(CladderFindReplaceDialog* dialog, const wxString& text) {
+    dialog->GetFindBox(0)->ChangeValue(text);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog->GetFindBox(0)->GetId());
+    enter.SetEventObject(dialog->GetFindBox(0));
+    dialog->GetFindBox(0)->ProcessWindowEvent(enter);
+}
+
 }  // namespace find_test
 
 // The find dialog opened by the work window's find command: a search fills the grid and shows the
@@ -584,10 +608,7 @@ bool Enabled(wxWindow* dialog, int id) {
 // project closes the dialog while the histories stay for the next one.
 TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     using namespace find_test;
-    doc = std::make_unique<CLadderDoc>();
-    doc->Subscribe(frame);
-    frame->doc = doc.get();
-    ASSERT_TRUE(doc->OnNewDocument());
+    OpenNewProject();
     CladderManager* m = doc->GetLadderManager();
     CladderInfo* mainBlock = m->MainBlocks()[0].get();
     CladderInfo* sbr = m->Subroutines()[0].get();
@@ -595,13 +616,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     Fill(mainBlock->GetLadder()->GetRung(0), {{0, 20, "I0.0"}, {1, 21, "I0.1"}, {6, 55, "Q0.0"}});
     Fill(mainBlock->GetLadder()->GetRung(1), {{0, 24, "I0.1"}, {1, 20, "I0.0"}, {6, 55, "Q0.1"}});
     Fill(sbr->GetLadder()->GetRung(0), {{0, 21, "I0.0"}, {6, 55, "Q0.2"}});
-    m->ShowAllInLadderView(mainBlock);
-    rstest::PumpEvents();
-    ASSERT_NE(nullptr, Ladder());
-
-    wxCommandEvent find(wxEVT_MENU, CMD_FIND);
-    Ladder()->ProcessWindowEvent(find);
-    auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    auto* dialog = OpenFindDialog(mainBlock);
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(U8("Ladder 查找/替换"), dialog->GetTitle());
     EXPECT_EQ(0, dialog->GetNotebook()->GetSelection());
@@ -610,10 +625,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_before_search.png"));
 
     // Enter in the find box searches.
-    dialog->GetFindBox(0)->ChangeValue(" I0.0 ");
-    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog->GetFindBox(0)->GetId());
-    enter.SetEventObject(dialog->GetFindBox(0));
-    dialog->GetFindBox(0)->ProcessWindowEvent(enter);
+    SearchByEnter(dialog, " I0.0 ");
     ASSERT_EQ(3, dialog->GetGrid()->GetNumberRows());
     EXPECT_EQ(U8("找到3个元件"), dialog->GetStatusText());
     EXPECT_EQ(mainBlock->GetLadder()->GetRung(0)->GetElementAt(0, 0), mainBlock->GetCurrentElement());
@@ -706,6 +718,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     m->ShowAllInLadderView(mainBlock);
     rstest::PumpEvents();
     ASSERT_NE(nullptr, Ladder());
+    wxCommandEvent find(wxEVT_MENU, CMD_FIND);
     Ladder()->ProcessWindowEvent(find);
     auto* again = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
     ASSERT_NE(nullptr, again);
@@ -718,10 +731,7 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
 // A result in a two-digit block shows whole: its block and place are wider than the usual ones.
 TEST_F(LadderViewsTest, FindResultsShowWholeInTheirColumns) {
     using namespace find_test;
-    doc = std::make_unique<CLadderDoc>();
-    doc->Subscribe(frame);
-    frame->doc = doc.get();
-    ASSERT_TRUE(doc->OnNewDocument());
+    OpenNewProject();
     CladderManager* m = doc->GetLadderManager();
     CladderInfo* mainBlock = m->MainBlocks()[0].get();
     CladderInfo* last = nullptr;
@@ -733,17 +743,9 @@ TEST_F(LadderViewsTest, FindResultsShowWholeInTheirColumns) {
     last->GetLadder()->RenumberRungs();
     Fill(last->GetLadder()->GetRung(11), {{0, 20, "I0.0"}});
     Fill(mainBlock->GetLadder()->GetRung(0), {{0, 20, "I0.0"}, {6, 55, "Q0.0"}});
-    m->ShowAllInLadderView(mainBlock);
-    rstest::PumpEvents();
-    ASSERT_NE(nullptr, Ladder());
-    wxCommandEvent find(wxEVT_MENU, CMD_FIND);
-    Ladder()->ProcessWindowEvent(find);
-    auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+    auto* dialog = OpenFindDialog(mainBlock);
     ASSERT_NE(nullptr, dialog);
-    dialog->GetFindBox(0)->ChangeValue("I0.0");
-    wxCommandEvent enter(wxEVT_TEXT_ENTER, dialog->GetFindBox(0)->GetId());
-    enter.SetEventObject(dialog->GetFindBox(0));
-    dialog->GetFindBox(0)->ProcessWindowEvent(enter);
+    SearchByEnter(dialog, "I0.0");
     wxGrid* grid = dialog->GetGrid();
     ASSERT_EQ(2, grid->GetNumberRows());
     rstest::PumpEvents();
