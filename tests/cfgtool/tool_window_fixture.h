@@ -27,6 +27,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/testing.h>
 #include <wx/treebook.h>
 
@@ -80,6 +81,16 @@ protected:
         SetCommLink(nullptr);
         SetLinkOnline(false);
         CloseToolSettings();
+    }
+
+    // Chooses the menu item as a click does: refused when the item is disabled.
+    static void Choose(wxFrame* window, int id) {
+        window->UpdateWindowUI();
+        wxMenuItem* item = window->GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr) << "no menu item " << id;
+        ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
+        window->ProcessCommand(item);
+        rstest::PumpEvents();
     }
 
     void OpenWindow(bool polling = true, const wxSize& size = wxSize(1100, 820)) {

@@ -246,14 +246,6 @@ protected:
         InstallToolTranslations(kLanguageEnglish);
         activeLoop_.reset();
     }
-    void Choose(wxFrame* window, int id) {
-        window->UpdateWindowUI();
-        wxMenuItem* item = window->GetMenuBar()->FindItem(id);
-        ASSERT_NE(item, nullptr) << "no menu item " << id;
-        ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
-        window->ProcessCommand(item);
-        rstest::PumpEvents();
-    }
 
     wxGUIEventLoop loop_;
     std::unique_ptr<wxEventLoopActivator> activeLoop_;

@@ -90,15 +90,6 @@ protected:
         EXPECT_NE(item, nullptr) << "no menu item " << id;
         return item && item->IsEnabled();
     }
-    // Chooses the menu item as a click does: refused when the item is disabled.
-    static void Choose(wxFrame* window, int id) {
-        window->UpdateWindowUI();
-        wxMenuItem* item = window->GetMenuBar()->FindItem(id);
-        ASSERT_NE(item, nullptr) << "no menu item " << id;
-        ASSERT_TRUE(item->IsEnabled()) << "menu item " << id << " is disabled";
-        window->ProcessCommand(item);
-        rstest::PumpEvents();
-    }
 
     sdfilefram* OpenViewer() {
         Command(kToolSdFileTool);
