@@ -11,6 +11,21 @@ namespace zlib {
 namespace {
 const int kGzipWindowBits = 15 + 16;
 const size_t kChunk = 64 * 1024;
+// Header, an empty deflate block and the trailer.
+const size_t kMinMember = 10 + 2 + 8;
+// Deflate's largest ratio of output to input.
+const size_t kMaxExpansion = 1032;
+
+size_t StatedLength(const uint8_t* t) {
+    return static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 | static_cast<size_t>(t[2]) << 16 |
+           static_cast<size_t>(t[3]) << 24;
+}
+
+// The most that a stream of this many bytes can inflate to.
+size_t Expandable(size_t streamSize) {
+    return streamSize < SIZE_MAX / kMaxExpansion ? streamSize * kMaxExpansion : SIZE_MAX;
+}
+
 }  // namespace
 
 CGZip::~CGZip() {
@@ -93,26 +108,12 @@ bool CGZip::Close() {
     return ok;
 }
 
-bool CGZip::ReadAll(ByteVector* out) {
-    out->clear();
-    if (mode_ != kReading) {
-        readError_ = kReadNotOpen;
-        return false;
-    }
-    ByteVector result;
-    // The trailer's size field (of the last member) sizes the buffer at once; it is only a hint,
-    // bounded by the output limit and by what deflate can expand the input to.
-    if (inputSize_ >= 18) {
-        const uint8_t* t = input_ + inputSize_ - 4;
-        const size_t stated = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
-                              static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
-        const size_t expandable = inputSize_ < SIZE_MAX / 1032 ? inputSize_ * 1032 : SIZE_MAX;
-        result.reserve(std::min({stated, maxOutput_, expandable}));
-    }
+CGZip::ReadError CGZip::InflateMembers(ByteVector* store, size_t storeCap, size_t* total) {
+    *total = 0;
+    if (inflateReset(&zs_) != Z_OK) return kReadCorrupt;
     const uint8_t* p = input_;
     size_t left = inputSize_;
     uint8_t buffer[kChunk];
-    readError_ = kReadOk;
     for (;;) {
         uInt part = static_cast<uInt>(std::min<size_t>(left, UINT_MAX / 2));
         zs_.next_in = const_cast<Bytef*>(p);
@@ -122,18 +123,16 @@ bool CGZip::ReadAll(ByteVector* out) {
             zs_.next_out = buffer;
             zs_.avail_out = sizeof buffer;
             rc = inflate(&zs_, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs_.avail_in == 0)) {
-                readError_ = kReadCorrupt;
-                return false;
-            }
-            size_t got = sizeof buffer - zs_.avail_out;
-            if (result.size() + got > maxOutput_) {
-                readError_ = kReadTooLarge;
-                return false;
-            }
-            result.insert(result.end(), buffer, buffer + got);
+            const size_t got = sizeof buffer - zs_.avail_out;
+            // Stop the moment the output passes the cap, whatever the trailer said (it is checked
+            // only when the member ends, perhaps in this very call).
+            if (got > maxOutput_ - *total) return kReadTooLarge;
+            if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs_.avail_in == 0)) return kReadCorrupt;
+            if (store->size() == *total && got <= storeCap - *total)
+                store->insert(store->end(), buffer, buffer + got);
+            *total += got;
         } while (rc != Z_STREAM_END && (zs_.avail_out == 0 || zs_.avail_in > 0));
-        size_t used = part - zs_.avail_in;
+        const size_t used = part - zs_.avail_in;
         p += used;
         left -= used;
         if (rc == Z_STREAM_END) {
@@ -143,17 +142,48 @@ bool CGZip::ReadAll(ByteVector* out) {
                 inflateReset(&zs_);
                 continue;
             }
-            break;
+            return kReadOk;
         }
-        if (left == 0) {  // the stream ended before its trailer
-            readError_ = kReadCorrupt;
-            return false;
-        }
+        if (left == 0) return kReadCorrupt;  // the stream ended before its trailer
     }
-    if (result.empty()) {
-        readError_ = kReadEmpty;
+}
+
+CGZip::ReadError CGZip::CheckStatedLength(const uint8_t* lastFour, size_t streamSize, size_t maxOutput) {
+    // The field is exact for a stream that fits the cap. One stating more than the stream could
+    // inflate to is no true trailer: no deflate data expands more than 1032 times.
+    const size_t stated = StatedLength(lastFour);
+    if (stated <= maxOutput) return kReadOk;
+    return stated <= Expandable(streamSize) ? kReadTooLarge : kReadCorrupt;
+}
+
+bool CGZip::ReadAll(ByteVector* out) {
+    out->clear();
+    if (mode_ != kReading) {
+        readError_ = kReadNotOpen;
         return false;
     }
+    if (inputSize_ < kMinMember || input_[0] != 0x1F || input_[1] != 0x8B) {
+        readError_ = kReadCorrupt;
+        return false;
+    }
+    readError_ = CheckStatedLength(input_ + inputSize_ - 4, inputSize_, maxOutput_);
+    if (readError_ != kReadOk) return false;
+    // The buffer takes what the trailer states; output beyond it is only counted, so a trailer
+    // that lies costs no memory.
+    const size_t storeCap = std::min(StatedLength(input_ + inputSize_ - 4), Expandable(inputSize_));
+    ByteVector result;
+    result.reserve(storeCap);
+    size_t total = 0;
+    readError_ = InflateMembers(&result, storeCap, &total);
+    if (readError_ == kReadOk && result.size() != total) {
+        // Several members (or bytes after the stream): the trailer did not tell the whole length.
+        // Read again, now that it is known.
+        ByteVector().swap(result);
+        result.reserve(total);
+        readError_ = InflateMembers(&result, total, &total);
+    }
+    if (readError_ == kReadOk && total == 0) readError_ = kReadEmpty;
+    if (readError_ != kReadOk) return false;
     out->swap(result);
     return true;
 }

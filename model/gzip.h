@@ -45,7 +45,9 @@ public:
     // Writing mode: true when every byte was compressed.
     bool Write(const void* data, size_t size) override;
     // Reading mode: inflates every gzip member into *out (replaced). False for a corrupt or
-    // truncated stream, an empty result or one above the cap; LastReadError() tells which.
+    // truncated stream, an empty result or one above the cap; LastReadError() tells which. A
+    // trailer that states more than the cap is refused before inflating; inflating stops as soon
+    // as the output passes the cap.
     bool ReadAll(ByteVector* out) override;
     // Writing mode: hands level and strategy to zlib.
     bool ApplyParams() override;
@@ -55,12 +57,20 @@ public:
     void SetMaxOutput(size_t bytes) { maxOutput_ = bytes; }
     ReadError LastReadError() const { return readError_; }
 
+    // What a stream's trailer (its last four bytes: the last member's length mod 2^32) tells
+    // before anything is inflated: kReadTooLarge when it states more than maxOutput and a stream
+    // of streamSize bytes could inflate to that much, kReadCorrupt when it states more than any
+    // such stream inflates to, else kReadOk.
+    static ReadError CheckStatedLength(const uint8_t* lastFour, size_t streamSize, size_t maxOutput);
     // One-call helpers.
     static bool Compress(const uint8_t* data, size_t size, ByteVector* out);
     static ReadError Decompress(const uint8_t* data, size_t size, size_t maxOutput, ByteVector* out);
 
 private:
     bool Deflate(int flush);
+    // Inflates every member from the start: output is kept in *store while all of it fits in
+    // storeCap bytes and only counted beyond; *total is the whole length.
+    ReadError InflateMembers(ByteVector* store, size_t storeCap, size_t* total);
 
     Mode mode_ = kClosed;
     int level_ = Z_DEFAULT_COMPRESSION;

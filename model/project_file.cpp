@@ -9,7 +9,10 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -36,26 +39,54 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     };
     wxFileName name(path);
     if (!name.FileExists()) return kProjectCannotRead;
-    wxULongLong size = name.GetSize();
-    if (size == wxInvalidSize) return kProjectCannotRead;
-    if (size > wxULongLong(kMaxFileSize)) return tooLarge();
-    ByteVector file;
-    if (!ReadWholeFile(path, &file, kMaxFileSize)) return kProjectCannotRead;
+    const wxULongLong fileSize = name.GetSize();
+    if (fileSize == wxInvalidSize) return kProjectCannotRead;
+    if (fileSize > wxULongLong(kMaxFileSize)) return tooLarge();
+    const size_t size = static_cast<size_t>(fileSize.GetValue());
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.fn_str(), "rb"), std::fclose);
+    if (!file) return kProjectCannotRead;
+    // Reads count bytes at offset; false when fewer arrive.
+    const auto readAt = [&file](size_t offset, uint8_t* to, size_t count) {
+        return std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+               std::fread(to, 1, count, file.get()) == count;
+    };
 
-    CByteReader in(file);
+    uint8_t head[kContainerHead];
+    const size_t headSize = std::min(size, sizeof head);
+    if (!readAt(0, head, headSize)) return kProjectCannotRead;
+    CByteReader in(head, headSize);
     int32_t version;
     if (!in.I32LE(&version)) return kProjectCannotRead;
     if (version < kProjectContainerVersion) {
-        if (file.size() > kMaxProjectPayload) return tooLarge();
-        payload->swap(file);
+        if (size > kMaxProjectPayload) return tooLarge();
+        payload->resize(size);
+        if (!readAt(0, payload->data(), size)) {
+            payload->clear();
+            return kProjectCannotRead;
+        }
         return kProjectOk;
     }
     uint8_t magic[kProjectMagicSize];
     if (!in.Bytes(magic, sizeof magic)) return kProjectCannotRead;
     if (!MagicAccepted(magic)) return kProjectBadMagic;
     int32_t length;
-    if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > in.Remaining()) return kProjectCannotRead;
-    switch (zlib::CGZip::Decompress(in.Current(), static_cast<size_t>(length), kMaxProjectPayload, payload)) {
+    if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > size - kContainerHead)
+        return kProjectCannotRead;
+    // The gzip trailer states the payload's length: a file announcing more than a project may hold
+    // is refused before its stream is read or inflated.
+    uint8_t trailer[4];
+    if (length >= 4) {
+        if (!readAt(kContainerHead + static_cast<size_t>(length) - 4, trailer, sizeof trailer)) return kProjectCannotRead;
+        switch (zlib::CGZip::CheckStatedLength(trailer, static_cast<size_t>(length), kMaxProjectPayload)) {
+            case zlib::CGZip::kReadOk: break;
+            case zlib::CGZip::kReadTooLarge: return tooLarge();
+            default: return kProjectCannotRead;
+        }
+    }
+    ByteVector stream(static_cast<size_t>(length));
+    if (!readAt(kContainerHead, stream.data(), stream.size())) return kProjectCannotRead;
+    file.reset();
+    switch (zlib::CGZip::Decompress(stream.data(), stream.size(), kMaxProjectPayload, payload)) {
         case zlib::CGZip::kReadOk: return kProjectOk;
         case zlib::CGZip::kReadTooLarge: return tooLarge();
         default: return kProjectCannotRead;

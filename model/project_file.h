@@ -19,8 +19,9 @@ enum ProjectFileStatus {
 };
 
 // Reads a project file and yields its payload (inflated from the container, or the file itself
-// for a file without container). A payload above kMaxProjectPayload is refused as invalid before
-// it is inflated further, with ProjectLimit::kPayload in *passed when given.
+// for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
+// ProjectLimit::kPayload in *passed when given: before the stream is read when its gzip trailer
+// states so, else the moment inflating passes the limit.
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded.

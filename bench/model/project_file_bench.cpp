@@ -6,8 +6,15 @@
 // the time per network of the large one within 1.3 times that of the small one; the memory the
 // process grows by while opening the large one within 1.2 times the heap bytes the opened model
 // holds; the large project saves and reopens to the same payload bytes.
+//
+// Last, the time to refuse each kind of hostile project file past the payload limit next to the
+// time to open a new project and the project of 2,000 networks, and next to zlib alone inflating
+// the limit's worth of bytes (what a file must cost whose trailer understates its length). Goal: a
+// file whose trailer states more than the limit is refused within twice a new project's opening.
 #include "base/atomic_file.h"
+#include "base/user_prompt.h"
 #include "model/comment_box.h"
+#include "model/gzip.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/instruction_table.h"
@@ -99,6 +106,49 @@ size_t Resident() {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Keeps the last error shown, so that each refusal can be checked to name the limit.
+class RecordingPrompt : public IUserPrompt {
+public:
+    void ShowError(const wxString& text, const wxString&) override { last = text; }
+    void ShowMessage(const wxString& text, const wxString&) override { last = text; }
+    bool AskOkCancel(const wxString&, const wxString&) override { return false; }
+    bool AskYesNo(const wxString&, const wxString&) override { return false; }
+    Answer AskYesNoCancel(const wxString&, const wxString&) override { return kNo; }
+    wxString ChooseFileToOpen(const wxString&, const wxString&, const wxString&) override { return wxString(); }
+    wxString ChooseFileToSave(const wxString&, const wxString&, const wxString&, const wxString&) override {
+        return wxString();
+    }
+    wxString last;
+};
+
+// A container around the gzip stream given.
+ByteVector ContainerOf(const ByteVector& stream) {
+    ByteVector file;
+    CByteWriter w(&file);
+    w.I32LE(kProjectContainerVersion);
+    uint8_t magic[kProjectMagicSize] = {'R', 'u', 'n', 'g', 's', 'm', 'i', 't', 'h'};
+    w.Bytes(magic, sizeof magic);
+    w.I32LE(static_cast<int32_t>(stream.size()));
+    w.Bytes(stream);
+    return file;
+}
+
+ByteVector GzipOf(const ByteVector& payload, int level = Z_DEFAULT_COMPRESSION) {
+    ByteVector packed;
+    zlib::CGZip z;
+    z.SetLevel(level);
+    z.OpenWrite(&packed);
+    z.Write(payload.data(), payload.size());
+    z.Close();
+    return packed;
+}
+
+// The gzip trailer's length field of a container set to the length given.
+ByteVector WithStatedLength(ByteVector file, uint32_t stated) {
+    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<uint8_t>(stated >> (8 * i));
+    return file;
 }
 
 }  // namespace
@@ -214,7 +264,6 @@ int main(int argc, char** argv) {
     std::printf("save + load   %8.2f ms   zlib alone %8.2f ms   ratio %.2f (median of the rounds' ratios; goal <= 2.00)\n",
                 saveM + loadM, deflateM + inflateM, Median(ratios));
     wxRemoveFile(path);
-    wxRemoveFile(copy);
 
     // Typical networks: a small and a large project, each saved once and loaded in rounds.
     struct Typical {
@@ -286,5 +335,105 @@ int main(int argc, char** argv) {
                 small.msPerNetwork > 0 ? large.msPerNetwork / small.msPerNetwork : 0.0,
                 large.heap ? static_cast<double>(large.resident) / static_cast<double>(large.heap) : 0.0,
                 kMaxProjectPayload);
+
+    // Hostile files past the payload limit, each refused through the document as the program
+    // opens a file, next to opening a small project.
+    RecordingPrompt prompt;
+    SetUserPrompt(&prompt);
+    const wxString smallPath = wxFileName(folder, "rungsmith_bench_small.rgx").GetFullPath();
+    {
+        CLadderDoc fresh;
+        host.doc = &fresh;
+        fresh.OnNewDocument();
+        fresh.GetSymbolTabMrg()->Reset();
+        fresh.OnSaveDocument(smallPath);
+    }
+    ByteVector smallFile;
+    ReadWholeFile(smallPath, &smallFile, SIZE_MAX);
+    ByteVector overLimit(kMaxProjectPayload + 1, 0);
+    const ByteVector zeros = GzipOf(overLimit);
+    ByteVector noise(kMaxProjectPayload + 4096);
+    uint32_t noiseSeed = 99;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((noiseSeed = noiseSeed * 1103515245u + 12345u) >> 24);
+    const ByteVector half(kMaxProjectPayload / 2, 0), halfAndOne(kMaxProjectPayload / 2 + 1, 0);
+    ByteVector twoMembers = GzipOf(half);
+    const ByteVector second = GzipOf(halfAndOne);
+    twoMembers.insert(twoMembers.end(), second.begin(), second.end());
+    // Announced past the limit over a body that would not even inflate.
+    ByteVector announced = ContainerOf(zeros);
+    for (size_t i = 22 + 10; i + 8 < announced.size(); ++i) announced[i] = 0xFF;
+    const wxString limitText = ProjectLimitText(ProjectLimit::kPayload);
+    const wxString unreadable = ProjectFileMessage(kProjectCannotRead);
+    struct Hostile {
+        const char* name;
+        ByteVector file;
+        wxString expected;  // what the message holds
+        std::vector<double> ms;
+        bool refused = true;
+    };
+    Hostile kinds[] = {
+        {"trailer announces more than the limit", announced, limitText, {}},
+        {"small file inflating past the limit", ContainerOf(zeros), limitText, {}},
+        {"file of the limit's size, stored, announcing more", ContainerOf(GzipOf(noise, 0)), limitText, {}},
+        {"trailer states a small project, inflates past the limit",
+         WithStatedLength(ContainerOf(zeros), static_cast<uint32_t>(smallFile.size())), limitText, {}},
+        {"two members passing the limit together", ContainerOf(twoMembers), limitText, {}},
+        {"small project announcing more than it can inflate to", WithStatedLength(smallFile, kMaxProjectPayload + 1),
+         unreadable, {}},
+    };
+    const wxString hostilePath = wxFileName(folder, "rungsmith_bench_hostile.rgx").GetFullPath();
+    std::vector<double> smallMs, networksMs, inflateLimitMs;
+    for (int round = 0; round < 9; ++round) {
+        for (auto* measured : {&smallMs, &networksMs}) {
+            CLadderDoc opened;
+            host.doc = &opened;
+            auto t0 = Clock::now();
+            if (!opened.OnOpenDocument(measured == &smallMs ? smallPath : copy))
+                std::fprintf(stderr, "project load failed\n");
+            measured->push_back(Ms(t0, Clock::now()));
+        }
+        for (Hostile& k : kinds) {
+            WriteFileAtomic(hostilePath, k.file.data(), k.file.size(), nullptr);
+            CLadderDoc opened;
+            host.doc = &opened;
+            prompt.last.clear();
+            auto t0 = Clock::now();
+            const bool ok = opened.OnOpenDocument(hostilePath);
+            k.ms.push_back(Ms(t0, Clock::now()));
+            if (ok || !prompt.last.Contains(k.expected)) k.refused = false;
+        }
+        // zlib alone inflating the limit's worth of bytes, kept nowhere.
+        auto t0 = Clock::now();
+        z_stream zs{};
+        inflateInit2(&zs, 15 + 16);
+        zs.next_in = const_cast<Bytef*>(zeros.data());
+        zs.avail_in = static_cast<uInt>(zeros.size());
+        static uint8_t sink[64 * 1024];
+        int rc;
+        do {
+            zs.next_out = sink;
+            zs.avail_out = sizeof sink;
+            rc = inflate(&zs, Z_NO_FLUSH);
+        } while (rc == Z_OK);
+        inflateEnd(&zs);
+        inflateLimitMs.push_back(Ms(t0, Clock::now()));
+    }
+    host.doc = &doc;
+    SetUserPrompt(nullptr);
+    const double smallM = Median(smallMs), networksM = Median(networksMs);
+    std::printf("hostile project files past the limit of %zu payload bytes, medians of 9 interleaved rounds:\n"
+                "  opening a new project (file %zu bytes)                                     %8.2f ms\n"
+                "  opening the project of %d networks (file %zu bytes)                 %8.2f ms\n"
+                "  zlib alone inflating the limit's worth of bytes                             %8.2f ms\n",
+                kMaxProjectPayload, smallFile.size(), smallM, kNetworks, packedSize + 22, networksM,
+                Median(inflateLimitMs));
+    for (const Hostile& k : kinds)
+        std::printf("  refusing: %-56s %8.2f ms  (%.2f x the %d networks; file %zu bytes; %s)\n", k.name,
+                    Median(k.ms), networksM > 0 ? Median(k.ms) / networksM : 0.0, kNetworks, k.file.size(),
+                    k.refused ? "refused as expected" : "NOT REFUSED WITH THE EXPECTED MESSAGE");
+    std::printf("goal: a file whose trailer states more than the limit refused within 2.0 x opening a new project\n");
+    wxRemoveFile(smallPath);
+    wxRemoveFile(hostilePath);
+    wxRemoveFile(copy);
     return 0;
 }

@@ -101,6 +101,66 @@ TEST(GZip, RefusesBrokenStreams) {
     }
 }
 
+namespace {
+
+// The trailer's length field set to a length of our choosing.
+ByteVector WithStatedLength(ByteVector stream, uint32_t stated) {
+    for (int i = 0; i < 4; ++i) stream[stream.size() - 4 + i] = static_cast<uint8_t>(stated >> (8 * i));
+    return stream;
+}
+
+ByteVector Cat(std::initializer_list<ByteVector> parts) {
+    ByteVector out;
+    for (const ByteVector& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+ByteVector Packed(const ByteVector& payload) {
+    ByteVector packed;
+    EXPECT_TRUE(zlib::CGZip::Compress(payload.data(), payload.size(), &packed));
+    return packed;
+}
+
+}  // namespace
+
+// The cap holds whatever the trailer says: a stated length past it is refused before inflating
+// (a body that cannot be inflated still reads as too large, or as corrupt when it is too small to
+// inflate that far), and inflating stops as soon as the output passes the cap, whether the
+// trailer understated the length or several members add up.
+TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
+    const size_t cap = 1 << 20;
+    const ByteVector exact = Packed(ByteVector(cap, 7)), over = Packed(ByteVector(cap + 1, 7));
+    const ByteVector half = Packed(ByteVector(cap / 2, 1)), halfAndOne = Packed(ByteVector(cap / 2 + 1, 2));
+    ByteVector garbageBody = over;
+    for (size_t i = 10; i + 8 < garbageBody.size(); ++i) garbageBody[i] = 0xFF;
+    const ByteVector overFromTwoMembers = Cat({half, halfAndOne}), capFromTwoMembers = Cat({half, half});
+
+    struct Case {
+        const char* name;
+        ByteVector stream;
+        zlib::CGZip::ReadError expected;
+    };
+    const Case cases[] = {
+        {"stated and inflated length at the cap", exact, zlib::CGZip::kReadOk},
+        {"stated and inflated length past the cap", over, zlib::CGZip::kReadTooLarge},
+        {"stated past the cap over a body that cannot be inflated", garbageBody, zlib::CGZip::kReadTooLarge},
+        // No deflate data expands more than 1032 times: such a field is no true trailer.
+        {"stated past the cap over a body too small to inflate that far",
+         WithStatedLength(Packed(Pattern(100)), cap + 1), zlib::CGZip::kReadCorrupt},
+        {"stated small, inflating past the cap", WithStatedLength(over, 100), zlib::CGZip::kReadTooLarge},
+        {"stated as the length past 4 GiB wraps round", WithStatedLength(over, 0), zlib::CGZip::kReadTooLarge},
+        {"stated small, inflating to more within the cap", WithStatedLength(exact, 100), zlib::CGZip::kReadCorrupt},
+        {"two members past the cap together", overFromTwoMembers, zlib::CGZip::kReadTooLarge},
+        {"two members at the cap together", capFromTwoMembers, zlib::CGZip::kReadOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector out{1, 2, 3};
+        EXPECT_EQ(c.expected, zlib::CGZip::Decompress(c.stream.data(), c.stream.size(), cap, &out));
+        EXPECT_EQ(c.expected == zlib::CGZip::kReadOk ? cap : 0u, out.size());
+    }
+}
+
 TEST(GZip, ModesGuardTheOperations) {
     zlib::CGZip z;
     ByteVector sink, out;

@@ -336,6 +336,78 @@ TEST(ProjectFile, OldAndMalformedFiles) {
     }
 }
 
+namespace {
+
+// A container whose gzip trailer states the length given.
+ByteVector WithStatedLength(ByteVector file, uint32_t stated) {
+    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<uint8_t>(stated >> (8 * i));
+    return file;
+}
+
+// A container of the gzip members given, one after the other.
+ByteVector ContainerOfMembers(std::initializer_list<ByteVector> payloads) {
+    ByteVector stream;
+    for (const ByteVector& p : payloads) {
+        ByteVector member;
+        EXPECT_TRUE(zlib::CGZip::Compress(p.data(), p.size(), &member));
+        stream.insert(stream.end(), member.begin(), member.end());
+    }
+    ByteVector file = Container(CurrentPayload());
+    file.resize(18);  // version and magic
+    CByteWriter w(&file);
+    w.I32LE(static_cast<int32_t>(stream.size()));
+    w.Bytes(stream);
+    return file;
+}
+
+}  // namespace
+
+// Small files that state or inflate to more than a project may hold are refused naming the
+// limit, whatever their gzip trailer says; one whose trailer states more than its stream could
+// ever inflate to is refused as unreadable. The next project opens as usual.
+TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
+    ByteVector overLimit(kMaxProjectPayload + 1, 0);
+    std::memcpy(overLimit.data(), CurrentPayload().data(), CurrentPayload().size());
+    const ByteVector inflatingPast = Container(overLimit);
+    // Announced past the limit over a body that would not even inflate: refused before inflating.
+    ByteVector announced = inflatingPast;
+    for (size_t i = 22 + 10; i + 8 < announced.size(); ++i) announced[i] = 0xFF;
+    const ByteVector halfLimit(kMaxProjectPayload / 2, 0), halfAndOne(kMaxProjectPayload / 2 + 1, 0);
+    struct Case {
+        const char* name;
+        ByteVector file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a trailer announcing more than the limit", announced, kTooLarge},
+        {"a small file inflating past the limit", inflatingPast, kTooLarge},
+        {"a trailer that states a small project and inflates past the limit",
+         WithStatedLength(inflatingPast, static_cast<uint32_t>(CurrentPayload().size())), kTooLarge},
+        {"two members that pass the limit together", ContainerOfMembers({halfLimit, halfAndOne}), kTooLarge},
+        {"a small project whose trailer announces more than the limit",
+         WithStatedLength(Container(CurrentPayload()), kMaxProjectPayload + 1), kCannotRead},
+    };
+    DocFixture f;
+    const wxString normal = f.dir.File("normal.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(normal));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), 100u * 1024);
+        const wxString path = f.dir.File("hostile.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), c.file));
+        f.prompt.shown.clear();
+        f.doc.SetModified(false);
+        EXPECT_FALSE(f.doc.OnOpenDocument(path));
+        ASSERT_EQ(1u, f.prompt.shown.size());
+        EXPECT_EQ(c.message, f.prompt.shown[0].text);
+        f.prompt.shown.clear();
+        f.doc.SetModified(false);
+        EXPECT_TRUE(f.doc.OnOpenDocument(normal));
+        EXPECT_TRUE(f.prompt.shown.empty());
+        EXPECT_EQ(3, f.doc.GetLadderManager()->GetBlockCount());
+    }
+}
+
 TEST(ProjectFile, MissingFileCannotBeRead) {
     DocFixture f;
     EXPECT_FALSE(f.doc.OnOpenDocument(f.dir.File("none.rgx")));
