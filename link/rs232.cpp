@@ -13,12 +13,6 @@
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
 
-namespace {
-
-constexpr int kStateBlock = 24;
-
-}  // namespace
-
 CRS232::CRS232(LinkVariant variant) : variant_(variant) {
     linkSettings = LinkSettings();  // the controller's defaults
     startTick_ = Clock().NowMs();
