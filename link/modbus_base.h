@@ -63,6 +63,16 @@ public:
     virtual void CloseHandle();
     virtual bool Pump() { return true; }
 
+    // How an exchange runs: driven by events on the engine's worker (serial, USB), or whole on
+    // the caller's thread through Transact while the worker only watches the link (Modbus TCP).
+    virtual bool ExchangesOnCaller() const { return false; }
+    // Sends address + PDU and waits for the reply on the calling thread: 0, or the link code of
+    // the failure. Only transports that exchange on the caller do it.
+    virtual int Transact(uint8_t address, uint8_t* pdu, uint16_t length) { return kLinkShortReply; }
+    // The link broke during an exchange on the caller's thread: it is gone at once, not at the
+    // worker's next look.
+    virtual bool LinkLost() const { return false; }
+
     void PostEvent(int event);
     // Ends the transaction: stores the code, sets the error flag when it is not 0, switches
     // receiver and transmitter off and clears busy.

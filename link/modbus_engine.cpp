@@ -284,7 +284,7 @@ int CModBus::AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final
     return code != kLinkOk ? code : kLinkShortReply;
 }
 
-int CModBus::AttemptOnCaller(ModbusRequest& request, bool* final) {
+int CModBus::AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final) {
     uint16_t length = 0;
     if (!BuildFrame(txPdu_, request, &length)) {
         *final = true;
@@ -297,14 +297,14 @@ int CModBus::AttemptOnCaller(ModbusRequest& request, bool* final) {
     int code;
     {
         std::lock_guard<std::mutex> lock(transportMutex_);
-        if (Active() != &tcp_ || !online_.load()) return kLinkNoTransport;
-        code = tcp_.Transact(request.address, txPdu_, length);
+        if (Active() != t || !online_.load()) return kLinkNoTransport;
+        code = t->Transact(request.address, txPdu_, length);
     }
-    if (tcp_.LinkLost()) online_.store(false);
+    if (t->LinkLost()) online_.store(false);
     // The hooks run outside the transport lock: one that closes the link must not wait on us.
-    if (code == kLinkOk && request.address != 0) code = EvaluateReply(&tcp_, request);
+    if (code == kLinkOk && request.address != 0) code = EvaluateReply(t, request);
     if (code != kLinkOk && !online_.load()) code = kLinkNoTransport;
-    tcp_.RecordResult(code);
+    t->RecordResult(code);
     return code;
 }
 
@@ -320,14 +320,14 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
         // Closing at this moment: nothing was sent, so it cannot be a success.
         request.result = kLinkNoTransport;
     }
-    const bool onCaller = t == &tcp_;
+    const bool onCaller = t != nullptr && t->ExchangesOnCaller();
     // Building a frame rewrites the expected length (a raw request adds its function byte), so
     // every attempt starts from the caller's value, not from the previous attempt's.
     const int32_t callerExpected = request.expectedLength;
     while (request.result == kLinkOk && online_.load()) {
         request.expectedLength = callerExpected;
         bool final = false;
-        const int code = onCaller ? AttemptOnCaller(request, &final) : AttemptOnWorker(t, request, &final);
+        const int code = onCaller ? AttemptOnCaller(t, request, &final) : AttemptOnWorker(t, request, &final);
         if (code == kLinkOk) {
             ok = true;
             break;

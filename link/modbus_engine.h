@@ -1,8 +1,9 @@
 // The Modbus master engine: turns a request record into a frame, has the active transport send
 // it, checks the reply and hands its data to overridable hooks, and reports one small result
-// code. Serial and USB exchanges run on the engine's worker thread; a Modbus TCP exchange runs on
-// the caller's thread (which holds the link lock and would only wait otherwise), while the worker
-// watches the connection. Hooks therefore run on either thread. The link object derives from it.
+// code. The transport says where its exchanges run: on the engine's worker thread (serial, USB),
+// or whole on the caller's thread (Modbus TCP: the caller holds the link lock and would only wait
+// otherwise) while the worker watches the connection. Hooks therefore run on either thread. The
+// link object derives from it.
 #pragma once
 
 #include <atomic>
@@ -66,8 +67,9 @@ public:
     int GetEngineState() const { return engineState_.load(); }
     int GetLinkKind() const { return linkKind_; }
 
-    // Hooks, called when a reply passed its check: on the worker thread (serial, USB) or on the
-    // requesting thread (TCP), never while the engine holds a lock of its own.
+    // Hooks, called when a reply passed its check: on the worker thread or, for a transport that
+    // exchanges on the caller, on the requesting thread; never while the engine holds a lock of
+    // its own.
     virtual void OnWorkerExit() {}
     virtual int OnInputRegisters(const uint8_t* data, int start, int count) { return 1; }
     virtual int OnHoldingRegisters(const uint8_t* data, int start, int count, int mode) { return 1; }
@@ -107,7 +109,7 @@ private:
     int EvaluateReply(CModBusBase* t, const ModbusRequest& request);
     // One attempt: 0 or the failure code; *final when no retry may follow.
     int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
-    int AttemptOnCaller(ModbusRequest& request, bool* final);
+    int AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final);
     void JoinWorker();
 
     std::atomic<bool> online_{false};
@@ -119,8 +121,8 @@ private:
     CModbusTCP tcp_;
     CModbusUSB usb_;
     std::atomic<CModBusBase*> active_{nullptr};
-    // Held by a TCP exchange on the caller's thread and by the worker while it closes the
-    // transport, so that the socket is never closed under an exchange.
+    // Held by an exchange on the caller's thread and by the worker while it closes the
+    // transport, so that the transport is never closed under an exchange.
     std::mutex transportMutex_;
     uint8_t currentFunction_ = 0;
     // The worker's own copy of the request in hand: a caller that gave up may already be gone.

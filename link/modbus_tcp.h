@@ -25,7 +25,8 @@ public:
     // Sends address + PDU and waits for the reply: 0, or the link code of the failure (13 not
     // sent, closed or no MBAP reply of ours; 15 no whole reply before the deadline; 12 the link
     // was interrupted). The PDU has kHeadSize bytes of head room.
-    int Transact(uint8_t address, uint8_t* pdu, uint16_t length);
+    int Transact(uint8_t address, uint8_t* pdu, uint16_t length) override;
+    bool ExchangesOnCaller() const override { return true; }
     int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) override;
     bool GetEvent(int* event) override;
     void CloseHandle() override;
@@ -34,7 +35,7 @@ public:
 
     // The peer closed the connection or it broke during an exchange: the link is gone at once,
     // not at the worker's next look.
-    bool LinkLost() const { return lost_.load(std::memory_order_acquire); }
+    bool LinkLost() const override { return lost_.load(std::memory_order_acquire); }
 
     uint16_t TransactionId() const { return transactionId_; }
     // The whole wait of one exchange, fixed at connect.
