@@ -26,11 +26,12 @@ SerialTimeouts CModBusAscii::TimeoutsFor(int baudRate, int responseTimeout) {
     return t;
 }
 
+SerialTimeouts CModBusAscii::PortTimeouts(int responseTimeout) const { return TimeoutsFor(baudRate_, responseTimeout); }
+
 int CModBusAscii::OpenPort(int port, int baudRate, int parity) {
     if (!OpenSerial(port, baudRate, parity, 8)) return 3;
     endChar_ = '\n';
-    charTimeout_ = responseTimeout_.load();
-    if (!port_.SetTimeouts(TimeoutsFor(baudRate, responseTimeout_.load()))) {
+    if (!FollowResponseTimeout()) {
         port_.Close();
         return 3;
     }
@@ -63,7 +64,7 @@ int CModBusAscii::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* le
 }
 
 int CModBusAscii::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
-    if (rxState_ != kRxIdle) return kFrameFailed;
+    if (rxState_ != kRxIdle || !FollowResponseTimeout()) return kFrameFailed;
     uint8_t* frame = pdu - 1;
     frame[0] = address;
     pdu[length] = ModbusLrc(frame, static_cast<size_t>(length) + 1);

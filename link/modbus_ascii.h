@@ -22,6 +22,9 @@ public:
 
     static SerialTimeouts TimeoutsFor(int baudRate, int responseTimeout);
 
+protected:
+    SerialTimeouts PortTimeouts(int responseTimeout) const override;
+
 private:
     uint8_t frame_[kMaxFrame + 1] = {};
     size_t frameCount_ = 0;

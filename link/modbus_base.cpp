@@ -137,20 +137,25 @@ void CModBusBase::ClearInterrupt() {
 void CModBusBase::BeginSettle() {
     const int64_t now = SerialNowMicros();
     lastNoiseUs_ = now;
+    // The failed request's own time-out: the next request may run under another (a download
+    // raises it), which says nothing about how late this device answers this one.
+    settleTimeout_.store(responseTimeout_.load(), std::memory_order_relaxed);
     settleStartUs_.store(now, std::memory_order_relaxed);
     settling_.store(true, std::memory_order_release);
 }
 
+int CModBusBase::SettleTimeoutMs() const { return settleTimeout_.load(std::memory_order_relaxed); }
+
 void CModBusBase::SettleLine() {
     if (!settling_.load(std::memory_order_acquire)) return;
-    const int64_t quietUs = static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    const int64_t quietUs = static_cast<int64_t>(SettleTimeoutMs()) * 1000;
     // Ends early only when the link is being closed or the port failed; the pump sees that.
     port_.DrainQuietSince(&lastNoiseUs_, quietUs, settleStartUs_.load() + 2 * quietUs);
     settling_.store(false, std::memory_order_release);
 }
 
 void CModBusBase::SettleIdle() {
-    const int64_t quietUs = static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    const int64_t quietUs = static_cast<int64_t>(SettleTimeoutMs()) * 1000;
     const int64_t end = settleStartUs_.load() + 2 * quietUs;
     const int64_t now = SerialNowMicros();
     if (now - lastNoiseUs_ >= quietUs || now >= end ||
@@ -160,7 +165,7 @@ void CModBusBase::SettleIdle() {
 
 int CModBusBase::SettleLeftMs() const {
     if (!settling_.load(std::memory_order_acquire)) return 0;
-    const int64_t end = settleStartUs_.load() + 2 * static_cast<int64_t>(responseTimeout_.load()) * 1000;
+    const int64_t end = settleStartUs_.load() + 2 * static_cast<int64_t>(SettleTimeoutMs()) * 1000;
     const int64_t left = end - SerialNowMicros();
     return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
 }
@@ -223,6 +228,17 @@ bool CModBusBase::OpenSerial(int port, int baudRate, int parity, int dataBits) {
     if (!port_.Open(path, baudRate, parity, dataBits)) return false;
     rxOn_ = txOn_ = false;
     settling_.store(false);
+    baudRate_ = baudRate;
+    portTimeout_ = 0;  // the new port has none yet
+    return true;
+}
+
+bool CModBusBase::FollowResponseTimeout() {
+    const int ms = responseTimeout_.load();
+    if (ms == portTimeout_) return true;
+    charTimeout_ = ms;
+    if (!port_.SetTimeouts(PortTimeouts(ms))) return false;
+    portTimeout_ = ms;
     return true;
 }
 

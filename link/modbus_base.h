@@ -116,6 +116,13 @@ public:
 protected:
     // Opens the serial port behind COM number port (8 or 7 data bits); false on failure.
     bool OpenSerial(int port, int baudRate, int parity, int dataBits);
+    // The port's time-outs for a response time-out at the open baud rate (serial transports).
+    virtual SerialTimeouts PortTimeouts(int responseTimeout) const { return SerialTimeouts{}; }
+    // Gives the port and the inter-character timer the response time-out in force when it
+    // changed since they got theirs: a read would otherwise wait out the time-out of the open,
+    // longer than one lowered since. At open on the caller's thread, then before each send on
+    // the worker's. False when the port refuses.
+    bool FollowResponseTimeout();
     static int64_t NowMs();
     void ArmResponseTimer();
     void DisarmResponseTimer() { responseArmed_ = false; }
@@ -124,12 +131,15 @@ protected:
     // Runs the pump and the two timers (serial transports).
     bool PumpAndTimers(int* event);
     // Serial: after a transaction that got no proper reply, the device may still be answering
-    // it. The next request goes out only once the line has been quiet for a whole response
-    // time-out, at most twice the time-out after the failure, and what comes meanwhile is thrown
-    // away: a late reply never answers the next request. SettleLine waits for that before a
-    // send; SettleIdle does it a millisecond at a time while the worker has nothing to do, so a
-    // request that comes later pays nothing.
+    // it. The next request goes out only once the line has been quiet for the failed request's
+    // response time-out, at most twice that after the failure, and what comes meanwhile is
+    // thrown away: a reply that comes within that time-out of the failure never answers another
+    // request (one that comes later can, and nothing tells it apart). SettleLine waits for that
+    // before a send; SettleIdle does it a millisecond at a time while the worker has nothing to
+    // do, so a request that comes later pays nothing.
     void BeginSettle();
+    // The response time-out the line is settling for: that of the request that failed.
+    int SettleTimeoutMs() const;
     void SettleLine();
     void SettleIdle();
     // Serial pump halves: the queued frame goes out in one write (false when the port failed);
@@ -145,6 +155,8 @@ protected:
     std::atomic<bool> responseArmed_{false};  // the setter of the time-out disarms it from the caller
     int64_t responseStart_ = 0;
     int charTimeout_ = kMinResponseTimeout;
+    int baudRate_ = 0;
+    int portTimeout_ = 0;  // the response time-out the port's time-outs were made for
     bool charArmed_ = false;
     int64_t lastByteTick_ = 0;
     CSerialPort port_;
@@ -153,6 +165,7 @@ protected:
     bool justSent_ = false;  // the frame went out in this pump round: no purge before the reply
     std::atomic<bool> settling_{false};     // the last transaction ended without a proper reply
     std::atomic<int64_t> settleStartUs_{0};  // when it ended (SerialNowMicros)
+    std::atomic<int> settleTimeout_{0};      // its response time-out
     int64_t lastNoiseUs_ = 0;               // the last input seen since
     uint8_t io_[kIoBufferSize] = {};
     size_t readIndex_ = 0;

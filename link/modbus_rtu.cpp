@@ -28,10 +28,11 @@ SerialTimeouts CModbusRTU::TimeoutsFor(int baudRate, int responseTimeout) {
     return t;
 }
 
+SerialTimeouts CModbusRTU::PortTimeouts(int responseTimeout) const { return TimeoutsFor(baudRate_, responseTimeout); }
+
 int CModbusRTU::OpenPort(int port, int baudRate, int parity) {
     if (!OpenSerial(port, baudRate, parity, 8)) return 3;
-    charTimeout_ = responseTimeout_.load();
-    if (!port_.SetTimeouts(TimeoutsFor(baudRate, responseTimeout_.load()))) {
+    if (!FollowResponseTimeout()) {
         port_.Close();
         return 3;
     }
@@ -58,7 +59,7 @@ int CModbusRTU::ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* leng
 }
 
 int CModbusRTU::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
-    if (rxState_ != kRxIdle) return kFrameFailed;
+    if (rxState_ != kRxIdle || !FollowResponseTimeout()) return kFrameFailed;
     uint8_t* frame = pdu - 1;
     frame[0] = address;
     uint16_t crc = ModbusCrc16(frame, static_cast<size_t>(length) + 1);

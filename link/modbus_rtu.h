@@ -25,6 +25,9 @@ public:
     static uint32_t ReadIntervalFor(int baudRate);
     static SerialTimeouts TimeoutsFor(int baudRate, int responseTimeout);
 
+protected:
+    SerialTimeouts PortTimeouts(int responseTimeout) const override;
+
 private:
     uint8_t frame_[kMaxFrame] = {};
     size_t frameCount_ = 0;

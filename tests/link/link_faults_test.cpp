@@ -162,18 +162,18 @@ public:
     }
 
     // The request as the peer receives it (8 bytes RTU, one line ASCII, 12 bytes TCP for the
-    // requests used here).
-    Bytes ReadRequest() {
+    // requests used here); empty when none came within waitMs.
+    Bytes ReadRequest(int waitMs = 2000) {
         switch (framing_) {
-        case Framing::Rtu: return ReadBytes(fd_, 8, 2000);
-        case Framing::Ascii: return ReadBytes(fd_, 64, 2000, '\n');
+        case Framing::Rtu: return ReadBytes(fd_, 8, waitMs);
+        case Framing::Ascii: return ReadBytes(fd_, 64, waitMs, '\n');
         case Framing::Usb: {
             Bytes b(kUsbPacketSize);
-            const int n = ReceiveUsbPackets(fd_, b.data(), b.size(), 2000);
+            const int n = ReceiveUsbPackets(fd_, b.data(), b.size(), waitMs);
             b.resize(n > 0 ? static_cast<size_t>(n) : 0);
             return b;
         }
-        default: return ReadBytes(fd_, 12, 2000);
+        default: return ReadBytes(fd_, 12, waitMs);
         }
     }
     // The reply PDU framed as an answer to request, from address.
@@ -402,6 +402,116 @@ TEST(LateSerialReply, AfterTheTimeOutNeverAnswersTheNextRequest) {
         }
     }
 }
+
+// The quiet kept after a failed serial request is that request's own time-out, whatever the next
+// request runs under: a download raises the time-out right after a failed poll, and waiting out
+// the raised one would hold it for seconds; a lowered one would let the failed request's late
+// reply answer the next.
+class FailedRequestsOwnTimeOut : public ::testing::TestWithParam<Framing> {};
+
+TEST_P(FailedRequestsOwnTimeOut, ARaisedTimeOutDoesNotLengthenTheQuiet) {
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(GetParam(), 100));
+    std::thread device([&] {
+        peer.ReadRequest();  // left unanswered
+        Bytes second = peer.ReadRequest();
+        if (!second.empty()) peer.Send(peer.Frame(second, {3, 2, 0xBE, 0xEF}));
+    });
+    ModbusRequest first = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(peer.bus.SendRequest(first, 0));
+    EXPECT_EQ(first.result, kLinkTimeout);
+    const auto failed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(peer.bus.SetResponseTimeout(3000));
+    ModbusRequest second = ReadHolding(1, 1, 1);
+    EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
+    const int64_t ms = MsSince(failed);
+    device.join();
+    EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+    RecordProperty("second_request_ms", static_cast<int>(ms));
+    // Quiet for the raised time-out, the second request could not have gone out before 3 s.
+    EXPECT_LT(ms, 2500);
+}
+
+TEST_P(FailedRequestsOwnTimeOut, ALoweredTimeOutDoesNotShortenIt) {
+    constexpr int kFailedTimeoutMs = 1500;
+    constexpr int kNextTimeoutMs = 200;
+    // The device answers the first request this long after it failed: past the next request's
+    // time-out, well inside the failed one's, even on a machine slow to run the device.
+    constexpr int kLateByMs = 250;
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(GetParam(), kFailedTimeoutMs));
+    std::atomic<bool> failed{false}, done{false};
+    std::thread device([&] {
+        Bytes first = peer.ReadRequest();
+        if (!rstest::WaitUntil([&] { return failed.load(); }, "the first request fails")) return;
+        SleepMs(kLateByMs);
+        peer.Send(peer.Frame(first, {3, 2, 0xDE, 0xAD}));
+        // Every later request gets its own answer, however many attempts a loaded machine needs.
+        while (!done.load()) {
+            Bytes q = peer.ReadRequest(20);
+            if (!q.empty()) peer.Send(peer.Frame(q, {3, 2, 0xBE, 0xEF}));
+        }
+    });
+    ModbusRequest first = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(peer.bus.SendRequest(first, 0));
+    EXPECT_EQ(first.result, kLinkTimeout);
+    failed.store(true);
+    EXPECT_TRUE(peer.bus.SetResponseTimeout(kNextTimeoutMs));
+    ModbusRequest second = ReadHolding(1, 1, 1);
+    EXPECT_TRUE(peer.bus.SendRequest(second, 2)) << int(second.result);
+    EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+    done.store(true);
+    device.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, FailedRequestsOwnTimeOut, ::testing::Values(Framing::Rtu, Framing::Ascii),
+                         [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
+
+// A response time-out changed while the port is open governs the next request as one set at the
+// open would: the port's reads wait no longer than a lowered one, and a raised one lets a slow
+// reply count.
+class TimeOutChangedAfterOpen : public ::testing::TestWithParam<Framing> {};
+
+TEST_P(TimeOutChangedAfterOpen, GovernsTheNextRequest) {
+    const struct {
+        const char* name;
+        int openMs;
+        int setMs;
+        int answerAfterMs;  // -1: silent
+        bool ok;
+        int withinMs;  // the request ends before this
+    } cases[] = {
+        // At the open's time-out it would take 3 s.
+        {"lowered, silent device", 3000, 200, -1, false, 2000},
+        {"raised, slow reply", 100, 2000, 400, true, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeerLink peer;
+        ASSERT_TRUE(peer.Open(GetParam(), c.openMs));
+        ASSERT_TRUE(peer.bus.SetResponseTimeout(c.setMs));
+        std::thread device([&] {
+            Bytes q = peer.ReadRequest();
+            if (c.answerAfterMs < 0 || q.empty()) return;
+            SleepMs(c.answerAfterMs);
+            peer.Send(peer.Frame(q, {3, 2, 0x12, 0x34}));
+        });
+        ModbusRequest r = ReadHolding(1, 0, 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(peer.bus.SendRequest(r, 0), c.ok) << int(r.result);
+        const int64_t ms = MsSince(t0);
+        device.join();
+        if (c.ok) {
+            EXPECT_EQ(peer.bus.Received(), (Bytes{0x12, 0x34}));
+        } else {
+            EXPECT_EQ(r.result, kLinkTimeout);
+        }
+        EXPECT_LT(ms, c.withinMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, TimeOutChangedAfterOpen, ::testing::Values(Framing::Rtu, Framing::Ascii),
+                         [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
 
 // A stop while a request waits on a silent device ends the wait at once on every transport.
 class StopDuringRequest : public ::testing::TestWithParam<SimTransport> {};

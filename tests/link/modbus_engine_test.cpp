@@ -281,8 +281,7 @@ TEST(ModbusEngine, ResponseTimeoutIsClampedAndDrivesSilence) {
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(bus.SendRequest(r, 0));
     EXPECT_EQ(r.result, kLinkTimeout);
-    // The port's own read time-out (set at open) may hold the worker up to 300 ms; the longest
-    // time-out would be 3 s.
+    // The longest time-out would be 3 s.
     EXPECT_LT(MsSince(t0), 2000);
 }
 
