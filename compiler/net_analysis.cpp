@@ -320,7 +320,7 @@ CNetObject* CRungNetToLDObject::FindNet(int id) const {
 
 CNetObject* CRungNetToLDObject::GetOrCreateNet(int id) {
     if (CNetObject* net = FindNet(id)) return net;
-    nets_.push_back(std::make_unique<CNetObject>(id, this, static_cast<uint32_t>(pairs_.size())));
+    nets_.push_back(std::make_unique<CNetObject>(id, static_cast<uint32_t>(pairs_.size())));
     pairs_.emplace_back();
     netById_[id] = nets_.back().get();
     return nets_.back().get();

@@ -38,7 +38,7 @@ public:
 // One net: where wires meet.
 class CNetObject {
 public:
-    CNetObject(int id, CRungNetToLDObject* owner, uint32_t order = 0) : id_(id), owner_(owner), order_(order) {}
+    explicit CNetObject(int id, uint32_t order = 0) : id_(id), order_(order) {}
     virtual ~CNetObject() = default;
 
     int GetId() const { return id_; }
@@ -61,7 +61,6 @@ public:
 
 private:
     int id_;
-    CRungNetToLDObject* owner_;
     CAoNodeList inputs_;
     CAoNodeList outputs_;
     unsigned depth_ = 0;

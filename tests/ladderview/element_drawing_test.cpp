@@ -135,8 +135,11 @@ TEST_F(ElementDrawingTest, LongOperandIsClippedToItsCell) {
     // The clip ends with the cell: the next cell draws unclipped by it.
     p.Clear();
     DrawElement(*Cell(0, 2), p, kit, false);
-    for (const RecordedOp& op : p.Ops())
-        if (op.clipped) EXPECT_EQ(op.clipCorner.x, Cell(0, 2)->GetColumnX());
+    for (const RecordedOp& op : p.Ops()) {
+        if (op.clipped) {
+            EXPECT_EQ(op.clipCorner.x, Cell(0, 2)->GetColumnX());
+        }
+    }
 }
 
 TEST_F(ElementDrawingTest, CompareContactWidensItsColumnAndSplitsItsOperands) {
