@@ -213,7 +213,7 @@ TEST_F(ShippedMachines, DumpMachineInfoOfEachShippedMachine) {
          "  COM1        \tcnt=4:\t 0.mbs 1.mbsr 2.mbm 3.Uart2Tcp\n"
          "  COM2        \tcnt=4:\t 0.mbs 1.mbsr 2.mbm 3.mCLF2500\n"
          "  COM3        \tcnt=4:\t 0.mbs 1.mbm 2.mCLF2500 3.mUart_GPRS\n"
-         "  COM4        \tcnt=2:\t 0.mbs 1.Uart2Tcp\n"
+         "  COM4        \tcnt=3:\t 0.mbs 1.Uart2Tcp 2.mbsCLF2500\n"
          "  TCP1        \tcnt=4:\t 0.mbsTcp 1.mbsrTcp 2.mbmTcp 3.tcp2Uart_Server\n"
          "  TCP2        \tcnt=5:\t 0.mbsTcp 1.mbsrTcp 2.mbsZTcp 3.mbsrZTcp 4.mbmTcp\n"
          "  TCP3        \tcnt=3:\t 0.mbsTcp 1.tcp2Uart_Client 2.Tcp_Upx1\n"

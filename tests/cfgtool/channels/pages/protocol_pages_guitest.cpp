@@ -10,9 +10,42 @@
 
 #include <wx/choicebk.h>
 
+#include <set>
+
 namespace {
 
 using chtest::ChannelWindow;
+
+// A protocol page that no shipped machine offers on a channel of its kind is one no user can see.
+TEST(ShippedMachines, OfferEveryProtocolPageOnAChannelOfItsKind) {
+    rstest::ScopedSettingsHome home;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    const MachineInfo kept = GetMachineInfo();
+    LoadMachineList();
+    ASSERT_FALSE(GetMachineList().names.empty());
+    std::set<wxString> onUart, onTcp;
+    for (const wxString& machine : GetMachineList().names) {
+        ASSERT_EQ(LoadMachineDescription(machine), kMachineLoaded) << machine;
+        const MachineInfo& m = GetMachineInfo();
+        for (int n = 0; n < m.uartCount; ++n) onUart.insert(m.uart[n].protocols.begin(), m.uart[n].protocols.end());
+        for (int n = 0; n < m.tcpCount; ++n) onTcp.insert(m.tcp[n].protocols.begin(), m.tcp[n].protocols.end());
+    }
+    GetMachineInfo() = kept;
+    const struct {
+        ProtocolPageTable pages;
+        const std::set<wxString>& offered;
+    } kinds[] = {{UartProtocolPages(), onUart}, {TcpProtocolPages(), onTcp}};
+    size_t pages = 0;
+    for (const auto& kind : kinds)
+        for (size_t i = 0; i < kind.pages.count; ++i, ++pages)
+            EXPECT_TRUE(kind.offered.count(kind.pages.rows[i].name)) << kind.pages.rows[i].name << " is offered nowhere";
+    // Every protocol of the table but the USB slave, which has no page.
+    size_t protocols = 0;
+    ProtocolCodeTable(&protocols);
+    EXPECT_EQ(pages, protocols - 1);
+    EXPECT_TRUE(prompt.shown.empty());
+}
 
 TEST_F(ChannelWindow, EveryProtocolPageOfEveryChannelOpens) {
     const MachineInfo& m = GetMachineInfo();

@@ -233,17 +233,8 @@ TEST_F(SharedUartRouter, OneChannelAtATimeRunsTheTable) {
     EXPECT_EQ(Choose(second, kProtoMbsr)->protocolCode, kProtoMbsr);
 }
 
-// COM4 may also run the serial Modbus slave gateway to a CLF2500.
-class Clf2500Gateway : public UartPages {
-protected:
-    wxString MachineName() const override { return "TavikClf"; }
-    void PrepareMachines() override {
-        AddMachineFromTavik52("TavikClf",
-                              {{"uart3=3|COM4|mbs,Uart2Tcp|-1|4",
-                                 "uart3=3|COM4|mbs,Uart2Tcp,mbsCLF2500|-1|4"}},
-                              "Tavik52|TavikClf");
-    }
-};
+// COM4 of the shipped Tavik52 may also run the serial Modbus slave gateway to a CLF2500.
+using Clf2500Gateway = UartPages;
 
 TEST_F(Clf2500Gateway, PortChoiceOffersTheOtherClfChannelsAndStoresTheirId) {
     chnuart* page = ShowChannel("COM4");
