@@ -304,6 +304,39 @@ void TcpChannelSettings::Decode(const uint8_t rec[kTcpChannelRecordSize], const 
     }
 }
 
+wxString TcpRefusalText(TcpError error, const TcpChannelSettings& s) {
+    // The remote-host choice of the client and upload pages against the address of the servers.
+    const bool hostChoice = s.protocol == kProtoMbsZTcp || s.protocol == kProtoMbsrZTcp ||
+                            s.protocol == kProtoTcp2UartClient || s.protocol == kProtoTcpUpx1;
+    const wxString host = wxGetTranslation("IP or dns name");
+    switch (error) {
+    case TcpError::Port:
+        return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give a number from 1 to 65534; nothing was "
+                                                 "stored."),
+                                wxGetTranslation("port"), s.portText);
+    case TcpError::Address:
+        return wxString::Format(wxGetTranslation("%s \"%s\" is not an IP address (four numbers 0 to 255 separated by "
+                                                 "dots); nothing was stored."),
+                                hostChoice ? host : wxGetTranslation("IP Address"), hostChoice ? s.hostText : s.ipText);
+    case TcpError::RemoteHost:
+        return wxString::Format(wxGetTranslation("nothing is chosen in \"%s\"; nothing was stored."), host);
+    case TcpError::DnsName:
+        return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give a host name of at least two labels, "
+                                                 "such as dc.example.com, without blanks and of at most %d bytes; "
+                                                 "nothing was stored."),
+                                host, s.hostText, static_cast<int>(kDnsNameMaxBytes));
+    case TcpError::ClfPort:
+        return wxString::Format(wxGetTranslation("nothing is chosen in \"%s\"; nothing was stored."),
+                                wxGetTranslation("Port Connected CLF2500 (usart)"));
+    case TcpError::Range:
+        return wxGetTranslation("a value is outside its range; nothing was stored.");
+    case TcpError::None:
+    case TcpError::NoGroup:
+        break;
+    }
+    return wxString();
+}
+
 bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted) {
     wxString t = text;
     t.Trim(true).Trim(false);

@@ -91,6 +91,11 @@ struct TcpChannelSettings {
     void Decode(const uint8_t record[kTcpChannelRecordSize], const uint8_t* group, const uint8_t* router);
 };
 
+// What the channel page logs when Encode refuses: the refused field by its label on the protocol
+// page, what it holds and what it takes. Empty for None and NoGroup (the page words that one
+// itself, with the channel).
+wxString TcpRefusalText(TcpError error, const TcpChannelSettings& s);
+
 // What the remote-host choice's dialogs accept: item kHostStaticIp a dotted IPv4 address
 // (normalised), item kHostDnsName a host name of at most 31 bytes (trimmed). False otherwise.
 bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted);

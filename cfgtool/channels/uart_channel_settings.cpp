@@ -3,6 +3,8 @@
 
 #include "base/byte_order.h"
 
+#include <wx/translation.h>
+
 #include <cstring>
 
 namespace {
@@ -126,4 +128,32 @@ bool ParseU16Text(wxString& text, uint16_t* out) {
     *out = static_cast<uint16_t>(v);
     text = wxString::Format("%lu", v);
     return true;
+}
+
+wxString UartRefusalText(UartError error, const UartChannelSettings& s) {
+    const wxString nothingChosen = wxGetTranslation("nothing is chosen in \"%s\"; nothing was stored.");
+    switch (error) {
+    case UartError::SerialChoice: {
+        // The line settings in the page's order.
+        const struct {
+            int value;
+            const char* label;
+        } kLine[] = {{s.baud, "boudrate"}, {s.dataBits, "Bits"}, {s.parity, "Parity"}, {s.stopBits, "StopBit"}};
+        for (const auto& line : kLine)
+            if (line.value < 0) return wxString::Format(nothingChosen, wxGetTranslation(line.label));
+        break;
+    }
+    case UartError::ClfPort:
+        return wxString::Format(nothingChosen, wxGetTranslation("Port Connected CLF2500  (usart)"));
+    case UartError::Range:
+        return wxGetTranslation("a value is outside its range; nothing was stored.");
+    case UartError::None:
+        break;
+    }
+    return wxString();
+}
+
+wxString HoldRegBaseRefusalText(const wxString& text) {
+    return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give a number from 0 to 65534; nothing was stored."),
+                            wxGetTranslation("HoldRegBase"), text);
 }

@@ -64,3 +64,9 @@ struct UartChannelSettings {
 // The holding register base text: trimmed, a decimal number 0..65534. The text is rewritten as
 // the number on success; false (text and value untouched) otherwise.
 bool ParseU16Text(wxString& text, uint16_t* out);
+
+// What the channel page logs when Encode refuses: the refused field by its label on the page and
+// what it takes. Empty for None.
+wxString UartRefusalText(UartError error, const UartChannelSettings& s);
+// The same for a holding register base text that ParseU16Text refuses.
+wxString HoldRegBaseRefusalText(const wxString& text);

@@ -257,6 +257,20 @@ void chntcp::TrimTextFields(uint8_t code) {
     SetText(it->second.ip, s.ipText);
 }
 
+wxWindow* chntcp::RefusedField(uint8_t code, TcpError error) const {
+    auto it = slots_.find(code);
+    if (it == slots_.end()) return nullptr;
+    const TcpPageControls& c = it->second;
+    switch (error) {
+    case TcpError::Port: return c.port;
+    case TcpError::Address: return c.host ? static_cast<wxWindow*>(c.host) : c.ip;
+    case TcpError::RemoteHost:
+    case TcpError::DnsName: return c.host;
+    case TcpError::ClfPort: return c.uart;
+    default: return nullptr;
+    }
+}
+
 bool chntcp::StoreToDocument() {
     const ChannelInfo* ch = Channel();
     if (!book_ || !ch) return false;
@@ -280,7 +294,11 @@ bool chntcp::StoreToDocument() {
                      label, s.ipText);
         return false;
     }
-    if (e != TcpError::None) return false;
+    if (e != TcpError::None) {
+        wxLogWarning("%s: %s", label, TcpRefusalText(e, s));
+        if (wxWindow* field = RefusedField(code, e)) field->SetFocus();
+        return false;
+    }
     // The holder may have changed since the switch was allowed.
     if (TcpProtocolIsRouter(code) && RouterTableHeldByOther(*this)) return false;
     if (code == kProtoMbmTcp) {

@@ -83,6 +83,8 @@ private:
     TcpChannelSettings ReadControls(uint8_t code) const;
     void ShowControls(uint8_t code, const TcpChannelSettings& s);
     void TrimTextFields(uint8_t code);
+    // The control that holds what Encode refused, or null.
+    wxWindow* RefusedField(uint8_t code, TcpError error) const;
 
     void OnProtocolPageChanging(wxBookCtrlEvent& event);
     void OnProtocolPageChanged(wxBookCtrlEvent& event);

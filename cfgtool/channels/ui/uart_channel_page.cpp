@@ -241,6 +241,17 @@ bool chnuart::LoadFromDocument() {
     return true;
 }
 
+wxWindow* chnuart::RefusedField(uint8_t code, UartError error) const {
+    if (error == UartError::SerialChoice) {
+        for (wxChoice* line : {baud_, dataBits_, parity_, stopBits_})
+            if (line && line->GetSelection() < 0) return line;
+        return nullptr;
+    }
+    auto it = slots_.find(code);
+    if (error != UartError::ClfPort || it == slots_.end()) return nullptr;
+    return it->second.clfPort;
+}
+
 bool chnuart::StoreToDocument() {
     const ChannelInfo* ch = Channel();
     if (!book_ || !ch) return false;
@@ -252,12 +263,21 @@ bool chnuart::StoreToDocument() {
         if (!c.base) return false;
         wxString text = c.base->GetValue();
         uint16_t base = 0;
-        if (!ParseU16Text(text, &base)) return false;
+        if (!ParseU16Text(text, &base)) {
+            wxLogWarning("%s: %s", label, HoldRegBaseRefusalText(text));
+            c.base->SetFocus();
+            return false;
+        }
         c.base->ChangeValue(text);
         s.holdRegBase = base;
     }
     uint8_t record[kUartChannelRecordSize];
-    if (s.Encode(record) != UartError::None) return false;
+    const UartError e = s.Encode(record);
+    if (e != UartError::None) {
+        wxLogWarning("%s: %s", label, UartRefusalText(e, s));
+        if (wxWindow* field = RefusedField(code, e)) field->SetFocus();
+        return false;
+    }
     // The holder may have changed since the switch was allowed.
     if (code == kProtoMbsr && RouterTableHeldByOther(*this)) return false;
     std::vector<uint8_t> group;

@@ -70,6 +70,8 @@ public:
 
 private:
     UartChannelSettings ReadControls(uint8_t code) const;
+    // The control that holds what Encode refused, or null.
+    wxWindow* RefusedField(uint8_t code, UartError error) const;
     void ShowControls(uint8_t code, const UartChannelSettings& s);
     void ShowGprsLength();
 

@@ -169,42 +169,59 @@ TEST_F(TcpChannel, RefusalsNameTheirCause) {
         void (*set)(TcpChannelSettings&);
         bool hasGroup;
         TcpError error;
+        const char* said;  // what the page logs after the channel's name; empty: the page words it
     } cases[] = {
-        {"port 0", [](TcpChannelSettings& s) { s.portText = "0"; }, true, TcpError::Port},
-        {"port 65535", [](TcpChannelSettings& s) { s.portText = "65535"; }, true, TcpError::Port},
-        {"port abc", [](TcpChannelSettings& s) { s.portText = "abc"; }, true, TcpError::Port},
-        {"safe ip", [](TcpChannelSettings& s) { s.ignoreIp = false, s.ipText = "1.2.3"; }, true, TcpError::Address},
+        {"port 0", [](TcpChannelSettings& s) { s.portText = "0"; }, true, TcpError::Port,
+         "port \"0\" is refused: give a number from 1 to 65534; nothing was stored."},
+        {"port 65535", [](TcpChannelSettings& s) { s.portText = "65535"; }, true, TcpError::Port,
+         "port \"65535\" is refused"},
+        {"port abc", [](TcpChannelSettings& s) { s.portText = "abc"; }, true, TcpError::Port, "port \"abc\" is refused"},
+        {"safe ip", [](TcpChannelSettings& s) { s.ignoreIp = false, s.ipText = "1.2.3"; }, true, TcpError::Address,
+         "IP Address \"1.2.3\" is not an IP address (four numbers 0 to 255 separated by dots); nothing was stored."},
         {"master ip", [](TcpChannelSettings& s) { s.protocol = kProtoMbmTcp, s.ipText = "host.example.com"; }, true,
-         TcpError::Address},
+         TcpError::Address, "IP Address \"host.example.com\" is not an IP address"},
+        {"static centre", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostStaticIp,
+                                                      s.hostText = "10.0.0"; }, true, TcpError::Address,
+         "IP or dns name \"10.0.0\" is not an IP address"},
         {"no centre", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostNone; }, true,
-         TcpError::RemoteHost},
+         TcpError::RemoteHost, "nothing is chosen in \"IP or dns name\"; nothing was stored."},
         {"nothing selected", [](TcpChannelSettings& s) { s.protocol = kProtoTcp2UartClient, s.hostItem = -1; }, true,
-         TcpError::RemoteHost},
+         TcpError::RemoteHost, "nothing is chosen in \"IP or dns name\""},
         {"dns blank", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
-                                                  s.hostText = "a b.com"; }, true, TcpError::DnsName},
+                                                  s.hostText = "a b.com"; }, true, TcpError::DnsName,
+         "IP or dns name \"a b.com\" is refused: give a host name of at least two labels, such as dc.example.com, "
+         "without blanks and of at most 31 bytes; nothing was stored."},
         {"dns numeric", [](TcpChannelSettings& s) { s.protocol = kProtoMbsrZTcp, s.hostItem = kHostDnsName,
-                                                    s.hostText = "1.2.3.4"; }, true, TcpError::DnsName},
+                                                    s.hostText = "1.2.3.4"; }, true, TcpError::DnsName,
+         "IP or dns name \"1.2.3.4\" is refused"},
         {"dns 32 bytes", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
                                                      s.hostText = wxString('a', 28) + ".com"; }, true,
-         TcpError::DnsName},
+         TcpError::DnsName, "of at most 31 bytes"},
         {"dns without group", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
-                                                          s.hostText = "a.com"; }, false, TcpError::NoGroup},
+                                                          s.hostText = "a.com"; }, false, TcpError::NoGroup, ""},
         {"upload x1 without group", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpx1,
-             s.hostItem = kHostStaticIp, s.hostText = "1.2.3.4"; }, false, TcpError::NoGroup},
+             s.hostItem = kHostStaticIp, s.hostText = "1.2.3.4"; }, false, TcpError::NoGroup, ""},
         {"upload xn without group", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpxn; }, false,
-         TcpError::NoGroup},
-        {"upload to none", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpx1; }, true, TcpError::RemoteHost},
+         TcpError::NoGroup, ""},
+        {"upload to none", [](TcpChannelSettings& s) { s.protocol = kProtoTcpUpx1; }, true, TcpError::RemoteHost,
+         "nothing is chosen in \"IP or dns name\""},
         {"CLF without port", [](TcpChannelSettings& s) { s.protocol = kProtoMbsTcpClf2500; }, true,
-         TcpError::ClfPort},
-        {"uid 0", [](TcpChannelSettings& s) { s.ignoreUid = false, s.uid = 0; }, true, TcpError::Range},
+         TcpError::ClfPort, "nothing is chosen in \"Port Connected CLF2500 (usart)\"; nothing was stored."},
+        {"uid 0", [](TcpChannelSettings& s) { s.ignoreUid = false, s.uid = 0; }, true, TcpError::Range,
+         "a value is outside its range; nothing was stored."},
         {"server delay 0", [](TcpChannelSettings& s) { s.protocol = kProtoTcp2UartServer, s.sendDelay = 0; }, true,
-         TcpError::Range},
+         TcpError::Range, "a value is outside its range"},
     };
     for (const auto& c : cases) {
         TcpChannelSettings s;
         c.set(s);
         TcpEncoded e;
         EXPECT_EQ(s.Encode(c.hasGroup, &e), c.error) << c.name;
+        const wxString said = TcpRefusalText(c.error, s);
+        if (*c.said)
+            EXPECT_TRUE(said.Contains(c.said)) << c.name << ": " << said;
+        else
+            EXPECT_TRUE(said.empty()) << c.name << ": " << said;
     }
     TcpChannelSettings fits;  // 31 bytes is the most a name may take
     fits.protocol = kProtoMbsZTcp;

@@ -96,21 +96,31 @@ TEST(UartChannelSettings, StoredLineValuesWithoutAChoiceAreRefusedUntilChosen) {
 }
 
 TEST(UartChannelSettings, OutOfRangeParametersAreRefusedRecordUntouched) {
+    const wxString range = "a value is outside its range; nothing was stored.";
     const struct {
         const char* name;
         void (*set)(UartChannelSettings&);
         UartError error;
+        wxString said;  // what the page logs after the channel's name
     } cases[] = {
-        {"uid 0", [](UartChannelSettings& s) { s.unitId = 0; }, UartError::Range},
-        {"uid 255", [](UartChannelSettings& s) { s.protocol = kProtoMbsr, s.unitId = 255; }, UartError::Range},
-        {"timeout 0", [](UartChannelSettings& s) { s.protocol = kProtoMbm, s.responseTimeout = 0; }, UartError::Range},
-        {"delay 251", [](UartChannelSettings& s) { s.protocol = kProtoMClf2500, s.cmdDelay = 251; }, UartError::Range},
+        {"uid 0", [](UartChannelSettings& s) { s.unitId = 0; }, UartError::Range, range},
+        {"uid 255", [](UartChannelSettings& s) { s.protocol = kProtoMbsr, s.unitId = 255; }, UartError::Range, range},
+        {"timeout 0", [](UartChannelSettings& s) { s.protocol = kProtoMbm, s.responseTimeout = 0; }, UartError::Range,
+         range},
+        {"delay 251", [](UartChannelSettings& s) { s.protocol = kProtoMClf2500, s.cmdDelay = 251; }, UartError::Range,
+         range},
         {"base 65535", [](UartChannelSettings& s) { s.protocol = kProtoMClf2500, s.holdRegBase = 65535; },
-         UartError::Range},
-        {"idle 1", [](UartChannelSettings& s) { s.protocol = kProtoUart2Tcp, s.idleChars = 1; }, UartError::Range},
+         UartError::Range, range},
+        {"idle 1", [](UartChannelSettings& s) { s.protocol = kProtoUart2Tcp, s.idleChars = 1; }, UartError::Range,
+         range},
         {"no CLF port", [](UartChannelSettings& s) { s.protocol = kProtoMbsClf2500, s.clfPort = -1; },
-         UartError::ClfPort},
-        {"no stop bits", [](UartChannelSettings& s) { s.stopBits = -1; }, UartError::SerialChoice},
+         UartError::ClfPort, "nothing is chosen in \"Port Connected CLF2500  (usart)\"; nothing was stored."},
+        {"no stop bits", [](UartChannelSettings& s) { s.stopBits = -1; }, UartError::SerialChoice,
+         "nothing is chosen in \"StopBit\"; nothing was stored."},
+        {"no rate nor parity", [](UartChannelSettings& s) { s.baud = -1, s.parity = -1; }, UartError::SerialChoice,
+         "nothing is chosen in \"boudrate\"; nothing was stored."},
+        {"no data bits", [](UartChannelSettings& s) { s.dataBits = -1; }, UartError::SerialChoice,
+         "nothing is chosen in \"Bits\"; nothing was stored."},
     };
     for (const auto& c : cases) {
         UartChannelSettings s;
@@ -119,7 +129,10 @@ TEST(UartChannelSettings, OutOfRangeParametersAreRefusedRecordUntouched) {
         r.fill(0x55);
         EXPECT_EQ(s.Encode(r.data()), c.error) << c.name;
         EXPECT_EQ(r[0], 0x55) << c.name;
+        EXPECT_EQ(UartRefusalText(c.error, s), c.said) << c.name;
     }
+    EXPECT_EQ(HoldRegBaseRefusalText("12a"),
+              "HoldRegBase \"12a\" is refused: give a number from 0 to 65534; nothing was stored.");
 }
 
 TEST(UartChannelSettings, OddStoredCodeKeepsTheOtherFields) {

@@ -16,6 +16,8 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <functional>
+
 namespace {
 
 using chtest::ChannelWindow;
@@ -93,12 +95,17 @@ TEST_F(TcpPages, ModbusMasterIsStoredWrittenAndReadBack) {
     EXPECT_EQ(Find<wxSpinCtrl>(10165, master)->GetValue(), 25);
     EXPECT_EQ(Find<wxTextCtrl>(10014, master)->GetValue(), "1502");
 
-    // Bad ports are refused without a message; the page stays edited.
+    // Bad ports are refused with a line naming the field; the page stays edited.
     for (const char* port : {"0", "65535", "abc"}) {
         Type(Find<wxTextCtrl>(10014, master), port);
+        const size_t lines = LogLines().size();
         Apply(master);
         EXPECT_TRUE(page->IsEdited()) << port;
         EXPECT_EQ(Record(0), written) << port;
+        ASSERT_EQ(LogLines().size(), lines + 1) << port;
+        EXPECT_TRUE(LogLines().back().Contains(
+            wxString::Format("TCP1: port \"%s\" is refused: give a number from 1 to 65534;", port)))
+            << LogLines().back();
     }
     Type(Find<wxTextCtrl>(10014, master), "502");
     Type(Find<wxTextCtrl>(10020, master), "host.example.com");
@@ -133,17 +140,63 @@ TEST_F(TcpPages, MasterAddressThatIsNoIpv4IsRefusedWithALogLine) {
         if (wxString(text) == "plc.plant.example") SaveWindowShot(frame, "cfgtool_tcp_master_host_name_refused.png");
     }
     EXPECT_TRUE(prompt.shown.empty());
-    // A bad port is still refused before the address is looked at, without a line.
+    // A bad port is still refused before the address is looked at: the line names the port.
     const size_t lines = LogLines().size();
     Type(Find<wxTextCtrl>(10014, master), "0");
     Apply(master);
-    EXPECT_EQ(LogLines().size(), lines);
+    ASSERT_EQ(LogLines().size(), lines + 1);
+    EXPECT_TRUE(LogLines().back().Contains("TCP2: port \"0\" is refused")) << LogLines().back();
     Type(Find<wxTextCtrl>(10014, master), "502");
     Type(Find<wxTextCtrl>(10020, master), " 10.0.0.8 ");
     Apply(master);
     EXPECT_FALSE(page->IsEdited());
     EXPECT_EQ(ImageBytes(TcpRecord(1) + 6, 4), (std::vector<uint8_t>{10, 0, 0, 8}));
-    EXPECT_EQ(LogLines().size(), lines);
+    EXPECT_EQ(LogLines().size(), lines + 1);
+}
+
+TEST_F(TcpPages, EachRefusalNamesItsFieldInTheLogAndStoresNothing) {
+    const struct {
+        const char* channel;
+        uint8_t code;
+        std::function<void(TcpPageControls&)> edit;
+        const char* said;
+    } cases[] = {
+        {"TCP1", kProtoMbsTcp, [](TcpPageControls& c) { Type(c.port, "65535"); },
+         "TCP1: port \"65535\" is refused: give a number from 1 to 65534; nothing was stored."},
+        {"TCP1", kProtoTcp2UartServer, [](TcpPageControls& c) { Type(c.port, " 9x"); },
+         "TCP1: port \" 9x\" is refused"},
+        {"TCP1", kProtoMbsTcp,
+         [](TcpPageControls& c) {
+             Click(c.ignoreIp, false);
+             Type(c.ip, "10.0.0.300");
+         },
+         "TCP1: IP Address \"10.0.0.300\" is not an IP address (four numbers 0 to 255 separated by dots); nothing "
+         "was stored."},
+        {"TCP3", kProtoTcpUpx1, [](TcpPageControls&) {},
+         "TCP3: nothing is chosen in \"IP or dns name\"; nothing was stored."},
+        {"TCP5", kProtoMbsTcpClf2500, [](TcpPageControls&) {},
+         "TCP5: nothing is chosen in \"Port Connected CLF2500 (usart)\"; nothing was stored."},
+    };
+    for (const auto& c : cases) {
+        chntcp* page = ShowChannel(c.channel);
+        ASSERT_NE(page, nullptr) << c.said;
+        ProtocolPage* shown = Choose(page, c.code);
+        ASSERT_EQ(shown->protocolCode, c.code) << c.said;
+        c.edit(page->Slots(c.code));
+        const ConfigImage before = GetConfigImage();
+        const size_t lines = LogLines().size();
+        Apply(shown);
+        EXPECT_TRUE(page->IsEdited()) << c.said;
+        EXPECT_TRUE(GetConfigImage() == before) << c.said;
+        ASSERT_EQ(LogLines().size(), lines + 1) << c.said;
+        EXPECT_TRUE(LogLines().back().Contains(c.said)) << LogLines().back();
+        if (c.code == kProtoTcpUpx1) SaveWindowShot(frame, "cfgtool_tcp_remote_host_refused.png");
+        // Back to what is stored, so that the page may be left.
+        page->LoadFromDocument();
+        Apply(static_cast<ProtocolPage*>(page->Book()->GetCurrentPage()));
+        ASSERT_FALSE(page->IsEdited()) << c.said;
+    }
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(TcpPages, SlaveStoresIgnoredFieldsAsZeroAndOtherProtocolsEmptyTheCommandGroup) {

@@ -105,7 +105,7 @@ TEST_F(UartPages, ModbusMasterWithItsCommandsIsStoredWrittenAndReadBack) {
 }
 
 TEST_F(UartPages, LineValuesWithoutATextAndTheRouterTable) {
-    // A stored parity 3 has no text: Apply does nothing until one is picked.
+    // A stored parity 3 has no text: Apply stores nothing and says so until one is picked.
     GetConfigImage().At(UartRecord(0))[1] = 0x33;
     chnuart* page = ShowChannel("COM1");
     ASSERT_NE(page, nullptr);
@@ -114,9 +114,13 @@ TEST_F(UartPages, LineValuesWithoutATextAndTheRouterTable) {
     auto* first = Nth<myRouterChoice>(router, 0);
     ASSERT_NE(first, nullptr);
     first->SetEntry(0x0000000F, 1);
+    const size_t lines = LogLines().size();
     Apply(router);
     EXPECT_TRUE(page->IsEdited());
     EXPECT_EQ(Record(0)[0], 0x02);
+    ASSERT_EQ(LogLines().size(), lines + 1);
+    EXPECT_TRUE(LogLines().back().Contains("COM1: nothing is chosen in \"Parity\"; nothing was stored."))
+        << LogLines().back();
     Pick(page->ParityChoice(), 1);
     Apply(router);
     EXPECT_FALSE(page->IsEdited());
@@ -135,12 +139,19 @@ TEST_F(UartPages, Clf2500BaseAndTheGprsText) {
     wxTextCtrl* base = Nth<wxTextCtrl>(clf, 0);
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->GetValue(), "0");
+    // A refused base leaves a line naming the field; nothing is stored.
     for (const char* text : {"65535", "-1", "12a", ""}) {
         Type(base, text);
+        const size_t lines = LogLines().size();
         Apply(clf);
         EXPECT_TRUE(page->IsEdited()) << text;
         EXPECT_EQ(Record(2)[0], 0x02) << text;
+        ASSERT_EQ(LogLines().size(), lines + 1) << text;
+        EXPECT_TRUE(LogLines().back().Contains(
+            wxString::Format("COM3: HoldRegBase \"%s\" is refused: give a number from 0 to 65534;", text)))
+            << LogLines().back();
     }
+    SaveWindowShot(frame, "cfgtool_uart_clf2500_base_refused.png");
     Type(base, " 40001 ");
     Apply(clf);
     EXPECT_FALSE(page->IsEdited());
@@ -260,9 +271,14 @@ TEST_F(Clf2500Gateway, PortChoiceOffersTheOtherClfChannelsAndStoresTheirId) {
     page->LoadFromDocument();
     EXPECT_EQ(port->GetSelection(), wxNOT_FOUND);
     Spin(Nth<wxSpinCtrl>(gateway, 0), 3);
+    const size_t lines = LogLines().size();
     Apply(gateway);
     EXPECT_TRUE(page->IsEdited());
     EXPECT_EQ(Record(3)[2], 254);
+    ASSERT_EQ(LogLines().size(), lines + 1);
+    EXPECT_TRUE(
+        LogLines().back().Contains("COM4: nothing is chosen in \"Port Connected CLF2500  (usart)\"; nothing was stored."))
+        << LogLines().back();
 }
 
 }  // namespace
