@@ -195,7 +195,12 @@ void ReportListCtrl::OnKeyDown(wxListEvent& event) {
         }
     } else if (key == WXK_F2) {
         const ListMenuItem* add = find(ListCommand::kAdd);
-        if (add && model_->KeyAdds()) RunCommand(add->id);
+        if (add && model_->KeyAdds()) {
+            if (model_->IsItemEnabled(*add))
+                RunCommand(add->id);
+            else
+                AddRefused();
+        }
     } else if (key == WXK_F3) {
         if (item >= 0) {
             model_->SetCurrent(item);

@@ -49,6 +49,8 @@ protected:
     virtual bool EditRow(size_t /*row*/) { return false; }
     // A kCustom menu item. True when the rows changed.
     virtual bool RunCustom(int /*id*/) { return false; }
+    // F2 while the list has no room for another row; the list says nothing unless it overrides.
+    virtual void AddRefused() {}
     // Refills and tells the parent.
     void Changed();
     void NotifyParent();

@@ -2,6 +2,7 @@
 // recipients with their triggers and events. The SMTP password is masked unless the user asks to
 // see it; nothing reaches the image unless server, port and sender are all accepted.
 #include "base/text.h"
+#include "base/user_prompt.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/functions/email_records.h"
 #include "cfgtool/functions/state_lists.h"
@@ -45,6 +46,12 @@ protected:
         if (!old) return false;
         EmailToRecord copy = *old;
         return RunEditor(&copy) && model_->Replace(static_cast<long>(row), copy);
+    }
+    // The menu's Add is disabled at the maximum; F2 says why nothing is added (the answer does not
+    // matter).
+    void AddRefused() override {
+        UserPrompt().AskYesNoCancel(wxString::Format("m_ArrayOfEmailTO Max Count:%d, remain:0", model_->Maximum()),
+                                    wxGetTranslation("Confirm"));
     }
 
 private:

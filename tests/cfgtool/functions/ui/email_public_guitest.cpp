@@ -11,7 +11,9 @@
 #include <wx/menu.h>
 #include <wx/statbox.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -138,6 +140,56 @@ TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
     rstest::PumpEvents(2);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_TRUE(page->IsEdited());
+}
+
+// At the maximum the menu's Add is disabled; F2 says so in the "Confirm" box, whatever the answer,
+// and adds nothing. With room again F2 opens the editor.
+TEST_F(MailAndPublicPages, AddingToAFullListShowsTheConfirmBoxAndAddsNothing) {
+    uint8_t* to = GetConfigImage().At(ConfigImage::kMailRecipients);
+    to[0] = 6;  // the machine takes six
+    for (int k = 0; k < 6; ++k) {
+        EmailToRecord r;
+        std::snprintf(r.address, sizeof r.address, "r%d@example.org", k);
+        r.Encode(to + 2 + 40 * k);
+    }
+    WidgetsPage* page = Show(0x40000);
+    ASSERT_NE(page, nullptr);
+    auto* list = dynamic_cast<ReportListCtrl*>(page->FindWindow(10041));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 6);
+    const std::unique_ptr<wxMenu> menu(list->BuildContextMenu());
+    EXPECT_FALSE(menu->IsEnabled(6078));
+    auto pressF2 = [&] {
+        wxListEvent key(wxEVT_LIST_KEY_DOWN, list->GetId());
+        key.SetEventObject(list);
+        key.SetKeyCode(WXK_F2);
+        key.SetIndex(-1);
+        list->GetEventHandler()->ProcessEvent(key);
+        rstest::PumpEvents(2);
+    };
+    for (IUserPrompt::Answer answer : {IUserPrompt::kYes, IUserPrompt::kNo, IUserPrompt::kCancel}) {
+        prompt.shown.clear();
+        prompt.answers = {answer};
+        pressF2();
+        ASSERT_EQ(prompt.shown.size(), 1u) << answer;
+        EXPECT_EQ(prompt.shown[0].kind, "yesnocancel");
+        EXPECT_EQ(prompt.shown[0].text, "m_ArrayOfEmailTO Max Count:6, remain:0");
+        EXPECT_EQ(prompt.shown[0].caption, "Confirm");
+        EXPECT_EQ(list->GetItemCount(), 6) << answer;
+        EXPECT_FALSE(page->IsEdited()) << answer;
+    }
+
+    list->Model().SetCurrent(5);
+    list->RunCommand(6080);
+    rstest::PumpEvents(2);
+    ASSERT_EQ(list->GetItemCount(), 5);
+    prompt.shown.clear();
+    bool accepted = false;
+    wxTEST_DIALOG(pressF2(), FillRecipient("r9@example.org", 0, 1, {}, &accepted));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(list->GetItemCount(), 6);
+    EXPECT_EQ(list->GetItemText(5, 0), "r9@example.org");
+    EXPECT_TRUE(prompt.shown.empty());
 }
 
 TEST_F(MailAndPublicPages, EmailSurvivesWriteAllAndReadAll) {
