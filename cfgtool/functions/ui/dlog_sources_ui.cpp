@@ -2,6 +2,7 @@
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 
 #include "gui/widgets/label_button.h"
+#include "gui/widgets/title_width.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -61,6 +62,7 @@ bool Dlg_userdef::Create(DlogSourceRecord* record, wxWindow* parent, wxWindowID 
     Bind(wxEVT_BUTTON, &Dlg_userdef::OnOk, this, wxID_OK);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
+    WidenForTitle(this);  // the fields alone are narrower than "datalog source define"
     Centre();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "cfgtool/ui/tool_dialogs.h"
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/virtual_plc.h"
+#include "gui/widgets/title_width.h"
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
@@ -209,6 +210,7 @@ TEST_F(DlogPages, SourceDialogOffersTheFormatsOfItsMemoryType) {
     rstest::PumpEvents();
     EXPECT_EQ(dialog.FormatChoice()->GetStringSelection(), "float");
     EXPECT_EQ(dialog.AddressText()->GetValue(), "20");
+    EXPECT_EQ(ShownTitle(dialog), "datalog source define");  // whole, not shortened in the middle
     SaveWindowShot(&dialog, "cfgtool_dlog_source_dialog.png");
     dialog.MemoryTypeChoice()->SetSelection(4);
     wxCommandEvent changed(wxEVT_CHOICE, dialog.MemoryTypeChoice()->GetId());
