@@ -317,6 +317,12 @@ void sdfilefram::ShowPage(uint32_t offset, uint32_t count) {
     FillRecordList(page);
 }
 
+void sdfilefram::ShowFirstPage() {
+    // The paging commands start from the offset field, so it names the page shown.
+    if (TheDlogTool().IsLoaded()) offset_->SetValue("0");
+    ShowPage(0, GetStep());
+}
+
 bool sdfilefram::ReadOffsetField(uint32_t* offset) const { return ParseDlogPageOffset(offset_->GetValue(), offset); }
 
 void sdfilefram::OnOpen(const wxCommandEvent&) {
@@ -373,7 +379,7 @@ void sdfilefram::OnSelectFormat(const wxCommandEvent& event) {
     const size_t index = size_t(event.GetId() - ID_FORMAT_FIRST);
     if (!TheDlogTool().IsLoaded() || index >= formatNames_.size()) return;
     TheDlogTool().SelectFormat(formatNames_[index]);
-    ShowPage(0, GetStep());
+    ShowFirstPage();
 }
 
 void sdfilefram::OnFormatTable(const wxCommandEvent&) {
@@ -386,7 +392,7 @@ void sdfilefram::OnFormatTable(const wxCommandEvent&) {
 void sdfilefram::OnFormatTableClosed() {
     Raise();
     SetFocus();
-    ShowPage(0, GetStep());
+    ShowFirstPage();
 }
 
 void sdfilefram::OnFormatAdded(const wxString& name) {

@@ -89,6 +89,8 @@ private:
     void FillDescriptorList();
     void FillRecordList(const DlogRecordPage& page);
     void ShowNoRecord(uint32_t offset);
+    // Record 0 in the list and in the offset field (after a format change).
+    void ShowFirstPage();
     void ClearFileControls();
     void UpdateFileControls();
     // The offset field as a number; false when it holds none.

@@ -253,6 +253,25 @@ TEST_F(DataLogWindows, OpenPageAndExportAWorkbookWithAFormat) {
     EXPECT_EQ(book[1].Number(4 + 44, 5), 44.5);
 }
 
+// Another format shows the records from record 0 again, and the offset field says so: the paging
+// commands go on from what is shown.
+TEST_F(DataLogWindows, FormatChangeRestartsTheListAndTheOffsetAtRecordZero) {
+    Open(WriteLog(45));
+    Spin(true);
+    ASSERT_EQ(Text(sdfilefram::ID_OFFSET), "20");
+    ASSERT_EQ(Cell(1, 0), "20");
+    Menu(viewer_, sdfilefram::ID_FORMAT_FIRST);  // "None"
+    EXPECT_EQ(Cell(1, 0), "0");
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
+    Spin(true);
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "20");
+    EXPECT_EQ(Cell(1, 0), "20");
+    Menu(viewer_, sdfilefram::ID_FORMAT_FIRST + 1);  // "Boiler"
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
+    EXPECT_EQ(Cell(0, 2), "Temp");
+    EXPECT_EQ(Cell(1, 0), "0");
+}
+
 // The arrows clicked with the mouse, as the platform's control reports them.
 TEST_F(DataLogWindows, ClickedArrowsPageForwardAndBack) {
     Open(WriteLog(45));
@@ -484,6 +503,7 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
     EXPECT_TRUE(std::filesystem::exists(userFormats + "Boiler.txls"));
     // The viewer shows record 0 again, without the disabled value and with the new alias.
     EXPECT_EQ(Cell(1, 0), "0");
+    EXPECT_EQ(Text(sdfilefram::ID_OFFSET), "0");
     EXPECT_EQ(Records()->GetColumnCount(), 2 + 3);
     EXPECT_EQ(Cell(0, 2), "Temperature");
     EXPECT_EQ(Cell(0, 3), "Pressure");
