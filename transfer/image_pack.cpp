@@ -531,14 +531,37 @@ bool CImagePackWriter::WriteImagePack(const wxString& outputPath, const PackDesc
     return ok;
 }
 
-bool CImagePackWriter::LoadSinglePack(const wxString& path) {
+namespace {
+
+// A single pack as a combined pack takes it in: its header names the file and every part.
+SinglePackCheck ReadSinglePack(const wxString& path, ImagePackHeader* header, std::vector<PackPart>* parts) {
     ImagePackContent content;
+    const ImagePackReadResult read = ReadImagePackFile(path, &content);
+    if (read == ImagePackReadResult::CannotOpen)
+        return SinglePackCheck::Unreadable;
+    if (read != ImagePackReadResult::Ok || !ParseImagePackHeader(content.headerText, false, header) ||
+        header->name != FileNameOf(path) || !DecodeSinglePayload(content.payload, parts) ||
+        parts->size() > header->datas.size())
+        return SinglePackCheck::NotASinglePack;
+    return SinglePackCheck::Ok;
+}
+
+}  // namespace
+
+SinglePackCheck CheckSingleImagePack(const wxString& path, size_t* partCount) {
+    ImagePackHeader header;
+    std::vector<PackPart> parts;
+    const SinglePackCheck check = ReadSinglePack(path, &header, &parts);
+    if (check == SinglePackCheck::Ok && partCount)
+        *partCount = parts.size();
+    return check;
+}
+
+bool CImagePackWriter::LoadSinglePack(const wxString& path) {
     ImagePackHeader header;
     std::vector<PackPart> parts;
     const wxString fileName = FileNameOf(path);
-    if (ReadImagePackFile(path, &content) != ImagePackReadResult::Ok ||
-        !ParseImagePackHeader(content.headerText, false, &header) || header.name != fileName ||
-        !DecodeSinglePayload(content.payload, &parts) || parts.size() > header.datas.size())
+    if (ReadSinglePack(path, &header, &parts) != SinglePackCheck::Ok)
         return false;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::vector<uint8_t>& data = parts[i].data;

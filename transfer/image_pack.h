@@ -113,6 +113,16 @@ bool MakeImagePackPath(InDataPack* in, PackDescription* desc);
 wxString MakeImagePack(const wxString& outputSpec, const wxString& inputList, const wxString& outputFolder,
                        const wxString& inputFolder, ImagePackJob* job);
 
+// A file offered as one of the single packs of a combined pack.
+enum class SinglePackCheck {
+    Ok,
+    Unreadable,      // it cannot be opened or read
+    NotASinglePack,  // it is read but is not a single pack whose header names this file
+};
+// Checks a file as WriteImagePackFromPacks takes it in; *partCount (may be null) gets its number
+// of parts when it is Ok.
+SinglePackCheck CheckSingleImagePack(const wxString& path, size_t* partCount);
+
 // Builds and writes packs. Its generation byte (bit 7: the pack holds foreign data) outlives a
 // call: only WriteImagePackFromPacks resets it, the loaders and MergeImagePack change it.
 class CImagePackWriter {

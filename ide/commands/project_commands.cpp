@@ -78,31 +78,59 @@ MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& 
     in.sourcePath = projectPath;
     in.outputFolder = folder;
     PackDescription description;
-    if (!MakeImagePackPath(&in, &description) || !WriteImagePack(in.outputPath, description)) {
+    if (!MakeImagePackPath(&in, &description)) {
         result.failed = true;
+        return result;
+    }
+    if (!WriteImagePack(in.outputPath, description)) {
+        result.failed = true;
+        result.failedPack = in.outputPath;
         return result;
     }
     result.plcPack = in.outputPath;
 
+    // Each firmware file is checked first, so that a wrong one is named rather than taken for a
+    // folder that cannot be written.
     wxString list;
+    size_t parts = 0;
     for (const wxString& name : FirmwareImageFiles()) {
-        if (!wxFileName::FileExists(wxFileName(firmwareFolder, name).GetFullPath()))
+        const wxString path = wxFileName(firmwareFolder, name).GetFullPath();
+        size_t count = 0;
+        if (!wxFileName::FileExists(path)) {
             result.missingFirmware.push_back(name);
+        } else {
+            switch (CheckSingleImagePack(path, &count)) {
+            case SinglePackCheck::Ok: break;
+            case SinglePackCheck::Unreadable: result.unreadableFirmware.push_back(path); break;
+            case SinglePackCheck::NotASinglePack: result.badFirmware.push_back(path); break;
+            }
+        }
+        parts += count;
         list << (list.empty() ? "" : ";") << name;
     }
-    if (!result.missingFirmware.empty())
+    if (!result.missingFirmware.empty() || !result.unreadableFirmware.empty() || !result.badFirmware.empty())
         return result;
+    if (parts + in.parts.size() > kMaxPackParts) {
+        result.firmwareParts = parts;
+        return result;
+    }
     const wxString base = description.packName;
     ImagePackJob withProgram, alone;
     const wxString withProgramPath =
         MakeImagePack("image_Rom,Rom_" + base + ".rom", list, folder, firmwareFolder, &withProgram);
     const wxString alonePath = MakeImagePack("image_Rom,Rom_Firmware.rom", list, folder, firmwareFolder, &alone);
     const wxString mergedPath = wxFileName(folder, "Rom_" + base + "_Merged.rom").GetFullPath();
-    const bool ok = !withProgramPath.empty() && !alonePath.empty() &&
-                    WriteImagePackFromPacks(withProgramPath, withProgram, &description) &&
-                    WriteImagePackFromPacks(alonePath, alone, nullptr) &&
-                    MergeImagePack(mergedPath, alonePath, &description);
-    if (!ok) {
+    if (withProgramPath.empty() || alonePath.empty()) {
+        result.failed = true;
+        return result;
+    }
+    if (!WriteImagePackFromPacks(withProgramPath, withProgram, &description))
+        result.failedPack = withProgramPath;
+    else if (!WriteImagePackFromPacks(alonePath, alone, nullptr))
+        result.failedPack = alonePath;
+    else if (!MergeImagePack(mergedPath, alonePath, &description))
+        result.failedPack = mergedPath;
+    if (!result.failedPack.empty()) {
         result.failed = true;
         return result;
     }
@@ -361,8 +389,21 @@ bool ProjectCommands::ExportMemoryMap() {
     if (!packs.missingFirmware.empty())
         host_.ReportWarning(wxString::Format(U8("程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
                                              GetProgramFolder(), JoinNames(packs.missingFirmware)));
+    if (!packs.unreadableFirmware.empty())
+        host_.ReportWarning(wxString::Format(U8("无法读取固件文件 %s，未生成ROM映像包。"),
+                                             JoinNames(packs.unreadableFirmware)));
+    if (!packs.badFirmware.empty())
+        host_.ReportWarning(wxString::Format(U8("固件文件 %s 不是固件映像包，未生成ROM映像包。"),
+                                             JoinNames(packs.badFirmware)));
+    if (packs.firmwareParts > 0)
+        host_.ReportWarning(wxString::Format(U8("固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
+                                                "未生成ROM映像包。"),
+                                             JoinNames(FirmwareImageFiles()), static_cast<int>(packs.firmwareParts),
+                                             static_cast<int>(kMaxPackParts)));
     if (packs.plcPack.empty() || packs.failed) {
-        host_.ReportError(wxString::Format(U8("无法写入映像包到文件夹 %s"), folder));
+        host_.ReportError(packs.failedPack.empty()
+                              ? wxString::Format(U8("无法写入映像包到文件夹 %s"), folder)
+                              : wxString::Format(U8("无法写入映像包 %s"), packs.failedPack));
         return false;
     }
     host_.OutputMessage(wxString::Format(U8("内存映像已导出到 %s"), folder));

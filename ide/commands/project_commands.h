@@ -26,9 +26,13 @@ enum class ProjectEnd {
 // "Rom_Firmware.rom" without it, "Rom_<name>_Merged.rom" the second with the project merged in).
 struct MemoryMapPacks {
     wxString plcPack;                      // empty when it could not be written
-    std::vector<wxString> romPacks;        // empty when firmware is missing or a write failed
+    std::vector<wxString> romPacks;        // empty when a firmware image is not usable or a write failed
     std::vector<wxString> missingFirmware;  // file names not found in the firmware folder
+    std::vector<wxString> unreadableFirmware;  // paths of firmware files that cannot be read
+    std::vector<wxString> badFirmware;     // paths of firmware files that are not single image packs
+    size_t firmwareParts = 0;              // parts of the firmware images, when too many for a ROM pack
     bool failed = false;                   // a pack that should have been written was not
+    wxString failedPack;                   // its path, when it got one
 };
 const std::vector<wxString>& FirmwareImageFiles();
 MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,

@@ -14,6 +14,7 @@
 #include "tests/ide/command_test_host.h"
 #include "transfer/image_pack.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <fstream>
@@ -280,6 +281,103 @@ TEST_F(ProjectCommandsTest, MemoryMapExportWritesThePlcPackAndNamesMissingFirmwa
         ImagePackContent rom;
         EXPECT_EQ(ReadImagePackFile(wxString::FromUTF8(out.File(name)), &rom), ImagePackReadResult::Ok) << name;
     }
+    SetProgramFolderOverride(wxString());
+}
+
+namespace {
+
+// A firmware image as the program folder holds it: a single pack named after its file.
+void WriteFirmware(const rstest::TempDir& folder, const wxString& name, size_t parts) {
+    const ByteVector image(64, 0x5A);
+    PackDescription firmware;
+    firmware.typeName = "image_Plc";
+    firmware.packName = name.BeforeLast('.');
+    const char* names[] = {"prg", "src", "param", "a", "b", "c", "d", "e"};
+    for (size_t i = 0; i < parts; ++i)
+        firmware.parts.push_back({names[i], image.data(), image.size()});
+    ASSERT_TRUE(WriteImagePack(wxString::FromUTF8(folder.File(name.utf8_string())), firmware));
+}
+
+}  // namespace
+
+// A firmware file that is there but cannot make a ROM pack is named, path and all; the raw files
+// and the project's pack are still written, and the folder is not blamed.
+TEST_F(ProjectCommandsTest, MemoryMapExportNamesTheFirmwareFileThatIsWrong) {
+    const wxString path = SavedProject("map.rgx");
+    ASSERT_TRUE(commands.OpenProject(path));
+    struct Case {
+        const char* what;
+        std::function<void(const rstest::TempDir&)> firmware;
+        std::vector<const char*> named;  // in the warning
+        const char* words;
+    };
+    const Case cases[] = {
+        {"boot is a text file",
+         [](const rstest::TempDir& d) {
+             ASSERT_TRUE(rstest::WriteBytes(d.File("PlcBoot.image"), {'b', 'o', 'o', 't'}));
+             WriteFirmware(d, "PlcKernel.image", 1);
+         },
+         {"PlcBoot.image"}, "不是固件映像包"},
+        {"kernel is the boot image copied",
+         [](const rstest::TempDir& d) {
+             WriteFirmware(d, "PlcBoot.image", 1);
+             ASSERT_TRUE(wxCopyFile(wxString::FromUTF8(d.File("PlcBoot.image")),
+                                    wxString::FromUTF8(d.File("PlcKernel.image"))));
+         },
+         {"PlcKernel.image"}, "不是固件映像包"},
+        {"both are empty files",
+         [](const rstest::TempDir& d) {
+             ASSERT_TRUE(rstest::WriteBytes(d.File("PlcBoot.image"), {}));
+             ASSERT_TRUE(rstest::WriteBytes(d.File("PlcKernel.image"), {}));
+         },
+         {"PlcBoot.image", "PlcKernel.image"}, "不是固件映像包"},
+        {"too many parts with the project's two",
+         [](const rstest::TempDir& d) {
+             WriteFirmware(d, "PlcBoot.image", 4);
+             WriteFirmware(d, "PlcKernel.image", 3);
+         },
+         {"PlcBoot.image", "PlcKernel.image"}, "7"},
+    };
+    for (const Case& c : cases) {
+        rstest::TempDir out, program;
+        SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+        c.firmware(program);
+        host.folder = wxString::FromUTF8(out.path());
+        host.warnings.clear();
+        host.errors.clear();
+        EXPECT_TRUE(commands.ExportMemoryMap()) << c.what;
+        EXPECT_TRUE(host.errors.empty()) << c.what << ": " << (host.errors.empty() ? wxString() : host.errors[0]);
+        ASSERT_EQ(host.warnings.size(), 1u) << c.what;
+        for (const char* name : c.named)
+            EXPECT_TRUE(host.warnings[0].Contains(name)) << c.what << ": " << host.warnings[0];
+        if (c.named.size() == 1) {
+            EXPECT_TRUE(host.warnings[0].Contains(wxString::FromUTF8(program.File(c.named[0]))))
+                << c.what << ": " << host.warnings[0];
+        }
+        EXPECT_TRUE(host.warnings[0].Contains(U8(c.words))) << c.what << ": " << host.warnings[0];
+        EXPECT_FALSE(host.warnings[0].Contains(wxString::FromUTF8(out.path()))) << c.what;
+        EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File("Plc_map.image")))) << c.what;
+        EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File("MenMapMake_PrgAndSrc.Bin")))) << c.what;
+        for (const char* rom : {"Rom_map.rom", "Rom_Firmware.rom", "Rom_map_Merged.rom"})
+            EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File(rom)))) << c.what << ": " << rom;
+    }
+    SetProgramFolderOverride(wxString());
+}
+
+// A ROM pack that cannot be written is named, not its folder.
+TEST_F(ProjectCommandsTest, MemoryMapExportNamesTheRomPackItCannotWrite) {
+    const wxString path = SavedProject("map.rgx");
+    ASSERT_TRUE(commands.OpenProject(path));
+    rstest::TempDir out, program;
+    SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+    for (const wxString& name : FirmwareImageFiles())
+        WriteFirmware(program, name, 1);
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(out.File("Rom_Firmware.rom"))));  // a folder in the file's place
+    host.folder = wxString::FromUTF8(out.path());
+    EXPECT_FALSE(commands.ExportMemoryMap());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].Contains(wxString::FromUTF8(out.File("Rom_Firmware.rom")))) << host.errors[0];
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File("Plc_map.image"))));
     SetProgramFolderOverride(wxString());
 }
 

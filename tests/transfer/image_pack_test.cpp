@@ -336,6 +336,39 @@ TEST_F(ImagePack, LoadersRefuseMismatchedPacks) {
     EXPECT_FALSE(writer_.WriteImagePackFromPacks(dir_.File("m2.rom"), Job("image_Rom", {path}), nullptr));
 }
 
+// The check that names a file before a combined pack is made of it agrees with the loader.
+TEST_F(ImagePack, SinglePackCheckTellsWhatTheLoaderRefuses) {
+    const std::string good = WriteSingle("A.rgx", "image_Plc", {Image("prg", prg_), Image("param", param_)});
+    const std::string renamed = dir_.File("out/Plc_B.image");
+    ASSERT_TRUE(wxCopyFile(wxString::FromUTF8(good), wxString::FromUTF8(renamed)));
+    const std::string text = dir_.File("out/notes.image");
+    ASSERT_TRUE(rstest::WriteBytes(text, ByteVector{'b', 'o', 'o', 't', '\n'}));
+    ByteVector noHeader;
+    ASSERT_TRUE(BuildImagePackFile(EncodeSinglePayload({}), "", &noHeader));
+    const std::string headerless = dir_.File("out/bare.image");
+    ASSERT_TRUE(rstest::WriteBytes(headerless, noHeader));
+    struct Case {
+        const char* what;
+        std::string path;
+        SinglePackCheck check;
+        size_t parts;
+    };
+    const Case cases[] = {
+        {"a single pack", good, SinglePackCheck::Ok, 2},
+        {"a single pack under another name", renamed, SinglePackCheck::NotASinglePack, 0},
+        {"a text file", text, SinglePackCheck::NotASinglePack, 0},
+        {"a pack without a header text", headerless, SinglePackCheck::NotASinglePack, 0},
+        {"no file", dir_.File("out/none.image"), SinglePackCheck::Unreadable, 0},
+    };
+    for (const Case& c : cases) {
+        size_t parts = 0;
+        EXPECT_EQ(CheckSingleImagePack(wxString::FromUTF8(c.path), &parts), c.check) << c.what;
+        EXPECT_EQ(parts, c.parts) << c.what;
+        const bool loads = writer_.WriteImagePackFromPacks(dir_.File("out/x.rom"), Job("image_Rom", {c.path}), nullptr);
+        EXPECT_EQ(loads, c.check == SinglePackCheck::Ok) << c.what;
+    }
+}
+
 TEST_F(ImagePack, WriterRefusesWhatDoesNotFit) {
     const ByteVector small = Pattern(4, 1);
     std::vector<PackImage> nine(9, Image("prg", small));
