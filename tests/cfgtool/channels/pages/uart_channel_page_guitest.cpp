@@ -114,10 +114,12 @@ TEST_F(UartPages, LineValuesWithoutATextAndTheRouterTable) {
     auto* first = Nth<myRouterChoice>(router, 0);
     ASSERT_NE(first, nullptr);
     first->SetEntry(0x0000000F, 1);
+    const ConfigImage before = GetConfigImage();
     const size_t lines = LogLines().size();
     Apply(router);
     EXPECT_TRUE(page->IsEdited());
     EXPECT_EQ(Record(0)[0], 0x02);
+    EXPECT_TRUE(GetConfigImage() == before);
     ASSERT_EQ(LogLines().size(), lines + 1);
     EXPECT_TRUE(LogLines().back().Contains("COM1: nothing is chosen in \"Parity\"; nothing was stored."))
         << LogLines().back();
@@ -142,10 +144,12 @@ TEST_F(UartPages, Clf2500BaseAndTheGprsText) {
     // A refused base leaves a line naming the field; nothing is stored.
     for (const char* text : {"65535", "-1", "12a", ""}) {
         Type(base, text);
+        const ConfigImage before = GetConfigImage();
         const size_t lines = LogLines().size();
         Apply(clf);
         EXPECT_TRUE(page->IsEdited()) << text;
         EXPECT_EQ(Record(2)[0], 0x02) << text;
+        EXPECT_TRUE(GetConfigImage() == before) << text;
         ASSERT_EQ(LogLines().size(), lines + 1) << text;
         EXPECT_TRUE(LogLines().back().Contains(
             wxString::Format("COM3: HoldRegBase \"%s\" is refused: give a number from 0 to 65534;", text)))
@@ -271,10 +275,12 @@ TEST_F(Clf2500Gateway, PortChoiceOffersTheOtherClfChannelsAndStoresTheirId) {
     page->LoadFromDocument();
     EXPECT_EQ(port->GetSelection(), wxNOT_FOUND);
     Spin(Nth<wxSpinCtrl>(gateway, 0), 3);
+    const ConfigImage before = GetConfigImage();
     const size_t lines = LogLines().size();
     Apply(gateway);
     EXPECT_TRUE(page->IsEdited());
     EXPECT_EQ(Record(3)[2], 254);
+    EXPECT_TRUE(GetConfigImage() == before);
     ASSERT_EQ(LogLines().size(), lines + 1);
     EXPECT_TRUE(
         LogLines().back().Contains("COM4: nothing is chosen in \"Port Connected CLF2500  (usart)\"; nothing was stored."))
