@@ -3,7 +3,11 @@
 
 #include "ide/output_bar.h"
 
+#include "base/user_prompt.h"
+
+#include <wx/app.h>
 #include <wx/datetime.h>
+#include <wx/intl.h>
 #include <wx/thread.h>
 
 void CFrameOutput::UseBar(COutPut* bar) {
@@ -26,4 +30,20 @@ void CFrameOutput::OutputMessage(const wxString& text) {
 void CFrameOutput::OutputCompileMessage(const wxString& text) {
     if (bar_)
         bar_->AppendLine(COutPut::kPageCompile, text);
+}
+
+void CFrameOutput::ReportError(const wxString& text) { ShowErrorBox(text, ReportCaption(false)); }
+
+wxString ReportCaption(bool warning) {
+    const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    return wxString::Format(warning ? _("%s Warning") : _("%s Error"), name);
+}
+
+void ShowErrorBox(const wxString& text, const wxString& caption) {
+    if (wxThread::IsMain()) {
+        UserPrompt().ShowError(text, caption);
+        return;
+    }
+    if (wxTheApp)
+        wxTheApp->CallAfter([text = text.Clone(), caption = caption.Clone()] { UserPrompt().ShowError(text, caption); });
 }

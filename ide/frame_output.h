@@ -14,7 +14,16 @@ public:
 
     void OutputMessage(const wxString& text) override;         // any thread; time-stamped, message page
     void OutputCompileMessage(const wxString& text) override;  // compile page, unchanged
+    void ReportError(const wxString& text) override;           // ShowErrorBox, as an error
 
 private:
     COutPut* bar_ = nullptr;
 };
+
+// The caption an error or a warning for the user carries: "<program> Error" or "<program> Warning".
+wxString ReportCaption(bool warning);
+
+// Shows an error or a warning in the program's own box, through the prompt in force; from another
+// thread it is handed to the GUI thread. Errors of the link and its transfers come this way, never
+// through the toolkit's log box.
+void ShowErrorBox(const wxString& text, const wxString& caption);

@@ -99,6 +99,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     }
     linkHost_.reset(new CFrameLinkHost(*this));
     rs232_->SetHost(linkHost_.get());
+    rs232_->SetMessageOutput(&output_);
     transfers_.reset(new CProgramTransfers(*rs232_, *linkHost_, projectHost_.get()));
     commandHost_.reset(new CFrameCommandHost(*this));
     projectCommands_.reset(new ProjectCommands(*commandHost_));
@@ -162,6 +163,7 @@ CMainFrame::~CMainFrame() {
     if (rs232_) {
         CLinkLock lock(*rs232_);
         rs232_->SetHost(nullptr);
+        rs232_->SetMessageOutput(nullptr);
         rs232_->SetLinkMemory(nullptr);
     }
     busyInfo_.reset();

@@ -34,7 +34,6 @@
 #include <wx/busyinfo.h>
 #include <wx/dirdlg.h>
 #include <wx/filehistory.h>
-#include <wx/log.h>
 #include <wx/printdlg.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
@@ -320,8 +319,8 @@ CompileOutputs CFrameCommandHost::GetCompileOutputs() {
     outputs.references = frame_.referenceViews_.get();
     return outputs;
 }
-void CFrameCommandHost::ReportWarning(const wxString& text) { wxLogWarning("%s", text); }
-void CFrameCommandHost::ReportError(const wxString& text) { wxLogError("%s", text); }
+void CFrameCommandHost::ReportWarning(const wxString& text) { ShowErrorBox(text, ReportCaption(true)); }
+void CFrameCommandHost::ReportError(const wxString& text) { ShowErrorBox(text, ReportCaption(false)); }
 void CFrameCommandHost::BeginBusy() { frame_.Busy().BeginBusy(wxString()); }
 void CFrameCommandHost::EndBusy() { frame_.Busy().EndBusy(); }
 
@@ -489,7 +488,7 @@ IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& 
 }
 
 void CFrameLinkHost::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
-    wxLogError("%s", text);
+    ShowErrorBox(text, title);
 }
 
 void CFrameLinkHost::EndProgress(IProgress* progress) { delete static_cast<CFrameProgress*>(progress); }

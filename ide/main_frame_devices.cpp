@@ -4,18 +4,48 @@
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
 
+#include <wx/display.h>
+
+#include <algorithm>
+
+namespace {
+
+// A new device window goes over the work area, centred there and never above its top: left where
+// the toolkit puts it, it covered the main window's tool bars, so that the next click on the tool
+// that opened it hit the window's own Delete Device. It stays on the display.
+void PlaceOverWorkArea(wxWindow* window, wxWindow* workArea) {
+    if (!workArea || !workArea->IsShownOnScreen()) {
+        window->CentreOnParent();
+        return;
+    }
+    const wxRect area = workArea->GetScreenRect();
+    const wxSize size = window->GetSize();
+    wxPoint at(area.x + (area.width - size.x) / 2, area.y + std::max(0, (area.height - size.y) / 2));
+    const int display = wxDisplay::GetFromWindow(workArea);
+    const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
+    at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
+    at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
+    window->Move(at);
+}
+
+}  // namespace
+
 CIOConfigFrame* CMainFrame::ShowIOConfigFrame() {
-    if (!ioConfigFrame_)
+    if (!ioConfigFrame_) {
         // The window asks for the project whenever it needs it: the one open now may be closed.
         ioConfigFrame_ = CreateIOConfigFrame(this, [this] { return GetDocument(); });
+        PlaceOverWorkArea(ioConfigFrame_, GetClientWindow());
+    }
     ioConfigFrame_->Show();
     ioConfigFrame_->Raise();
     return ioConfigFrame_;
 }
 
 CQX5ConfigFrame* CMainFrame::ShowQX5ConfigFrame() {
-    if (!qx5ConfigFrame_)
+    if (!qx5ConfigFrame_) {
         qx5ConfigFrame_ = CreateQX5ConfigFrame(this);
+        PlaceOverWorkArea(qx5ConfigFrame_, GetClientWindow());
+    }
     qx5ConfigFrame_->Show();
     qx5ConfigFrame_->Raise();
     return qx5ConfigFrame_;

@@ -42,6 +42,11 @@ const char* EraseText(int area) {
     }
 }
 
+// A request the controller did not answer as asked, with the link's last error code.
+wxString LinkFailureText(int code) {
+    return wxString::Format(U8("通讯有问题，检查串口设置，串口连线..\n<ErrorCode:%.4d>"), ShownResultCode(code));
+}
+
 // Erase time-out: a flash erase takes longer than an ordinary reply.
 constexpr int kEraseTimeoutMs = 2500;
 constexpr int kRunStatePolls = 5;
@@ -111,8 +116,7 @@ bool ControllerCommands::SwitchRunMode(int mode) {
             SendDevice(kReqRunStatus, 0);
         host_.SetStateText(plc_.GetStateText());
     } else {
-        host_.ReportError(wxString::Format(U8("通讯有问题，检查串口设置，串口连线..\n<ErrorCode:%.4d>"),
-                                           ShownResultCode(link_.TakeLastError())));
+        host_.ReportError(LinkFailureText(link_.TakeLastError()));
     }
     return ok;
 }
@@ -287,8 +291,11 @@ bool ControllerCommands::Upload() {
     if (lock == kControllerLocked || (lock == kControllerUnlock && !SendOnlinePassword()))
         return false;
     GetSourceImage().clear();
-    if (!SendDevice(kReqSourceHeader, 0))
+    if (!SendDevice(kReqSourceHeader, 0)) {
+        // Said, not passed over: the user asked for an upload and gets nothing.
+        host_.ReportError(LinkFailureText(link_.TakeLastError()));
         return false;
+    }
     CLadderSrcMrg& source = host_.GetSourceManager();
     if (!source.HasValidHeader()) {
         host_.OutputMessage(U8("上载不成功，Controller下位机没有存储SRC源程序程序"));

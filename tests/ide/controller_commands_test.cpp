@@ -349,6 +349,22 @@ TEST_F(ControllerCommandsTest, UploadWithoutStoredSourceLeavesTheProjectAndSaysS
     EXPECT_EQ(host.messages.back(), U8("上载不成功，Controller下位机没有存储SRC源程序程序"));
 }
 
+// A controller that stops answering after the link is up: the upload says so instead of ending in
+// silence, and the open project stays.
+TEST_F(ControllerCommandsTest, UploadFromAFrozenControllerSaysTheLinkFailed) {
+    NewSavedProject();
+    CLadderDoc* before = host.doc.get();
+    commands->GoOnline();
+    ASSERT_TRUE(t.link.IsLinked());
+    t.sim.sim.InjectFault({SimFaultKind::Silence, -1, -1});
+    EXPECT_FALSE(commands->Upload());
+    EXPECT_EQ(host.doc.get(), before);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].StartsWith(U8("通讯有问题"))) << host.errors[0];
+    EXPECT_TRUE(host.messages.empty() || !host.messages.back().Contains(U8("上载不成功")));
+    t.sim.sim.ClearFaults();
+}
+
 TEST_F(ControllerCommandsTest, MonitorOnACompiledProjectDoesNotCompileAgainAndStopNeverConnects) {
     NewSavedProject();
     ASSERT_TRUE(CompileProject(*host.doc));

@@ -14,7 +14,9 @@
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/title_width.h"
 #include "ide/file_history.h"
+#include "ide/frame_output.h"
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
 #include "link/rs232.h"
@@ -40,6 +42,10 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
 
 #include <functional>
 
@@ -283,6 +289,124 @@ TEST_F(MainFrameCommands, DeviceWindowFollowsTheOpenProjectAndClosesWithIt) {
     EXPECT_TRUE(frame_->CloseDeviceWindows(false));
     rstest::PumpEvents();
     EXPECT_EQ(frame_->GetQX5ConfigFrame(), nullptr);
+}
+
+namespace {
+
+// Records what reaches the log, so that a test can tell that nothing went the toolkit's way.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<wxString> reports;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Warning)
+            reports.push_back(text);
+    }
+
+private:
+    wxLog* previous_;
+};
+
+}  // namespace
+
+// A controller that freezes once the link is up (it answers nothing more): the download's error
+// shows in the program's own box, titled whole, and nothing goes to the toolkit's log box.
+TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox) {
+    CSimLink sim;
+    CSimPlc plc(sim.sim);
+    ASSERT_TRUE(sim.Start(SimTransport::Tcp));
+    frame_->GetLinkObject()->linkSettings = sim.settings;
+    NewProject(0, 3);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    Command(CMD_GO_ONLINE);
+    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
+    sim.sim.InjectFault({SimFaultKind::Silence, -1, -1});
+    LogRecorder log;
+    wxString shownText, shownTitle;
+    wxTEST_DIALOG(Command(CMD_DOWNLOAD); rstest::PumpEvents(),
+                  Answer<CDownLoadObjSelDlg>(wxID_OK),
+                  wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("stop before the download"),
+                  Answer<CMessageBox>(wxID_OK, [&](CMessageBox* box) {
+                      shownText = box->GetMessage();
+                      shownTitle = box->GetTitle();
+                      Shot(box, "download_frozen_controller_error.png");
+                      EXPECT_GE(box->GetSize().x, TitleBarWidth(*box)) << "the whole title shows";
+                  }));
+    EXPECT_TRUE(shownText.StartsWith(U8("通讯有问题"))) << shownText;
+    EXPECT_EQ(shownTitle, ReportCaption(false));
+    EXPECT_TRUE(log.reports.empty()) << log.reports.front();
+    EXPECT_EQ(sim.sim.CountRequests(66), 0u) << "nothing written to a frozen controller";
+    sim.sim.ClearFaults();
+}
+
+namespace {
+
+// The lower window's picture with the upper one's drawn over it where it lies on the screen. Each
+// picture has a title bar on top, as a window manager puts one where the window is placed.
+void ShotStacked(wxTopLevelWindow* under, wxTopLevelWindow* over, const std::string& name) {
+    const std::string overName = "stacked_part_" + name;
+    ASSERT_TRUE(SaveWindowShot(under, name));
+    ASSERT_TRUE(SaveWindowShot(over, overName));
+    wxImage picture(wxString::FromUTF8(rstest::ArtifactPath(name)), wxBITMAP_TYPE_PNG);
+    const wxImage upper(wxString::FromUTF8(rstest::ArtifactPath(overName)), wxBITMAP_TYPE_PNG);
+    wxRemoveFile(wxString::FromUTF8(rstest::ArtifactPath(overName)));
+    ASSERT_TRUE(picture.IsOk() && upper.IsOk()) << name;
+    const wxPoint at = over->GetScreenPosition() - under->GetScreenPosition();
+    const int underBar = picture.GetHeight() - under->GetSize().y;
+    picture.Paste(upper, at.x, at.y + underBar);
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(rstest::ArtifactPath(name)), wxBITMAP_TYPE_PNG)) << name;
+}
+
+}  // namespace
+
+// The device window opens over the work area, below the main window's tool bars, so that a second
+// click on the tool that opened it reaches that tool and closes it; also when the main window is
+// too small for it to fit in the work area.
+TEST_F(MainFrameCommands, DeviceWindowOpensOverTheWorkAreaClearOfTheBars) {
+    NewProject(0, 0);
+    struct Case {
+        wxSize mainSize;
+        const char* shot;
+    };
+    for (const Case& c : {Case{wxSize(1100, 760), "device_window_placed.png"},
+                          Case{wxSize(760, 480), "device_window_placed_small_main.png"}}) {
+        frame_->SetSize(wxRect(wxPoint(0, 0), c.mainSize));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->GetSize() == c.mainSize; }, "the main window takes its size"));
+        rstest::PumpEvents();
+        Command(CMD_VIEW_HARDWARE);
+        wxFrame* device = frame_->GetIOConfigFrame();
+        if (!device)
+            device = frame_->GetQX5ConfigFrame();
+        ASSERT_NE(device, nullptr) << c.shot;
+        const wxRect work = frame_->GetClientWindow()->GetScreenRect();
+        ASSERT_TRUE(rstest::PumpUntil([&] { return device->IsShownOnScreen() && device->GetScreenPosition().y >= work.y; },
+                                      "the device window shows over the work area"))
+            << "at " << device->GetScreenPosition().x << "," << device->GetScreenPosition().y << "; work area from "
+            << work.y;
+        const wxRect placed = device->GetScreenRect();
+        int toolBars = 0;
+        for (wxWindow* child : frame_->GetChildren()) {
+            auto* bar = dynamic_cast<wxToolBar*>(child);
+            if (!bar || !bar->IsShownOnScreen())
+                continue;
+            ++toolBars;
+            EXPECT_FALSE(placed.Intersects(bar->GetScreenRect()))
+                << c.shot << ": over the tool bar at " << bar->GetScreenPosition().y;
+            EXPECT_GE(placed.y, bar->GetScreenRect().GetBottom()) << c.shot;
+        }
+        EXPECT_GE(toolBars, 1);
+        if (work.width >= placed.width && work.height >= placed.height) {
+            EXPECT_TRUE(work.Contains(placed)) << c.shot << ": centred in a work area it fits";
+        }
+        ShotStacked(frame_, device, c.shot);
+        // The second click on the tool closes the window again.
+        Command(CMD_VIEW_HARDWARE);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !frame_->GetIOConfigFrame() && !frame_->GetQX5ConfigFrame(); },
+                                      "the second click closes the device window"));
+    }
 }
 
 TEST_F(MainFrameCommands, PastedBlankOrChineseNeverReachesAPasswordField) {
