@@ -11,6 +11,7 @@
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
+#include "gui/widgets/first_show.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/scroll_bars.h"
 #include "link/rs232.h"
@@ -155,7 +156,7 @@ bool CLadderApp::OnInit() {
         frame->SetIcon(GetAppIcon());
         frame->SetMenuBar(CreateStartMenuBar(frame->Menus()));
         frame->Centre(wxBOTH);
-        frame->Show(true);
+        ShowMainWindow(*frame);
         SetTopWindow(frame);
     }
     OpenCommandLine(frame, argc, argv.GetArguments());

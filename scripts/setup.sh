@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest
   libgtk-3-dev gettext fonts-wqy-microhei
-  xvfb xauth xdotool libmodbus-dev socat python3 python3-openpyxl locales
+  xvfb xauth xdotool openbox libmodbus-dev socat python3 python3-openpyxl locales
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,10 @@
+// Showing a main window the first time under a window manager.
+#pragma once
+
+class wxTopLevelWindow;
+
+// Shows the window, laid out at its own size from the start. Left to itself, the toolkit holds a
+// window's first show back until the window manager has told the border sizes, and then lays the
+// children out in the 2 × 1 pixels it left the unshown window: the menu bar gets less than its
+// items' width and the panes negative sizes (GTK criticals and pixman errors at every start).
+void ShowMainWindow(wxTopLevelWindow& window);

@@ -1,0 +1,94 @@
+// Both programs under a real window manager (openbox) on a 1600 × 1000 screen of their own, each
+// started with a fresh settings folder: the main window comes up maximised in the manager's frame,
+// and the program writes no toolkit complaint to its standard error. A decorated window's first
+// show waits for the manager's border sizes, which no test without a window manager goes through.
+#include "base/app_folders.h"
+
+#include "program_windows.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace progtest;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+// True when the window manager holds the window maximised both ways.
+bool Maximised(Display* display, Window window) {
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool wide = false, tall = false;
+    if (XGetWindowProperty(display, window, state, 0, 32, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+            Success && data) {
+        for (unsigned long k = 0; k < n; ++k) {
+            wide = wide || reinterpret_cast<Atom*>(data)[k] == horizontal;
+            tall = tall || reinterpret_cast<Atom*>(data)[k] == vertical;
+        }
+        XFree(data);
+    }
+    return wide && tall;
+}
+
+struct ProgramRow {
+    const char* program;
+    const char* title;    // of the main window when no document is open
+    const char* picture;  // the whole screen, window manager's frame included
+};
+
+void PrintTo(const ProgramRow& row, std::ostream* out) { *out << row.program; }
+
+class ProgramUnderWindowManager : public ::testing::TestWithParam<ProgramRow> {};
+
+TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
+    const ProgramRow& row = GetParam();
+    OwnDesktop desktop(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(desktop.DisplayName().empty()) << desktop.Error();
+    Display* display = desktop.display();
+    XSetErrorHandler(IgnoreXErrors);
+
+    rstest::TempDir settings;  // empty: the program's first start
+    rstest::TempDir work;
+    const std::string errorsPath = work.File("stderr.txt");
+    const std::string program = (GetProgramFolder() + "/" + row.program).ToStdString();
+    const pid_t pid = Start(program, {}, settings.path(), errorsPath, desktop.DisplayName());
+    ASSERT_GT(pid, 0);
+
+    Window window = 0;
+    if (!rstest::WaitUntil(
+            [&] { return (window = FindWindow(display, DefaultRootWindow(display), row.title)) != 0; },
+            std::string("a window titled ") + row.title, kProgramDeadline)) {
+        WaitExit(pid, std::chrono::milliseconds(0));
+        FAIL() << "no window titled " << row.title << "; standard error:\n" << ReadText(errorsPath);
+    }
+    EXPECT_TRUE(rstest::WaitUntil([&] { return Maximised(display, window); }, "the window is maximised",
+                                  kProgramDeadline));
+    WaitPastSplash(display, pid, window);
+    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
+    EXPECT_EQ(CloseAndWait(display, pid, window), 0);
+
+    for (const std::string& line : ToolkitComplaints(errorsPath))
+        ADD_FAILURE() << row.program << ": " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, ProgramUnderWindowManager,
+    ::testing::Values(ProgramRow{"Rungsmith", "Rungsmith Studio", "rungsmith_window_manager.png"},
+                      ProgramRow{"Tavik52Config", "wxMSW Tavik52 Config Tools", "config_tool_window_manager.png"}),
+    [](const ::testing::TestParamInfo<ProgramRow>& info) { return std::string(info.param.program); });
+
+}  // namespace
