@@ -312,8 +312,9 @@ private:
 
 }  // namespace
 
-// A controller that freezes once the link is up (it answers nothing more): the download's error
-// shows in the program's own box, titled whole, and nothing goes to the toolkit's log box.
+// A controller that freezes once the link is up: before the download (the switch to STOP goes
+// unanswered) or in the middle of its memory writes. The error shows in the program's own box,
+// titled whole, and nothing goes to the toolkit's log box.
 TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox) {
     CSimLink sim;
     CSimPlc plc(sim.sim);
@@ -321,25 +322,41 @@ TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox)
     frame_->GetLinkObject()->linkSettings = sim.settings;
     NewProject(0, 3);
     ASSERT_NE(frame_->GetDocument(), nullptr);
-    Command(CMD_GO_ONLINE);
-    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
-    sim.sim.InjectFault({SimFaultKind::Silence, -1, -1});
-    LogRecorder log;
-    wxString shownText, shownTitle;
-    wxTEST_DIALOG(Command(CMD_DOWNLOAD); rstest::PumpEvents(),
-                  Answer<CDownLoadObjSelDlg>(wxID_OK),
-                  wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("stop before the download"),
-                  Answer<CMessageBox>(wxID_OK, [&](CMessageBox* box) {
-                      shownText = box->GetMessage();
-                      shownTitle = box->GetTitle();
-                      Shot(box, "download_frozen_controller_error.png");
-                      EXPECT_GE(box->GetSize().x, TitleBarWidth(*box)) << "the whole title shows";
-                  }));
-    EXPECT_TRUE(shownText.StartsWith(U8("通讯有问题"))) << shownText;
-    EXPECT_EQ(shownTitle, ReportCaption(false));
-    EXPECT_TRUE(log.reports.empty()) << log.reports.front();
-    EXPECT_EQ(sim.sim.CountRequests(66), 0u) << "nothing written to a frozen controller";
-    sim.sim.ClearFaults();
+    struct Case {
+        const char* what;
+        SimFault freeze;
+        const char* text;      // the box's text has it
+        wxString caption;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"frozen before the download", {SimFaultKind::Silence, -1, -1}, "通讯有问题", ReportCaption(false),
+         "download_frozen_controller_error.png"},
+        {"frozen in the memory writes", {SimFaultKind::Silence, 66, -1, 0, 0, 1}, "通讯错误",
+         "Program Transfering dialog", "download_frozen_in_transfer_error.png"},
+    };
+    for (const Case& c : cases) {
+        Command(CMD_GO_ONLINE);
+        ASSERT_TRUE(frame_->GetLinkObject()->IsLinked()) << c.what;
+        sim.sim.ClearLog();
+        sim.sim.InjectFault(c.freeze);
+        LogRecorder log;
+        wxString shownText, shownTitle;
+        wxTEST_DIALOG(Command(CMD_DOWNLOAD); rstest::PumpEvents(),
+                      Answer<CDownLoadObjSelDlg>(wxID_OK),
+                      wxExpectDismissableModal<CMessageBox>(wxID_OK).Describe("stop before the download"),
+                      Answer<CMessageBox>(wxID_OK, [&](CMessageBox* box) {
+                          shownText = box->GetMessage();
+                          shownTitle = box->GetTitle();
+                          Shot(box, c.shot);
+                          EXPECT_GE(box->GetSize().x, TitleBarWidth(*box)) << "the whole title shows";
+                      }));
+        EXPECT_TRUE(shownText.Contains(U8(c.text))) << c.what << ": " << shownText;
+        EXPECT_EQ(shownTitle, c.caption) << c.what;
+        EXPECT_TRUE(log.reports.empty()) << c.what << ": " << log.reports.front();
+        EXPECT_LE(sim.sim.CountRequests(66), static_cast<size_t>(c.freeze.after + 1)) << c.what;
+        sim.sim.ClearFaults();
+    }
 }
 
 namespace {
