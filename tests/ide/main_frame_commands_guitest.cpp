@@ -26,6 +26,7 @@
 #include "model/symbol_tab_mrg.h"
 #include "monitor/ui/symbol_view.h"
 
+#include "support/fake_prompt.h"
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
@@ -48,6 +49,7 @@
 #include <wx/log.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -357,6 +359,27 @@ TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox)
         EXPECT_LE(sim.sim.CountRequests(66), static_cast<size_t>(c.freeze.after + 1)) << c.what;
         sim.sim.ClearFaults();
     }
+}
+
+// The link reports from whichever thread meets the failure; the box comes up on the GUI thread,
+// with the text and caption unchanged.
+TEST_F(MainFrameCommands, LinkErrorFromAnotherThreadShowsOnTheGuiThread) {
+    struct Prompt : rstest::FakePrompt {
+        std::vector<bool> onGuiThread;
+        void ShowError(const wxString& t, const wxString& c) override {
+            onGuiThread.push_back(wxThread::IsMain());
+            FakePrompt::ShowError(t, c);
+        }
+    } prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    std::thread worker([this] { frame_->GetLinkObject()->Output().ReportError(U8("链路错误 link error")); });
+    worker.join();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !prompt.shown.empty(); }, "the error is shown"));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, "error");
+    EXPECT_EQ(prompt.shown[0].text, U8("链路错误 link error"));
+    EXPECT_EQ(prompt.shown[0].caption, ReportCaption(false));
+    EXPECT_EQ(prompt.onGuiThread, std::vector<bool>{true});
 }
 
 namespace {
