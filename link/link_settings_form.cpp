@@ -1,9 +1,8 @@
 // Panels of the link settings dialog: loading and reading back their fields.
 #include "link/link_settings_form.h"
 
-#include <wx/translation.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -123,7 +122,7 @@ void TcpPanelForm::Load(const LinkSettings& settings) {
 
 void TcpPanelForm::Store(LinkSettings& settings) const {
     settings.linkKind = kLinkTcp;
-    settings.ipAddress = ipText;
+    settings.ipAddress = NormalIpv4(ipText);
     settings.tcpPort = ReadTcpPort(portText);
     settings.connectTimeout = ReadConnectTimeout(connectText);
     settings.frameDelay = ReadTcpMilliseconds(delayText);
@@ -131,7 +130,16 @@ void TcpPanelForm::Store(LinkSettings& settings) const {
     settings.address = static_cast<uint8_t>(Clamp(address, 1, 250));
 }
 
-bool IsDottedIpv4(const wxString& text) {
+TcpPanelForm::Refusal TcpPanelForm::Check() const {
+    if (!IsDottedIpv4(ipText)) return Refusal::IpAddress;
+    if (!IsPortNumber(portText)) return Refusal::Port;
+    return Refusal::None;
+}
+
+namespace {
+
+// The four numbers of a dotted IPv4 address (blanks around the whole text allowed).
+bool ReadIpv4(const wxString& text, long numbers[4]) {
     const wxString t = wxString(text).Trim(true).Trim(false);
     int parts = 0;
     size_t i = 0;
@@ -144,7 +152,7 @@ bool IsDottedIpv4(const wxString& text) {
             ++digits;
         }
         if (digits == 0 || digits > 3 || value > 255) return false;
-        ++parts;
+        numbers[parts++] = value;
         if (i == t.size()) break;
         if (t[i] != '.' || parts == 4) return false;
         ++i;
@@ -152,19 +160,29 @@ bool IsDottedIpv4(const wxString& text) {
     return parts == 4;
 }
 
-std::vector<wxString> TcpPanelForm::StoreNotes() const {
-    std::vector<wxString> notes;
-    if (!IsDottedIpv4(ipText))
-        notes.push_back(wxString::Format(wxGetTranslation("IP Address \"%s\" is not an IPv4 address (four numbers 0 "
-                                                          "to 255 separated by dots); it was stored as typed, and On "
-                                                          "line will fail until it is corrected."),
-                                         ipText));
+}  // namespace
+
+bool IsDottedIpv4(const wxString& text) {
+    long numbers[4];
+    return ReadIpv4(text, numbers);
+}
+
+wxString NormalIpv4(const wxString& text) {
+    long n[4];
+    if (!ReadIpv4(text, n)) return text;
+    return wxString::Format("%ld.%ld.%ld.%ld", n[0], n[1], n[2], n[3]);
+}
+
+bool IsPortNumber(const wxString& text) {
+    const wxString t = wxString(text).Trim(true).Trim(false);
+    if (t.empty()) return false;
     long v = 0;
-    if (!ScanLong(portText, &v) || v < 1 || v > 65535)
-        notes.push_back(wxString::Format(wxGetTranslation("Port \"%s\" is not a port number (1 to 65535); %d was "
-                                                          "stored."),
-                                         portText, int(ReadTcpPort(portText))));
-    return notes;
+    for (wxUniChar c : t) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c.GetValue() - '0');
+        if (v > 65535) return false;
+    }
+    return v >= 1 && v <= 65535;
 }
 
 void UsbPanelForm::Load(LinkSettings& settings) {

@@ -62,15 +62,20 @@ struct TcpPanelForm {
     wxString delayText;
 
     void Load(const LinkSettings& settings);
+    // Why the texts cannot be stored; the dialog stays open and stores nothing while one is.
+    enum class Refusal { None, IpAddress, Port };
+    Refusal Check() const;
+    // Stores the texts that Check accepts: the address as plain decimal numbers.
     void Store(LinkSettings& settings) const;
-    // What the user should be told about a store: a port text that was not a port number (502
-    // is stored), an address that is no IPv4 address (kept as typed; connecting will fail).
-    // Empty when the texts were taken as they stand.
-    std::vector<wxString> StoreNotes() const;
 };
 
 // True for a dotted IPv4 address: four decimal numbers 0..255 (blanks around them allowed).
 bool IsDottedIpv4(const wxString& text);
+// The address in its plain form ("010.0.0.1" is 10.0.0.1: the resolver would read a leading
+// zero as octal); the text unchanged when it is no dotted IPv4 address.
+wxString NormalIpv4(const wxString& text);
+// True for a decimal port number 1..65535 (blanks around it allowed).
+bool IsPortNumber(const wxString& text);
 
 // USB panel.
 struct UsbPanelForm {

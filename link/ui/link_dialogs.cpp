@@ -2,9 +2,10 @@
 #include "link/ui/link_dialogs.h"
 
 #include "base/text.h"
+#include "base/user_prompt.h"
 #include "link/rs232.h"
+#include "link/variant_text.h"
 
-#include <wx/log.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -136,9 +137,10 @@ CComSelDlg::CComSelDlg(wxWindow* parent, CRS232& link, wxWindowID id, const wxSt
     ResetUsbDeviceTable();
     EnumerateUsbDevices();
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
-    wxStaticBoxSizer* connection = new wxStaticBoxSizer(wxHORIZONTAL, this, "Connection");
-    serial_ = new wxRadioButton(connection->GetStaticBox(), ID_COMSEL_SERIAL, "Serial port", wxDefaultPosition,
-                                wxDefaultSize, wxRB_GROUP);
+    const LinkVariant v = link_.GetVariant();
+    wxStaticBoxSizer* connection = new wxStaticBoxSizer(wxHORIZONTAL, this, VariantText(v, "Connection"));
+    serial_ = new wxRadioButton(connection->GetStaticBox(), ID_COMSEL_SERIAL, VariantText(v, "Serial port"),
+                                wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     tcp_ = new wxRadioButton(connection->GetStaticBox(), ID_COMSEL_TCP, "TCP/IP");
     usb_ = new wxRadioButton(connection->GetStaticBox(), ID_COMSEL_USB, "USB");
     for (wxRadioButton* b : {serial_, tcp_, usb_})
@@ -148,8 +150,8 @@ CComSelDlg::CComSelDlg(wxWindow* parent, CRS232& link, wxWindowID id, const wxSt
     top->Add(panelRow_, 1, wxEXPAND);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_OK, VariantText(v, "OK")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, VariantText(v, "Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
     const int panel = PanelOfLinkKind(working_);
@@ -194,8 +196,11 @@ void CComSelDlg::OnOK(wxCommandEvent& event) {
     const wxString label = panel_ ? panel_->GetLabel() : wxString();
     if (label == "CComRS232Panel")
         static_cast<CComRS232Panel*>(panel_)->StoreSettings();
-    else if (label == "CComTCPPanel")
-        static_cast<CComTCPPanel*>(panel_)->StoreSettings();
+    else if (label == "CComTCPPanel") {
+        // A refused address or port stores nothing and keeps the dialog open on its field.
+        if (!static_cast<CComTCPPanel*>(panel_)->StoreSettings())
+            return;
+    }
     else if (label == "CComUSBPanel")
         static_cast<CComUSBPanel*>(panel_)->StoreSettings();
     {
@@ -210,9 +215,10 @@ void CComSelDlg::OnOK(wxCommandEvent& event) {
 CComRS232Panel::CComRS232Panel(CComSelDlg* dialog, wxWindow* parent)
     : wxPanel(parent, ID_COMSEL_PANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), dialog_(dialog) {
     SetLabel("CComRS232Panel");
+    const LinkVariant v = dialog_->Link().GetVariant();
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticBoxSizer* line = new wxStaticBoxSizer(wxVERTICAL, this, "Serial Port");
+    wxStaticBoxSizer* line = new wxStaticBoxSizer(wxVERTICAL, this, VariantText(v, "Serial Port"));
     wxWindow* lb = line->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 5, 5);
     // Wider than on Windows: the list shows each port's device path too.
@@ -221,16 +227,20 @@ CComRS232Panel::CComRS232Panel(CComSelDlg* dialog, wxWindow* parent)
     const wxString bauds[] = {"4800bps ", "9600bps ", "14400bps", "19200bps", "28800bps", "38400bps", "57600bps",
                               "115200bps"};
     baud_ = new wxChoice(lb, ID_COMSEL_BAUD, wxDefaultPosition, wxDefaultSize, 8, bauds);
-    const wxString datas[] = {"7 Data bits", "8 Data bits"};
+    const wxString datas[] = {VariantText(v, "7 Data bits"), VariantText(v, "8 Data bits")};
     data_ = new wxChoice(lb, ID_COMSEL_DATA, wxDefaultPosition, wxDefaultSize, 2, datas);
-    const wxString parities[] = {"None Parity", "Odd  Parity", "Even Parity"};
+    const wxString parities[] = {VariantText(v, "None Parity"), VariantText(v, "Odd  Parity"),
+                                 VariantText(v, "Even Parity")};
     parity_ = new wxChoice(lb, ID_COMSEL_PARITY, wxDefaultPosition, wxDefaultSize, 3, parities);
-    const wxString stops[] = {"1 Stop bit", "2 Stop bits"};
+    const wxString stops[] = {VariantText(v, "1 Stop bit"), VariantText(v, "2 Stop bits")};
     stop_ = new wxChoice(lb, ID_COMSEL_STOP, wxDefaultPosition, wxDefaultSize, 2, stops);
-    wxButton* advanced = new wxButton(lb, ID_COMSEL_ADVANCED, "Advence...");
+    wxButton* advanced = new wxButton(lb, ID_COMSEL_ADVANCED, VariantText(v, "Advence..."));
     advanced->Disable();
-    const std::pair<const char*, wxWindow*> rows[] = {
-        {"port", ports_}, {"Bandbps", baud_}, {"data len", data_}, {"Check:", parity_}, {"Stop bit:", stop_}};
+    const std::pair<wxString, wxWindow*> rows[] = {{VariantText(v, "port"), ports_},
+                                                   {VariantText(v, "Bandbps"), baud_},
+                                                   {VariantText(v, "data len"), data_},
+                                                   {VariantText(v, "Check:"), parity_},
+                                                   {VariantText(v, "Stop bit:"), stop_}};
     for (const auto& row : rows) {
         grid->Add(new wxStaticText(lb, wxID_ANY, row.first), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(row.second, 0, wxEXPAND);
@@ -241,24 +251,25 @@ CComRS232Panel::CComRS232Panel(CComSelDlg* dialog, wxWindow* parent)
     columns->Add(line, 0, wxALL | wxEXPAND, 5);
 
     wxBoxSizer* right = new wxBoxSizer(wxVERTICAL);
-    wxStaticBoxSizer* mode = new wxStaticBoxSizer(wxHORIZONTAL, this, "Work mode:");
+    wxStaticBoxSizer* mode = new wxStaticBoxSizer(wxHORIZONTAL, this, VariantText(v, "Work mode:"));
     rtu_ = new wxRadioButton(mode->GetStaticBox(), ID_COMSEL_RTU, "RTU", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     ascii_ = new wxRadioButton(mode->GetStaticBox(), ID_COMSEL_ASCII, "ASCII");
     mode->Add(rtu_, 0, wxALL, 5);
     mode->Add(ascii_, 0, wxALL, 5);
     right->Add(mode, 0, wxEXPAND | wxBOTTOM, 5);
-    wxStaticBoxSizer* address = new wxStaticBoxSizer(wxHORIZONTAL, this, "Controller Address");
+    wxStaticBoxSizer* address = new wxStaticBoxSizer(wxHORIZONTAL, this, VariantText(v, "Controller Address"));
     address_ = AddressSpin(address->GetStaticBox(), 1);
     address->Add(address_, 0, wxALL, 5);
     right->Add(address, 0, wxEXPAND | wxBOTTOM, 5);
-    right->Add(MsBox(this, "Response timeout", ID_COMSEL_RESPONSE, &response_), 0, wxEXPAND | wxBOTTOM, 5);
-    right->Add(MsBox(this, "Delay between two pack", ID_COMSEL_DELAY, &delay_), 0, wxEXPAND);
+    right->Add(MsBox(this, VariantText(v, "Response timeout"), ID_COMSEL_RESPONSE, &response_), 0,
+               wxEXPAND | wxBOTTOM, 5);
+    right->Add(MsBox(this, VariantText(v, "Delay between two pack"), ID_COMSEL_DELAY, &delay_), 0, wxEXPAND);
     columns->Add(right, 0, wxALL, 5);
     top->Add(columns);
 
-    wxStaticBoxSizer* check = new wxStaticBoxSizer(wxHORIZONTAL, this, "check controller");
-    autoAddress_ = new wxCheckBox(check->GetStaticBox(), ID_COMSEL_AUTO_ADDRESS, "Automatic Adress");
-    detect_ = new wxButton(check->GetStaticBox(), ID_COMSEL_DETECT, "detection...");
+    wxStaticBoxSizer* check = new wxStaticBoxSizer(wxHORIZONTAL, this, VariantText(v, "check controller"));
+    autoAddress_ = new wxCheckBox(check->GetStaticBox(), ID_COMSEL_AUTO_ADDRESS, VariantText(v, "Automatic Adress"));
+    detect_ = new wxButton(check->GetStaticBox(), ID_COMSEL_DETECT, VariantText(v, "detection..."));
     check->Add(autoAddress_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     check->Add(5, 5);
     check->Add(detect_, 0, wxALL, 5);
@@ -324,7 +335,9 @@ void CComRS232Panel::ReloadFromLink() {
 
 void CComRS232Panel::OnDetect(wxCommandEvent&) {
     const int port = GetSelectedPortNumber(form_.ports, ports_->GetSelection());
-    CRS232AutoTestDlg dialog(this, dialog_->Link(), port, "Automatic detection of communication parameters");
+    const LinkVariant v = dialog_->Link().GetVariant();
+    CRS232AutoTestDlg dialog(this, dialog_->Link(), port,
+                             VariantText(v, "Automatic detection of communication parameters"));
     dialog.CentreOnParent();
     dialog.ShowModal();
 }
@@ -334,27 +347,30 @@ void CComRS232Panel::OnDetect(wxCommandEvent&) {
 CComTCPPanel::CComTCPPanel(CComSelDlg* dialog, wxWindow* parent)
     : wxPanel(parent, ID_COMSEL_PANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), dialog_(dialog) {
     SetLabel("CComTCPPanel");
+    const LinkVariant v = dialog_->Link().GetVariant();
     TcpPanelForm form;
     form.Load(dialog_->Working());
     wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticBoxSizer* remote = new wxStaticBoxSizer(wxVERTICAL, this, "Remote Slave/PLC IP");
+    wxStaticBoxSizer* remote = new wxStaticBoxSizer(wxVERTICAL, this, VariantText(v, "Remote Slave/PLC IP"));
     wxWindow* rb = remote->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 5, 5);
     ip_ = new wxTextCtrl(rb, ID_COMSEL_IP, form.ipText, wxDefaultPosition, wxSize(150, -1));
     port_ = new wxTextCtrl(rb, ID_COMSEL_TCP_PORT, form.portText, wxDefaultPosition, wxSize(150, -1));
     address_ = AddressSpin(rb, form.address);
-    grid->Add(new wxStaticText(rb, wxID_ANY, "IP Address"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(rb, wxID_ANY, VariantText(v, "IP Address")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(ip_);
-    grid->Add(new wxStaticText(rb, wxID_ANY, "Port"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(rb, wxID_ANY, VariantText(v, "Port")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(port_);
-    grid->Add(new wxStaticText(rb, wxID_ANY, "Adress"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(rb, wxID_ANY, VariantText(v, "Adress")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(address_);
     remote->Add(grid, 0, wxALL, 5);
     columns->Add(remote, 0, wxALL, 5);
     wxBoxSizer* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(MsBox(this, "Connect timeout", ID_COMSEL_CONNECT, &connect_), 0, wxEXPAND | wxBOTTOM, 5);
-    right->Add(MsBox(this, "Response timeout", ID_COMSEL_RESPONSE, &response_), 0, wxEXPAND | wxBOTTOM, 5);
-    right->Add(MsBox(this, "Delay between two pack", ID_COMSEL_DELAY, &delay_), 0, wxEXPAND);
+    right->Add(MsBox(this, VariantText(v, "Connect timeout"), ID_COMSEL_CONNECT, &connect_), 0, wxEXPAND | wxBOTTOM,
+               5);
+    right->Add(MsBox(this, VariantText(v, "Response timeout"), ID_COMSEL_RESPONSE, &response_), 0,
+               wxEXPAND | wxBOTTOM, 5);
+    right->Add(MsBox(this, VariantText(v, "Delay between two pack"), ID_COMSEL_DELAY, &delay_), 0, wxEXPAND);
     columns->Add(right, 0, wxALL, 5);
     connect_->ChangeValue(form.connectText);
     response_->ChangeValue(form.responseText);
@@ -362,7 +378,7 @@ CComTCPPanel::CComTCPPanel(CComSelDlg* dialog, wxWindow* parent)
     SetSizerAndFit(columns);
 }
 
-void CComTCPPanel::StoreSettings() {
+bool CComTCPPanel::StoreSettings() {
     TcpPanelForm form;
     form.ipText = ip_->GetValue();
     form.portText = port_->GetValue();
@@ -370,9 +386,28 @@ void CComTCPPanel::StoreSettings() {
     form.connectText = connect_->GetValue();
     form.responseText = response_->GetValue();
     form.delayText = delay_->GetValue();
+    const LinkVariant v = dialog_->Link().GetVariant();
+    switch (form.Check()) {
+    case TcpPanelForm::Refusal::IpAddress:
+        UserPrompt().ShowError(wxString::Format(VariantText(v, "IP Address \"%s\" is not an IPv4 address: give four "
+                                                               "numbers 0 to 255 separated by dots."),
+                                                form.ipText),
+                               dialog_->GetTitle());
+        ip_->SetFocus();
+        ip_->SelectAll();
+        return false;
+    case TcpPanelForm::Refusal::Port:
+        UserPrompt().ShowError(wxString::Format(VariantText(v, "Port \"%s\" is not a port number: give a number "
+                                                               "from 1 to 65535."),
+                                                form.portText),
+                               dialog_->GetTitle());
+        port_->SetFocus();
+        port_->SelectAll();
+        return false;
+    case TcpPanelForm::Refusal::None: break;
+    }
     form.Store(dialog_->Working());
-    // Kept as the dialog always kept them, but said, so that On line does not fail unexplained.
-    for (const wxString& note : form.StoreNotes()) wxLogWarning("%s", note);
+    return true;
 }
 
 // ---- USB panel -----------------------------------------------------------------------------------
@@ -380,20 +415,22 @@ void CComTCPPanel::StoreSettings() {
 CComUSBPanel::CComUSBPanel(CComSelDlg* dialog, wxWindow* parent)
     : wxPanel(parent, ID_COMSEL_PANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), dialog_(dialog) {
     SetLabel("CComUSBPanel");
+    const LinkVariant v = dialog_->Link().GetVariant();
     form_.Load(dialog_->Working());
-    wxStaticBoxSizer* remote = new wxStaticBoxSizer(wxVERTICAL, this, "Remote Slave/PLC ");
+    wxStaticBoxSizer* remote = new wxStaticBoxSizer(wxVERTICAL, this, VariantText(v, "Remote Slave/PLC "));
     wxWindow* rb = remote->GetStaticBox();
     wxFlexGridSizer* grid = new wxFlexGridSizer(3, 5, 5);
     devices_ = new wxComboBox(rb, ID_COMSEL_PORT, wxString(), wxDefaultPosition, wxSize(260, -1), 0, nullptr,
                               wxCB_READONLY | wxCB_DROPDOWN);
-    for (const wxString& device : form_.devices)
-        devices_->Append(device);
+    // The first entry is the list's "no device".
+    for (size_t i = 0; i < form_.devices.size(); ++i)
+        devices_->Append(i == 0 ? VariantText(v, "<None>") : form_.devices[i]);
     devices_->SetSelection(form_.selection);
     timeout_ = new wxTextCtrl(rb, ID_COMSEL_RESPONSE, form_.timeoutText, wxDefaultPosition, wxSize(260, -1));
-    grid->Add(new wxStaticText(rb, wxID_ANY, "Device"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(rb, wxID_ANY, VariantText(v, "Device")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(devices_);
     grid->Add(5, 5);
-    grid->Add(new wxStaticText(rb, wxID_ANY, "Response timeout"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(rb, wxID_ANY, VariantText(v, "Response timeout")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(timeout_);
     grid->Add(new wxStaticText(rb, wxID_ANY, "(ms)"), 0, wxALIGN_CENTER_VERTICAL);
     remote->Add(grid, 0, wxALL, 5);
@@ -441,7 +478,7 @@ CRS232AutoTestDlg::CRS232AutoTestDlg(CComRS232Panel* panel, CRS232& link, int po
     mode_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(100, -1), 2, modes);
     mode_->SetSelection(0);
     address_ = AddressSpin(this, 1);
-    baud_ = Label(this, "Bands:");
+    baud_ = Label(this, VariantText(v, "Bands:"));
     for (wxWindow* w : std::initializer_list<wxWindow*>{portList_, mode_, address_, baud_})
         middle->Add(w, 1, wxALL, 5);
     columns->Add(middle, 0, wxEXPAND);

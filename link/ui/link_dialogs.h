@@ -100,7 +100,8 @@ private:
 class CComTCPPanel : public wxPanel {
 public:
     CComTCPPanel(CComSelDlg* dialog, wxWindow* parent);
-    void StoreSettings();
+    // False when the address or the port is refused: said to the user, nothing stored.
+    bool StoreSettings();
 
 private:
     CComSelDlg* dialog_;

@@ -110,29 +110,48 @@ TEST(LinkPanels, TcpPanelRoundTripAndFallbacks) {
     EXPECT_EQ(s.ipAddress, "127.0.0.1");
 }
 
-// What the TCP panel keeps as typed or replaces is said to the user; good texts say nothing.
-TEST(LinkPanels, TcpPanelSaysWhatItKeptOrReplaced) {
+// The TCP panel refuses an address that is no dotted IPv4 address and a port that is no number
+// 1..65535, the address first; what it accepts is stored with the address in its plain form.
+TEST(LinkPanels, TcpPanelRefusesABadAddressOrPort) {
+    using R = TcpPanelForm::Refusal;
     const struct {
         const char* ip;
         const char* port;
-        std::vector<std::string> said;
+        R refusal;
+        const char* storedIp;
+        int storedPort;
     } kCases[] = {
-        {"127.0.0.1", "1502", {}},
-        {" 192.168.1.10 ", "502", {}},
-        {"999.1.1.1", "502", {"IP Address \"999.1.1.1\" is not an IPv4 address"}},
-        {"10.0.0", "502", {"IP Address \"10.0.0\" is not an IPv4 address"}},
-        {"10.0.0.1.", "502", {"IP Address \"10.0.0.1.\" is not an IPv4 address"}},
-        {"10.0.0.1", "xyz", {"Port \"xyz\" is not a port number (1 to 65535); 502 was stored."}},
-        {"plc", "0", {"IP Address \"plc\"", "Port \"0\""}},
+        {"127.0.0.1", "1502", R::None, "127.0.0.1", 1502},
+        {" 192.168.1.10 ", " 502 ", R::None, "192.168.1.10", 502},
+        {"010.000.0.1", "000502", R::None, "10.0.0.1", 502},
+        {"255.255.255.255", "65535", R::None, "255.255.255.255", 65535},
+        {"999.1.1.1", "502", R::IpAddress, nullptr, 0},
+        {"10.0.0", "502", R::IpAddress, nullptr, 0},
+        {"10.0.0.1.", "502", R::IpAddress, nullptr, 0},
+        {"10.0.0.1 5", "502", R::IpAddress, nullptr, 0},
+        {"plc.example.com", "502", R::IpAddress, nullptr, 0},
+        {"", "502", R::IpAddress, nullptr, 0},
+        {"10.0.0.1", "xyz", R::Port, nullptr, 0},
+        {"10.0.0.1", "", R::Port, nullptr, 0},
+        {"10.0.0.1", "0", R::Port, nullptr, 0},
+        {"10.0.0.1", "65536", R::Port, nullptr, 0},
+        {"10.0.0.1", "-5", R::Port, nullptr, 0},
+        {"10.0.0.1", "120ms", R::Port, nullptr, 0},
+        {"plc", "0", R::IpAddress, nullptr, 0},
     };
     for (const auto& c : kCases) {
         TcpPanelForm form;
         form.ipText = c.ip;
         form.portText = c.port;
-        const std::vector<wxString> notes = form.StoreNotes();
-        ASSERT_EQ(notes.size(), c.said.size()) << c.ip << " " << c.port;
-        for (size_t i = 0; i < notes.size(); ++i)
-            EXPECT_TRUE(notes[i].Contains(wxString::FromUTF8(c.said[i].c_str()))) << notes[i];
+        form.connectText = "3000";
+        form.responseText = "500";
+        form.delayText = "1";
+        EXPECT_EQ(form.Check(), c.refusal) << c.ip << " " << c.port;
+        if (c.refusal != R::None) continue;
+        LinkSettings s;
+        form.Store(s);
+        EXPECT_EQ(s.ipAddress, c.storedIp) << c.ip;
+        EXPECT_EQ(s.tcpPort, c.storedPort) << c.port;
     }
 }
 
