@@ -13,6 +13,7 @@
 #include "cfgtool/channels/uart_channel_settings.h"
 #include "cfgtool/config_doc.h"
 #include "base/text.h"
+#include "ctrlconfig/io_device.h"
 #include "dlogtool/dlog_file_builder.h"
 #include "dlogtool/export_format.h"
 #include "ide/edit_settings.h"
@@ -104,6 +105,37 @@ void ProjectSeeds(const wxString& scratch) {
     CLadderSrcMrg source;
     source.PackSourceImage(path);
     Put("source_image", "source", GetSourceImage());
+}
+
+template <class Device>
+std::unique_ptr<Device> IODevice(int type, int controller, const char* ip, int inputStart, int inputs, int outputs) {
+    auto d = std::make_unique<Device>();
+    d->SetType(type);
+    d->SetController(controller);
+    d->SetScanInterval(100);
+    d->SetIPAddressText(ip);
+    d->SetInputStart(inputStart);
+    d->SetInputCount(inputs);
+    d->SetOutputStart(inputStart);
+    d->SetOutputCount(outputs);
+    return d;
+}
+
+void IODeviceSeeds() {
+    ctrlconfig::CIODeviceList generic;
+    generic.push_back(IODevice<ctrlconfig::CIODevice>(1, 1, "192.168.1.20", 0, 0, 0));
+    generic.push_back(IODevice<ctrlconfig::CIODevice>(2, 2, "192.168.1.21", 16, 8, 8));
+    generic.push_back(IODevice<ctrlconfig::CIODevice>(4, 3, "10.0.0.7", 2, 2, 2));
+    const std::string genericFile = ctrlconfig::FormatDeviceFile(generic, "C:/plant/line1.txt");
+    Put("io_device", "generic", Prefixed(0, ByteVector(genericFile.begin(), genericFile.end())));
+    // As a file edited on Windows keeps it: lines ending in CR LF.
+    std::string crlf;
+    for (char c : genericFile) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Put("io_device", "generic-crlf", Prefixed(0, ByteVector(crlf.begin(), crlf.end())));
+    ctrlconfig::CQX5IODeviceList qx5;
+    qx5.push_back(IODevice<ctrlconfig::CQX5IODevice>(3, 5, "172.16.0.9", 8, 10, 6));
+    const std::string qx5File = ctrlconfig::FormatDeviceFile(qx5, "qx5.txt");
+    Put("io_device", "qx5", Prefixed(1, ByteVector(qx5File.begin(), qx5File.end())));
 }
 
 void ImagePackSeeds() {
@@ -291,6 +323,7 @@ int main(int argc, char** argv) {
     wxFileName::Mkdir(scratch, 0700, wxPATH_MKDIR_FULL);
     setenv("XDG_CONFIG_HOME", scratch.fn_str(), 1);
     ProjectSeeds(scratch);
+    IODeviceSeeds();
     ImagePackSeeds();
     KernelSeeds();
     ModbusSeeds();
