@@ -9,8 +9,9 @@
 //
 // Last, the time to refuse each kind of hostile project file past the payload limit next to the
 // time to open a new project and the project of 2,000 networks, and next to zlib alone inflating
-// the limit's worth of bytes (what a file must cost whose trailer understates its length). Goal: a
-// file whose trailer states more than the limit is refused within twice a new project's opening.
+// the limit's worth of bytes (what a file must cost whose trailer understates its length). Goals: a
+// file whose trailer states more than the limit is refused within 1 ms, before anything is
+// inflated; one whose trailer understates stops once past the limit, near zlib alone.
 #include "base/atomic_file.h"
 #include "base/user_prompt.h"
 #include "model/comment_box.h"
@@ -385,12 +386,16 @@ int main(int argc, char** argv) {
     std::vector<double> smallMs, networksMs, inflateLimitMs;
     for (int round = 0; round < 9; ++round) {
         for (auto* measured : {&smallMs, &networksMs}) {
-            CLadderDoc opened;
-            host.doc = &opened;
-            auto t0 = Clock::now();
-            if (!opened.OnOpenDocument(measured == &smallMs ? smallPath : copy))
-                std::fprintf(stderr, "project load failed\n");
-            measured->push_back(Ms(t0, Clock::now()));
+            {
+                CLadderDoc opened;
+                host.doc = &opened;
+                auto t0 = Clock::now();
+                if (!opened.OnOpenDocument(measured == &smallMs ? smallPath : copy))
+                    std::fprintf(stderr, "project load failed\n");
+                measured->push_back(Ms(t0, Clock::now()));
+            }
+            // The freed model's memory goes back now, not inside the next timed open.
+            malloc_trim(0);
         }
         for (Hostile& k : kinds) {
             WriteFileAtomic(hostilePath, k.file.data(), k.file.size(), nullptr);
@@ -431,7 +436,9 @@ int main(int argc, char** argv) {
         std::printf("  refusing: %-56s %8.2f ms  (%.2f x the %d networks; file %zu bytes; %s)\n", k.name,
                     Median(k.ms), networksM > 0 ? Median(k.ms) / networksM : 0.0, kNetworks, k.file.size(),
                     k.refused ? "refused as expected" : "NOT REFUSED WITH THE EXPECTED MESSAGE");
-    std::printf("goal: a file whose trailer states more than the limit refused within 2.0 x opening a new project\n");
+    std::printf("goals: a file whose trailer states more than the limit refused within 1 ms, before anything is\n"
+                "inflated; one whose trailer understates stops once past the limit, near zlib alone inflating\n"
+                "the limit's worth\n");
     wxRemoveFile(smallPath);
     wxRemoveFile(hostilePath);
     wxRemoveFile(copy);
