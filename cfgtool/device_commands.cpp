@@ -48,8 +48,8 @@ bool SwitchDeviceRunMode(int mode) {
     }
     bool sent = link->BuildDeviceRequest(request, mode == 1 ? kReqRun : kReqStop);
     if (sent) {
-        CBusyScope busy(link->GetBusyIndicator(), wxGetTranslation(mode == 1 ? "Swtching to RunMode, please wait..."
-                                                                            : "Swtching to StopMode, please wait..."));
+        CBusyScope busy(link->GetBusyIndicator(), mode == 1 ? wxGetTranslation("Swtching to RunMode, please wait...")
+                                                            : wxGetTranslation("Swtching to StopMode, please wait..."));
         sent = link->SendRequest(request, 2);
     }
     if (!sent) {
@@ -65,8 +65,8 @@ bool SwitchDeviceRunMode(int mode) {
     for (size_t i = 0; i < kStatusPolls && !reached(); ++i) link->SendRequest(status, 0);
     if (!reached()) {
         // A switch the device never made is not reported as done.
-        wxLogError("%s", wxGetTranslation(mode == 1 ? "The device did not switch to RUN."
-                                                    : "The device did not switch to STOP."));
+        wxLogError("%s", mode == 1 ? wxGetTranslation("The device did not switch to RUN.")
+                                   : wxGetTranslation("The device did not switch to STOP."));
         return false;
     }
     return true;

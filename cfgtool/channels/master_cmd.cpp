@@ -208,24 +208,24 @@ void MbmCmdListModel::SortRows(size_t column, bool ascending) {
 
 MbmEditorLayout MbmLayoutFor(int fn) {
     MbmEditorLayout l;
-    l.areaLabel = "Save to:";
-    l.valueLabel = "Val:";
+    l.areaLabel = wxTRANSLATE("Save to:");
+    l.valueLabel = wxTRANSLATE("Val:");
     switch (fn) {
     case 0:
-    case 1: l.quantity = true; l.valueLabel = "Val.bit:"; break;
+    case 1: l.quantity = true; l.valueLabel = wxTRANSLATE("Val.bit:"); break;
     case 2:
     case 3: l.quantity = true; break;
-    case 4: l.areaLabel = "Read form:"; l.areaConst = true; l.valueLabel = "Val.bit:"; break;
-    case 5: l.areaLabel = "Read form:"; l.areaConst = true; break;
-    case 6: l.quantity = true; l.areaLabel = "Read form:"; l.valueLabel = "Val.bit:"; break;
-    case 7: l.quantity = true; l.areaLabel = "Read form:"; break;
+    case 4: l.areaLabel = wxTRANSLATE("Read form:"); l.areaConst = true; l.valueLabel = wxTRANSLATE("Val.bit:"); break;
+    case 5: l.areaLabel = wxTRANSLATE("Read form:"); l.areaConst = true; break;
+    case 6: l.quantity = true; l.areaLabel = wxTRANSLATE("Read form:"); l.valueLabel = wxTRANSLATE("Val.bit:"); break;
+    case 7: l.quantity = true; l.areaLabel = wxTRANSLATE("Read form:"); break;
     case 8:
-        l.areaLabel = "And Mask Read form:";
+        l.areaLabel = wxTRANSLATE("And Mask Read form:");
         l.areaConst = true;
         l.second = true;
-        l.secondLabel = "Or Mask Read form:";
+        l.secondLabel = wxTRANSLATE("Or Mask Read form:");
         break;
-    default: l.quantity = true; l.valueLabel = "Val.bit:"; break;
+    default: l.quantity = true; l.valueLabel = wxTRANSLATE("Val.bit:"); break;
     }
     return l;
 }
@@ -236,7 +236,7 @@ int MbmAreaAfterLayout(int area, int newFunction) {
 }
 
 wxString MbmValueLabel(int fn, int area) {
-    if (fn == 4) return area == kMbmConstArea ? "Val:" : "Val.bit:";
+    if (fn == 4) return area == kMbmConstArea ? wxTRANSLATE("Val:") : wxTRANSLATE("Val.bit:");
     return MbmLayoutFor(fn).valueLabel;
 }
 

@@ -114,7 +114,7 @@ protected:
 // What the editor shows for a function.
 struct MbmEditorLayout {
     bool quantity = false;     // the "Quantity:" row
-    wxString areaLabel;        // "Save to:", "Read form:" or "And Mask Read form:"
+    wxString areaLabel;        // "Save to:", "Read form:" or "And Mask Read form:" (the window translates)
     bool areaConst = false;    // "Const" appended to the first area choice
     wxString valueLabel;       // "Val:" or "Val.bit:"
     bool second = false;       // the OR-mask row of function 22

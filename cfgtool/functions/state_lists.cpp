@@ -24,7 +24,9 @@ wxString StateLinesModel::CellText(size_t row, size_t column) const {
 
 std::vector<ListMenuItem> StateLinesModel::MenuItems() const {
     return {
-        {kStateListTitle, kind_ == kSoeRecords ? "SoeList Menu " : "CommStateList Menu ", ListCommand::kNone, ListEnable::kAlways},
+        {kStateListTitle,
+         kind_ == kSoeRecords ? wxGetTranslation("SoeList Menu ") : wxGetTranslation("CommStateList Menu "),
+         ListCommand::kNone, ListEnable::kAlways},
         {0, wxString(), ListCommand::kSeparator, ListEnable::kAlways},
         {kStateListSelectAll, wxGetTranslation("Select All"), ListCommand::kCustom, ListEnable::kHasCurrent},
         {0, wxString(), ListCommand::kSeparator, ListEnable::kAlways},

@@ -327,7 +327,8 @@ bool sdfilefram::ReadOffsetField(uint32_t* offset) const { return ParseDlogPageO
 
 void sdfilefram::OnOpen(const wxCommandEvent&) {
     CDlogTool& tool = TheDlogTool();
-    const wxString path = UserPrompt().ChooseFileToOpen(Tr("Testing open file dialog"), tool.OpenFolder(), "sd files |*.*");
+    const wxString path =
+        UserPrompt().ChooseFileToOpen(Tr("Testing open file dialog"), tool.OpenFolder(), Tr("sd files |*.*"));
     if (path.empty()) return;
     ClearFileControls();
     wxString report, openError;

@@ -5,12 +5,14 @@
 #include "gui/about/embedded_png.h"
 #include "gui/core/builtin_texts.h"
 
+#include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 namespace {
 #include "gui/about/about_banner_png.inc"
@@ -20,8 +22,8 @@ wxBitmap AboutBannerBitmap() { return BitmapFromPng(kAboutBannerPng, sizeof(kAbo
 
 CAboutDialog::CAboutDialog(const wxAboutDialogInfo& info) {
     // The base class's own Create would build its layout; this dialog builds another.
-    if (!wxDialog::Create(nullptr, wxID_ANY, "About " + info.GetName(), wxDefaultPosition,
-                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"))
+    if (!wxDialog::Create(nullptr, wxID_ANY, wxString::Format(wxGetTranslation("About %s"), info.GetName()),
+                          wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"))
         return;
 
     m_sizerText = new wxBoxSizer(wxVERTICAL);
@@ -70,6 +72,8 @@ CAboutDialog::CAboutDialog(const wxAboutDialogInfo& info) {
     outer->Add(bannerRow, 0, wxALIGN_CENTER);
     outer->Add(iconRow, 1, wxEXPAND | wxALL, 5);
     outer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 5);
+    // GTK would label the button in the process locale's language.
+    if (auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK))) ok->SetLabel(wxGetTranslation("OK"));
 
     SetSizerAndFit(outer);
     CentreOnScreen();
@@ -86,13 +90,13 @@ CAboutDialog* CreateConfigToolAboutDialog(const wxString& name) {
     info.SetName(name);
     info.SetVersion(GetConfigToolVersion());
     // Built with the tool itself, so the date and time are the tool's build.
-    info.SetDescription(FormatAboutDescription("Support: ask the supplier of your Tavik52 RTU",
+    info.SetDescription(FormatAboutDescription(wxGetTranslation("Support: ask the supplier of your Tavik52 RTU"),
                                                __DATE__, __TIME__, GetSupportedDeviceVersion(),
                                                GetAboutClosingSentence()));
-    info.SetCopyright("Copyright (C) 2017 Tavik52Config developers");
+    info.SetCopyright(wxGetTranslation("Copyright (C) 2017 Tavik52Config developers"));
     info.SetWebSite(GetWebAddress(), GetWebAddress());
-    info.SetLicence(U8("This program is provided as is, without warranty of any kind.\n"
-                       "Check a configuration before you write it to a running device."));
+    info.SetLicence(wxGetTranslation("This program is provided as is, without warranty of any kind.\n"
+                                     "Check a configuration before you write it to a running device."));
     // The icon the tool asks for ("AWXICO_APP") is not among its resources: the main window's
     // icon is shown instead.
     CAboutDialog* dialog = new CAboutDialog(info);

@@ -9,8 +9,10 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,13 @@ CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString&
     const long buttons = style & (wxOK | wxCANCEL | wxYES_NO);
     if (wxSizer* sizer = CreateSeparatedButtonSizer(buttons != 0 ? buttons : wxOK))
         top->Add(sizer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 12);
+    // GTK labels standard buttons in the process locale's language; ours follow the program's.
+    const std::pair<int, const char*> kLabels[] = {
+        {wxID_OK, wxTRANSLATE("OK")}, {wxID_CANCEL, wxTRANSLATE("Cancel")},
+        {wxID_YES, wxTRANSLATE("Yes")}, {wxID_NO, wxTRANSLATE("No")}};
+    for (const auto& label : kLabels)
+        if (auto* button = dynamic_cast<wxButton*>(FindWindow(label.first)))
+            button->SetLabel(wxGetTranslation(label.second));
     // The whole title beside a title bar's buttons.
     top->Add(TitleBarWidth(*this), 0);
     SetSizerAndFit(top);

@@ -1,6 +1,7 @@
 #include "cfgtool/channels/ui/mbm_list.h"
 
 #include "cfgtool/value_parsers.h"
+#include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -27,31 +28,31 @@ bool dlg_mbmcmd::Create(MbmCmdRecord* record, wxWindow* parent, wxWindowID id) {
         return false;
     auto* top = new wxBoxSizer(wxVERTICAL);
     grid_ = new wxFlexGridSizer(2, 5, 5);
-    auto row = [this](wxStaticText*& label, const wxString& text, wxWindow* control) {
-        label = new wxStaticText(this, wxID_ANY, text);
+    auto row = [this](wxStaticText*& label, const char* text, wxWindow* control) {
+        label = new wxStaticText(this, wxID_ANY, wxGetTranslation(text));
         grid_->Add(label, 0, wxALIGN_CENTER_VERTICAL);
         grid_->Add(control, 0, wxEXPAND);
     };
     const wxSize field(160, -1);
     wxStaticText* label = nullptr;
-    row(label, "Slave ID:", slave_ = new wxTextCtrl(this, kMbmSlaveId, wxString(), wxDefaultPosition, field));
+    row(label, wxTRANSLATE("Slave ID:"), slave_ = new wxTextCtrl(this, kMbmSlaveId, wxString(), wxDefaultPosition, field));
     function_ = new wxChoice(this, kMbmFunctionId);
     for (int i = 0; i <= 8; ++i) function_->Append(ModbusFunctionName(i));
-    row(label, "Fuction:", function_);
-    row(addressLabel_, "Address:", address_ = new wxTextCtrl(this, kMbmAddressId, wxString(), wxDefaultPosition, field));
-    row(quantityLabel_, "Quantity:", quantity_ = new wxTextCtrl(this, kMbmQuantityId, wxString(), wxDefaultPosition, field));
-    row(areaLabel_, "Save to:", area_ = new wxChoice(this, kMbmAreaId));
-    row(valueLabel_, "Val:", value_ = new wxTextCtrl(this, kMbmValueId, wxString(), wxDefaultPosition, field));
-    row(area2Label_, "Read form:", area2_ = new wxChoice(this, kMbmArea2Id));
-    row(value2Label_, "Val:", value2_ = new wxTextCtrl(this, kMbmValue2Id, wxString(), wxDefaultPosition, field));
-    row(scanLabel_, "Scan(ms):", scan_ = new wxTextCtrl(this, kMbmScanId, wxString(), wxDefaultPosition, field));
+    row(label, wxTRANSLATE("Fuction:"), function_);
+    row(addressLabel_, wxTRANSLATE("Address:"), address_ = new wxTextCtrl(this, kMbmAddressId, wxString(), wxDefaultPosition, field));
+    row(quantityLabel_, wxTRANSLATE("Quantity:"), quantity_ = new wxTextCtrl(this, kMbmQuantityId, wxString(), wxDefaultPosition, field));
+    row(areaLabel_, wxTRANSLATE("Save to:"), area_ = new wxChoice(this, kMbmAreaId));
+    row(valueLabel_, wxTRANSLATE("Val:"), value_ = new wxTextCtrl(this, kMbmValueId, wxString(), wxDefaultPosition, field));
+    row(area2Label_, wxTRANSLATE("Read form:"), area2_ = new wxChoice(this, kMbmArea2Id));
+    row(value2Label_, wxTRANSLATE("Val:"), value2_ = new wxTextCtrl(this, kMbmValue2Id, wxString(), wxDefaultPosition, field));
+    row(scanLabel_, wxTRANSLATE("Scan(ms):"), scan_ = new wxTextCtrl(this, kMbmScanId, wxString(), wxDefaultPosition, field));
     FillAreas(area_, kMbmConstArea);
     FillAreas(area2_, kMbmAreaCount);
     top->Add(grid_, 0, wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
 
@@ -77,11 +78,11 @@ void dlg_mbmcmd::LayoutForFunction(int fn) {
     if (l.areaConst) area_->Append("Const");
     area_->SetSelection(kept);
     ShowRow(quantityLabel_, quantity_, l.quantity);
-    areaLabel_->SetLabel(l.areaLabel);
-    valueLabel_->SetLabel(MbmValueLabel(fn, kept));
+    areaLabel_->SetLabel(wxGetTranslation(l.areaLabel));
+    valueLabel_->SetLabel(wxGetTranslation(MbmValueLabel(fn, kept)));
     ShowRow(area2Label_, area2_, l.second);
     ShowRow(value2Label_, value2_, l.second);
-    area2Label_->SetLabel(l.second ? l.secondLabel : wxString("Read form:"));
+    area2Label_->SetLabel(wxGetTranslation(l.second ? l.secondLabel : wxString(wxTRANSLATE("Read form:"))));
     Layout();
     GetSizer()->Fit(this);
 }
@@ -109,7 +110,7 @@ void dlg_mbmcmd::ShowFields(const MbmEditorFields& f) {
     scan_->ChangeValue(f.scan);
     area_->SetSelection(f.area < static_cast<int>(area_->GetCount()) ? f.area : -1);
     area2_->SetSelection(f.area2);
-    valueLabel_->SetLabel(MbmValueLabel(function_->GetSelection(), area_->GetSelection()));
+    valueLabel_->SetLabel(wxGetTranslation(MbmValueLabel(function_->GetSelection(), area_->GetSelection())));
 }
 
 bool dlg_mbmcmd::StoreFields() { return record_ && MbmFieldsToRecord(Fields(), record_); }
@@ -120,7 +121,7 @@ void dlg_mbmcmd::OnFunction(wxCommandEvent& event) {
 }
 
 void dlg_mbmcmd::OnArea(wxCommandEvent& event) {
-    valueLabel_->SetLabel(MbmValueLabel(function_->GetSelection(), area_->GetSelection()));
+    valueLabel_->SetLabel(wxGetTranslation(MbmValueLabel(function_->GetSelection(), area_->GetSelection())));
     event.Skip();
 }
 

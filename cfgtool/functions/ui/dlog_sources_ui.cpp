@@ -29,18 +29,18 @@ bool Dlg_userdef::Create(DlogSourceRecord* record, wxWindow* parent, wxWindowID 
     auto label = [&](const char* text) {
         grid->Add(new wxStaticText(boxWin, wxID_ANY, wxGetTranslation(text)), 0, wxALIGN_CENTER_VERTICAL);
     };
-    label("Format:");
+    label(wxTRANSLATE("Format:"));
     format_ = new wxChoice(boxWin, wxID_ANY);
     grid->Add(format_, 1, wxEXPAND);
-    label("MenoryType:");
+    label(wxTRANSLATE("MenoryType:"));
     wxArrayString types;
     for (int t = 0; t < DlogSourceForm::kOfferedMemoryTypes; ++t) types.push_back(DlogMemoryTypeNames[t]);
     memoryType_ = new wxChoice(boxWin, wxID_ANY, wxDefaultPosition, wxDefaultSize, types);
     grid->Add(memoryType_, 1, wxEXPAND);
-    label("Menory Address:");
+    label(wxTRANSLATE("Menory Address:"));
     address_ = new wxTextCtrl(boxWin, wxID_ANY);
     grid->Add(address_, 1, wxEXPAND);
-    label("Quantity:");
+    label(wxTRANSLATE("Quantity:"));
     quantity_ = new wxTextCtrl(boxWin, wxID_ANY);
     grid->Add(quantity_, 1, wxEXPAND);
     box->Add(grid, 1, wxALL | wxEXPAND, 5);

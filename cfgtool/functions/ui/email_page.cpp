@@ -115,7 +115,7 @@ public:
         user_->ChangeValue("Tavik52");
         password_->ChangeValue(DefaultMailPassword());
         from_->ChangeValue("tavik52@163.com");
-        signature_->ChangeValue("Tavik52 RTU\nThis mail was sent by the device.\n");
+        signature_->ChangeValue(wxGetTranslation("Tavik52 RTU\nThis mail was sent by the device.\n"));
         ApplyMachineLimits();
 
         Bind(wxEVT_TEXT, &emailsend::OnValueChanged, this);

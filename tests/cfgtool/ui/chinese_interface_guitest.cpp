@@ -6,7 +6,15 @@
 
 #include "base/app_folders.h"
 #include "base/text.h"
+#include "cfgtool/channels/ui/clf_list.h"
+#include "cfgtool/channels/ui/mbm_list.h"
+#include "cfgtool/channels/ui/router_choice.h"
+#include "cfgtool/functions/state_lists.h"
+#include "cfgtool/functions/ui/dlog_sources_ui.h"
+#include "cfgtool/functions/ui/email_dialog.h"
+#include "cfgtool/functions/ui/fs_list_ui.h"
 #include "cfgtool/protocol_codes.h"
+#include "cfgtool/value_parsers.h"
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "dlog_file_builder.h"
 #include "dlogtool/dlog_tool.h"
@@ -17,6 +25,10 @@
 #include "dlogtool/ui/format_table_frame.h"
 #include "dlogtool/ui/parser_test_dlg.h"
 #include "dlogtool/ui/sd_file_frame.h"
+#include "gui/about/about_dialog.h"
+#include "gui/widgets/message_box.h"
+#include "link/ui/link_dialogs.h"
+#include "support/dialog_answers.h"
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/wait_until.h"
@@ -50,14 +62,17 @@ namespace {
 // Words a Chinese user reads as they stand: names of protocols (as the tool spells them), data
 // formats, buses, devices, memory areas and file kinds, units.
 const char* const kNames[] = {
-    "Modbus", "TCP",  "UDP", "IP",   "RTU",  "ASCII", "ASCii", "JSON",  "CPU",   "ID",  "SOE", "USB",
+    "Modbus", "TCP",  "UDP", "IP",   "RTU",  "ASCII", "ASCii", "AscII", "JSON",  "CPU", "ID",  "SOE", "USB",
     "UART",   "GPRS", "DNS", "DHCP", "SMTP", "POP",   "CLF",   "Tavik", "Excel", "PDF", "MCU", "RS",
     "COM",    "MAC",  "PC",  "ms",   "s",    "V",     "bps",   "Hz",    "KB",    "MB",  "AI",  "AIW",
-    "VB",     "VW",   "VD",  "MB",   "MW",   "MD",    "SD",    "OK",    "Q",     "I",   "C",
+    "VB",     "VW",   "VD",  "MB",   "MW",   "MD",    "SD",    "Q",     "I",     "C",
 };
 
 // The export format the user defines in the test: its name is the user's.
 const char kUserFormat[] = "Boiler";
+
+// The tool's name as its main window's title gives it (the about box shows it with the version).
+const char kToolName[] = "wxMSW Tavik52 Config Tools";
 
 // A host name (the DNS name a data-centre choice starts with) is a value, not a text.
 bool IsHostName(const wxString& text) {
@@ -87,6 +102,20 @@ bool KeptEnglish(const wxString& text) {
         if (text == v) return true;
     for (int type = 0; !DlogDataTypeName(type).empty(); ++type)
         if (text == DlogDataTypeName(type)) return true;
+    for (int f = 0; ModbusFunctionName(f) != nullptr; ++f)
+        if (text == ModbusFunctionName(f)) return true;
+    // Memory areas, the constant source among them.
+    for (unsigned a = 0; a < kMbmAreaCount; ++a)
+        if (text == MbmAreaName(a)) return true;
+    for (const char* area : DlogMemoryTypeNames)
+        if (text == area) return true;
+    if (text == "Const") return true;
+    // The options dialog's language rows, which the settings store as they read.
+    for (int row = 0; row < kLanguageRows; ++row)
+        if (text == LanguageText(row)) return true;
+    // The tool's name, a serial port's name with its device path, a folder.
+    if (text.StartsWith(kToolName) || (text.StartsWith("COM") && text.Contains("(/dev/")) || text.StartsWith("/"))
+        return true;
     return IsHostName(text);
 }
 
@@ -205,6 +234,18 @@ private:
     std::set<wxString> english_;
 };
 
+// Looks at a dialog's title, texts and layout, and pictures it.
+void LookAtDialog(ShownTexts* texts, wxDialog* dialog, const wxString& where, const std::string& shot) {
+    dialog->Show();
+    dialog->Layout();
+    rstest::PumpEvents();
+    texts->Add(where, dialog->GetTitle());
+    texts->AddWindow(where, dialog);
+    ExpectWhole(dialog, where.utf8_string());
+    EXPECT_TRUE(SaveWindowShot(dialog, shot)) << shot;
+    dialog->Hide();
+}
+
 // Looks at a modal dialog's texts and layout and closes it.
 template <class D>
 class LookAt : public wxExpectModalBase<D> {
@@ -214,13 +255,7 @@ public:
 
 protected:
     int OnInvoked(D* dialog) const override {
-        dialog->Show();
-        rstest::PumpEvents();
-        texts_->Add(where_, dialog->GetTitle());
-        texts_->AddWindow(where_, dialog);
-        ExpectWhole(dialog, where_.utf8_string());
-        EXPECT_TRUE(SaveWindowShot(dialog, shot_)) << shot_;
-        dialog->Hide();
+        LookAtDialog(texts_, dialog, where_, shot_);
         return wxID_CANCEL;
     }
 
@@ -351,6 +386,124 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
         "the table window closes"));
     wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST),
                   LookAt<parsertestdlg>(&texts, "formula test dialog", "dlogtool_parser_test_zh.png"));
+
+    wxString list;
+    for (const wxString& t : texts.English()) list += "\n  " + t;
+    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
+                                         << list.utf8_string();
+}
+
+// The dialogs of the main window's commands, the pages' editors, the message boxes and the list
+// menus, in Chinese.
+TEST_F(ChineseInterface, DialogsShowNoEnglish) {
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    ShownTexts texts;
+
+    // Dialogs of the menu commands, each looked at as it opens; PC Communication Set with each of
+    // its three panels and its detection dialog.
+    rstest::DialogAnswers answers;
+    answers.answer = [&](wxDialog* d) -> int {
+        if (auto* comm = dynamic_cast<CComSelDlg*>(d)) {
+            const struct {
+                int radio;
+                const char* name;
+            } kPanels[] = {{ID_COMSEL_SERIAL, "serial"}, {ID_COMSEL_TCP, "tcp"}, {ID_COMSEL_USB, "usb"}};
+            for (const auto& panel : kPanels) {
+                auto* radio = dynamic_cast<wxRadioButton*>(comm->FindWindow(panel.radio));
+                if (!radio) {
+                    ADD_FAILURE() << "no radio button " << panel.name;
+                    continue;
+                }
+                radio->SetValue(true);
+                wxCommandEvent click(wxEVT_RADIOBUTTON, panel.radio);
+                click.SetEventObject(radio);
+                click.SetInt(1);
+                radio->GetEventHandler()->ProcessEvent(click);
+                LookAtDialog(&texts, comm, wxString("communication settings ") + panel.name,
+                             std::string("link_settings_") + panel.name + "_zh.png");
+            }
+            return wxID_CANCEL;
+        }
+        const std::string name = dynamic_cast<CAboutDialog*>(d)         ? "about"
+                                  : dynamic_cast<qx5OptionsDialog*>(d)  ? "options"
+                                  : dynamic_cast<fsDlogDirectionSet*>(d) ? "direction"
+                                                                         : "other";
+        LookAtDialog(&texts, d, name + " dialog", "cfgtool_dialog_" + name + "_zh.png");
+        return wxID_CANCEL;
+    };
+    answers.Register();
+    for (int command : {int(kToolCommSettings), int(kToolAbout), int(kToolOptions), int(kToolDirection)})
+        Command(command);
+    answers.Unregister();
+    EXPECT_TRUE(answers.Saw<CComSelDlg>());
+    EXPECT_TRUE(answers.Saw<CAboutDialog>());
+    EXPECT_TRUE(answers.Saw<qx5OptionsDialog>());
+    EXPECT_TRUE(answers.Saw<fsDlogDirectionSet>());
+    {
+        CRS232AutoTestDlg detection(nullptr, link, 1,
+                                    wxGetTranslation("Automatic detection of communication parameters"));
+        LookAtDialog(&texts, &detection, "automatic detection", "link_detection_zh.png");
+    }
+
+    // The editors the pages open on their lists.
+    {
+        MbmCmdRecord record;
+        for (int function : {3, 16, 22}) {
+            record.function = static_cast<uint8_t>(function);
+            dlg_mbmcmd mbm;
+            ASSERT_TRUE(mbm.Create(&record, frame));
+            LookAtDialog(&texts, &mbm, wxString::Format("Modbus master command %d", function),
+                         "cfgtool_mbm_command_" + std::to_string(function) + "_zh.png");
+        }
+    }
+    {
+        DlogSourceRecord record;
+        Dlg_userdef source;
+        ASSERT_TRUE(
+            source.Create(&record, frame, Dlg_userdef::kDialogId, wxGetTranslation("datalog source define")));
+        LookAtDialog(&texts, &source, "data-log source", "cfgtool_dlog_source_zh.png");
+    }
+    {
+        EmailToRecord record;
+        dlg_emailrecive mail;
+        ASSERT_TRUE(mail.Create(&record, frame, wxID_ANY, wxGetTranslation("dlg_emailrecive")));
+        LookAtDialog(&texts, &mail, "e-mail recipient", "cfgtool_mail_recipient_zh.png");
+    }
+    {
+        dlg_routerEdit router;
+        ASSERT_TRUE(router.Create(0, wxString(), wxString(), frame));
+        LookAtDialog(&texts, &router, "router entry", "cfgtool_router_entry_zh.png");
+    }
+    {
+        dlgclfcmdedit clf;
+        ASSERT_TRUE(clf.Create("40001", 100, frame));
+        LookAtDialog(&texts, &clf, "CLF2500 command", "cfgtool_clf_command_zh.png");
+    }
+
+    // Message boxes: their buttons are the tool's, not the toolkit's stock ones.
+    const struct {
+        long style;
+        const char* shot;
+    } kBoxes[] = {{wxOK | wxICON_EXCLAMATION, "message_box_ok_zh.png"},
+                  {wxOK | wxCANCEL | wxICON_QUESTION, "message_box_ok_cancel_zh.png"},
+                  {wxYES_NO | wxCANCEL | wxICON_QUESTION, "message_box_yes_no_cancel_zh.png"}};
+    for (const auto& b : kBoxes) {
+        CMessageBox box(frame, wxGetTranslation("CurrentPage page not apply!"),
+                        wxGetTranslation("communication settings"), b.style);
+        LookAtDialog(&texts, &box, "message box", b.shot);
+    }
+
+    // The state lists' menus begin with their title item.
+    wxArrayString none;
+    for (auto kind : {StateLinesModel::kSoeRecords, StateLinesModel::kCommState}) {
+        StateLinesModel model(kind, &none);
+        for (const ListMenuItem& item : model.MenuItems()) texts.Add("state list menu", item.text);
+    }
 
     wxString list;
     for (const wxString& t : texts.English()) list += "\n  " + t;
