@@ -503,6 +503,8 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
     CRS232& link = *frame_->GetLinkObject();
     link.linkSettings.linkKind = kLinkTcp;
     link.linkSettings.tcpPort = 502;
+    link.linkSettings.ipAddress = "127.0.0.1";
+    link.linkSettings.responseTimeout = 500;
     auto radio = [](wxDialog* d, int id) {
         wxRadioButton* b = dynamic_cast<wxRadioButton*>(d->FindWindow(id));
         b->SetValue(true);
@@ -514,6 +516,13 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
                       dynamic_cast<wxTextCtrl*>(d->FindWindow(10110))->SetValue("1502");
                   }));
     EXPECT_EQ(link.linkSettings.tcpPort, 502);
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    auto ok = [](wxDialog* d) {
+        wxCommandEvent e(wxEVT_BUTTON, wxID_OK);
+        e.SetEventObject(d->FindWindow(wxID_OK));
+        d->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(e);
+    };
     wxTEST_DIALOG(Command(CMD_COMM_SETTINGS), Answer<CComSelDlg>(wxID_OK, [&](CComSelDlg* d) {
                       Shot(d, "link_settings_tcp.png");
                       radio(d, 10089);
@@ -523,9 +532,17 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
                       radio(d, 10090);
                       dynamic_cast<wxTextCtrl*>(d->FindWindow(10110))->SetValue("70000");
                       dynamic_cast<wxTextCtrl*>(d->FindWindow(10103))->SetValue("5000");
+                      ok(d);
+                      EXPECT_TRUE(d->IsShown()) << "a port out of range is refused and the dialog stays";
+                      EXPECT_EQ(link.linkSettings.responseTimeout, 500) << "nothing is stored";
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(10110))->SetValue("1502");
+                      ok(d);
+                      EXPECT_FALSE(d->IsShown());
                   }));
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.StartsWith("Port \"70000\" is not a port number")) << prompt.shown[0].text;
     EXPECT_EQ(link.linkSettings.linkKind, kLinkTcp);
-    EXPECT_EQ(link.linkSettings.tcpPort, 502) << "a port out of range falls back to 502";
+    EXPECT_EQ(link.linkSettings.tcpPort, 1502);
     EXPECT_EQ(link.linkSettings.responseTimeout, 3000);
 }
 
