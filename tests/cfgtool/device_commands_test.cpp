@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "cfgtool/app_settings.h"
 #include "cfgtool/device_commands.h"
 
 #include <cstring>
@@ -47,6 +48,21 @@ TEST_F(DeviceCommands, StopPollsUntilTheDeviceReportsIt) {
         EXPECT_EQ(PollsAfterSwitch(), c.polls);
         EXPECT_EQ(host.busy.back(), "Swtching to StopMode, please wait...");
     }
+}
+
+// Both modes' texts come from the catalog, each branch with its own entry.
+TEST_F(DeviceCommands, RunAndStopTextsFollowTheToolsLanguage) {
+    struct English {
+        ~English() { InstallToolTranslations(kLanguageEnglish); }
+    } english;
+    ASSERT_TRUE(InstallToolTranslations(kLanguageChinese));
+    rtu.With([](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = true, 0; });
+    EXPECT_FALSE(SwitchDeviceRunMode(0));
+    EXPECT_EQ(host.busy.back(), U8("正在切换到停止模式，请稍候..."));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), U8("设备没有切换到停止状态。"));
+    EXPECT_TRUE(SwitchDeviceRunMode(1));
+    EXPECT_EQ(host.busy.back(), U8("正在切换到运行模式，请稍候..."));
 }
 
 TEST_F(DeviceCommands, RunWhenAlreadyReportedNeedsNoPoll) {
