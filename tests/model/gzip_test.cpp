@@ -109,11 +109,7 @@ ByteVector WithStatedLength(ByteVector stream, uint32_t stated) {
     return stream;
 }
 
-ByteVector Cat(std::initializer_list<ByteVector> parts) {
-    ByteVector out;
-    for (const ByteVector& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using rstest::Cat;
 
 ByteVector Packed(const ByteVector& payload) {
     ByteVector packed;

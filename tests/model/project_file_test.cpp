@@ -7,6 +7,7 @@
 #include "model/ladder_manager.h"
 #include "model/rung.h"
 #include "model_test_host.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +107,7 @@ ByteVector SymbolSection(const char* name) {
     return out;
 }
 
-ByteVector Cat(std::initializer_list<ByteVector> parts) {
-    ByteVector out;
-    for (const ByteVector& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using rstest::Cat;
 
 ByteVector Container(const ByteVector& payload) {
     ByteVector file;

@@ -63,4 +63,10 @@ ScopedSettingsHome::~ScopedSettingsHome() {
         unsetenv("XDG_CONFIG_HOME");
 }
 
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 }  // namespace rstest

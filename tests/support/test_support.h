@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ private:
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// The parts one after another.
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
 
 // Points XDG_CONFIG_HOME at a scratch folder for the life of the object.
 class ScopedSettingsHome {
