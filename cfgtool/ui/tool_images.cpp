@@ -1,8 +1,10 @@
-// Pictures drawn once into bitmaps with a mask colour, and menu items from the action table.
+// Pictures drawn once on a key colour that becomes transparent, and menu items from the action
+// table.
 #include "cfgtool/ui/tool_images.h"
 
 #include "cfgtool/tool_actions.h"
 #include "cfgtool/tool_command_ids.h"
+#include "gui/ui/alpha_bitmap.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -13,18 +15,19 @@
 
 namespace {
 
-const wxColour kMask(255, 0, 255);
+const wxColour kKey(255, 0, 255);
 
 wxBitmap Draw(int w, int h, const std::function<void(wxDC&)>& paint) {
     wxBitmap bitmap(w, h, 24);
     {
         wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(kMask));
+        dc.SetBackground(wxBrush(kKey));
         dc.Clear();
         paint(dc);
     }
-    bitmap.SetMask(new wxMask(bitmap, kMask));
-    return bitmap;
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(kKey.Red(), kKey.Green(), kKey.Blue());
+    return AlphaBitmap(image);
 }
 
 void Box(wxDC& dc, const wxColour& pen, const wxColour& fill, int x, int y, int w, int h) {

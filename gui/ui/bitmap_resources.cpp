@@ -2,6 +2,7 @@
 #include "gui/ui/bitmap_resources.h"
 
 #include "gui/about/embedded_png.h"
+#include "gui/ui/alpha_bitmap.h"
 
 #include <wx/image.h>
 
@@ -25,8 +26,7 @@ wxBitmap GetLogoBitmap() { return BitmapFromPng(kLogoPng, sizeof(kLogoPng)); }
 wxBitmap LoadBitmapResource(const wxString& name) {
     if (name.IsSameAs("LOGO", false))
         return GetLogoBitmap();
-    const char* const* xpm = GetBitmapResourceXpm(name);
-    return xpm ? wxBitmap(xpm) : wxNullBitmap;
+    return AlphaBitmapFromXpm(GetBitmapResourceXpm(name));
 }
 
 wxIcon LoadIconResource(const wxString& name) {
@@ -34,4 +34,4 @@ wxIcon LoadIconResource(const wxString& name) {
     return wxNullIcon;
 }
 
-wxIcon GetAppIcon() { return wxIcon(kAppIcon); }
+wxIcon GetAppIcon() { return AlphaIconFromXpm(kAppIcon); }

@@ -1,7 +1,7 @@
 // The numbered built-in images, decoded from their XPM data on every call.
 #include "gui/ui/builtin_images.h"
 
-#include <wx/image.h>
+#include "gui/ui/alpha_bitmap.h"
 
 namespace {
 #include "gui/ui/images/builtin_xpm.inc"
@@ -14,11 +14,9 @@ const char* const* GetBuiltinXpm(int id) {
 }
 
 wxBitmap GetBuiltinBitmap(int id) {
-    const char* const* xpm = GetBuiltinXpm(id);
-    return xpm ? wxBitmap(xpm) : wxNullBitmap;
+    return AlphaBitmapFromXpm(GetBuiltinXpm(id));
 }
 
 wxIcon GetBuiltinIcon(int id) {
-    const char* const* xpm = GetBuiltinXpm(id);
-    return xpm ? wxIcon(xpm) : wxNullIcon;
+    return AlphaIconFromXpm(GetBuiltinXpm(id));
 }

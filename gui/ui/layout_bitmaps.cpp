@@ -1,7 +1,7 @@
 // Layout and tool bitmaps from their XPM tables.
 #include "gui/ui/layout_bitmaps.h"
 
-#include <wx/image.h>
+#include "gui/ui/alpha_bitmap.h"
 
 namespace {
 #include "gui/ui/images/layout_xpm.inc"
@@ -11,7 +11,7 @@ const char* const* Pick(const char* const* const (&table)[N], int index) {
     return (index >= 0 && index < static_cast<int>(N)) ? table[index] : nullptr;
 }
 
-wxBitmap Make(const char* const* xpm) { return xpm ? wxBitmap(xpm) : wxNullBitmap; }
+wxBitmap Make(const char* const* xpm) { return AlphaBitmapFromXpm(xpm); }
 }  // namespace
 
 const char* const* GetLayoutXpm(LayoutTable table, int index) {

@@ -402,10 +402,63 @@ TEST_F(ShellTest, IconsAndBitmapsServeTheSamePictures) {
         ASSERT_TRUE(icon.IsOk()) << id;
         EXPECT_EQ(icon.GetWidth(), bitmap.GetWidth()) << id;
         EXPECT_EQ(icon.GetHeight(), bitmap.GetHeight()) << id;
-        EXPECT_NE(bitmap.GetMask(), nullptr) << id;
     }
-    EXPECT_NE(LayoutBitmaps3(6).GetMask(), nullptr);
-    EXPECT_EQ(LoadBitmapResource("save").GetMask(), nullptr);
+}
+
+namespace {
+
+// The picture shows its XPM data: transparent exactly where the data's "None" colour is, every
+// other pixel opaque in its own colour; no mask (the toolkit leaks a pixbuf per masked picture).
+void ExpectShowsXpm(const wxBitmap& bitmap, const char* const* xpm, const std::string& what) {
+    ASSERT_TRUE(bitmap.IsOk()) << what;
+    EXPECT_EQ(bitmap.GetMask(), nullptr) << what;
+    const wxImage data(xpm);
+    const wxImage shown = bitmap.ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), data.GetSize()) << what;
+    ASSERT_TRUE(shown.HasAlpha()) << what;
+    int transparent = 0, wrong = 0;
+    for (int y = 0; y < data.GetHeight(); ++y) {
+        for (int x = 0; x < data.GetWidth(); ++x) {
+            if (data.IsTransparent(x, y)) {
+                ++transparent;
+                wrong += shown.GetAlpha(x, y) != wxIMAGE_ALPHA_TRANSPARENT;
+            } else {
+                const bool sameColour = shown.GetRed(x, y) == data.GetRed(x, y) &&
+                                        shown.GetGreen(x, y) == data.GetGreen(x, y) &&
+                                        shown.GetBlue(x, y) == data.GetBlue(x, y);
+                wrong += shown.GetAlpha(x, y) != wxIMAGE_ALPHA_OPAQUE || !sameColour;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_GT(transparent, 0) << what;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, PicturesAreTransparentWhereTheirDataIsAndKeepTheirColoursElsewhere) {
+    for (int id = 0; id < kBuiltinImageCount; ++id) {
+        ExpectShowsXpm(GetBuiltinBitmap(id), GetBuiltinXpm(id), "builtin " + std::to_string(id));
+        ExpectShowsXpm(GetBuiltinIcon(id), GetBuiltinXpm(id), "builtin icon " + std::to_string(id));
+    }
+    struct Table {
+        LayoutTable table;
+        wxBitmap (*get)(int);
+        const char* name;
+    } const tables[] = {
+        {LayoutTable::Layout, LayoutBitmaps, "layout "},
+        {LayoutTable::Layout2, LayoutBitmaps2, "layout2 "},
+        {LayoutTable::Layout3, LayoutBitmaps3, "layout3 "},
+        {LayoutTable::Tool, GetToolBitmap, "tool "},
+    };
+    for (const Table& t : tables)
+        for (int i = 0; i < LayoutTableSize(t.table); ++i)
+            ExpectShowsXpm(t.get(i), GetLayoutXpm(t.table, i), t.name + std::to_string(i));
+    ExpectShowsXpm(GetAppIcon(), GetAppIconXpm(), "application icon");
+    // The named bitmaps have no transparent colour and stay opaque.
+    const wxImage save = LoadBitmapResource("save").ConvertToImage();
+    EXPECT_FALSE(save.HasMask());
+    EXPECT_FALSE(save.HasAlpha() && save.GetAlpha(0, 0) != wxIMAGE_ALPHA_OPAQUE);
 }
 
 namespace {

@@ -288,4 +288,35 @@ TEST(ToolPictures, SizesAndTheLinkMenu) {
     EXPECT_EQ(menu->FindItemByPosition(3)->GetId(), kToolCommSettings);
 }
 
+// Drawn pictures carry an alpha channel, no mask (the toolkit leaks a pixbuf per masked picture it
+// shows): clear around the drawing, which keeps its colours.
+TEST(ToolPictures, ClearAroundTheDrawingThatKeepsItsColours) {
+    struct Case {
+        const char* what;
+        wxBitmap bitmap;
+        wxPoint clear, drawn;
+        wxColour colour;
+    } const cases[] = {
+        {"read all", GetConfigToolBitmap(4), {0, 0}, {4, 12}, {200, 220, 255}},
+        {"stop", GetConfigToolBitmap(19), {15, 15}, {8, 8}, {220, 40, 40}},
+        {"offline", GetConfigToolBitmap(12), {0, 9}, {3, 4}, {170, 170, 170}},
+        {"spare tile", GetConfigToolBitmap(30), {1, 1}, {8, 8}, {230, 150, 170}},
+        {"application", GetConfigToolAppImage(), {0, 0}, {5, 20}, {60, 100, 170}},
+        {"folder", GetCategoryFolderImage(), {31, 0}, {20, 20}, {250, 215, 110}},
+        {"controller page", GetControllerPageImage(), {1, 1}, {8, 8}, {90, 160, 90}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.bitmap.IsOk()) << c.what;
+        EXPECT_EQ(c.bitmap.GetMask(), nullptr) << c.what;
+        const wxImage image = c.bitmap.ConvertToImage();
+        ASSERT_TRUE(image.HasAlpha()) << c.what;
+        EXPECT_EQ(image.GetAlpha(c.clear.x, c.clear.y), wxIMAGE_ALPHA_TRANSPARENT) << c.what;
+        EXPECT_EQ(image.GetAlpha(c.drawn.x, c.drawn.y), wxIMAGE_ALPHA_OPAQUE) << c.what;
+        EXPECT_EQ(wxColour(image.GetRed(c.drawn.x, c.drawn.y), image.GetGreen(c.drawn.x, c.drawn.y),
+                           image.GetBlue(c.drawn.x, c.drawn.y)),
+                  c.colour)
+            << c.what;
+    }
+}
+
 }  // namespace
