@@ -230,7 +230,14 @@ TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
     auto* tree = new TreeCtrlInstruct(ed.frame);
     tree->SetSize(0, 0, 200, 480);
     ed.tab->SetSize(210, 0, 680, 480);
-    rstest::PumpEvents();
+    // GTK moves the windows at its next frame, which may come after the pending events are done; until
+    // then the canvas still covers the whole frame and takes a press meant for the tree.
+    const wxPoint origin = ed.frame->ClientToScreen(wxPoint(0, 0));
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            return tree->GetScreenPosition() == origin && ed.canvas->GetScreenPosition() == origin + wxPoint(210, 0);
+        },
+        "the tree and the ladder stand where they were put"));
     // The normally closed contact entry.
     wxTreeItemId found;
     wxTreeItemIdValue c1, c2;
@@ -248,7 +255,7 @@ TEST(LadderEditWindow, InstructionDraggedFromTheTreeLandsInTheCell) {
     const wxPoint start = tree->ClientToScreen(item.GetPosition() + wxPoint(item.width / 2, item.height / 2));
     ed.MoveTo(start);
     ed.sim.MouseDown();
-    rstest::PumpEvents(3);
+    EXPECT_TRUE(rstest::PumpUntil([&] { return tree->GetSelection() == found; }, "the press selects the entry"));
     const wxPoint first = ed.ScreenOf(ed.Cell(0, 1));
     for (int i = 1; i <= 10; ++i) ed.MoveTo(start + (first - start) * i / 10);
     EXPECT_TRUE(rstest::PumpUntil([&] { return ed.Cell(0, 1)->IsDropTarget(); }, "the first cell is the drop target"));
