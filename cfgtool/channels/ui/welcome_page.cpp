@@ -1,9 +1,8 @@
 // The welcome page: the page's own icon, centred. Built at once; it edits nothing.
 #include "cfgtool/config_pages.h"
 #include "cfgtool/ui/widgets_page.h"
+#include "gui/ui/alpha_bitmap.h"
 
-#include <wx/bitmap.h>
-#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
@@ -12,7 +11,7 @@ namespace {
 #include "welcome_xpm.inc"
 
 const wxBitmap& WelcomeImage() {
-    static const wxBitmap image(kWelcomeXpm);
+    static const wxBitmap image = AlphaBitmapFromXpm(kWelcomeXpm);
     return image;
 }
 

@@ -5,6 +5,7 @@
 #include "cfgtool/pages/config_tool_pages.h"
 
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
@@ -127,6 +128,15 @@ TEST_F(ChannelWindow, WelcomePageShowsItsIconBuiltAtOnce) {
     auto* bitmap = dynamic_cast<wxStaticBitmap*>(page->GetChildren().front());
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->GetBitmap().GetSize(), wxSize(32, 32));
+    // Clear around the round icon, its blue kept; an alpha channel and no mask, as the toolkit
+    // leaks a pixbuf of each masked picture it shows.
+    EXPECT_EQ(bitmap->GetBitmap().GetMask(), nullptr);
+    const wxImage shown = bitmap->GetBitmap().ConvertToImage();
+    ASSERT_TRUE(shown.HasAlpha());
+    EXPECT_EQ(shown.GetAlpha(0, 0), wxIMAGE_ALPHA_TRANSPARENT);
+    EXPECT_EQ(shown.GetAlpha(5, 16), wxIMAGE_ALPHA_OPAQUE);
+    EXPECT_EQ(wxColour(shown.GetRed(5, 16), shown.GetGreen(5, 16), shown.GetBlue(5, 16)),
+              wxColour(0x3A, 0x6F, 0xC8));
     book->AddPage(page, page->label, true, 0);
     window->Show();
     rstest::PumpEvents();
