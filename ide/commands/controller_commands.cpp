@@ -362,13 +362,12 @@ void ControllerCommands::ToggleMonitor() {
             return;
         }
     }
-    host_.SetDebugging(!was);
-    host_.SetDrawKitMonitoring(!was);
     if (was) {
-        doc->SetDebugMode(false);
-        host_.OutputMessage("Stopping Debug..........");
+        StopMonitoring();
         return;
     }
+    host_.SetDebugging(true);
+    host_.SetDrawKitMonitoring(true);
     bool proceed = false;
     {
         CLinkLock lock(link_);
@@ -390,6 +389,17 @@ void ControllerCommands::ToggleMonitor() {
     }
     host_.SetDebugging(false);
     host_.SetDrawKitMonitoring(false);
+}
+
+void ControllerCommands::StopMonitoring() {
+    host_.SetDebugging(false);
+    host_.SetDrawKitMonitoring(false);
+    if (CLadderDoc* doc = host_.GetDocument())
+        doc->SetDebugMode(false);
+    // The thread sees the flag and leaves its loop (or its wait for the link); it is joined
+    // before anything closes the link under it.
+    host_.StopMonitorThread();
+    host_.OutputMessage("Stopping Debug..........");
 }
 
 void ControllerCommands::PowerOnReset() {
@@ -429,6 +439,14 @@ void ControllerCommands::MarkOffline() {
 }
 
 void ControllerCommands::GoOffline() {
+    // The user takes the link down: monitoring ends with it, as its own command ends it, instead
+    // of waiting for a link that nothing will bring back.
+    if (host_.IsDebugging())
+        StopMonitoring();
+    OnLinkFailed();
+}
+
+void ControllerCommands::OnLinkFailed() {
     MarkOffline();
     host_.OutputMessage(U8("通讯已经断开"));
     host_.SetStateText(U8(kOffline));
