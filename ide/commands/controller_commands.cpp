@@ -487,6 +487,10 @@ void ControllerCommands::OnLinkState(int value, const wxString& text) {
     case kLinkEventStatistics:
         host_.SetLinkMessage(text);
         break;
+    case kLinkEventNoAnswer:
+        // A run status read since then shows again.
+        host_.SetStateText(plc_.IsStatusValid() ? plc_.GetStateText() : U8(kOffline));
+        break;
     default:
         break;
     }
