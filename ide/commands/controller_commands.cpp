@@ -171,7 +171,8 @@ DownloadOutcome ControllerCommands::Download() {
     if (lock == kControllerUnlock) {
         // A password that does not unlock ends the download: no fall-through to a forced one.
         if (!SendOnlinePassword() || CheckControllerLock(kLockDownload, false) != kControllerUnlocked) {
-            host_.ReportWarning(U8("在线密码不正确，下载终止。"));
+            host_.ReportWarning(U8("The online password did not unlock the controller: the download ends.\n"
+                                    "在线密码不正确，下载终止。"));
             return DownloadOutcome::PasswordFailed;
         }
         lock = kControllerUnlocked;
@@ -321,7 +322,8 @@ bool ControllerCommands::Upload() {
                 const uint8_t* block = host_.GetWorkBuffer(&size);
                 const size_t blockSize = std::min(size, kControllerSystemBlockSize);
                 if (!block || doc.SetSystemBlock(block, blockSize) != kSysBlockTaken)
-                    host_.OutputMessage(U8("控制器的系统块不可用，工程保留原系统块。"));
+                    host_.OutputMessage(U8("The controller's system block is unusable, the project keeps its own"
+                                           "(控制器的系统块不可用，工程保留原系统块。)"));
                 doc.SetFilename(U8("上载Untitled.rgx"));
                 doc.SetPath(U8("上载Untitled.rgx"));
                 doc.SetHasFile(false);

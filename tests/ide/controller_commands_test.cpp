@@ -251,6 +251,9 @@ TEST_F(ControllerCommandsTest, LockedControllerWithWrongPasswordGetsNoDownload) 
     prompt.answers = {IUserPrompt::kYes};  // unlock
     host.passwords = {{true, "WRONGPW1"}};
     EXPECT_EQ(commands->Download(), DownloadOutcome::PasswordFailed);
+    ASSERT_FALSE(host.warnings.empty());
+    EXPECT_EQ(host.warnings.back(), U8("The online password did not unlock the controller: the download ends.\n"
+                                       "在线密码不正确，下载终止。"));
     EXPECT_EQ(t.sim.sim.CountRequests(66), 0u);
     EXPECT_TRUE(ErasedAreas(t.sim.sim).empty());
     EXPECT_EQ(DeviceRequests(t.sim.sim, kDevRunStop), 0u);

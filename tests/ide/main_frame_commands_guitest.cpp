@@ -549,7 +549,8 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
                       EXPECT_FALSE(d->IsShown());
                   }));
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_TRUE(prompt.shown[0].text.StartsWith("Port \"70000\" is not a port number")) << prompt.shown[0].text;
+    EXPECT_EQ(prompt.shown[0].text, U8("Port \"70000\" is not a port number: give a number from 1 to 65535.\n"
+                                       "端口“70000”不是端口号：请输入1到65535的数。"));
     EXPECT_EQ(link.linkSettings.linkKind, kLinkTcp);
     EXPECT_EQ(link.linkSettings.tcpPort, 1502);
     EXPECT_EQ(link.linkSettings.responseTimeout, 3000);
