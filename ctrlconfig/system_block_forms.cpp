@@ -71,6 +71,7 @@ const wxArrayString& SerialPortForm::Choices(int field) {
 }
 
 SerialPortForm::SerialPortForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const char* const kLabels[6] = {"RTU/AscII:", "Adress:", "Baudrate:",
                                            "Parity:", "Databits:", "StopBits:"};
     for (int port = 0; port < kSystemBlockPortCount; ++port) {
@@ -123,6 +124,7 @@ const wxArrayString& RetentiveRangeForm::AreaChoices() {
 
 RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
     : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const int kKinds[7] = {OPK_VB, OPK_VW, OPK_VD, OPK_MB, OPK_MW, OPK_MD, OPK_CW};
     for (int a = 0; a < 7; ++a)
         limits_[a] = GetOperandAreaSize(cpuType, kKinds[a]);
@@ -257,6 +259,7 @@ const wxArrayString& InputFilterForm::FilterChoices() {
 }
 
 InputFilterForm::InputFilterForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const char* const kLabels[kInputFilterCount] = {
         "I0.0-I0.3", "I0.4-I0.7", "I1.0-I1.3", "I1.4-I1.7",
         "I2.0-I2.3", "I2.4-I2.7", "I3.0-I3.3", "I3.4-I3.7"};
@@ -290,6 +293,7 @@ bool IsFrozen(uint8_t flag) { return static_cast<int8_t>(flag) > 0; }
 }  // namespace
 
 OutputForm::OutputForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     gui::FormRow freeze;
     freeze.id = kFreezeField;
     freeze.label = "Freeze Outputs in Last state";
@@ -368,6 +372,7 @@ bool IsGoodPassword(const wxString& text) {
 }  // namespace
 
 PasswordForm::PasswordForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     gui::FormRow level;
     level.id = kLevelField;
     level.label = U8("保护级别");
