@@ -176,7 +176,8 @@ RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
             form_.IntegerValue(kRetentiveOffsetBase + n, &x);
             if (x >= 0 && x <= offsetMax_[n])
                 return true;
-            msg = wxString::Format(U8("Range%d: Offset 0 - %d.\n范围%d：偏移 0 - %d。"), n, offsetMax_[n], n, offsetMax_[n]);
+            msg = wxString::Format(U8("Range%d: Offset 0 - %d.\n范围%d：偏移 0 - %d。"), n, offsetMax_[n], n,
+                                   offsetMax_[n]);
             return false;
         };
         offset.enabled = known;
@@ -193,7 +194,8 @@ RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
             form_.IntegerValue(kRetentiveCountBase + n, &x);
             if (x >= 0 && x <= countMax_[n])
                 return true;
-            msg = wxString::Format(U8("Range%d: Number 0 - %d.\n范围%d：数量 0 - %d。"), n, countMax_[n], n, countMax_[n]);
+            msg = wxString::Format(U8("Range%d: Number 0 - %d.\n范围%d：数量 0 - %d。"), n, countMax_[n], n,
+                                   countMax_[n]);
             return false;
         };
         count.enabled = known;

@@ -158,7 +158,8 @@ void CMainFrame::OnToggleOutputPane(const wxCommandEvent&) { TogglePane("OUT"); 
 
 void CMainFrame::OnLaunchConfigTool(const wxCommandEvent&) {
     if (!LaunchConfigTool(GetAppDir()))
-        output_.OutputMessage(wxString::Format(U8("Could not start the configuration tool(无法启动配置工具) %s"), GetConfigToolPath(GetAppDir())));
+        output_.OutputMessage(wxString::Format(U8("Could not start the configuration tool(无法启动配置工具) %s"),
+                                               GetConfigToolPath(GetAppDir())));
 }
 
 void CMainFrame::OnDiagnostics(const wxCommandEvent&) { projectCommands_->Diagnostics(); }

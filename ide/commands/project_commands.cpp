@@ -378,7 +378,8 @@ bool ProjectCommands::ExportMemoryMap() {
                     WriteRaw(folder, "MenMapMake_PrgAndSrc.Bin", programAndSource) &&
                     WriteRaw(folder, "MenMapMake_PrgAndSrcINV.Bin", SwapWords(programAndSource));
     if (!ok) {
-        host_.ReportError(wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder));
+        host_.ReportError(
+            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder));
         return false;
     }
     const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,
