@@ -343,6 +343,7 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     if (!ok) {
         if (CModBusBase* a = Active()) a->RecordResult(request.result);
     }
+    if (request.address != 0) OnRequestDone(request);
     Clock().SleepMs(linkSettings.frameDelay);
     return ok;
 }

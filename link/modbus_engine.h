@@ -84,6 +84,9 @@ public:
     virtual int OnAuxInfo(const uint8_t* data, int offset, int count) { return 1; }
     virtual int OnPasswordAnswer(const uint8_t* data, int offset, int count) { return 1; }
     virtual void OnTraffic(int byteCount, bool success, bool reset, int errorCode) {}
+    // A request to a device has ended, with its result in request.result; on the requesting
+    // thread, after every attempt.
+    virtual void OnRequestDone(const ModbusRequest& request) {}
 
     // The one authoritative copy of the link settings.
     LinkSettings linkSettings;
