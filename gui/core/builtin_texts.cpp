@@ -7,9 +7,10 @@
 
 namespace {
 
-const char* const kMonths[] = {wxTRANSLATE("Jan"), wxTRANSLATE("Feb"), wxTRANSLATE("Mar"), wxTRANSLATE("Apr"),
-                               wxTRANSLATE("May"), wxTRANSLATE("Jun"), wxTRANSLATE("Jul"), wxTRANSLATE("Aug"),
-                               wxTRANSLATE("Sep"), wxTRANSLATE("Oct"), wxTRANSLATE("Nov"), wxTRANSLATE("Dec")};
+const char* const kMonths[] = {wxTRANSLATE("Jan"), wxTRANSLATE("Feb"), wxTRANSLATE("Mar"),
+                               wxTRANSLATE("Apr"), wxTRANSLATE("May"), wxTRANSLATE("Jun"),
+                               wxTRANSLATE("Jul"), wxTRANSLATE("Aug"), wxTRANSLATE("Sep"),
+                               wxTRANSLATE("Oct"), wxTRANSLATE("Nov"), wxTRANSLATE("Dec")};
 
 }  // namespace
 
@@ -72,6 +73,6 @@ wxString TranslateDateStamp(const wxString& stamp) {
     if (month == 12 || !dayText.ToLong(&day) || day < 1 || day > 31 || !stamp.substr(7, 4).ToLong(&year))
         return stamp;
     // The catalog may reorder the parts: its form names them by position (month, day, year).
-    return wxString::Format(wxGetTranslation("%s %2d %d"), wxGetTranslation(kMonths[month]), static_cast<int>(day),
-                            static_cast<int>(year));
+    return wxString::Format(wxGetTranslation("%s %2d %d"), wxGetTranslation(kMonths[month]),
+                            static_cast<int>(day), static_cast<int>(year));
 }

@@ -10,8 +10,8 @@ class wxTopLevelWindow;
 void ShowMainWindow(wxTopLevelWindow& window);
 
 // Centres a dialog or box over its parent (on the screen without one) so that it shows there.
-// While the program has shown only maximised windows the toolkit knows no border sizes, holds
-// a new window's first show back until the window manager tells them, and meanwhile makes the
-// window at the screen's top-left corner, where the manager then maps it, whatever position was
-// set. Made beforehand, the window shows at once where it is put.
+// While the program has shown only maximised windows the toolkit knows no border sizes and holds
+// a new window's first show back until the window manager tells them; a dialog held back so came
+// up at the screen's top-left corner, whatever position it had been given. Made beforehand, the
+// window shows at once where it is put.
 void CentreOverParent(wxTopLevelWindow& window);

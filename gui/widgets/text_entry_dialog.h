@@ -8,9 +8,11 @@
 class MyTextEntryDialog : public wxTextEntryDialog {
 public:
     // The text comes selected; OK is the default button and Escape cancels.
-    MyTextEntryDialog(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& value);
+    MyTextEntryDialog(wxWindow* parent, const wxString& message, const wxString& caption,
+                      const wxString& value);
 };
 
 // Asks for a text in a MyTextEntryDialog over parent: the text typed, or an empty text when the
 // box is cancelled.
-wxString AskTextFromUser(const wxString& message, const wxString& caption, const wxString& value, wxWindow* parent);
+wxString AskTextFromUser(const wxString& message, const wxString& caption, const wxString& value,
+                         wxWindow* parent);

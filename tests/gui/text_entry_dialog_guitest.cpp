@@ -1,13 +1,6 @@
 // The programs' text entry box: its OK and Cancel carry the program's own labels in the tool's
 // language (never GTK's stock texts, which follow the system's), it lies over the window that
 // opened it, OK is its default button and Escape cancels it.
-#include "gui/widgets/text_entry_dialog.h"
-
-#include "base/text.h"
-#include "support/layout_check.h"
-#include "support/screen_shot.h"
-#include "support/wait_until.h"
-
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -15,10 +8,15 @@
 #include <wx/frame.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
-// After the dialogs whose expectations it specialises.
-#include <wx/testing.h>
 
+#include "base/text.h"
+#include "gui/widgets/text_entry_dialog.h"
+#include "support/layout_check.h"
+#include "support/screen_shot.h"
+#include "support/wait_until.h"
+// After the dialogs whose expectations it specialises.
 #include <gtk/gtk.h>
+#include <wx/testing.h>
 
 #include <cstdlib>
 #include <string>
@@ -146,11 +144,13 @@ TEST_F(OpenerWindow, TextEntryBoxEscapeCancelsAndOkAnswersTheText) {
         int id_;
     };
     wxString answer;
-    wxTEST_DIALOG(answer = AskTextFromUser("Enter an new device name to save.", "Text input", "Boiler", opener_),
-                  Answer(wxID_OK));
+    wxTEST_DIALOG(
+        answer = AskTextFromUser("Enter an new device name to save.", "Text input", "Boiler", opener_),
+        Answer(wxID_OK));
     EXPECT_EQ(answer, "Kiln");
-    wxTEST_DIALOG(answer = AskTextFromUser("Enter an new device name to save.", "Text input", "Boiler", opener_),
-                  Answer(wxID_CANCEL));
+    wxTEST_DIALOG(
+        answer = AskTextFromUser("Enter an new device name to save.", "Text input", "Boiler", opener_),
+        Answer(wxID_CANCEL));
     EXPECT_EQ(answer, "");
 }
 

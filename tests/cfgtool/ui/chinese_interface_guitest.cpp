@@ -514,11 +514,13 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
         LookAtDialog(&texts, d, name + " dialog", "cfgtool_dialog_" + name + "_zh.png");
         // The build date reads in Chinese too, not in the compiler's "Sep  4 2017" form.
         if (dynamic_cast<CAboutDialog*>(d)) {
-            const wxRegEx compilerDate("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}");
+            const wxRegEx compilerDate(
+                "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}");
             int dates = 0;
             for (wxWindow* w : d->GetChildren()) {
                 if (!dynamic_cast<wxStaticText*>(w)) continue;
-                EXPECT_FALSE(compilerDate.Matches(w->GetLabel())) << "about box: " << w->GetLabel().utf8_string();
+                EXPECT_FALSE(compilerDate.Matches(w->GetLabel()))
+                    << "about box: " << w->GetLabel().utf8_string();
                 dates += wxRegEx(U8("[0-9]{4}年[0-9]{1,2}月[0-9]{1,2}日")).Matches(w->GetLabel());
             }
             EXPECT_EQ(dates, 1) << "the about box shows its build date once";

@@ -2,6 +2,15 @@
 // user works in, as the configuration tool opens the viewer (floating over the maximised main
 // window, maximised itself). Until a window of the program shows unmaximised, the toolkit knows
 // no border sizes: the first test here runs in that state, as a user's first dialog does.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
 #include "base/app_folders.h"
 #include "dlogtool/ui/data_log_tool.h"
 #include "dlogtool/ui/parser_test_dlg.h"
@@ -12,19 +21,11 @@
 #include "support/wait_until.h"
 #include "support/window_manager.h"
 
-#include <gtest/gtest.h>
-
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/frame.h>
-
-#include <cstdlib>
-#include <functional>
-#include <memory>
-
 namespace {
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+wxString W(const std::string& s) {
+    return wxString::FromUTF8(s.c_str());
+}
 
 class DataLogToolUnderWindowManager : public ::testing::Test {
 protected:
@@ -62,19 +63,18 @@ protected:
     template <class D>
     bool RunModal(int command, const std::function<void(D*)>& check) {
         bool seen = false;
+        // Runs inside the dialog's modal loop, which it always ends.
         wxTheApp->CallAfter([&] {
             D* dialog = nullptr;
-            EXPECT_TRUE(rstest::PumpUntil(
-                [&] {
-                    for (wxWindow* top : wxTopLevelWindows)
-                        if (auto* d = dynamic_cast<D*>(top); d && d->IsShown()) dialog = d;
-                    return dialog != nullptr;
-                },
-                "the dialog shows"));
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<D*>(top)) dialog = d;
+            EXPECT_NE(dialog, nullptr) << "no dialog opened";
             if (!dialog) return;
             seen = true;
-            EXPECT_TRUE(rstest::PumpUntilInFront(dialog, "the dialog is in front"));
-            check(dialog);
+            const ::testing::AssertionResult inFront =
+                rstest::PumpUntilInFront(dialog, "the dialog is in front");
+            EXPECT_TRUE(inFront);
+            if (inFront) check(dialog);
             dialog->EndModal(wxID_CANCEL);
         });
         wxCommandEvent e(wxEVT_MENU, command);
@@ -107,7 +107,8 @@ TEST_F(DataLogToolUnderWindowManager, FormulaTestDialogComesUpCentredOverTheView
                 const wxPoint centre(at.x + at.width / 2, at.y + at.height / 2);
                 const wxPoint middle(over.x + over.width / 2, over.y + over.height / 2);
                 // The manager's frame around the dialog shifts it a little.
-                return over.Contains(at) && std::abs(centre.x - middle.x) <= 20 && std::abs(centre.y - middle.y) <= 40;
+                return over.Contains(at) && std::abs(centre.x - middle.x) <= 20 &&
+                       std::abs(centre.y - middle.y) <= 40;
             },
             "the dialog is centred over the viewer"))
             << "dialog at " << at.x << "," << at.y << " " << at.width << "x" << at.height << ", viewer at "
