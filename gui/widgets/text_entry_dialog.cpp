@@ -1,14 +1,14 @@
 // The programs' text entry box.
 #include "gui/widgets/text_entry_dialog.h"
 
+#include "gui/widgets/first_show.h"
+#include "gui/widgets/label_button.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
 #include <utility>
-
-#include "gui/widgets/first_show.h"
-#include "gui/widgets/label_button.h"
 
 MyTextEntryDialog::MyTextEntryDialog(wxWindow* parent, const wxString& message, const wxString& caption,
                                      const wxString& value)

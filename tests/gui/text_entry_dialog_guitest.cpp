@@ -1,6 +1,13 @@
 // The programs' text entry box: its OK and Cancel carry the program's own labels in the tool's
 // language (never GTK's stock texts, which follow the system's), it lies over the window that
 // opened it, OK is its default button and Escape cancels it.
+#include "gui/widgets/text_entry_dialog.h"
+
+#include "base/text.h"
+#include "support/layout_check.h"
+#include "support/screen_shot.h"
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -8,15 +15,10 @@
 #include <wx/frame.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
-
-#include "base/text.h"
-#include "gui/widgets/text_entry_dialog.h"
-#include "support/layout_check.h"
-#include "support/screen_shot.h"
-#include "support/wait_until.h"
 // After the dialogs whose expectations it specialises.
-#include <gtk/gtk.h>
 #include <wx/testing.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <string>

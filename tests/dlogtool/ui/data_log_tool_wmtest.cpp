@@ -2,8 +2,21 @@
 // user works in, as the configuration tool opens the viewer (floating over the maximised main
 // window, maximised itself). Until a window of the program shows unmaximised, the toolkit knows
 // no border sizes: the first test here runs in that state, as a user's first dialog does.
+#include "base/app_folders.h"
+#include "dlogtool/ui/data_log_tool.h"
+#include "dlogtool/ui/format_save_dlg.h"
+#include "dlogtool/ui/parser_test_dlg.h"
+#include "dlogtool/ui/sd_file_frame.h"
+#include "gui/widgets/first_show.h"
+#include "gui/widgets/text_entry_dialog.h"
+#include "support/screen_shot.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
@@ -11,21 +24,9 @@
 #include <functional>
 #include <memory>
 
-#include "base/app_folders.h"
-#include "dlogtool/ui/data_log_tool.h"
-#include "dlogtool/ui/parser_test_dlg.h"
-#include "dlogtool/ui/sd_file_frame.h"
-#include "gui/widgets/first_show.h"
-#include "support/screen_shot.h"
-#include "support/test_support.h"
-#include "support/wait_until.h"
-#include "support/window_manager.h"
-
 namespace {
 
-wxString W(const std::string& s) {
-    return wxString::FromUTF8(s.c_str());
-}
+wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
 class DataLogToolUnderWindowManager : public ::testing::Test {
 protected:
@@ -120,6 +121,61 @@ TEST_F(DataLogToolUnderWindowManager, FormulaTestDialogComesUpCentredOverTheView
     });
     EXPECT_TRUE(seen);
     EXPECT_TRUE(rstest::PumpUntilInFront(viewer_, "the viewer is in front again"));
+}
+
+// The format save dialog's "ReName..." box lies over the save dialog, centred on it, and the
+// save dialog is in front again once the box closes.
+TEST_F(DataLogToolUnderWindowManager, RenameBoxComesUpOverTheSaveDialog) {
+    sdformatsavedlg save(viewer_, "Boiler", 10204, "sdformatsavedlg");
+    bool seen = false;
+    // Inside the save dialog's modal loop; it ends the loop whatever happens.
+    wxTheApp->CallAfter([&] {
+        const ::testing::AssertionResult saveInFront = rstest::PumpUntilInFront(&save, "the save dialog is in front");
+        EXPECT_TRUE(saveInFront);
+        auto* rename = dynamic_cast<wxButton*>(save.FindWindow(sdformatsavedlg::ID_RENAME));
+        EXPECT_NE(rename, nullptr);
+        if (saveInFront && rename) {
+            // Inside the box's modal loop, which it ends.
+            wxTheApp->CallAfter([&] {
+                wxDialog* box = nullptr;
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (auto* b = dynamic_cast<wxDialog*>(top); b && b != &save && b->IsModal()) box = b;
+                EXPECT_NE(box, nullptr) << "no box opened";
+                if (!box) return;
+                seen = true;
+                EXPECT_TRUE(dynamic_cast<MyTextEntryDialog*>(box)) << "the program's own text entry box";
+                EXPECT_EQ(box->GetParent(), &save);
+                const ::testing::AssertionResult boxInFront = rstest::PumpUntilInFront(box, "the box is in front");
+                EXPECT_TRUE(boxInFront);
+                if (boxInFront) {
+                    const wxRect over = save.GetScreenRect();
+                    wxRect at;
+                    EXPECT_TRUE(rstest::PumpUntil(
+                        [&] {
+                            at = box->GetScreenRect();
+                            return std::abs(at.x + at.width / 2 - (over.x + over.width / 2)) <= 20 &&
+                                   std::abs(at.y + at.height / 2 - (over.y + over.height / 2)) <= 40;
+                        },
+                        "the box is centred over the save dialog"))
+                        << "box at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+                        << ", save dialog at " << over.x << "," << over.y << " " << over.width << "x"
+                        << over.height;
+                    const std::vector<wxTopLevelWindow*> stacked = rstest::StackedTopLevels();
+                    EXPECT_TRUE(stacked.size() >= 2 && stacked[stacked.size() - 2] == &save)
+                        << "the save dialog lies right under the box";
+                    EXPECT_TRUE(rstest::SaveDesktopShot("dlogtool_rename_over_save_dialog.png"));
+                }
+                box->EndModal(wxID_CANCEL);
+            });
+            wxCommandEvent click(wxEVT_BUTTON, sdformatsavedlg::ID_RENAME);
+            click.SetEventObject(rename);
+            rename->ProcessWindowEvent(click);
+            EXPECT_TRUE(rstest::PumpUntilInFront(&save, "the save dialog is in front again"));
+        }
+        save.EndModal(wxID_CANCEL);
+    });
+    save.ShowModal();
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
