@@ -8,11 +8,13 @@
 #include "base/text.h"
 #include "cfgtool/channels/ui/clf_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
+#include "cfgtool/channels/router_entry.h"
 #include "cfgtool/channels/ui/router_choice.h"
 #include "cfgtool/functions/state_lists.h"
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 #include "cfgtool/functions/ui/email_dialog.h"
 #include "cfgtool/functions/ui/fs_list_ui.h"
+#include "cfgtool/param_transfer.h"
 #include "cfgtool/protocol_codes.h"
 #include "cfgtool/value_parsers.h"
 #include "cfgtool/ui/tool_window_hooks.h"
@@ -39,10 +41,12 @@
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/progdlg.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -53,6 +57,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,9 +101,31 @@ bool KeptEnglish(const wxString& text) {
                                         "Info Out Bar.",
                                         "Log window",
                                         kUserFormat,
-                                        CParserTestForm::kExampleFunction};
+                                        CParserTestForm::kExampleFunction,
+                                        // A serial channel's line settings, read as the baud rates are.
+                                        "7 bits",
+                                        "8 bits",
+                                        "None Parity",
+                                        "Odd  Parity",
+                                        "Even Parity",
+                                        "1 bit",
+                                        "2 bits",
+                                        // A router choice's first item.
+                                        kRouterNone};
     for (const char* k : kKept)
         if (text == k) return true;
+    // A router entry line, the text form that is read back on store.
+    if (text.Contains("|0x") && text.StartsWith(RouterMaskText(RouterEntryFromText(text).mask))) return true;
+    // Captions formatted with the machine's limits.
+    static const char* const kKeptFormats[] = {"email foot signature block(%d bytes max).", "Max %d emails to...",
+                                               "event of dlog ( dlog1 - %d)"};
+    for (const char* f : kKeptFormats) {
+        const wxString format(f);
+        const wxString head = format.BeforeFirst('%'), tail = format.AfterFirst('%').Mid(1);
+        if (text.StartsWith(head) && text.EndsWith(tail) &&
+            text.Mid(head.length(), text.length() - head.length() - tail.length()).IsNumber())
+            return true;
+    }
     for (const char* v : CParserTestForm::kVariableNames)
         if (text == v) return true;
     for (int type = 0; !DlogDataTypeName(type).empty(); ++type)
@@ -118,6 +146,23 @@ bool KeptEnglish(const wxString& text) {
         return true;
     return IsHostName(text);
 }
+
+// The headings of the master command, CLF2500, static IP, e-mail recipient, data-log source and
+// data-log file lists: the lists' own names of their columns, English in every language.
+bool KeptHeading(const wxString& text) {
+    static const char* const kHeadings[] = {
+        "uid",   "function", "Description", "scan(ms)", "Instruction", "op type", "mb adress",
+        "mb func", "index",  "ip",          "Address",  "es8-edlog16", "Triger",  "time",
+        "MType", "Offset",   "Qty",         "Format",   "Bytes",       "file name", "size(bytes)",
+        "Process(%)"};
+    for (const char* h : kHeadings)
+        if (text == h) return true;
+    return false;
+}
+
+// The generic list header draws its label inside a margin of 5 pixels on either side, in a
+// button 2 pixels narrower than the column; a wider label is cut.
+constexpr int kHeaderMargin = 12;
 
 // No text cut and no control over another, as the Chinese texts lay the window out.
 void ExpectWhole(wxWindow* window, const std::string& where) {
@@ -199,7 +244,11 @@ public:
                     wxListItem item;
                     item.SetMask(wxLIST_MASK_TEXT);
                     list->GetColumn(c, item);
-                    Add(where + " column", item.GetText());
+                    if (!KeptHeading(item.GetText())) Add(where + " column", item.GetText());
+                    const int need = list->GetTextExtent(item.GetText()).x + kHeaderMargin;
+                    if (list->GetColumnWidth(c) < need)
+                        cut_.insert(wxString::Format("%s: heading \"%s\" %d pixels wide, needs %d", where,
+                                                     item.GetText(), list->GetColumnWidth(c), need));
                 }
             }
             return;
@@ -229,10 +278,48 @@ public:
             if (!child->IsTopLevel()) AddWindow(where, child);
     }
     const std::set<wxString>& English() const { return english_; }
+    const std::set<wxString>& Cut() const { return cut_; }
 
 private:
     std::set<wxString> english_;
+    std::set<wxString> cut_;
 };
+
+void ExpectAllChineseAndWhole(const ShownTexts& texts) {
+    wxString list;
+    for (const wxString& t : texts.English()) list += "\n  " + t;
+    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
+                                         << list.utf8_string();
+    wxString cut;
+    for (const wxString& t : texts.Cut()) cut += "\n  " + t;
+    EXPECT_TRUE(texts.Cut().empty()) << texts.Cut().size() << " headings cut:" << cut.utf8_string();
+}
+
+template <class T>
+void FindAll(wxWindow* w, std::vector<T*>* found) {
+    if (auto* t = dynamic_cast<T*>(w)) found->push_back(t);
+    for (wxWindow* child : w->GetChildren()) FindAll(child, found);
+}
+
+// The texts GTK shows in a window of its own (a file chooser): labels, buttons and the headings
+// of its lists, with their mnemonics' underscores.
+void CollectGtkTexts(GtkWidget* widget, std::vector<wxString>* texts) {
+    if (GTK_IS_LABEL(widget)) texts->push_back(wxString::FromUTF8(gtk_label_get_label(GTK_LABEL(widget))));
+    if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)))
+        texts->push_back(wxString::FromUTF8(gtk_button_get_label(GTK_BUTTON(widget))));
+    if (GTK_IS_TREE_VIEW(widget)) {
+        GList* columns = gtk_tree_view_get_columns(GTK_TREE_VIEW(widget));
+        for (GList* c = columns; c; c = c->next)
+            if (const char* title = gtk_tree_view_column_get_title(GTK_TREE_VIEW_COLUMN(c->data)))
+                texts->push_back(wxString::FromUTF8(title));
+        g_list_free(columns);
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) { CollectGtkTexts(child, static_cast<std::vector<wxString>*>(data)); },
+            texts);
+}
 
 // Looks at a dialog's title, texts and layout, and pictures it.
 void LookAtDialog(ShownTexts* texts, wxDialog* dialog, const wxString& where, const std::string& shot) {
@@ -327,6 +414,17 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     }
     texts.AddWindow("main window", frame);
 
+    // The router choices show an entry in its text form, which is read back on store: "<None>"
+    // and the entry line, as they stand.
+    std::vector<myRouterChoice*> routers;
+    FindAll(book, &routers);
+    EXPECT_FALSE(routers.empty());
+    for (myRouterChoice* router : routers) {
+        ASSERT_EQ(router->GetCount(), 2u);
+        EXPECT_EQ(router->GetString(0), kRouterNone);
+        EXPECT_TRUE(router->GetString(1).EndsWith(wxString("|") + kRouterNone)) << router->GetString(1);
+    }
+
     // The data-log tool with a file open, its format table, and its dialogs.
     const wxString folder = TheDlogTool().Formats().GetUserExportFormatFolder();
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
@@ -387,10 +485,7 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST),
                   LookAt<parsertestdlg>(&texts, "formula test dialog", "dlogtool_parser_test_zh.png"));
 
-    wxString list;
-    for (const wxString& t : texts.English()) list += "\n  " + t;
-    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
-                                         << list.utf8_string();
+    ExpectAllChineseAndWhole(texts);
 }
 
 // The dialogs of the main window's commands, the pages' editors, the message boxes and the list
@@ -505,10 +600,156 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
         for (const ListMenuItem& item : model.MenuItems()) texts.Add("state list menu", item.text);
     }
 
+    ExpectAllChineseAndWhole(texts);
+}
+
+// The toolkit's own windows take the tool's language on a system whose locale is not Chinese:
+// GTK's file chooser and the progress box of wxWidgets.
+TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+
+    // GTK's English texts of a file chooser, and the Chinese the chooser shows instead.
+    const char* const kChooserEnglish[] = {"Name", "Size", "Modified", "Home", "Cancel", "_Cancel",
+                                           "Save", "_Save", "Open", "_Open", "Other Locations", "Recent"};
+    const struct {
+        long style;
+        const char* button;
+        const char* shot;
+    } kChoosers[] = {{wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "保存", "cfgtool_file_save_zh.png"},
+                     {wxFD_OPEN | wxFD_FILE_MUST_EXIST, "打开", "cfgtool_file_open_zh.png"}};
+    for (const auto& c : kChoosers) {
+        wxFileDialog chooser(frame, wxGetTranslation("Save as"), wxString::FromUTF8(dir_.path().c_str()), "a.cfg",
+                             "*.cfg", c.style);
+        chooser.Show();
+        rstest::PumpEvents();
+        std::vector<wxString> shown;
+        CollectGtkTexts(chooser.GetHandle(), &shown);
+        wxString all;
+        for (const wxString& t : shown) all += "\n  " + t;
+        for (const char* english : kChooserEnglish)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), wxString(english)), 0) << english << all.utf8_string();
+        for (const char* chinese : {"名称", "主目录", "取消", c.button}) {
+            const wxString want = wxString::FromUTF8(chinese);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const wxString& t) { return t.Contains(want); }))
+                << chinese << all.utf8_string();
+        }
+        EXPECT_TRUE(SaveWindowShot(&chooser, c.shot)) << c.shot;
+        chooser.Hide();
+        rstest::PumpEvents();
+    }
+
+    // The data-log export's progress box, with its time.
+    ShownTexts texts;
+    {
+        wxProgressDialog progress(wxGetTranslation("excel Export dialog"),
+                                  wxGetTranslation("Convert data ... Wait the Program finish."), 100, frame,
+                                  wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        progress.Pulse();
+        rstest::PumpEvents();
+        texts.Add("progress box", progress.GetTitle());
+        texts.AddWindow("progress box", &progress);
+        ExpectWhole(&progress, "progress box");
+        EXPECT_TRUE(SaveWindowShot(&progress, "dlogtool_export_progress_zh.png"));
+    }
+    ExpectAllChineseAndWhole(texts);
+}
+
+// Write all's progress box shows each of its texts whole: it opens with its first text and must
+// already be wide enough for the longer ones that follow.
+class WatchedProgress : public IProgress {
+public:
+    WatchedProgress(IProgress* box, std::function<void(const wxString&)> look) : box_(box), look_(std::move(look)) {}
+    bool Update(int value, const wxString& text) override {
+        const bool go = box_->Update(value, text);
+        look_(text);
+        return go;
+    }
+    void Reserve(const wxString& text) override { box_->Reserve(text); }
+    IProgress* Box() const { return box_; }
+
+private:
+    IProgress* box_;
+    std::function<void(const wxString&)> look_;
+};
+
+// The main window as the link's host, with every progress update looked at.
+class WatchingHost : public ILinkHost {
+public:
+    WatchingHost(ILinkHost& frame, std::function<void(const wxString&)> look) : frame_(frame), look_(std::move(look)) {}
+    IDeviceState* GetDeviceState() override { return frame_.GetDeviceState(); }
+    void PostLinkEvent(int command, int value, const wxString& text) override {
+        frame_.PostLinkEvent(command, value, text);
+    }
+    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override {
+        IProgress* box = frame_.BeginProgress(title, message, maximum, canCancel);
+        return box ? new WatchedProgress(box, look_) : nullptr;
+    }
+    void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override {
+        frame_.ShowProgressFailure(progress ? static_cast<WatchedProgress*>(progress)->Box() : nullptr, text, title);
+    }
+    void EndProgress(IProgress* progress) override {
+        if (!progress) return;
+        auto* watched = static_cast<WatchedProgress*>(progress);
+        frame_.EndProgress(watched->Box());
+        delete watched;
+    }
+
+private:
+    ILinkHost& frame_;
+    std::function<void(const wxString&)> look_;
+};
+
+TEST_F(ChineseInterface, WriteAllProgressShowsItsTextsWhole) {
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
+
+    std::vector<wxString> shown;
+    std::set<wxString> cut;
+    WatchingHost host(*frame, [&](const wxString& text) {
+        wxProgressDialog* box = nullptr;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxProgressDialog*>(top); p && p->IsShown()) box = p;
+        if (!box) return;  // hidden at its end
+        shown.push_back(text);
+        std::vector<wxStaticText*> labels;
+        FindAll(box, &labels);
+        wxStaticText* message = nullptr;
+        for (wxStaticText* l : labels)
+            if (l->GetLabel() == text) message = l;
+        if (!message) {
+            cut.insert("no label shows \"" + text + "\"");
+            return;
+        }
+        const int need = message->GetTextExtent(text).x;
+        const int right = message->GetPosition().x + message->GetSize().x;
+        if (message->GetSize().x < need || right > box->GetClientSize().x)
+            cut.insert(wxString::Format("\"%s\": %d of %d pixels shown", text,
+                                        std::min(message->GetSize().x, box->GetClientSize().x - message->GetPosition().x),
+                                        need));
+        if (shown.size() == 1) {
+            EXPECT_TRUE(SaveWindowShot(box, "cfgtool_write_all_progress_zh.png"));
+        }
+    });
+    link.SetHost(&host);
+    Command(kToolWriteAll);
+    link.SetHost(frame);
+
+    const wxString done = wxString::Format(
+        wxGetTranslation("Device Param is Transfering, %d%% datas has transfered."), 50);
+    ASSERT_TRUE(HasChinese(done));
+    EXPECT_GT(shown.size(), 2u);
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown.front().text.utf8_string();
     wxString list;
-    for (const wxString& t : texts.English()) list += "\n  " + t;
-    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
-                                         << list.utf8_string();
+    for (const wxString& c : cut) list += "\n  " + c;
+    EXPECT_TRUE(cut.empty()) << list.utf8_string();
 }
 
 }  // namespace
