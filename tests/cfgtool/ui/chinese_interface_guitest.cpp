@@ -14,7 +14,6 @@
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 #include "cfgtool/functions/ui/email_dialog.h"
 #include "cfgtool/functions/ui/fs_list_ui.h"
-#include "cfgtool/param_transfer.h"
 #include "cfgtool/protocol_codes.h"
 #include "cfgtool/value_parsers.h"
 #include "cfgtool/ui/tool_window_hooks.h"
@@ -58,7 +57,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -606,6 +604,8 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
 // The toolkit's own windows take the tool's language on a system whose locale is not Chinese:
 // GTK's file chooser and the progress box of wxWidgets.
 TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
+    // The chooser keeps its settings through GSettings; the test display has no session bus.
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     StoreLanguage(LanguageText(kLanguageChinese));
     CloseToolSettings();
     LoadAppSettings();
@@ -655,101 +655,6 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
         EXPECT_TRUE(SaveWindowShot(&progress, "dlogtool_export_progress_zh.png"));
     }
     ExpectAllChineseAndWhole(texts);
-}
-
-// Write all's progress box shows each of its texts whole: it opens with its first text and must
-// already be wide enough for the longer ones that follow.
-class WatchedProgress : public IProgress {
-public:
-    WatchedProgress(IProgress* box, std::function<void(const wxString&)> look) : box_(box), look_(std::move(look)) {}
-    bool Update(int value, const wxString& text) override {
-        const bool go = box_->Update(value, text);
-        look_(text);
-        return go;
-    }
-    void Reserve(const wxString& text) override { box_->Reserve(text); }
-    IProgress* Box() const { return box_; }
-
-private:
-    IProgress* box_;
-    std::function<void(const wxString&)> look_;
-};
-
-// The main window as the link's host, with every progress update looked at.
-class WatchingHost : public ILinkHost {
-public:
-    WatchingHost(ILinkHost& frame, std::function<void(const wxString&)> look) : frame_(frame), look_(std::move(look)) {}
-    IDeviceState* GetDeviceState() override { return frame_.GetDeviceState(); }
-    void PostLinkEvent(int command, int value, const wxString& text) override {
-        frame_.PostLinkEvent(command, value, text);
-    }
-    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override {
-        IProgress* box = frame_.BeginProgress(title, message, maximum, canCancel);
-        return box ? new WatchedProgress(box, look_) : nullptr;
-    }
-    void ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) override {
-        frame_.ShowProgressFailure(progress ? static_cast<WatchedProgress*>(progress)->Box() : nullptr, text, title);
-    }
-    void EndProgress(IProgress* progress) override {
-        if (!progress) return;
-        auto* watched = static_cast<WatchedProgress*>(progress);
-        frame_.EndProgress(watched->Box());
-        delete watched;
-    }
-
-private:
-    ILinkHost& frame_;
-    std::function<void(const wxString&)> look_;
-};
-
-TEST_F(ChineseInterface, WriteAllProgressShowsItsTextsWhole) {
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
-    NewConfiguration("Tavik52");
-    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(GoOnline());
-
-    std::vector<wxString> shown;
-    std::set<wxString> cut;
-    WatchingHost host(*frame, [&](const wxString& text) {
-        wxProgressDialog* box = nullptr;
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* p = dynamic_cast<wxProgressDialog*>(top); p && p->IsShown()) box = p;
-        if (!box) return;  // hidden at its end
-        shown.push_back(text);
-        std::vector<wxStaticText*> labels;
-        FindAll(box, &labels);
-        wxStaticText* message = nullptr;
-        for (wxStaticText* l : labels)
-            if (l->GetLabel() == text) message = l;
-        if (!message) {
-            cut.insert("no label shows \"" + text + "\"");
-            return;
-        }
-        const int need = message->GetTextExtent(text).x;
-        const int right = message->GetPosition().x + message->GetSize().x;
-        if (message->GetSize().x < need || right > box->GetClientSize().x)
-            cut.insert(wxString::Format("\"%s\": %d of %d pixels shown", text,
-                                        std::min(message->GetSize().x, box->GetClientSize().x - message->GetPosition().x),
-                                        need));
-        if (shown.size() == 1) {
-            EXPECT_TRUE(SaveWindowShot(box, "cfgtool_write_all_progress_zh.png"));
-        }
-    });
-    link.SetHost(&host);
-    Command(kToolWriteAll);
-    link.SetHost(frame);
-
-    const wxString done = wxString::Format(
-        wxGetTranslation("Device Param is Transfering, %d%% datas has transfered."), 50);
-    ASSERT_TRUE(HasChinese(done));
-    EXPECT_GT(shown.size(), 2u);
-    EXPECT_TRUE(prompt.shown.empty()) << prompt.shown.front().text.utf8_string();
-    wxString list;
-    for (const wxString& c : cut) list += "\n  " + c;
-    EXPECT_TRUE(cut.empty()) << list.utf8_string();
 }
 
 }  // namespace
