@@ -44,7 +44,8 @@ int ReportListCtrl::ColumnWidth(const wxString& title, int widthInW) const {
 void ReportListCtrl::SetupColumns() {
     const auto columns = model_->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
-        AppendColumn(columns[i].title, wxLIST_FORMAT_LEFT, ColumnWidth(columns[i].title, columns[i].widthInW));
+        AppendColumn(columns[i].title, wxLIST_FORMAT_LEFT,
+                     ColumnWidth(columns[i].title, columns[i].widthInW));
 }
 
 void ReportListCtrl::FillList() {

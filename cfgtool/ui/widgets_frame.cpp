@@ -54,7 +54,8 @@ wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)
 class ProgressBox : public IProgress {
 public:
     ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum)
-        : dialog_(title, message, maximum > 0 ? maximum : 1, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {
+        : dialog_(title, message, maximum > 0 ? maximum : 1, parent,
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {
         for (wxWindow* child : dialog_.GetChildren()) {
             auto* text = dynamic_cast<wxStaticText*>(child);
             if (text && text->GetLabel() == message) {

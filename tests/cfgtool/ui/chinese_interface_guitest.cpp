@@ -115,8 +115,8 @@ bool KeptEnglish(const wxString& text) {
     // A router entry line, the text form that is read back on store.
     if (text.Contains("|0x") && text.StartsWith(RouterMaskText(RouterEntryFromText(text).mask))) return true;
     // Captions formatted with the machine's limits.
-    static const char* const kKeptFormats[] = {"email foot signature block(%d bytes max).", "Max %d emails to...",
-                                               "event of dlog ( dlog1 - %d)"};
+    static const char* const kKeptFormats[] = {"email foot signature block(%d bytes max).",
+                                               "Max %d emails to...", "event of dlog ( dlog1 - %d)"};
     for (const char* f : kKeptFormats) {
         const wxString format(f);
         const wxString head = format.BeforeFirst('%'), tail = format.AfterFirst('%').Mid(1);
@@ -149,10 +149,9 @@ bool KeptEnglish(const wxString& text) {
 // data-log file lists: the lists' own names of their columns, English in every language.
 bool KeptHeading(const wxString& text) {
     static const char* const kHeadings[] = {
-        "uid",   "function", "Description", "scan(ms)", "Instruction", "op type", "mb adress",
-        "mb func", "index",  "ip",          "Address",  "es8-edlog16", "Triger",  "time",
-        "MType", "Offset",   "Qty",         "Format",   "Bytes",       "file name", "size(bytes)",
-        "Process(%)"};
+        "uid",   "function", "Description", "scan(ms)",    "Instruction", "op type",   "mb adress", "mb func",
+        "index", "ip",       "Address",     "es8-edlog16", "Triger",      "time",      "MType",     "Offset",
+        "Qty",   "Format",   "Bytes",       "file name",   "size(bytes)", "Process(%)"};
     for (const char* h : kHeadings)
         if (text == h) return true;
     return false;
@@ -315,7 +314,9 @@ void CollectGtkTexts(GtkWidget* widget, std::vector<wxString>* texts) {
     if (GTK_IS_CONTAINER(widget))
         gtk_container_forall(
             GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) { CollectGtkTexts(child, static_cast<std::vector<wxString>*>(data)); },
+            [](GtkWidget* child, gpointer data) {
+                CollectGtkTexts(child, static_cast<std::vector<wxString>*>(data));
+            },
             texts);
 }
 
@@ -621,8 +622,8 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
     } kChoosers[] = {{wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "保存", "cfgtool_file_save_zh.png"},
                      {wxFD_OPEN | wxFD_FILE_MUST_EXIST, "打开", "cfgtool_file_open_zh.png"}};
     for (const auto& c : kChoosers) {
-        wxFileDialog chooser(frame, wxGetTranslation("Save as"), wxString::FromUTF8(dir_.path().c_str()), "a.cfg",
-                             "*.cfg", c.style);
+        wxFileDialog chooser(frame, wxGetTranslation("Save as"), wxString::FromUTF8(dir_.path().c_str()),
+                             "a.cfg", "*.cfg", c.style);
         chooser.Show();
         rstest::PumpEvents();
         std::vector<wxString> shown;
@@ -630,7 +631,8 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
         wxString all;
         for (const wxString& t : shown) all += "\n  " + t;
         for (const char* english : kChooserEnglish)
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), wxString(english)), 0) << english << all.utf8_string();
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), wxString(english)), 0)
+                << english << all.utf8_string();
         for (const char* chinese : {"名称", "主目录", "取消", c.button}) {
             const wxString want = wxString::FromUTF8(chinese);
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const wxString& t) { return t.Contains(want); }))

@@ -45,7 +45,8 @@ public:
     void PostLinkEvent(int command, int value, const wxString& text) override {
         frame_.PostLinkEvent(command, value, text);
     }
-    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum, bool canCancel) override {
+    IProgress* BeginProgress(const wxString& title, const wxString& message, int maximum,
+                             bool canCancel) override {
         IProgress* box = frame_.BeginProgress(title, message, maximum, canCancel);
         return box ? new WatchedProgress(box, look_) : nullptr;
     }
