@@ -611,6 +611,8 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
     CloseToolSettings();
     LoadAppSettings();
     OpenWindow(false);
+    // A file in the folder, so the chooser shows its list with the headings.
+    ASSERT_TRUE(rstest::WriteBytes(dir_.File("plant.cfg"), std::vector<uint8_t>(88, 0)));
 
     // GTK's English texts of a file chooser, and the Chinese the chooser shows instead.
     const char* const kChooserEnglish[] = {"Name", "Size", "Modified", "Home", "Cancel", "_Cancel",
