@@ -157,7 +157,8 @@ bool ConfigToolController::CheckDeviceTypeName() {
     const wxString device = GetDeviceTypeName();
     if (device.empty() || !doc_) return false;
     if (doc_->GetMachineType() == device) return true;
-    wxLogWarning("RtuTypeName is not Match! document type:%s  <=> rtu type:%s", doc_->GetMachineType(), device);
+    wxLogWarning(Tr("RtuTypeName is not Match! document type:%s  <=> rtu type:%s"), doc_->GetMachineType(),
+                 device);
     return false;
 }
 
