@@ -157,8 +157,7 @@ bool ConfigToolController::CheckDeviceTypeName() {
     const wxString device = GetDeviceTypeName();
     if (device.empty() || !doc_) return false;
     if (doc_->GetMachineType() == device) return true;
-    wxLogWarning(Tr("RtuTypeName is not Match! document type:%s  <=> rtu type:%s"), doc_->GetMachineType(),
-                 device);
+    wxLogWarning("RtuTypeName is not Match! document type:%s  <=> rtu type:%s", doc_->GetMachineType(), device);
     return false;
 }
 

@@ -2,7 +2,6 @@
 // and the fake prompt: file commands, device-type check, transfers, link commands and reset.
 #include "rtu_fixture.h"
 
-#include "cfgtool/app_settings.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/device_param.h"
@@ -165,15 +164,6 @@ TEST_F(Commands, TypeMismatchRefusesTheTransfersWithTheExactWarning) {
     EXPECT_TRUE(GetConfigImage() == before);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "RtuTypeName is not Match! document type:Tavik52  <=> rtu type:Tavik52Lite");
-
-    // In Chinese the user reads why nothing was sent.
-    ASSERT_TRUE(InstallToolTranslations(kLanguageChinese));
-    log.lines.clear();
-    controller->WriteAll();
-    InstallToolTranslations(kLanguageEnglish);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], wxString::FromUTF8("设备型号不匹配！文档型号：Tavik52  <=> 设备型号：Tavik52Lite"));
-    EXPECT_EQ(Writes(), 0);
 }
 
 TEST_F(Commands, WriteAllThenReadAllLeaveTheSameImageAndMarkAChange) {
