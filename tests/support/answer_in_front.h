@@ -43,6 +43,8 @@ public:
             Stop();
             ADD_FAILURE() << what_ << ": not in front within " << kWaitDeadline.count() << " ms (active: "
                           << Describe(ActiveTopLevel()) << ", on top: " << Describe(TopmostTopLevel()) << ")";
+            // Whatever asks instead ends, so that the test goes on to its end.
+            if (!dialog) dialog = AnyModal();
             if (dialog) dialog->EndModal(wxID_CANCEL);
             return;
         }
@@ -59,6 +61,14 @@ private:
         for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
             auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
             if (dialog && dialog->IsModal() && dialog->IsShown() && match_(dialog)) return dialog;
+        }
+        return nullptr;
+    }
+
+    static wxDialog* AnyModal() {
+        for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+            auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+            if (dialog && dialog->IsModal() && dialog->IsShown()) return dialog;
         }
         return nullptr;
     }
