@@ -9,19 +9,22 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rstest {
 
-class AnswerInFront : public wxTimer {
+class AnswerInFront : public wxTimer, private wxModalDialogHook {
 public:
-    // match picks the shown modal dialog to answer; inFront runs on it once the manager holds it
-    // active on top (checks, pictures, typing); then key goes to it.
+    // match picks the modal dialog to answer; inFront runs on it once the manager holds it active
+    // on top (checks, pictures, typing, clicks); then key goes to it (none when 0).
     AnswerInFront(std::string what, std::function<bool(wxDialog*)> match, std::function<void(wxDialog*)> inFront,
                   int key = WXK_RETURN)
         : what_(std::move(what)),
@@ -29,46 +32,55 @@ public:
           inFront_(std::move(inFront)),
           key_(key),
           start_(std::chrono::steady_clock::now()) {
+        wxModalDialogHook::Register();
         Start(kTickMs);
     }
-    ~AnswerInFront() override { Stop(); }
+    ~AnswerInFront() override {
+        Stop();
+        wxModalDialogHook::Unregister();
+    }
 
     bool Answered() const { return answered_; }
 
     void Notify() override {
-        wxDialog* dialog = Find();
+        wxDialog* dialog = Shown();
         const bool late = std::chrono::steady_clock::now() - start_ > kWaitDeadline;
-        if (!dialog || ActiveTopLevel() != dialog || TopmostTopLevel() != dialog) {
+        if (!dialog || !InFront(dialog)) {
             if (!late) return;
             Stop();
             ADD_FAILURE() << what_ << ": not in front within " << kWaitDeadline.count() << " ms (active: "
                           << Describe(ActiveTopLevel()) << ", on top: " << Describe(TopmostTopLevel()) << ")";
             // Whatever asks instead ends, so that the test goes on to its end.
-            if (!dialog) dialog = AnyModal();
+            if (!dialog && !running_.empty()) dialog = running_.back();
             if (dialog) dialog->EndModal(wxID_CANCEL);
             return;
         }
         Stop();
         if (inFront_) inFront_(dialog);
-        wxUIActionSimulator().Char(key_);
+        if (key_ != 0) wxUIActionSimulator().Char(key_);
         answered_ = true;
     }
 
 private:
     static constexpr int kTickMs = 50;
 
-    wxDialog* Find() const {
-        for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
-            auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
-            if (dialog && dialog->IsModal() && dialog->IsShown() && match_(dialog)) return dialog;
-        }
-        return nullptr;
+    // The toolkit keeps some dialogs off its list of windows (the GTK file chooser): the modal
+    // runs are followed instead.
+    int Enter(wxDialog* dialog) override {
+        running_.emplace_back(dialog);
+        return wxID_NONE;
     }
-
-    static wxDialog* AnyModal() {
-        for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
-            auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
-            if (dialog && dialog->IsModal() && dialog->IsShown()) return dialog;
+    void Exit(wxDialog* dialog) override {
+        for (auto it = running_.rbegin(); it != running_.rend(); ++it)
+            if (*it == dialog) {
+                running_.erase(std::next(it).base());
+                break;
+            }
+    }
+    wxDialog* Shown() const {
+        for (auto it = running_.rbegin(); it != running_.rend(); ++it) {
+            wxDialog* dialog = it->get();
+            if (dialog && dialog->IsShown() && match_(dialog)) return dialog;
         }
         return nullptr;
     }
@@ -78,7 +90,15 @@ private:
     std::function<void(wxDialog*)> inFront_;
     int key_;
     std::chrono::steady_clock::time_point start_;
+    std::vector<wxWeakRef<wxDialog>> running_;
     bool answered_ = false;
 };
+
+// Clicks the middle of a window with the mouse, as a user does.
+inline void ClickOn(wxWindow* window) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    mouse.MouseClick();
+}
 
 }  // namespace rstest
