@@ -21,6 +21,10 @@ constexpr size_t kActiveKept = 32;
 
 bool Shows(const wxWindow* w) { return w && !w->IsBeingDeleted() && w->IsShown(); }
 
+// A window the user can answer a box over: shown and taking input. Notices that stay on top (busy
+// boxes, the start-up picture) go away on their own and would take the box with them.
+bool TakesBoxes(const wxWindow* w) { return Shows(w) && w->IsEnabled() && !w->HasFlag(wxSTAY_ON_TOP); }
+
 wxWindow* TopOf(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullptr; }
 
 }  // namespace
@@ -80,11 +84,11 @@ wxWindow* CPromptParentTracker::ParentFor(wxWindow* fallback) const {
         if (wxWindow* top = TopOf(it->get()); Shows(top)) return top;
     // A window disabled by an application-modal one is not where the user can answer.
     for (auto it = active_.rbegin(); it != active_.rend(); ++it)
-        if (wxTopLevelWindow* w = it->get(); Shows(w) && w->IsEnabled()) return w;
+        if (wxTopLevelWindow* w = it->get(); TakesBoxes(w)) return w;
     // No activation seen (no window manager, or none of ours active yet): the newest window that
     // takes input, which an application-modal window is.
     for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious())
-        if (wxWindow* w = node->GetData(); Shows(w) && w->IsEnabled()) return w;
+        if (wxWindow* w = node->GetData(); TakesBoxes(w)) return w;
     wxWindow* top = TopOf(fallback);
     return Shows(top) ? top : nullptr;
 }

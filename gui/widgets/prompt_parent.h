@@ -23,8 +23,9 @@ public:
 
     // The window a box asked now comes up over: the window that asks (the topmost modal dialog,
     // or a window inside an owner scope, whichever began last); else the top-level window that
-    // was active last and takes input; else the newest shown one that takes input; else the
-    // fallback's top-level window when it shows. Null when no window shows.
+    // was active last and takes input; else the newest shown one that takes input (never a notice
+    // that stays on top); else the fallback's top-level window when it shows. Null when no window
+    // shows.
     wxWindow* ParentFor(wxWindow* fallback) const;
 
     // While it lives, boxes come up over owner (when it shows): for windows whose commands ask

@@ -84,6 +84,16 @@ TEST_F(PromptParent, WithoutActivationsTheNewestWindowThatTakesInputAnswers) {
         wxWindowDisabler modal(main_);
         EXPECT_EQ(tracker.ParentFor(nullptr), main_);
     }
+    // A busy notice stays on top and goes away on its own: never a box's parent.
+    {
+        auto* notice = new wxFrame(main_, wxID_ANY, "Busy", wxDefaultPosition, wxSize(200, 80),
+                                   wxSIMPLE_BORDER | wxFRAME_TOOL_WINDOW | wxSTAY_ON_TOP);
+        notice->Show();
+        Activate(notice);
+        EXPECT_EQ(tracker.ParentFor(main_), other_);
+        notice->Destroy();
+        rstest::PumpEvents();
+    }
     other_->Hide();
     main_->Hide();
     EXPECT_EQ(tracker.ParentFor(main_), nullptr) << "no window shows: the toolkit places the box";
