@@ -7,6 +7,8 @@
 #include "base/app_folders.h"
 #include "base/text.h"
 #include "cfgtool/channels/ui/clf_list.h"
+#include "cfgtool/channels/ui/ip_choice.h"
+#include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
 #include "cfgtool/channels/ui/router_choice.h"
 #include "cfgtool/functions/state_lists.h"
@@ -27,6 +29,7 @@
 #include "dlogtool/ui/sd_file_frame.h"
 #include "gui/about/about_dialog.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/text_entry_dialog.h"
 #include "link/ui/link_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/layout_check.h"
@@ -43,8 +46,10 @@
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
+#include <wx/regex.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -53,6 +58,7 @@
 
 #include <gtk/gtk.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,7 +101,12 @@ bool KeptEnglish(const wxString& text) {
                                         "Info Out Bar.",
                                         "Log window",
                                         kUserFormat,
-                                        CParserTestForm::kExampleFunction};
+                                        CParserTestForm::kExampleFunction,
+                                        // The static IP list asks with these as they stand.
+                                        "Please enter a string",
+                                        "enter the static ip",
+                                        "for example 192.168.1.100",
+                                        "enter the static ip\nfor example 192.168.1.100"};
     for (const char* k : kKept)
         if (text == k) return true;
     for (const char* v : CParserTestForm::kVariableNames)
@@ -265,6 +276,39 @@ private:
     std::string shot_;
 };
 
+// Runs formulas the library refuses in the formula test dialog and looks at each output.
+class LookAtFormulaError : public wxExpectModalBase<parsertestdlg, LookAtFormulaError> {
+public:
+    explicit LookAtFormulaError(ShownTexts* texts) : texts_(texts) {}
+
+protected:
+    int OnInvoked(parsertestdlg* dialog) const override {
+        auto* function = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(parsertestdlg::ID_FUNCTION));
+        auto* output = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(parsertestdlg::ID_OUTPUT));
+        auto* run = dynamic_cast<wxButton*>(dialog->FindWindow(parsertestdlg::ID_RUN));
+        EXPECT_TRUE(function && output && run);
+        if (!function || !output || !run) return wxID_CANCEL;
+        // Unknown name, missing operand, missing bracket, wrong count, empty brackets.
+        for (const char* formula : {"x*q", "x*", "sin(x", "sin(x,y)", "x+()", "3x", ")", "sin x"}) {
+            function->SetValue(formula);
+            wxCommandEvent click(wxEVT_BUTTON, parsertestdlg::ID_RUN);
+            click.SetEventObject(run);
+            run->ProcessWindowEvent(click);
+            EXPECT_FALSE(output->GetValue().empty()) << formula;
+            texts_->Add(wxString("formula test output for ") + formula, output->GetValue());
+        }
+        function->SetValue("x*q");
+        wxCommandEvent click(wxEVT_BUTTON, parsertestdlg::ID_RUN);
+        click.SetEventObject(run);
+        run->ProcessWindowEvent(click);
+        LookAtDialog(texts_, dialog, "formula test dialog with an error", "dlogtool_parser_test_error_zh.png");
+        return wxID_CANCEL;
+    }
+
+private:
+    ShownTexts* texts_;
+};
+
 class ChineseInterface : public cfgwin::ToolWindowTest {
 protected:
     void SetUp() override {
@@ -374,8 +418,40 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     texts.AddWindow("format table", table);
     EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table_zh.png"));
     ExpectWhole(table, "format table");
-    wxTEST_DIALOG(Choose(table, BugsGridFrame::ID_SAVE_ADVANCED),
-                  LookAt<sdformatsavedlg>(&texts, "format save dialog", "dlogtool_format_save_zh.png"));
+    // The save dialog, and over it the box its "ReName..." asks with.
+    {
+        rstest::DialogAnswers answers;
+        answers.answer = [&](wxDialog* d) -> int {
+            if (auto* box = dynamic_cast<MyTextEntryDialog*>(d)) {
+                EXPECT_TRUE(dynamic_cast<sdformatsavedlg*>(box->GetParent())) << "over the save dialog";
+                LookAtDialog(&texts, box, "rename box", "dlogtool_format_rename_zh.png");
+                return wxID_CANCEL;
+            }
+            auto* save = dynamic_cast<sdformatsavedlg*>(d);
+            if (!save) {
+                ADD_FAILURE() << "unexpected dialog " << d->GetTitle();
+                return wxID_CANCEL;
+            }
+            LookAtDialog(&texts, save, "format save dialog", "dlogtool_format_save_zh.png");
+            auto* rename = dynamic_cast<wxButton*>(save->FindWindow(sdformatsavedlg::ID_RENAME));
+            EXPECT_NE(rename, nullptr);
+            if (rename) {
+                // Shown, as in its modal run, so that it can be the box's parent.
+                save->Show();
+                rstest::PumpEvents();
+                wxCommandEvent click(wxEVT_BUTTON, sdformatsavedlg::ID_RENAME);
+                click.SetEventObject(rename);
+                rename->ProcessWindowEvent(click);
+                save->Hide();
+            }
+            return wxID_CANCEL;
+        };
+        answers.Register();
+        Choose(table, BugsGridFrame::ID_SAVE_ADVANCED);
+        answers.Unregister();
+        EXPECT_TRUE(answers.Saw<sdformatsavedlg>());
+        EXPECT_TRUE(answers.Saw<MyTextEntryDialog>());
+    }
     Choose(table, BugsGridFrame::ID_EXIT);
     EXPECT_TRUE(rstest::PumpUntil(
         [&] {
@@ -386,6 +462,8 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
         "the table window closes"));
     wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST),
                   LookAt<parsertestdlg>(&texts, "formula test dialog", "dlogtool_parser_test_zh.png"));
+    // A formula the library refuses: its message, as the output shows it.
+    wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST), LookAtFormulaError(&texts));
 
     wxString list;
     for (const wxString& t : texts.English()) list += "\n  " + t;
@@ -434,6 +512,19 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
                                   : dynamic_cast<fsDlogDirectionSet*>(d) ? "direction"
                                                                          : "other";
         LookAtDialog(&texts, d, name + " dialog", "cfgtool_dialog_" + name + "_zh.png");
+        // The build date reads in Chinese too, not in the compiler's "Sep  4 2017" form.
+        if (dynamic_cast<CAboutDialog*>(d)) {
+            const wxRegEx compilerDate(
+                "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}");
+            int dates = 0;
+            for (wxWindow* w : d->GetChildren()) {
+                if (!dynamic_cast<wxStaticText*>(w)) continue;
+                EXPECT_FALSE(compilerDate.Matches(w->GetLabel()))
+                    << "about box: " << w->GetLabel().utf8_string();
+                dates += wxRegEx(U8("[0-9]{4}年[0-9]{1,2}月[0-9]{1,2}日")).Matches(w->GetLabel());
+            }
+            EXPECT_EQ(dates, 1) << "the about box shows its build date once";
+        }
         return wxID_CANCEL;
     };
     answers.Register();
@@ -496,6 +587,49 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
         CMessageBox box(frame, wxGetTranslation("CurrentPage page not apply!"),
                         wxGetTranslation("communication settings"), b.style);
         LookAtDialog(&texts, &box, "message box", b.shot);
+    }
+
+    // The text entry boxes of the remote host choice (address and DNS name) and of the static IP
+    // list, each over the window that opened it.
+    {
+        auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
+        auto* host = new myIPChoice(panel, wxID_ANY, wxPoint(10, 10));
+        host->Setup(true);
+        IpAddressListModel addresses;
+        addresses.SetMaxCount(4);
+        auto* ips = new ipGroupListCtrl(&addresses, panel, wxID_ANY, wxPoint(10, 50), wxSize(300, 120));
+        rstest::PumpEvents();
+        const char* const kShots[] = {"cfgtool_host_address_box_zh.png", "cfgtool_host_dns_box_zh.png",
+                                      "cfgtool_ip_list_box_zh.png"};
+        size_t boxes = 0;
+        rstest::DialogAnswers answers;
+        answers.answer = [&](wxDialog* d) -> int {
+            auto* box = dynamic_cast<MyTextEntryDialog*>(d);
+            if (!box || boxes >= std::size(kShots)) {
+                ADD_FAILURE() << "unexpected dialog " << d->GetTitle();
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(box->GetParent(), frame) << kShots[boxes];
+            LookAtDialog(&texts, box, "text entry box", kShots[boxes++]);
+            return wxID_CANCEL;
+        };
+        answers.Register();
+        for (int item : {1, 2}) {
+            host->SetSelection(item);
+            wxCommandEvent chosen(wxEVT_CHOICE, host->GetId());
+            chosen.SetEventObject(host);
+            chosen.SetInt(item);
+            host->ProcessWindowEvent(chosen);
+        }
+        wxListEvent add(wxEVT_LIST_KEY_DOWN, ips->GetId());
+        add.SetEventObject(ips);
+        add.SetKeyCode(WXK_F2);
+        add.SetIndex(-1);
+        ips->ProcessWindowEvent(add);
+        answers.Unregister();
+        EXPECT_EQ(boxes, std::size(kShots));
+        panel->Destroy();
+        rstest::PumpEvents();
     }
 
     // The state lists' menus begin with their title item.
