@@ -22,6 +22,7 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -86,10 +87,16 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
     ASSERT_TRUE(rstest::PumpUntilInFront(device, "the device window is in front"));
 
     {
-        // (Enter would open the focused device type list.)
+        // OK pressed (Enter would open the focused device type list).
         rstest::AnswerInFront addOk(
             "the device dialog", [](wxDialog* d) { return d->GetName() == "dialog"; },
-            [](wxDialog* d) { rstest::ClickOn(d->FindWindow(wxID_OK)); }, 0);
+            [](wxDialog* d) {
+                wxWindow* ok = d->FindWindow(wxID_OK);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+                click.SetEventObject(ok);
+                ok->ProcessWindowEvent(click);
+            },
+            0);
         Command(device, ID_DEVICE_ADD);
         EXPECT_TRUE(addOk.Answered());
     }
@@ -121,9 +128,18 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
             "the Save As chooser", [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; },
             [&](wxDialog* chooser) {
                 EXPECT_EQ(chooser->GetParent(), device);
-                static_cast<wxFileDialog*>(chooser)->SetPath(wxString::FromUTF8(path.c_str()));
-                rstest::PumpEvents();
-            });
+                // The chooser takes a folder in its own time: Enter only once it names the file.
+                auto* files = static_cast<wxFileDialog*>(chooser);
+                files->SetPath(wxString::FromUTF8(path.c_str()));
+                const ::testing::AssertionResult named = rstest::PumpUntil(
+                    [&] { return files->GetPath() == wxString::FromUTF8(path.c_str()); }, "the chooser names the file");
+                EXPECT_TRUE(named);
+                if (named)
+                    wxUIActionSimulator().Char(WXK_RETURN);
+                else
+                    files->EndModal(wxID_CANCEL);
+            },
+            0);
         Command(device, ID_DEVICE_SAVE);
         EXPECT_TRUE(save.Answered());
     }
@@ -139,7 +155,8 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
     EXPECT_EQ(frame_->GetIOConfigFrame(), device);
     EXPECT_TRUE(rstest::PumpUntilInFront(device, "the tool shows the minimised device window"));
     EXPECT_TRUE(rstest::PumpUntil([&] { return !device->IsIconized(); }, "the device window is no longer minimised"));
-    EXPECT_FALSE(frame_->IsIconized());
+    // The manager minimised the main window with it, and shows it again with it.
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !frame_->IsIconized(); }, "the main window is no longer minimised"));
 
     // Working in the main window leaves the device window above it, and its tool closes it.
     frame_->Raise();

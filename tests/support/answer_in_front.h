@@ -24,7 +24,7 @@ namespace rstest {
 class AnswerInFront : public wxTimer, private wxModalDialogHook {
 public:
     // match picks the modal dialog to answer; inFront runs on it once the manager holds it active
-    // on top (checks, pictures, typing, clicks); then key goes to it (none when 0).
+    // on top (checks, pictures, typing, pressing a button); then key goes to it (none when 0).
     AnswerInFront(std::string what, std::function<bool(wxDialog*)> match, std::function<void(wxDialog*)> inFront,
                   int key = WXK_RETURN)
         : what_(std::move(what)),
@@ -93,12 +93,5 @@ private:
     std::vector<wxWeakRef<wxDialog>> running_;
     bool answered_ = false;
 };
-
-// Clicks the middle of a window with the mouse, as a user does.
-inline void ClickOn(wxWindow* window) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    mouse.MouseClick();
-}
 
 }  // namespace rstest
