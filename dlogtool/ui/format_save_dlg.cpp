@@ -43,7 +43,9 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
     top->Add(mode, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, Tr("OK")), 0, wxALL, 6);
+    wxButton* ok = new wxButton(this, wxID_OK, Tr("OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, Tr("Cancel")), 0, wxALL, 6);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
 
@@ -66,6 +68,8 @@ void sdformatsavedlg::OnOk(wxCommandEvent&) {
     wxString message;
     if (!form_.Validate(&message)) {
         UserPrompt().ShowError(message, GetTitle());
+        // The name field is read-only: the message sends the user to "ReName...".
+        if (wxWindow* rename = FindWindow(ID_RENAME)) rename->SetFocus();
         return;
     }
     // Ends a modal run, or hides the dialog when it was shown without one.

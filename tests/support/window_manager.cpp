@@ -97,6 +97,13 @@ wxTopLevelWindow* TopmostTopLevel() {
     return stacked.empty() ? nullptr : stacked.back();
 }
 
+bool InFront(wxTopLevelWindow* window) {
+    const Window xid = window ? XidOf(window) : 0;
+    const std::vector<Window> active = RootWindows("_NET_ACTIVE_WINDOW");
+    const std::vector<Window> stacked = RootWindows("_NET_CLIENT_LIST_STACKING");
+    return xid && !active.empty() && active.front() == xid && !stacked.empty() && stacked.back() == xid;
+}
+
 std::string Describe(const wxTopLevelWindow* window) {
     if (!window)
         return "no window of the program";

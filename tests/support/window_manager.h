@@ -28,6 +28,10 @@ std::vector<wxTopLevelWindow*> StackedTopLevels();
 // The program's top-level window the manager stacks above all its others, or nullptr.
 wxTopLevelWindow* TopmostTopLevel();
 
+// True when the manager holds the window active and stacks it above every other; unlike
+// ActiveTopLevel, also for windows the toolkit keeps off its list (the GTK file chooser).
+bool InFront(wxTopLevelWindow* window);
+
 // Waits (handling events) until the window is active and stacked above the program's others.
 ::testing::AssertionResult PumpUntilInFront(wxTopLevelWindow* window, const std::string& what);
 
