@@ -2,7 +2,7 @@
 #include "dlogtool/ui/parser_test_dlg.h"
 
 #include "dlogtool/dlog_types.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -87,6 +87,8 @@ void parsertestdlg::BuildControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 4);
 
     SetSizer(top);
+    // Escape quits it as "&Quit" does: it has no Cancel button for Escape to press.
+    SetEscapeId(ID_QUIT);
     // The controls need more room than the dialog's nominal size.
     SetMinSize(GetSize());
     Fit();

@@ -62,6 +62,8 @@ Stl80Dlg::Stl80Dlg(wxWindow* parent)
     top->Add(texts, 1, wxEXPAND);
 
     SetSizerAndFit(top);
+    // Its "close" is no Cancel button, so Escape would find nothing to press.
+    SetEscapeId(kCloseId);
     Centre();
 }
 
