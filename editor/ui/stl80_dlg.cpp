@@ -20,8 +20,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
-                              wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+// Not resizable: a window manager draws a resizable window's handle along its bottom edge, where
+// it reads as a control cut off; the panes show a dump line and a statement line whole and scroll.
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxTAB_TRAVERSAL;
 
 wxTextCtrl* FixedPitchText(wxWindow* parent, int id, int width) {
     auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, 240),

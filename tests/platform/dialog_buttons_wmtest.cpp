@@ -99,7 +99,6 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
             EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
         } else {
             rstest::PressKey(WXK_RETURN);
-            rstest::PumpFor(std::chrono::milliseconds(300));
             EXPECT_TRUE(dialog.IsModal()) << "Enter ended the dialog";
         }
     });

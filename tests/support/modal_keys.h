@@ -1,7 +1,8 @@
-// A modal dialog driven from the keyboard as a user does, through the X server: the dialog runs
-// its own modal loop, the test types into it from inside that loop. Under a window manager.
-// Usage: int rc = rstest::ShowModalDriven(dlg, [&] { EXPECT_TRUE(rstest::TypeInto(field, "abc"));
-//                                                  EXPECT_TRUE(rstest::PressUntilEnded(dlg, WXK_RETURN)); });
+// Modal dialogs driven from the keyboard as a user does, through the X server, under a window
+// manager: the dialog runs its own modal loop and the test types into it from inside that loop.
+// Usage: rstest::DriveNextModal([&] { ChooseMenuItem(); }, [&](wxDialog& d) {
+//            EXPECT_TRUE(rstest::TypeInto(field, "abc"));
+//            EXPECT_TRUE(rstest::PressUntilEnded(d, WXK_RETURN)); });
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,25 +15,31 @@ class wxWindow;
 
 namespace rstest {
 
-// What ShowModalDriven returns when drive() left the dialog open.
+// The code a dialog gets when the test left it open.
 inline constexpr int kLeftOpen = -2;
 
-// Shows the dialog modally and, once the window manager holds it active and in front, runs drive()
-// inside its modal loop. A dialog still open after drive() is ended with kLeftOpen, so a test never
-// hangs. Returns ShowModal's code.
-int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
+// Runs open(), which shows a modal dialog (a command, or ShowModal itself). Once the window manager
+// holds that dialog active and in front, drive() runs inside its modal loop; a dialog still open
+// after drive() is ended with kLeftOpen, so a test never hangs. Fails when no modal dialog came.
+::testing::AssertionResult DriveNextModal(const std::function<void()>& open,
+                                          const std::function<void(wxDialog&)>& drive);
 
-// Gives the control the keyboard focus (waiting until it has it) and types the text (ASCII).
-::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text);
+// Shows the dialog modally through DriveNextModal and returns ShowModal's code (kLeftOpen when the
+// dialog never came in front).
+int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
 
 // Gives the control the keyboard focus, waiting until it has it.
 ::testing::AssertionResult FocusOn(wxWindow* control);
+
+// Gives the control the keyboard focus and types the text (ASCII); a text field's old text is
+// selected first, so the typing replaces it.
+::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text);
 
 // Presses one key (a wx key code) where the focus is and handles events until the dialog has
 // ended its modal loop; fails when it is still open after the deadline.
 ::testing::AssertionResult PressUntilEnded(wxDialog& dialog, int key);
 
-// Presses one key and handles what it caused, for keys that must not end anything.
+// Presses one key and handles events a while, for keys that must not end anything.
 void PressKey(int key);
 
 }  // namespace rstest
