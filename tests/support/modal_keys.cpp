@@ -6,11 +6,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/textentry.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <chrono>
-#include <memory>
 
 namespace rstest {
 namespace {
@@ -33,29 +33,29 @@ wxDialog* ShownModalDialog() {
 struct Drive {
     std::function<void(wxDialog&)> drive;
     std::chrono::steady_clock::time_point deadline;
-    bool opened = false;  // open() has returned: nothing more to drive
+    wxTimer timer;  // looks for the dialog from whatever event loop runs: open()'s, the dialog's
     bool driven = false;
     std::string failure;
 };
 
-// Runs in the event loop that the dialog's ShowModal runs, or (the dialog not yet shown) comes
-// again later: open() may handle events before it shows the dialog.
-void TryDrive(const std::shared_ptr<Drive>& state) {
-    if (state->opened || state->driven) return;
+void TryDrive(Drive& state) {
     wxDialog* dialog = ShownModalDialog();
     if (!dialog) {
-        if (std::chrono::steady_clock::now() < state->deadline)
-            wxTheApp->CallAfter([state] { TryDrive(state); });
-        else
-            state->failure = "no modal dialog came";
+        if (std::chrono::steady_clock::now() >= state.deadline && state.failure.empty())
+            state.failure = "no modal dialog came";
         return;
     }
-    state->driven = true;
+    state.timer.Stop();
+    if (!state.failure.empty()) {
+        dialog->EndModal(kLeftOpen);  // too late to drive: never left hanging
+        return;
+    }
+    state.driven = true;
     const ::testing::AssertionResult front = PumpUntilInFront(dialog, "the dialog is in front");
     if (front)
-        state->drive(*dialog);
+        state.drive(*dialog);
     else
-        state->failure = front.message();
+        state.failure = front.message();
     if (dialog->IsModal()) dialog->EndModal(kLeftOpen);
 }
 
@@ -63,14 +63,15 @@ void TryDrive(const std::shared_ptr<Drive>& state) {
 
 ::testing::AssertionResult DriveNextModal(const std::function<void()>& open,
                                           const std::function<void(wxDialog&)>& drive) {
-    auto state = std::make_shared<Drive>();
-    state->drive = drive;
-    state->deadline = std::chrono::steady_clock::now() + kWaitDeadline;
-    wxTheApp->CallAfter([state] { TryDrive(state); });
+    Drive state;
+    state.drive = drive;
+    state.deadline = std::chrono::steady_clock::now() + kWaitDeadline;
+    state.timer.Bind(wxEVT_TIMER, [&state](wxTimerEvent&) { TryDrive(state); });
+    state.timer.Start(20);
     open();
-    state->opened = true;
-    if (!state->failure.empty()) return ::testing::AssertionFailure() << state->failure;
-    if (!state->driven) return ::testing::AssertionFailure() << "no modal dialog came";
+    state.timer.Stop();
+    if (!state.failure.empty()) return ::testing::AssertionFailure() << state.failure;
+    if (!state.driven) return ::testing::AssertionFailure() << "no modal dialog came";
     return ::testing::AssertionSuccess();
 }
 
