@@ -87,8 +87,7 @@ void parsertestdlg::BuildControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 4);
 
     SetSizer(top);
-    // Escape quits it as "&Quit" does: it has no Cancel button for Escape to press.
-    SetEscapeId(ID_QUIT);
+    CloseOnEscape(this);
     // The controls need more room than the dialog's nominal size.
     SetMinSize(GetSize());
     Fit();

@@ -27,6 +27,7 @@
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/rung.h"
+#include "platform/gui/dialog_buttons.h"
 
 namespace {
 
@@ -350,16 +351,7 @@ CladderFindReplaceDialog::CladderFindReplaceDialog(wxWindow* parent, const wxStr
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     Centre();
-    Bind(wxEVT_CHAR_HOOK, &CladderFindReplaceDialog::OnCharHook, this);
-}
-
-// Escape closes it as the close box does: its closing has no Cancel button for Escape to press.
-void CladderFindReplaceDialog::OnCharHook(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
-        Close();
-        return;
-    }
-    event.Skip();
+    CloseOnEscape(this);
 }
 
 CladderFindReplaceDialog::~CladderFindReplaceDialog() {

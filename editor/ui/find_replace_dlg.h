@@ -114,7 +114,6 @@ private:
 
     void OnClose(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    void OnCharHook(wxKeyEvent& event);
     void OnNext(wxCommandEvent& event);
     void OnReplace(wxCommandEvent& event);
     void OnReplaceAll(wxCommandEvent& event);

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "base/app_folders.h"
+#include "platform/gui/dialog_buttons.h"
 
 wxBEGIN_EVENT_TABLE(Stl80Dlg, wxDialog)
     EVT_BUTTON(Stl80Dlg::kOpenId, Stl80Dlg::OnOpen)
@@ -63,8 +64,7 @@ Stl80Dlg::Stl80Dlg(wxWindow* parent)
     top->Add(texts, 1, wxEXPAND);
 
     SetSizerAndFit(top);
-    // Its "close" is no Cancel button, so Escape would find nothing to press.
-    SetEscapeId(kCloseId);
+    CloseOnEscape(this);
     Centre();
 }
 

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -54,4 +55,15 @@ void MakeDefaultButton(wxButton* button) {
         top->Unbind(wxEVT_CHAR_HOOK, &OnDialogCharHook);  // once, however often it is called
         top->Bind(wxEVT_CHAR_HOOK, &OnDialogCharHook);
     }
+}
+
+void CloseOnEscape(wxDialog* dialog) {
+    if (!dialog)
+        return;
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            dialog->Close();
+        else
+            event.Skip();
+    });
 }
