@@ -2,6 +2,7 @@
 #include "dlogtool/ui/format_save_dlg.h"
 
 #include "base/user_prompt.h"
+#include "gui/widgets/text_entry_dialog.h"
 #include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
@@ -9,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 
 namespace {
 
@@ -57,7 +57,7 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
 void sdformatsavedlg::OnRename(wxCommandEvent&) {
     // A cancelled box answers an empty text, which OK then refuses.
     const wxString answer =
-        wxGetTextFromUser(Tr("Enter an new device name to save."), Tr("Text input"), form_.DeviceName(), this);
+        AskTextFromUser(Tr("Enter an new device name to save."), Tr("Text input"), form_.DeviceName(), this);
     form_.Rename(answer);
     name_->SetValue(form_.DeviceName());
 }

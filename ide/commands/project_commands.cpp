@@ -345,19 +345,20 @@ void ProjectCommands::SaveTextFile() {
         name.SetExt("txt");
     wxFile file;
     if (!file.Create(name.GetFullPath(), true, wxS_DEFAULT))
-        host_.ReportError(wxString::Format(U8("无法创建文件 %s"), name.GetFullPath()));
+        host_.ReportError(wxString::Format(U8("Could not create the file %s\n无法创建文件 %s"), name.GetFullPath(),
+                                           name.GetFullPath()));
 }
 
 bool ProjectCommands::ExportMemoryMap() {
     CLadderDoc* doc = host_.GetDocument();
     if (!doc)
         return false;
-    const wxString folder = host_.ChooseFolder(U8("导出内存映像的文件夹"));
+    const wxString folder = host_.ChooseFolder(U8("Folder for the memory map(导出内存映像的文件夹)"));
     if (folder.empty())
         return false;
     CCommandBusy busy(host_);
     if (host_.GetSourceManager().PackSourceImage(doc->GetPath()) != CLadderSrcMrg::kPackOk) {
-        host_.ReportWarning(U8("缺资源，无法打包源程序！"));
+        host_.ReportWarning(U8("The ladder source could not be packed!\n缺资源，无法打包源程序！"));
         return false;
     }
     if (!CompileProject(*doc, host_.GetCompileOutputs())) {
@@ -377,36 +378,47 @@ bool ProjectCommands::ExportMemoryMap() {
                     WriteRaw(folder, "MenMapMake_PrgAndSrc.Bin", programAndSource) &&
                     WriteRaw(folder, "MenMapMake_PrgAndSrcINV.Bin", SwapWords(programAndSource));
     if (!ok) {
-        host_.ReportError(wxString::Format(U8("无法写入文件夹 %s"), folder));
+        host_.ReportError(
+            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder));
         return false;
     }
     const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,
                                                      GetProgramFolder());
     if (!packs.plcPack.empty())
-        host_.OutputMessage(wxString::Format(U8("映像包已写入 %s"), packs.plcPack));
+        host_.OutputMessage(wxString::Format(U8("Image pack written(映像包已写入) %s"), packs.plcPack));
     for (const wxString& rom : packs.romPacks)
-        host_.OutputMessage(wxString::Format(U8("ROM映像包已写入 %s"), rom));
+        host_.OutputMessage(wxString::Format(U8("ROM image pack written(ROM映像包已写入) %s"), rom));
     if (!packs.missingFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
-                                             GetProgramFolder(), JoinNames(packs.missingFirmware)));
+        host_.ReportWarning(wxString::Format(U8("The program folder %s lacks the firmware files %s: no ROM image pack "
+                                                "was made.\n程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
+                                             GetProgramFolder(), JoinNames(packs.missingFirmware), GetProgramFolder(),
+                                             JoinNames(packs.missingFirmware)));
     if (!packs.unreadableFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("无法读取固件文件 %s，未生成ROM映像包。"),
-                                             JoinNames(packs.unreadableFirmware)));
+        host_.ReportWarning(wxString::Format(U8("Could not read the firmware files %s: no ROM image pack was made.\n"
+                                                "无法读取固件文件 %s，未生成ROM映像包。"),
+                                             JoinNames(packs.unreadableFirmware), JoinNames(packs.unreadableFirmware)));
     if (!packs.badFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("固件文件 %s 不是固件映像包，未生成ROM映像包。"),
-                                             JoinNames(packs.badFirmware)));
+        host_.ReportWarning(wxString::Format(U8("The firmware files %s are not firmware image packs: no ROM image pack "
+                                                "was made.\n固件文件 %s 不是固件映像包，未生成ROM映像包。"),
+                                             JoinNames(packs.badFirmware), JoinNames(packs.badFirmware)));
     if (packs.firmwareParts > 0)
-        host_.ReportWarning(wxString::Format(U8("固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
+        host_.ReportWarning(wxString::Format(U8("The firmware files %s hold %d parts: with the project's image they "
+                                                "pass the %d parts of a ROM image pack, so no ROM image pack was made.\n"
+                                                "固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
                                                 "未生成ROM映像包。"),
                                              JoinNames(FirmwareImageFiles()), static_cast<int>(packs.firmwareParts),
-                                             static_cast<int>(kMaxPackParts)));
+                                             static_cast<int>(kMaxPackParts), JoinNames(FirmwareImageFiles()),
+                                             static_cast<int>(packs.firmwareParts), static_cast<int>(kMaxPackParts)));
     if (packs.plcPack.empty() || packs.failed) {
         host_.ReportError(packs.failedPack.empty()
-                              ? wxString::Format(U8("无法写入映像包到文件夹 %s"), folder)
-                              : wxString::Format(U8("无法写入映像包 %s"), packs.failedPack));
+                              ? wxString::Format(U8("Could not write the image pack into the folder %s\n"
+                                                    "无法写入映像包到文件夹 %s"),
+                                                 folder, folder)
+                              : wxString::Format(U8("Could not write the image pack %s\n无法写入映像包 %s"),
+                                                 packs.failedPack, packs.failedPack));
         return false;
     }
-    host_.OutputMessage(wxString::Format(U8("内存映像已导出到 %s"), folder));
+    host_.OutputMessage(wxString::Format(U8("Memory map exported to(内存映像已导出到) %s"), folder));
     return true;
 }
 

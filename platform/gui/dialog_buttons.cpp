@@ -47,6 +47,15 @@ wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label) {
     return button;
 }
 
+void SetOwnLabel(wxButton* button, const wxString& label) {
+    if (!button)
+        return;
+    const wxWindowID id = button->GetId();
+    button->SetId(wxID_ANY);
+    button->SetLabel(label);
+    button->SetId(id);
+}
+
 void MakeDefaultButton(wxButton* button) {
     if (!button)
         return;

@@ -15,6 +15,11 @@ class wxDialog;
 // default button (MakeDefaultButton).
 wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label);
 
+// Gives a button made with a standard id (a standard dialog's, a std button sizer's) the label
+// given, as MakeLabelButton does: wxGTK takes a label that matches the id's stock label for the
+// stock item and shows GTK's text for it.
+void SetOwnLabel(wxButton* button, const wxString& label);
+
 // Makes the button the default of its dialog: Enter in a field of the dialog presses it. Fields
 // that use Enter themselves keep it: a multi-line text, a text whose Enter is handled, and a
 // focused button, which Enter presses instead.
