@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -109,7 +110,14 @@ TEST_P(LinkDialogKeys, EveryPanelShowsWholeWithoutAResizeHandle) {
     for (int panel = 0; panel < 3; ++panel) {
         SCOPED_TRACE(kPanels[panel]);
         CComSelDlg dialog(frame_, link_, wxID_ANY, "communication settings");
-        dialog.ShowPanel(panel);
+        // Its radio button chosen, as a click does.
+        auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(ID_COMSEL_SERIAL + panel));
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        wxCommandEvent chosen(wxEVT_RADIOBUTTON, radio->GetId());
+        chosen.SetEventObject(radio);
+        chosen.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(chosen);
         rstest::ShowModalDriven(dialog, [&] {
             EXPECT_TRUE(rstest::PumpUntil([&] { return rstest::FrameExtentsOf(&dialog).bottom >= 0; },
                                           "the window manager frames the dialog"));
