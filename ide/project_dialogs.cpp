@@ -12,6 +12,7 @@
 #include "ide/main_frame.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -118,8 +119,8 @@ CTypeChangeDLG::CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& 
     top->Add(grid, 0, wxALL, 5);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(220, 20, 1);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     layout_ = top;
     SetSizer(top);
@@ -220,8 +221,8 @@ CPasswordDlg::CPasswordDlg(wxWindow* parent, wxWindowID id, const wxString& titl
     top->Add(show_, 0, wxALL, 5);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, U8("OK确定")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, U8("Cancle取消")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, U8("OK确定")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, U8("Cancle取消")), 0, wxALL, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &CPasswordDlg::OnOK, this, wxID_OK);

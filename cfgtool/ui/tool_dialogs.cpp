@@ -4,7 +4,7 @@
 #include "cfgtool/app_settings.h"
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/tool_command_ids.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

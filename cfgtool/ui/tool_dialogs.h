@@ -1,5 +1,7 @@
 // The configuration tool's two small dialogs: dlg_fileNew (File > New: the machine type) and
-// qx5OptionsDialog (the user-interface language, in force at the next start).
+// qx5OptionsDialog (the user-interface language, in force at the next start). Neither is resizable:
+// nothing in them grows, and a window manager draws a resizable window's handle along its bottom
+// edge, where it reads as a control cut off.
 #pragma once
 
 #include <wx/dialog.h>
@@ -11,7 +13,7 @@ public:
     dlg_fileNew() = default;
     dlg_fileNew(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxSize(400, 300),
-                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     // The chosen machine type; empty when none was chosen.
     wxString GetMachineType() const;
     wxComboBox* MachineCombo() const { return machines_; }
@@ -26,7 +28,7 @@ public:
     qx5OptionsDialog() = default;
     qx5OptionsDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                      const wxSize& size = wxSize(400, 300),
-                     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+                     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     void CreateControls();
     // Puts the stored language into the combo box.
     void LoadSettings();

@@ -4,11 +4,11 @@
 #include "base/user_prompt.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
-#include "cfgtool/device_param.h"
 #include "cfgtool/config_pages.h"
+#include "cfgtool/device_param.h"
 #include "cfgtool/tool_command_ids.h"
 #include "gui/ui/form_binder.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -2,6 +2,7 @@
 #include "ctrlconfig/ui/io_config_dlg.h"
 
 #include "base/user_prompt.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -73,10 +74,8 @@ void IOConfigDlgLayout(wxWindow* dialog, bool fit, bool setSizer) {
     auto* bottom = new wxBoxSizer(wxVERTICAL);
     bottom->Add(new wxStaticLine(dialog, kDeviceLine, wxDefaultPosition, wxSize(20, -1)), 0, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(dialog, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(dialog, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     bottom->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     main->Add(bottom, 0, wxEXPAND);
 

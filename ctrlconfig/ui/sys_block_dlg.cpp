@@ -8,6 +8,7 @@
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -369,8 +370,8 @@ CSysBlockDlg::CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CProgramTransfers*
     buttons->Add(30, 20);
     buttons->Add(new wxButton(this, ID_READ_CONTROLLER, U8("Read controller 读取controller")), 0, wxALL, 4);
     buttons->Add(100, 20, 1);
-    buttons->Add(new wxButton(this, wxID_OK, U8("OK确定")), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, U8("Cancel取消")), 0, wxALL, 4);
+    buttons->Add(MakeLabelButton(this, wxID_OK, U8("OK确定")), 0, wxALL, 4);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, U8("Cancel取消")), 0, wxALL, 4);
     top->Add(buttons, 0, wxEXPAND | wxALL, 4);
     SetSizerAndFit(top);
     notebook_->SetSelection(0);

@@ -3,6 +3,7 @@
 
 #include "base/user_prompt.h"
 #include "gui/widgets/text_entry_dialog.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -43,10 +44,8 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
     top->Add(mode, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    wxButton* ok = new wxButton(this, wxID_OK, Tr("OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, Tr("Cancel")), 0, wxALL, 6);
+    buttons->Add(MakeLabelButton(this, wxID_OK, Tr("OK")), 0, wxALL, 6);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, Tr("Cancel")), 0, wxALL, 6);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
 
     SetSizer(top);

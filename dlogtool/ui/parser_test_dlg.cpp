@@ -3,7 +3,7 @@
 
 #include "dlogtool/dlog_types.h"
 #include "gui/widgets/first_show.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -88,6 +88,7 @@ void parsertestdlg::BuildControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 4);
 
     SetSizer(top);
+    CloseOnEscape(this);
     // The controls need more room than the dialog's nominal size.
     SetMinSize(GetSize());
     Fit();

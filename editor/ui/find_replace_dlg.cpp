@@ -27,6 +27,7 @@
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/rung.h"
+#include "platform/gui/dialog_buttons.h"
 
 namespace {
 
@@ -350,6 +351,7 @@ CladderFindReplaceDialog::CladderFindReplaceDialog(wxWindow* parent, const wxStr
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     Centre();
+    CloseOnEscape(this);
 }
 
 CladderFindReplaceDialog::~CladderFindReplaceDialog() {

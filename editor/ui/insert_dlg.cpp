@@ -2,6 +2,7 @@
 #include "editor/ui/insert_dlg.h"
 
 #include "base/text.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/radiobox.h>
@@ -32,7 +33,7 @@ CInsertDlg::CInsertDlg(wxWindow* parent)
     countBox->Add(count_, 0, wxALL | wxEXPAND, 5);
     auto* ok = new wxButton(this, wxID_OK, U8("插入"), wxDefaultPosition, wxSize(80, -1));
     auto* cancel = new wxButton(this, wxID_CANCEL, U8("取消"), wxDefaultPosition, wxSize(80, -1));
-    ok->SetDefault();
+    MakeDefaultButton(ok);
 
     auto* grid = new wxFlexGridSizer(2, 10, 10);
     grid->Add(object_, 0, wxEXPAND);

@@ -5,6 +5,7 @@
 #include "editor/instruction_catalog.h"
 #include "model/cpu_types.h"
 #include "model/instruction_table.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -96,8 +97,8 @@ void CInstBrwz::BuildLayout() {
     BuildPage(2, U8("功能指令"), U8("选定功能"), U8("功能指令分类"), U8("功能指令列表"), "LD");
     top->Add(notebook_, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(new wxButton(this, wxID_OK, U8("确定")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, U8("取消")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, U8("确定")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, U8("取消")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALL, 5);
     SetSizer(top);
     top->SetSizeHints(this);

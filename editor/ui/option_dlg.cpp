@@ -2,12 +2,13 @@
 #include "editor/ui/option_dlg.h"
 
 #include "base/text.h"
-#include "ladderview/ui/dc_painter.h"
 #include "editor/ui/ladder_tabs.h"
+#include "ladderview/ui/dc_painter.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -285,11 +286,9 @@ COptionDlg::COptionDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
                               wxDefaultValidator, "button"),
                  0, wxALIGN_CENTRE | wxALL, 5);
     buttons->Add(200, 20, 0, wxALIGN_CENTRE | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, U8("OK确定"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "button"),
+    buttons->Add(MakeLabelButton(this, wxID_OK, U8("OK确定")),
                  0, wxALIGN_CENTRE | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, U8("Cancel取消"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "button"),
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, U8("Cancel取消")),
                  0, wxALIGN_CENTRE | wxALL, 5);
     column->Add(buttons, 0, wxALIGN_CENTRE | wxALL, 5);
     SetSizer(column);

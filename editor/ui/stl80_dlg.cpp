@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "base/app_folders.h"
+#include "platform/gui/dialog_buttons.h"
 
 wxBEGIN_EVENT_TABLE(Stl80Dlg, wxDialog)
     EVT_BUTTON(Stl80Dlg::kOpenId, Stl80Dlg::OnOpen)
@@ -20,8 +21,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
-                              wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+// Not resizable: a window manager draws a resizable window's handle along its bottom edge, where
+// it reads as a control cut off; the panes show a dump line and a statement line whole and scroll.
+constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxTAB_TRAVERSAL;
 
 wxTextCtrl* FixedPitchText(wxWindow* parent, int id, int width) {
     auto* text = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, 240),
@@ -62,6 +64,7 @@ Stl80Dlg::Stl80Dlg(wxWindow* parent)
     top->Add(texts, 1, wxEXPAND);
 
     SetSizerAndFit(top);
+    CloseOnEscape(this);
     Centre();
 }
 

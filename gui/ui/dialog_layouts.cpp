@@ -2,6 +2,7 @@
 #include "gui/ui/dialog_layouts.h"
 
 #include "base/text.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -87,10 +88,8 @@ wxStaticBoxSizer* Group(wxWindow* parent, const char* label, int orient) {
 void PutOkCancel(wxWindow* parent, wxSizer* into) {
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     Put(into, buttons, CA);
-    wxButton* ok = Button(parent, wxID_OK, "OK确定");
-    ok->SetDefault();
-    Put(buttons, ok, CA);
-    Put(buttons, Button(parent, wxID_CANCEL, "Cancel取消"), CA);
+    Put(buttons, MakeLabelButton(parent, wxID_OK, U8("OK确定")), CA);
+    Put(buttons, MakeLabelButton(parent, wxID_CANCEL, U8("Cancel取消")), CA);
 }
 
 void Install(wxWindow* parent, wxSizer* outer, bool callFit, bool setSizer, bool autoLayout) {
@@ -222,8 +221,8 @@ wxSizer* NewProgramLayout(wxWindow* parent, bool callFit, bool setSizer) {
         CA);
     wxBoxSizer* okCancel = new wxBoxSizer(wxVERTICAL);
     Put(typeRow, okCancel, CA, 15);
-    Put(okCancel, Button(parent, wxID_OK, "OK"), CA);
-    Put(okCancel, Button(parent, wxID_CANCEL, "Cancel"), CA);
+    Put(okCancel, MakeLabelButton(parent, wxID_OK, "OK"), CA);
+    Put(okCancel, MakeLabelButton(parent, wxID_CANCEL, "Cancel"), CA);
 
     wxBoxSizer* kindRow = new wxBoxSizer(wxHORIZONTAL);
     Put(top, kindRow, C);

@@ -2,7 +2,7 @@
 #include "gui/widgets/text_entry_dialog.h"
 
 #include "gui/widgets/first_show.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -5,6 +5,7 @@
 #include "base/user_prompt.h"
 #include "link/rs232.h"
 #include "link/variant_text.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -76,11 +77,8 @@ CDownLoadObjSelDlg::CDownLoadObjSelDlg(wxWindow* parent, wxWindowID id, const wx
     group->Add(220, 1, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(group, 0, wxALIGN_CENTER | wxALL, 5);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
-                 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "button"),
-                 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(top);
     Mirror();
@@ -150,8 +148,8 @@ CComSelDlg::CComSelDlg(wxWindow* parent, CRS232& link, wxWindowID id, const wxSt
     top->Add(panelRow_, 1, wxEXPAND);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, VariantText(v, "OK")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, VariantText(v, "Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, VariantText(v, "OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, VariantText(v, "Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
     const int panel = PanelOfLinkKind(working_);

@@ -129,9 +129,11 @@ private:
 
 class CComSelDlg : public wxDialog {
 public:
+    // Not resizable: nothing in it grows, and a window manager draws a resizable window's handle
+    // along its bottom edge, where it reads as a control cut off.
     CComSelDlg(wxWindow* parent, CRS232& link, wxWindowID id, const wxString& caption,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+               long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     ~CComSelDlg() override;
 
     CRS232& Link() { return link_; }

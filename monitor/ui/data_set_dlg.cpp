@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "gui/widgets/message_box.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -72,8 +73,8 @@ void CDataSetDlg1::BuildLayout() {
     rangeText_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(260, 50), wxTE_MULTILINE | wxTE_READONLY);
     lower->Add(rangeText_, 1, wxALL, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     lower->Add(buttons, 0, wxALL, 0);
     main->Add(lower, 0, wxEXPAND | wxALL, 5);
 

@@ -4,6 +4,7 @@
 #include "model/element_param.h"
 #include "model/operand.h"
 #include "model/operand_kind.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -68,8 +69,8 @@ void CInputValDlg::BuildLayout() {
     fields->Add(address_, 1, wxALL, 5);
     fields->Add(type_, 1, wxALL, 5);
     fields->Add(entry_, 1, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, "OK"), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     row->Add(labels, 0, wxEXPAND | wxALL, 5);
     row->Add(fields, 0, wxALL, 5);
     row->Add(buttons, 0, wxALL, 5);

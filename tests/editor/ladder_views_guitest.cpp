@@ -763,3 +763,17 @@ TEST_F(LadderViewsTest, FindResultsShowWholeInTheirColumns) {
 }
 
 }  // namespace
+
+// Escape in the find dialog closes it as its close box does: it has no Cancel button for the
+// dialog's own Escape handling to press.
+TEST_F(LadderViewsTest, EscapeClosesTheFindDialog) {
+    OpenNewProject();
+    auto* dialog = OpenFindDialog(doc->GetLadderManager()->MainBlocks()[0].get());
+    ASSERT_NE(nullptr, dialog);
+    rstest::PumpEvents();
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(dialog->GetFindBox(0));
+    dialog->ProcessWindowEvent(escape);
+    EXPECT_TRUE(rstest::PumpUntil([&] { return Ladder()->GetFindDialog() == nullptr; }, "the find dialog closes"));
+}

@@ -119,6 +119,30 @@ std::string Describe(const wxTopLevelWindow* window) {
     return ok;
 }
 
+FrameExtents FrameExtentsOf(wxTopLevelWindow* window) {
+    FrameExtents extents;
+    Display* display = XDisplay();
+    const Window xid = window ? XidOf(window) : 0;
+    if (!display || !xid)
+        return extents;
+    XSync(display, False);
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+        if (format == 32 && n == 4) {
+            const auto* v = reinterpret_cast<unsigned long*>(data);
+            extents = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+        }
+        XFree(data);
+    }
+    return extents;
+}
+
 bool SaveDesktopShot(const std::string& name) {
     PumpEvents();
     GdkWindow* root = gdk_get_default_root_window();

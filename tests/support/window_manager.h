@@ -41,4 +41,11 @@ std::string Describe(const wxTopLevelWindow* window);
 // Saves the whole screen, the manager's frames included, as a PNG in the test artefacts.
 bool SaveDesktopShot(const std::string& name);
 
+// The widths of the frame the manager draws around the window (_NET_FRAME_EXTENTS); all -1 when
+// it has not said.
+struct FrameExtents {
+    int left = -1, right = -1, top = -1, bottom = -1;
+};
+FrameExtents FrameExtentsOf(wxTopLevelWindow* window);
+
 }  // namespace rstest

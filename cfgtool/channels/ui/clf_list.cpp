@@ -1,5 +1,7 @@
 #include "cfgtool/channels/ui/clf_list.h"
 
+#include "platform/gui/dialog_buttons.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -29,8 +31,8 @@ bool dlgclfcmdedit::Create(const wxString& description, int pollTime, wxWindow* 
     row->Add(new wxStaticText(this, wxID_ANY, "(ms)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &dlgclfcmdedit::OnOk, this, wxID_OK);

@@ -1,13 +1,13 @@
 // The Ethernet page: host name, DHCP and the static addresses of the device's Ethernet record.
 #include "cfgtool/channels/ethernet_settings.h"
 #include "cfgtool/config_image.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
-#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/widgets_page.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/checkbox.h>
 #include <wx/log.h>

@@ -1,7 +1,7 @@
 #include "cfgtool/channels/ui/mbm_list.h"
 
 #include "cfgtool/value_parsers.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

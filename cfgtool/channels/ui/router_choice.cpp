@@ -3,6 +3,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/doc_category.h"
 #include "cfgtool/ui/widgets_page.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -68,8 +69,8 @@ bool dlg_routerEdit::Create(int entry, const wxString& entryText, const wxString
     top->Add(unitBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_OK, wxGetTranslation("OK")), 0, wxALL, 5);
+    buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);
 

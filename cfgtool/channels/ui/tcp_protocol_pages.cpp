@@ -10,7 +10,7 @@
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -2,13 +2,13 @@
 #include "cfgtool/functions/ui/dlog_file_page.h"
 
 #include "cfgtool/config_image.h"
-#include "cfgtool/device_param.h"
-#include "cfgtool/machine_info.h"
 #include "cfgtool/config_pages.h"
-#include "cfgtool/tool_command_ids.h"
+#include "cfgtool/device_param.h"
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/choice.h>
 #include <wx/log.h>

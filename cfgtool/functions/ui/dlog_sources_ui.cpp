@@ -1,8 +1,8 @@
 // Data-log source list and source dialog.
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
 
-#include "gui/widgets/label_button.h"
 #include "gui/widgets/title_width.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>

@@ -1,5 +1,7 @@
 // The e-mail recipient editor: address, trigger mode and time, and the system events and data
-// logs a mail reports. It changes the caller's record only when the address is accepted.
+// logs a mail reports. It changes the caller's record only when the address is accepted. It is
+// not resizable: nothing in it needs more room, and a window manager draws a resizable window's
+// handle along its bottom edge, where it reads as a control cut off.
 #pragma once
 
 #include "cfgtool/functions/email_records.h"
@@ -22,7 +24,7 @@ public:
 
     bool Create(EmailToRecord* record, wxWindow* parent, wxWindowID id, const wxString& title,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                long style = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX);
+                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
 
     // The OK button's work: true (and the record written) when the address is accepted.
     bool Confirm();

@@ -2,15 +2,15 @@
 #include "cfgtool/functions/ui/fs_list_ui.h"
 
 #include "base/user_prompt.h"
+#include "cfgtool/config_pages.h"
 #include "cfgtool/device_files.h"
 #include "cfgtool/functions/dlog_download.h"
-#include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "cfgtool/ui/widgets_frame.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>

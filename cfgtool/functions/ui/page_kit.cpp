@@ -5,7 +5,7 @@
 #include "cfgtool/device_param.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/tool_images.h"
-#include "gui/widgets/label_button.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/sizer.h>
 #include <wx/translation.h>

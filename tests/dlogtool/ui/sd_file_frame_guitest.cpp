@@ -422,6 +422,20 @@ TEST_F(DataLogWindows, FormulaTestDialogRunsWithoutALoadedFile) {
     wxTEST_DIALOG(Menu(viewer_, sdfilefram::ID_PARSER_TEST), DriveParserTest());
 }
 
+// Escape quits the formula test dialog as "&Quit" does: it has no Cancel button to press.
+TEST_F(DataLogWindows, EscapeQuitsTheFormulaTestDialog) {
+    parsertestdlg dialog(viewer_, wxID_ANY, "formula test");
+    dialog.CallAfter([&dialog] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(dialog.FindWindow(parsertestdlg::ID_FUNCTION));
+        dialog.ProcessWindowEvent(escape);
+        rstest::PumpEvents();
+        if (dialog.IsModal()) dialog.EndModal(-2);  // Escape did nothing
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
 // Answers a text-entry box.
 class AnswerEntry : public wxExpectModalBase<wxTextEntryDialog> {
 public:

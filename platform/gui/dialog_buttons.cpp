@@ -1,0 +1,78 @@
+// Dialog buttons with our labels, and the default button that Enter presses.
+#include "platform/gui/dialog_buttons.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// GTK hands Enter to the default button from its text fields (spin controls and combo boxes
+// included) and from check boxes and radio buttons; a drop-down list opens its list instead,
+// where the Windows dialog manager pressed the default button.
+bool OpensItsListOnEnter(wxWindow* focus) {
+    // A combo box is a wxChoice too on GTK; it has a text field.
+    return wxDynamicCast(focus, wxChoice) != nullptr && wxDynamicCast(focus, wxComboBox) == nullptr;
+}
+
+void OnDialogCharHook(wxKeyEvent& event) {
+    event.Skip();
+    const int key = event.GetKeyCode();
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers())
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || !OpensItsListOnEnter(focus))
+        return;
+    auto* top = wxDynamicCast(wxGetTopLevelParent(focus), wxTopLevelWindow);
+    auto* button = top ? wxDynamicCast(top->GetDefaultItem(), wxButton) : nullptr;
+    if (!button || !button->IsEnabled() || !button->IsShown())
+        return;
+    event.Skip(false);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+}  // namespace
+
+wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label) {
+    // Made without the id, so wxGTK takes the label as it is rather than the stock one.
+    auto* button = new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
+    button->SetId(id);
+    if (id == wxID_OK)
+        MakeDefaultButton(button);
+    return button;
+}
+
+void SetOwnLabel(wxButton* button, const wxString& label) {
+    if (!button)
+        return;
+    const wxWindowID id = button->GetId();
+    button->SetId(wxID_ANY);
+    button->SetLabel(label);
+    button->SetId(id);
+}
+
+void MakeDefaultButton(wxButton* button) {
+    if (!button)
+        return;
+    button->SetDefault();
+    if (wxWindow* top = wxGetTopLevelParent(button)) {
+        top->Unbind(wxEVT_CHAR_HOOK, &OnDialogCharHook);  // once, however often it is called
+        top->Bind(wxEVT_CHAR_HOOK, &OnDialogCharHook);
+    }
+}
+
+void CloseOnEscape(wxDialog* dialog) {
+    if (!dialog)
+        return;
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            dialog->Close();
+        else
+            event.Skip();
+    });
+}

@@ -1,0 +1,118 @@
+// The ladder editor's dialogs under a window manager, driven from the keyboard: Enter in a field
+// presses OK and the dialog gives what was chosen; Escape cancels; the statement-list tool, whose
+// "close" is no Cancel button, closes on Escape and shows every control whole, in a frame without
+// a resize handle along its bottom (a strip that reads as a control cut off).
+#include "editor/ui/insert_dlg.h"
+#include "editor/ui/inst_brwz.h"
+#include "editor/ui/stl80_dlg.h"
+#include "model/cpu_types.h"
+#include "support/layout_check.h"
+#include "support/modal_keys.h"
+#include "support/screen_shot.h"
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+class EditorDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::UnderWindowManager());
+        frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(900, 600));
+        frame_->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        rstest::PumpEvents();
+    }
+    wxFrame* frame_ = nullptr;
+};
+
+struct DialogRow {
+    const char* name;
+    std::function<wxDialog*(wxWindow*)> make;
+    std::function<void(wxDialog&)> type;   // types into a field, which keeps the focus
+    std::function<void(wxDialog&)> check;  // what OK took
+};
+
+void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
+
+int SelectedKind(wxDialog& dialog, int listId) {
+    auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow(listId));
+    if (!list || list->GetSelection() < 0) return -1;
+    return static_cast<int>(reinterpret_cast<intptr_t>(list->GetClientData(list->GetSelection())));
+}
+
+const DialogRow kDialogs[] = {
+    {"InstructionNavigator",
+     [](wxWindow* parent) {
+         auto* dialog = new CInstBrwz(parent, 1);
+         dialog->SelectPage(1);
+         return dialog;
+     },
+     [](wxDialog& d) { EXPECT_TRUE(rstest::TypeInto(d.FindWindow(CInstBrwz::ID_COIL_NAME), "SET")); },
+     [](wxDialog& d) {
+         EXPECT_GT(SelectedKind(d, CInstBrwz::ID_COIL_LIST), 0);
+         EXPECT_EQ(static_cast<CInstBrwz&>(d).GetChosenKind(), SelectedKind(d, CInstBrwz::ID_COIL_LIST));
+     }},
+    {"Insert", [](wxWindow* parent) { return new CInsertDlg(parent); },
+     [](wxDialog& d) { EXPECT_TRUE(rstest::TypeInto(d.FindWindow(CInsertDlg::kCountId), "3")); },
+     [](wxDialog& d) { EXPECT_EQ(static_cast<CInsertDlg&>(d).insertCount, 3); }},
+};
+
+class EditorDialogKeys : public EditorDialogTest, public ::testing::WithParamInterface<DialogRow> {};
+
+TEST_P(EditorDialogKeys, EnterInAFieldPressesOk) {
+    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));
+    const int rc = rstest::ShowModalDriven(*dialog, [&] {
+        GetParam().type(*dialog);
+        EXPECT_TRUE(rstest::PressUntilEnded(*dialog, WXK_RETURN));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    GetParam().check(*dialog);
+}
+
+TEST_P(EditorDialogKeys, EscapeCancels) {
+    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));
+    const int rc = rstest::ShowModalDriven(*dialog, [&] {
+        GetParam().type(*dialog);
+        EXPECT_TRUE(rstest::PressUntilEnded(*dialog, WXK_ESCAPE));
+    });
+    EXPECT_EQ(rc, wxID_CANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogKeys, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
+
+TEST_F(EditorDialogTest, StatementListToolClosesOnEscapeAndShowsEveryControlWhole) {
+    Stl80Dlg dialog(frame_);
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        EXPECT_TRUE(rstest::TypeInto(dialog.FindWindow(Stl80Dlg::kProgramPathId), "old.bin"));
+        EXPECT_TRUE(rstest::PumpUntil([&] { return rstest::FrameExtentsOf(&dialog).bottom >= 0; },
+                                      "the window manager frames the dialog"));
+        EXPECT_TRUE(rstest::SaveDesktopShot("stl_tool_window_manager.png"));
+        const rstest::FrameExtents frame = rstest::FrameExtentsOf(&dialog);
+        EXPECT_EQ(frame.bottom, frame.left) << "a resize handle along the bottom edge";
+        const wxSize client = dialog.GetClientSize();
+        const wxSize needed = dialog.GetSizer()->GetMinSize();
+        EXPECT_GE(client.x, needed.x);
+        EXPECT_GE(client.y, needed.y);
+        for (const std::string& fault : rstest::LayoutFaults(&dialog)) ADD_FAILURE() << fault;
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));
+    });
+    EXPECT_EQ(rc, wxID_CANCEL);
+}
+
+}  // namespace

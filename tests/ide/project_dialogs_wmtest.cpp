@@ -1,0 +1,134 @@
+// Rungsmith's project dialogs under a window manager, driven from the keyboard: Enter in a field
+// presses OK and the dialog gives what was typed or chosen; Escape cancels.
+#include "base/text.h"
+#include "gui/ui/dialog_layouts.h"
+#include "ide/project_dialogs.h"
+#include "link/ui/password_text_ctrl.h"
+#include "support/modal_keys.h"
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class T>
+std::vector<T*> ChildrenOf(wxWindow* parent) {
+    std::vector<T*> found;
+    for (wxWindow* w : parent->GetChildren()) {
+        if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
+        for (T* t : ChildrenOf<T>(w)) found.push_back(t);
+    }
+    return found;
+}
+
+// Chooses the last entry of the choice as a user does (its selection event follows) and returns
+// the entry's table index; the choice keeps the keyboard focus.
+int ChooseLast(wxChoice* choice) {
+    if (!choice || choice->GetCount() == 0) return -1;
+    const int last = static_cast<int>(choice->GetCount()) - 1;
+    choice->SetSelection(last);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(last);
+    choice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_TRUE(rstest::FocusOn(choice));
+    return static_cast<int>(reinterpret_cast<intptr_t>(choice->GetClientData(last)));
+}
+
+struct DialogRow {
+    const char* name;
+    std::function<wxDialog*(wxWindow*)> make;
+    // Types or chooses in the dialog, leaving the focus in a field; returns what OK must take.
+    std::function<wxString(wxDialog&)> enter;
+    std::function<wxString(wxDialog&)> taken;
+};
+
+void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
+
+const DialogRow kDialogs[] = {
+    {"ProjectPassword",
+     [](wxWindow* parent) {
+         auto* dialog = new CPasswordDlg(parent, wxID_ANY, U8("输入密码"));
+         dialog->SetPassword(wxString());
+         return dialog;
+     },
+     [](wxDialog& d) {
+         const std::vector<PasswordTextCtrl*> fields = ChildrenOf<PasswordTextCtrl>(&d);
+         EXPECT_EQ(fields.size(), 2u);
+         for (PasswordTextCtrl* field : fields) EXPECT_TRUE(rstest::TypeInto(field, "abc1"));
+         return wxString("abc1");
+     },
+     [](wxDialog& d) { return static_cast<CPasswordDlg&>(d).GetPassword(); }},
+    {"PasswordEntry",
+     [](wxWindow* parent) { return new CPasswordEntryDlg(parent, "Password:", "Online password"); },
+     [](wxDialog& d) {
+         EXPECT_TRUE(rstest::TypeInto(ChildrenOf<PasswordTextCtrl>(&d).at(0), "pw42"));
+         return wxString("pw42");
+     },
+     [](wxDialog& d) { return static_cast<CPasswordEntryDlg&>(d).GetValue(); }},
+    {"ProjectProperties",
+     [](wxWindow* parent) { return new CPropertiesDlg(parent, wxID_ANY, "Properties", ProjectProperties()); },
+     [](wxDialog& d) {
+         EXPECT_TRUE(rstest::TypeInto(d.FindWindow(ID_PROP_AUTHOR), "Ann"));
+         return wxString("Ann");
+     },
+     [](wxDialog& d) { return static_cast<CPropertiesDlg&>(d).GetProperties().author; }},
+    {"NewProject", [](wxWindow* parent) { return new CNewProgramDlg(parent, wxID_ANY, "New project"); },
+     [](wxDialog& d) {
+         return wxString::Format("%d", ChooseLast(dynamic_cast<wxChoice*>(d.FindWindow(ID_NEW_CPU_TYPE))));
+     },
+     [](wxDialog& d) { return wxString::Format("%d", static_cast<CNewProgramDlg&>(d).GetCpuType()); }},
+    {"ControllerType", [](wxWindow* parent) { return new CTypeChangeDLG(parent, wxID_ANY, "Controller type", 0); },
+     [](wxDialog& d) { return wxString::Format("%d", ChooseLast(ChildrenOf<wxChoice>(&d).at(1))); },
+     [](wxDialog& d) { return wxString::Format("%d", static_cast<CTypeChangeDLG&>(d).GetCpuType()); }},
+};
+
+class ProjectDialogKeys : public ::testing::TestWithParam<DialogRow> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::UnderWindowManager());
+        frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(900, 600));
+        frame_->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        rstest::PumpEvents();
+    }
+    wxFrame* frame_ = nullptr;
+};
+
+TEST_P(ProjectDialogKeys, EnterInAFieldPressesOkAndTheDialogTakesTheEntry) {
+    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));
+    wxString entered;
+    const int rc = rstest::ShowModalDriven(*dialog, [&] {
+        entered = GetParam().enter(*dialog);
+        EXPECT_TRUE(rstest::PressUntilEnded(*dialog, WXK_RETURN));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_EQ(GetParam().taken(*dialog), entered);
+}
+
+TEST_P(ProjectDialogKeys, EscapeCancels) {
+    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));
+    const int rc = rstest::ShowModalDriven(*dialog, [&] {
+        GetParam().enter(*dialog);
+        EXPECT_TRUE(rstest::PressUntilEnded(*dialog, WXK_ESCAPE));
+    });
+    EXPECT_EQ(rc, wxID_CANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ProjectDialogKeys, ::testing::ValuesIn(kDialogs),
+                         [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "support/modal_keys.h"
+
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/textentry.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include <chrono>
+
+namespace rstest {
+namespace {
+
+// The focus sits in the control itself or in a part of it (a spin control's entry).
+bool HasFocus(wxWindow* control) {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+        if (w == control) return true;
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
+wxDialog* ShownModalDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) return dialog;
+    return nullptr;
+}
+
+struct Drive {
+    std::function<void(wxDialog&)> drive;
+    std::chrono::steady_clock::time_point deadline;
+    wxTimer timer;  // looks for the dialog from whatever event loop runs: open()'s, the dialog's
+    bool driven = false;
+    std::string failure;
+};
+
+void TryDrive(Drive& state) {
+    wxDialog* dialog = ShownModalDialog();
+    if (!dialog) {
+        if (std::chrono::steady_clock::now() >= state.deadline && state.failure.empty())
+            state.failure = "no modal dialog came";
+        return;
+    }
+    state.timer.Stop();
+    if (!state.failure.empty()) {
+        dialog->EndModal(kLeftOpen);  // too late to drive: never left hanging
+        return;
+    }
+    state.driven = true;
+    const ::testing::AssertionResult front = PumpUntilInFront(dialog, "the dialog is in front");
+    if (front)
+        state.drive(*dialog);
+    else
+        state.failure = front.message();
+    if (dialog->IsModal()) dialog->EndModal(kLeftOpen);
+}
+
+}  // namespace
+
+::testing::AssertionResult DriveNextModal(const std::function<void()>& open,
+                                          const std::function<void(wxDialog&)>& drive) {
+    Drive state;
+    state.drive = drive;
+    state.deadline = std::chrono::steady_clock::now() + kWaitDeadline;
+    state.timer.Bind(wxEVT_TIMER, [&state](wxTimerEvent&) { TryDrive(state); });
+    state.timer.Start(20);
+    open();
+    state.timer.Stop();
+    if (!state.failure.empty()) return ::testing::AssertionFailure() << state.failure;
+    if (!state.driven) return ::testing::AssertionFailure() << "no modal dialog came";
+    return ::testing::AssertionSuccess();
+}
+
+int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive) {
+    int rc = kLeftOpen;
+    const ::testing::AssertionResult driven =
+        DriveNextModal([&] { rc = dialog.ShowModal(); }, [&](wxDialog&) { drive(); });
+    if (!driven) ADD_FAILURE() << driven.message();
+    return rc;
+}
+
+::testing::AssertionResult FocusOn(wxWindow* control) {
+    if (!control) return ::testing::AssertionFailure() << "no control to focus";
+    control->SetFocus();
+    return PumpUntil([&] { return HasFocus(control); }, "the control has the keyboard focus");
+}
+
+::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text) {
+    ::testing::AssertionResult focused = FocusOn(control);
+    if (!focused) return focused;
+    if (auto* entry = dynamic_cast<wxTextEntry*>(control)) entry->SelectAll();
+    wxUIActionSimulator keys;
+    if (!keys.Text(text.utf8_str())) return ::testing::AssertionFailure() << "the keys could not be sent";
+    // Each key reaches the control through the X server: wait until the last one has.
+    if (auto* entry = dynamic_cast<wxTextEntry*>(control))
+        return PumpUntil([&] { return entry->GetValue().EndsWith(text); }, "the control shows what was typed");
+    PumpEvents();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PressUntilEnded(wxDialog& dialog, int key) {
+    wxUIActionSimulator keys;
+    if (!keys.Char(key)) return ::testing::AssertionFailure() << "the key could not be sent";
+    return PumpUntil([&] { return !dialog.IsModal(); }, "the key ends the dialog");
+}
+
+void PressKey(int key) {
+    wxUIActionSimulator keys;
+    keys.Char(key);
+    PumpFor(std::chrono::milliseconds(300));
+}
+
+}  // namespace rstest

@@ -1,0 +1,45 @@
+// Modal dialogs driven from the keyboard as a user does, through the X server, under a window
+// manager: the dialog runs its own modal loop and the test types into it from inside that loop.
+// Usage: rstest::DriveNextModal([&] { ChooseMenuItem(); }, [&](wxDialog& d) {
+//            EXPECT_TRUE(rstest::TypeInto(field, "abc"));
+//            EXPECT_TRUE(rstest::PressUntilEnded(d, WXK_RETURN)); });
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class wxDialog;
+class wxWindow;
+
+namespace rstest {
+
+// The code a dialog gets when the test left it open.
+inline constexpr int kLeftOpen = -2;
+
+// Runs open(), which shows a modal dialog (a command, or ShowModal itself). Once the window manager
+// holds that dialog active and in front, drive() runs inside its modal loop; a dialog still open
+// after drive() is ended with kLeftOpen, so a test never hangs. Fails when no modal dialog came.
+::testing::AssertionResult DriveNextModal(const std::function<void()>& open,
+                                          const std::function<void(wxDialog&)>& drive);
+
+// Shows the dialog modally through DriveNextModal and returns ShowModal's code (kLeftOpen when the
+// dialog never came in front).
+int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
+
+// Gives the control the keyboard focus, waiting until it has it.
+::testing::AssertionResult FocusOn(wxWindow* control);
+
+// Gives the control the keyboard focus and types the text (ASCII); a text field's old text is
+// selected first, so the typing replaces it.
+::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text);
+
+// Presses one key (a wx key code) where the focus is and handles events until the dialog has
+// ended its modal loop; fails when it is still open after the deadline.
+::testing::AssertionResult PressUntilEnded(wxDialog& dialog, int key);
+
+// Presses one key and handles events a while, for keys that must not end anything.
+void PressKey(int key);
+
+}  // namespace rstest
