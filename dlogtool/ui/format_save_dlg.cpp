@@ -2,6 +2,7 @@
 #include "dlogtool/ui/format_save_dlg.h"
 
 #include "base/user_prompt.h"
+#include "gui/widgets/first_show.h"
 #include "gui/widgets/text_entry_dialog.h"
 #include "platform/gui/dialog_buttons.h"
 
@@ -51,7 +52,10 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
     SetSizer(top);
     SetMinSize(wxSize(std::min(size.GetWidth(), 400), -1));
     Fit();
-    Centre();
+    // Made beforehand, the dialog shows at once centred at its own size, also as the first window
+    // that is not maximised (then the toolkit held it back at the top-left corner, 2 pixels wide,
+    // and a box centred over it then came up in that corner).
+    CentreOverParent(*this);
 }
 
 void sdformatsavedlg::OnRename(wxCommandEvent&) {

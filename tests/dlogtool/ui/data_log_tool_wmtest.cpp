@@ -19,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,28 @@
 namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+std::string Where(const wxRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// Waits until the window lies over the other, centred on it, where the manager shows it once in
+// place (its frame around the window shifts it a little).
+::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxWindow* under, const std::string& what) {
+    wxRect at, over;
+    ::testing::AssertionResult centred = rstest::PumpUntil(
+        [&] {
+            at = window->GetScreenRect();
+            over = under->GetScreenRect();
+            const wxPoint centre(at.x + at.width / 2, at.y + at.height / 2);
+            const wxPoint middle(over.x + over.width / 2, over.y + over.height / 2);
+            return over.Contains(at) && std::abs(centre.x - middle.x) <= 20 && std::abs(centre.y - middle.y) <= 40;
+        },
+        what);
+    if (!centred) centred << " (at " << Where(at) << ", under it " << Where(over) << ")";
+    return centred;
+}
 
 class DataLogToolUnderWindowManager : public ::testing::Test {
 protected:
@@ -97,23 +120,9 @@ protected:
 // The formula test dialog lies over the viewer, centred on it, and the viewer is in front again
 // once it closes.
 TEST_F(DataLogToolUnderWindowManager, FormulaTestDialogComesUpCentredOverTheViewer) {
-    const wxRect over = viewer_->GetScreenRect();
     const bool seen = RunModal<parsertestdlg>(sdfilefram::ID_PARSER_TEST, [&](parsertestdlg* dialog) {
         EXPECT_EQ(dialog->GetParent(), viewer_);
-        // Where the manager put it, once it is in place.
-        wxRect at;
-        EXPECT_TRUE(rstest::PumpUntil(
-            [&] {
-                at = dialog->GetScreenRect();
-                const wxPoint centre(at.x + at.width / 2, at.y + at.height / 2);
-                const wxPoint middle(over.x + over.width / 2, over.y + over.height / 2);
-                // The manager's frame around the dialog shifts it a little.
-                return over.Contains(at) && std::abs(centre.x - middle.x) <= 20 &&
-                       std::abs(centre.y - middle.y) <= 40;
-            },
-            "the dialog is centred over the viewer"))
-            << "dialog at " << at.x << "," << at.y << " " << at.width << "x" << at.height << ", viewer at "
-            << over.x << "," << over.y << " " << over.width << "x" << over.height;
+        EXPECT_TRUE(PumpUntilCentredOver(dialog, viewer_, "the dialog is centred over the viewer"));
         const std::vector<wxTopLevelWindow*> stacked = rstest::StackedTopLevels();
         ASSERT_GE(stacked.size(), 2u);
         EXPECT_EQ(stacked[stacked.size() - 2], viewer_) << "the viewer lies right under the dialog";
@@ -123,8 +132,9 @@ TEST_F(DataLogToolUnderWindowManager, FormulaTestDialogComesUpCentredOverTheView
     EXPECT_TRUE(rstest::PumpUntilInFront(viewer_, "the viewer is in front again"));
 }
 
-// The format save dialog's "ReName..." box lies over the save dialog, centred on it, and the
-// save dialog is in front again once the box closes.
+// The format save dialog comes up centred over the viewer, whole, also as the program's first
+// window that is not maximised; its "ReName..." box lies over it, centred on it, and the save
+// dialog is in front again once the box closes.
 TEST_F(DataLogToolUnderWindowManager, RenameBoxComesUpOverTheSaveDialog) {
     sdformatsavedlg save(viewer_, "Boiler", 10204, "sdformatsavedlg");
     bool seen = false;
@@ -132,9 +142,17 @@ TEST_F(DataLogToolUnderWindowManager, RenameBoxComesUpOverTheSaveDialog) {
     wxTheApp->CallAfter([&] {
         const ::testing::AssertionResult saveInFront = rstest::PumpUntilInFront(&save, "the save dialog is in front");
         EXPECT_TRUE(saveInFront);
+        // The box is centred over the dialog as it then lies: only once it is in place.
+        const ::testing::AssertionResult saveInPlace =
+            PumpUntilCentredOver(&save, viewer_, "the save dialog is centred over the viewer");
+        EXPECT_TRUE(saveInPlace);
+        // Whole: its client area holds what its controls ask for.
+        const wxSize need = save.GetSizer()->GetMinSize(), has = save.GetClientSize();
+        EXPECT_TRUE(has.x >= need.x && has.y >= need.y)
+            << "client area " << has.x << "x" << has.y << ", controls ask " << need.x << "x" << need.y;
         auto* rename = dynamic_cast<wxButton*>(save.FindWindow(sdformatsavedlg::ID_RENAME));
         EXPECT_NE(rename, nullptr);
-        if (saveInFront && rename) {
+        if (saveInFront && saveInPlace && rename) {
             // Inside the box's modal loop, which it ends.
             wxTheApp->CallAfter([&] {
                 wxDialog* box = nullptr;
@@ -148,18 +166,7 @@ TEST_F(DataLogToolUnderWindowManager, RenameBoxComesUpOverTheSaveDialog) {
                 const ::testing::AssertionResult boxInFront = rstest::PumpUntilInFront(box, "the box is in front");
                 EXPECT_TRUE(boxInFront);
                 if (boxInFront) {
-                    const wxRect over = save.GetScreenRect();
-                    wxRect at;
-                    EXPECT_TRUE(rstest::PumpUntil(
-                        [&] {
-                            at = box->GetScreenRect();
-                            return std::abs(at.x + at.width / 2 - (over.x + over.width / 2)) <= 20 &&
-                                   std::abs(at.y + at.height / 2 - (over.y + over.height / 2)) <= 40;
-                        },
-                        "the box is centred over the save dialog"))
-                        << "box at " << at.x << "," << at.y << " " << at.width << "x" << at.height
-                        << ", save dialog at " << over.x << "," << over.y << " " << over.width << "x"
-                        << over.height;
+                    EXPECT_TRUE(PumpUntilCentredOver(box, &save, "the box is centred over the save dialog"));
                     const std::vector<wxTopLevelWindow*> stacked = rstest::StackedTopLevels();
                     EXPECT_TRUE(stacked.size() >= 2 && stacked[stacked.size() - 2] == &save)
                         << "the save dialog lies right under the box";
