@@ -149,13 +149,19 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
     EXPECT_TRUE(rstest::SaveDesktopShot("device_window_after_save.png"));
 
     // A minimised device window is out of sight: the tool shows it again.
+    // The manager minimises the main window with it and then takes the focus off both: only then
+    // is the desktop as the user sees it. Shown again before that, the manager's late move of the
+    // focus went to the main window, behind the device window.
     device->Iconize(true);
-    ASSERT_TRUE(rstest::PumpUntil([&] { return device->IsIconized(); }, "the device window is minimised"));
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] { return device->IsIconized() && frame_->IsIconized() && !rstest::ActiveTopLevel(); },
+        "the device window and the main window are minimised, neither active"))
+        << "active: " << rstest::Describe(rstest::ActiveTopLevel());
     Command(frame_, CMD_VIEW_HARDWARE);
     EXPECT_EQ(frame_->GetIOConfigFrame(), device);
     EXPECT_TRUE(rstest::PumpUntilInFront(device, "the tool shows the minimised device window"));
     EXPECT_TRUE(rstest::PumpUntil([&] { return !device->IsIconized(); }, "the device window is no longer minimised"));
-    // The manager minimised the main window with it, and shows it again with it.
+    // The manager shows the main window again with it.
     EXPECT_TRUE(rstest::PumpUntil([&] { return !frame_->IsIconized(); }, "the main window is no longer minimised"));
 
     // Working in the main window leaves the device window above it, and its tool closes it.
