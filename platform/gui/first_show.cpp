@@ -1,5 +1,5 @@
 // Showing a top-level window the first time under a window manager.
-#include "gui/widgets/first_show.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/toplevel.h>
 
