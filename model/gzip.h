@@ -45,10 +45,10 @@ public:
     Mode GetMode() const { return mode_; }
     // Writing mode: true when every byte was compressed.
     bool Write(const void* data, size_t size) override;
-    // Reading mode: inflates every gzip member into *out (replaced). False for a corrupt or
-    // truncated stream, an empty result or one above the cap; LastReadError() tells which. A
-    // trailer that states more than the cap is refused before inflating; inflating stops as soon
-    // as the output passes the cap.
+    // Reading mode: inflates every gzip member into *out (replaced); bytes after the last member
+    // are ignored. False for a corrupt or truncated stream, an empty result or one above the cap;
+    // LastReadError() tells which. A true trailer that states more than the cap is refused before
+    // inflating (CheckStatedLength); inflating stops as soon as the output passes the cap.
     bool ReadAll(ByteVector* out) override;
     // Writing mode: hands level and strategy to zlib.
     bool ApplyParams() override;

@@ -32,7 +32,7 @@ class BitReader {
 public:
     BitReader(const GzipBytes& bytes, size_t size) : bytes_(bytes), size_(size) {}
 
-    // At least n ≤ 57 bits buffered; false when the stream ends first (what it holds stays buffered).
+    // At least n ≤ 56 bits buffered; false when the stream ends first (what it holds stays buffered).
     bool Need(int n) {
         if (count_ >= n) return true;
         if (end_ - at_ >= 8) {
@@ -242,7 +242,6 @@ const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2
 const uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
                                     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 const uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
 
 // Lengths of output are counted in the member (for distances and its trailer) and in the stream.
 struct WalkCount {
