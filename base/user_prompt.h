@@ -34,6 +34,8 @@ class IProgress {
 public:
     virtual ~IProgress() = default;
     virtual bool Update(int percent, const wxString& text) = 0;
+    // Makes room for a text that a later Update will show, so the box does not cut it.
+    virtual void Reserve(const wxString& /*text*/) {}
 };
 
 // The prompt in force for this process (never null).

@@ -9,12 +9,40 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 const char* const kLanguageUtf8[kLanguageRows] = {"System Default", "English", "简体中文(Chinese Simplified)"};
 const char kCatalog[] = "Tavik52CFG";
 
 int g_scanThreadDisable = 0;
+
+// What the process started with, before the tool chose a language.
+struct ToolkitLanguage {
+    bool hadLanguage = false;
+    std::string language;  // LANGUAGE
+    std::string messages;  // the LC_MESSAGES locale
+};
+
+const ToolkitLanguage& StartLanguage() {
+    static const ToolkitLanguage start = [] {
+        ToolkitLanguage s;
+        if (const char* language = std::getenv("LANGUAGE")) {
+            s.hadLanguage = true;
+            s.language = language;
+        }
+        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+        s.messages = messages ? messages : "C";
+        return s;
+    }();
+    return start;
+}
+
+// gettext takes the language list from LANGUAGE but ignores it under the "C" messages locale.
+bool IsCLocale(const std::string& name) { return name == "C" || name == "POSIX"; }
 
 }  // namespace
 
@@ -56,7 +84,26 @@ wxFileConfig* OpenToolSettings() {
 
 void CloseToolSettings() { delete wxConfigBase::Set(nullptr); }
 
+bool FollowToolLanguageInToolkit(int row) {
+    const ToolkitLanguage& start = StartLanguage();
+    if (row != kLanguageChinese && row != kLanguageEnglish) {
+        if (start.hadLanguage)
+            setenv("LANGUAGE", start.language.c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+        // Setting the locale again also drops what gettext has looked up already.
+        std::setlocale(LC_MESSAGES, start.messages.c_str());
+        return true;
+    }
+    setenv("LANGUAGE", row == kLanguageChinese ? "zh_CN" : "en_US", 1);
+    // C.UTF-8 is built into glibc and differs from "C" in nothing a message shows.
+    if (IsCLocale(start.messages)) return std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr;
+    std::setlocale(LC_MESSAGES, start.messages.c_str());
+    return true;
+}
+
 bool InstallToolTranslations(int row) {
+    FollowToolLanguageInToolkit(row);
     // Prefixes are kept by the framework and ignored when present already.
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(GetToolLocaleFolder());
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(JoinPath(GetProgramFolder(), "locale"));

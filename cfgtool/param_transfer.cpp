@@ -205,6 +205,14 @@ bool TransferDeviceParams(ParamRequestList& list) {
     IProgress* progress = host.BeginProgress(wxGetTranslation("Device Param Transfering dialog"),
                                              wxGetTranslation("Wait until the Program Transfer or press [Cancel]"),
                                              n, false);
+    const char* const kDone = wxTRANSLATE("Device Param is Transfering, %d%% datas has transfered.");
+    const char* const kFailed =
+        wxTRANSLATE("Device Param  Transfer error, %d%% datas has transfered, check commcunication cable.");
+    if (progress) {
+        // The box opens with its first text; the widest it shows are the last ones.
+        progress->Reserve(wxString::Format(wxGetTranslation(kDone), 100));
+        progress->Reserve(wxString::Format(wxGetTranslation(kFailed), 100));
+    }
     bool ok = true;
     for (int i = 1; i <= n; ++i) {
         ModbusRequest& r = *list[static_cast<size_t>(i - 1)];
@@ -212,15 +220,10 @@ bool TransferDeviceParams(ParamRequestList& list) {
         const bool through = SendParamRequest(*link, r) && ReplyAccepted(*link, r);
         const int percent = i * 100 / n;
         if (through) {
-            if (progress)
-                progress->Update(i, wxString::Format(
-                                        wxGetTranslation("Device Param is Transfering, %d%% datas has transfered."),
-                                        percent));
+            if (progress) progress->Update(i, wxString::Format(wxGetTranslation(kDone), percent));
             continue;
         }
-        const wxString text = wxString::Format(
-            wxGetTranslation("Device Param  Transfer error, %d%% datas has transfered, check commcunication cable."),
-            percent);
+        const wxString text = wxString::Format(wxGetTranslation(kFailed), percent);
         if (progress) progress->Update(n, text);
         host.ShowProgressFailure(progress, text, wxGetTranslation("Device Param Transfering dialog"));
         ok = false;

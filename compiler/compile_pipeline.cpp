@@ -205,7 +205,7 @@ bool CompileProject(CLadderDoc& document, const CompileOutputs& outputs) {
     compileLine(wxString());
     compileLine(U8("正在编译系统块 ........."));
     const bool parametersOk = generator.BuildParameterBlock(document.GetSystemBlock());
-    compileLine(parametersOk ? U8("系统块编译成功。") : U8("系统块编译失败！"));
+    compileLine(parametersOk ? U8("系统块编译成功。") : U8("System block compile failed(系统块编译失败)！"));
     ok = ok && parametersOk;
     document.SetCompiled(ok);
     if (ok) {

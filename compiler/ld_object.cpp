@@ -2,6 +2,7 @@
 #include "compiler/ld_object.h"
 
 #include "base/message_output.h"
+#include "base/text.h"
 #include "compiler/code_generator.h"
 #include "compiler/compile_context.h"
 #include "compiler/compile_error.h"
@@ -82,8 +83,10 @@ void WarnNoCode(const EmitState& state, const CElement* element, int kind) {
     if (!c->generator->LastLineHadNoCode() || c->messages == nullptr) return;
     if (GetInstructionLevel(kind) > GetCpuInstructionLevel(c->cpuType)) return;
     const wxString name = GetElementKindName(kind);
-    c->messages->OutputCompileMessage(wxString::Format("Warning: NetWork %d, %s: no code for this CPU type, the instruction is ignored.",
-                                      c->networkNumber, name));
+    c->messages->OutputCompileMessage(
+        wxString::Format(U8("Warning: NetWork %d, %s: no code for this CPU type, the instruction is ignored"
+                            "(警告：网络 %d，%s：此CPU型号没有该指令的代码，指令被忽略)。"),
+                         c->networkNumber, name, c->networkNumber, name));
     (void)element;
 }
 

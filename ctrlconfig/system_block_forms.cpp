@@ -71,6 +71,7 @@ const wxArrayString& SerialPortForm::Choices(int field) {
 }
 
 SerialPortForm::SerialPortForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const char* const kLabels[6] = {"RTU/AscII:", "Adress:", "Baudrate:",
                                            "Parity:", "Databits:", "StopBits:"};
     for (int port = 0; port < kSystemBlockPortCount; ++port) {
@@ -123,6 +124,7 @@ const wxArrayString& RetentiveRangeForm::AreaChoices() {
 
 RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
     : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const int kKinds[7] = {OPK_VB, OPK_VW, OPK_VD, OPK_MB, OPK_MW, OPK_MD, OPK_CW};
     for (int a = 0; a < 7; ++a)
         limits_[a] = GetOperandAreaSize(cpuType, kKinds[a]);
@@ -174,7 +176,8 @@ RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
             form_.IntegerValue(kRetentiveOffsetBase + n, &x);
             if (x >= 0 && x <= offsetMax_[n])
                 return true;
-            msg = wxString::Format("Range%d: Offset 0 - %d.", n, offsetMax_[n]);
+            msg = wxString::Format(U8("Range%d: Offset 0 - %d.\n范围%d：偏移 0 - %d。"), n, offsetMax_[n], n,
+                                   offsetMax_[n]);
             return false;
         };
         offset.enabled = known;
@@ -191,7 +194,8 @@ RetentiveRangeForm::RetentiveRangeForm(SystemBlock* record, int cpuType)
             form_.IntegerValue(kRetentiveCountBase + n, &x);
             if (x >= 0 && x <= countMax_[n])
                 return true;
-            msg = wxString::Format("Range%d: Number 0 - %d.", n, countMax_[n]);
+            msg = wxString::Format(U8("Range%d: Number 0 - %d.\n范围%d：数量 0 - %d。"), n, countMax_[n], n,
+                                   countMax_[n]);
             return false;
         };
         count.enabled = known;
@@ -257,6 +261,7 @@ const wxArrayString& InputFilterForm::FilterChoices() {
 }
 
 InputFilterForm::InputFilterForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     static const char* const kLabels[kInputFilterCount] = {
         "I0.0-I0.3", "I0.4-I0.7", "I1.0-I1.3", "I1.4-I1.7",
         "I2.0-I2.3", "I2.4-I2.7", "I3.0-I3.3", "I3.4-I3.7"};
@@ -290,6 +295,7 @@ bool IsFrozen(uint8_t flag) { return static_cast<int8_t>(flag) > 0; }
 }  // namespace
 
 OutputForm::OutputForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     gui::FormRow freeze;
     freeze.id = kFreezeField;
     freeze.label = "Freeze Outputs in Last state";
@@ -368,6 +374,7 @@ bool IsGoodPassword(const wxString& text) {
 }  // namespace
 
 PasswordForm::PasswordForm(SystemBlock* record) : record_(record), source_(record) {
+    form_.SetChineseMessages(true);
     gui::FormRow level;
     level.id = kLevelField;
     level.label = U8("保护级别");

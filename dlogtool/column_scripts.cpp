@@ -5,6 +5,7 @@
 #include "dlogtool/dlog_types.h"
 
 #include <fparser.hh>
+#include <wx/translation.h>
 
 #include <cmath>
 
@@ -16,11 +17,46 @@ const char* DlogNonFiniteText(double value) {
     return nullptr;
 }
 
+namespace {
+
+// fparser's messages by their codes, in the library's wording; the library gives them in English
+// only, so they are looked up by code, never by text.
+struct ParseErrorRow {
+    FunctionParser::ParseErrorType code;
+    const char* text;
+};
+const ParseErrorRow kParseErrors[] = {
+    {FunctionParser::SYNTAX_ERROR, wxTRANSLATE("Syntax error")},
+    {FunctionParser::MISM_PARENTH, wxTRANSLATE("Mismatched parenthesis")},
+    {FunctionParser::MISSING_PARENTH, wxTRANSLATE("Missing ')'")},
+    {FunctionParser::EMPTY_PARENTH, wxTRANSLATE("Empty parentheses")},
+    {FunctionParser::EXPECT_OPERATOR, wxTRANSLATE("Syntax error: Operator expected")},
+    {FunctionParser::OUT_OF_MEMORY, wxTRANSLATE("Not enough memory")},
+    {FunctionParser::UNEXPECTED_ERROR,
+     wxTRANSLATE("An unexpected error occurred. Please make a full bug report to the author")},
+    {FunctionParser::INVALID_VARS,
+     wxTRANSLATE("Syntax error in parameter 'Vars' given to FunctionParser::Parse()")},
+    {FunctionParser::ILL_PARAMS_AMOUNT, wxTRANSLATE("Illegal number of parameters to function")},
+    {FunctionParser::PREMATURE_EOS, wxTRANSLATE("Syntax error: Premature end of string")},
+    {FunctionParser::EXPECT_PARENTH_FUNC, wxTRANSLATE("Syntax error: Expecting ( after function")},
+    {FunctionParser::UNKNOWN_IDENTIFIER, wxTRANSLATE("Syntax error: Unknown identifier")},
+    {FunctionParser::NO_FUNCTION_PARSED_YET, wxTRANSLATE("(No function has been parsed yet)")},
+};
+
+}  // namespace
+
+wxString DlogScriptErrorText(int code, const char* libraryText) {
+    if (code == FunctionParser::FP_NO_ERROR) return wxString();
+    for (const ParseErrorRow& row : kParseErrors)
+        if (row.code == code) return wxGetTranslation(row.text);
+    return wxString::FromUTF8(libraryText ? libraryText : "");
+}
+
 bool ParseDlogScript(FunctionParser* parser, const wxString& script, wxString* error) {
     int at = parser->Parse(std::string(script.utf8_str()), kDlogScriptVariables, false);
     const char* msg = parser->ErrorMsg();
     if (at < 0 && (msg == nullptr || *msg == '\0')) return true;
-    if (error) *error = wxString::FromUTF8(msg ? msg : "");
+    if (error) *error = DlogScriptErrorText(parser->GetParseErrorType(), msg);
     return false;
 }
 

@@ -20,8 +20,13 @@ extern const char kDlogScriptVariables[];
 const char* DlogNonFiniteText(double value);
 
 // Parses a script into a parser (degree mode off); false with the parser's wording of the
-// error in *error when it does not compile.
+// error, in the program's language, in *error when it does not compile.
 bool ParseDlogScript(FunctionParser* parser, const wxString& script, wxString* error = nullptr);
+
+// The message of one of fparser's parse error codes (FunctionParser::ParseErrorType) through the
+// message catalog, worded in English as the library words it; empty for "no error". A code the
+// table does not hold (a later library's) shows the library's own text.
+wxString DlogScriptErrorText(int code, const char* libraryText);
 
 class CDlogColumnScripts {
 public:

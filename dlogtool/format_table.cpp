@@ -73,13 +73,16 @@ wxString DlogFormatTableTitle(const wxString& formatName) {
 }
 
 bool IsValidFormatSaveName(const wxString& name, wxString* message) {
+    // The name field is read-only: only "ReName..." changes the name.
     if (name.empty()) {
-        *message = wxGetTranslation("Enter a device name to save the format under.");
+        *message = wxGetTranslation("Press \"ReName...\" and enter a device name to save the format under.");
         return false;
     }
     if (!IsPlainFileName(name) || name == kDlogFormatNone) {
         *message = wxString::Format(
-            wxGetTranslation("\"%s\" cannot name a format file: use one file name without folders."), name);
+            wxGetTranslation("\"%s\" cannot name a format file: press \"ReName...\" and enter one file name "
+                             "without folders."),
+            name);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "ide/ladder_app.h"
 
 #include "base/app_folders.h"
+#include "base/text.h"
 #include "compiler/stl_seats.h"
 #include "ladderview/elem_draw_util.h"
 #include "ladderview/ui/dc_painter.h"
@@ -240,7 +241,8 @@ bool CLadderApp::SaveEditorSettings() {
         fileHistory_->SaveToConfig(*config);
     wxString error;
     if (!SaveEditSettingsFile(*config, path, &error)) {
-        wxLogError("The editor settings could not be written to %s: %s", path, error);
+        wxLogError(U8("The editor settings could not be written to %s: %s\n编辑器设置无法写入 %s：%s"), path, error, path,
+                   error);
         wxLog::FlushActive();  // the program is ending: show it now
         return false;
     }

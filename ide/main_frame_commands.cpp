@@ -23,6 +23,7 @@
 #include "ladderview/elem_draw_util.h"
 #include "link/ui/link_dialogs.h"
 #include "link/rs232.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232_debug_thread.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
@@ -157,7 +158,8 @@ void CMainFrame::OnToggleOutputPane(const wxCommandEvent&) { TogglePane("OUT"); 
 
 void CMainFrame::OnLaunchConfigTool(const wxCommandEvent&) {
     if (!LaunchConfigTool(GetAppDir()))
-        output_.OutputMessage(wxString::Format(U8("无法启动配置工具 %s"), GetConfigToolPath(GetAppDir())));
+        output_.OutputMessage(wxString::Format(U8("Could not start the configuration tool(无法启动配置工具) %s"),
+                                               GetConfigToolPath(GetAppDir())));
 }
 
 void CMainFrame::OnDiagnostics(const wxCommandEvent&) { projectCommands_->Diagnostics(); }
@@ -178,18 +180,18 @@ void CMainFrame::OnAbout(const wxCommandEvent&) { ShowRungsmithAbout(); }
 
 void CMainFrame::OnRun(const wxCommandEvent&) { controllerCommands_->Run(); }
 void CMainFrame::OnStop(const wxCommandEvent&) { controllerCommands_->Stop(); }
-void CMainFrame::OnMonitor(const wxCommandEvent&) {
-    const bool was = debugging_;
-    controllerCommands_->ToggleMonitor();
-    if (was && !debugging_)
-        StopMonitorThread();
-}
+void CMainFrame::OnMonitor(const wxCommandEvent&) { controllerCommands_->ToggleMonitor(); }
 void CMainFrame::OnDownload(const wxCommandEvent&) { controllerCommands_->Download(); }
 void CMainFrame::OnUpload(const wxCommandEvent&) { controllerCommands_->Upload(); }
 void CMainFrame::OnPowerOnReset(const wxCommandEvent&) { controllerCommands_->PowerOnReset(); }
 void CMainFrame::OnCommSettings(const wxCommandEvent&) { controllerCommands_->EditLinkSettings(); }
 void CMainFrame::OnGoOnline(const wxCommandEvent&) { controllerCommands_->GoOnline(); }
-void CMainFrame::OnGoOffline(const wxCommandEvent&) { controllerCommands_->GoOffline(); }
+void CMainFrame::OnGoOffline(const wxCommandEvent& event) {
+    if (event.GetInt() == kLinkFailedNotice)
+        controllerCommands_->OnLinkFailed();
+    else
+        controllerCommands_->GoOffline();
+}
 void CMainFrame::OnControllerType(const wxCommandEvent&) { controllerCommands_->ChangeControllerType(); }
 
 void CMainFrame::OnSystemBlock(const wxCommandEvent&) {

@@ -68,7 +68,19 @@ bool CMainFrame::CloseDeviceWindows(bool force) {
 
 void CMainFrame::OnToggleDeviceWindow(const wxCommandEvent&) {
     if (ioConfigFrame_ || qx5ConfigFrame_) {
-        CloseDeviceWindows(false);
+        // Floating on this window, an open one is in sight and the tool closes it, as the other
+        // view toggles do; a minimised one the user cannot see is shown instead.
+        bool restored = false;
+        for (wxFrame* open : {static_cast<wxFrame*>(ioConfigFrame_), static_cast<wxFrame*>(qx5ConfigFrame_)}) {
+            if (open && (open->IsIconized() || !open->IsShown())) {
+                open->Iconize(false);
+                open->Show();
+                open->Raise();
+                restored = true;
+            }
+        }
+        if (!restored)
+            CloseDeviceWindows(false);
         return;
     }
     if (!doc_)

@@ -13,4 +13,7 @@ public:
     virtual void StoreAuxInfo(const uint8_t* block) = 0;
     // A password answer; false (nothing stored) when its identity bytes are not the stored ones.
     virtual bool StorePasswordAnswer(const uint8_t* block) = 0;
+    // The device left a request unanswered: the run status it last sent no longer describes it.
+    // True when it did until now.
+    virtual bool MarkUnanswered() { return false; }
 };

@@ -61,6 +61,8 @@ bool CModBusBase::PumpTransmit() {
     bool ok = port_.Write(io_, writeCount_, &written);
     writeCount_ = 0;
     justSent_ = true;
+    // Even part of a frame can draw an answer.
+    if (written > 0) replyDue_ = true;
     return ok;
 }
 
@@ -110,6 +112,7 @@ bool MayLeaveBytesBehind(int code) {
 }  // namespace
 
 void CModBusBase::Finish(int code) {
+    replyDue_ = false;
     lastCode_.store(code, std::memory_order_relaxed);
     if (code != 0) error_.store(true, std::memory_order_relaxed);
     if (MayLeaveBytesBehind(code) && port_.IsOpen()) BeginSettle();
@@ -149,9 +152,12 @@ int CModBusBase::SettleTimeoutMs() const { return settleTimeout_.load(std::memor
 void CModBusBase::SettleLine() {
     if (!settling_.load(std::memory_order_acquire)) return;
     const int64_t quietUs = static_cast<int64_t>(SettleTimeoutMs()) * 1000;
-    // Ends early only when the link is being closed or the port failed; the pump sees that.
-    port_.DrainQuietSince(&lastNoiseUs_, quietUs, settleStartUs_.load() + 2 * quietUs);
-    settling_.store(false, std::memory_order_release);
+    const int64_t end = settleStartUs_.load() + 2 * quietUs;
+    // Ends early only when the link is being closed or the port failed; the pump sees that. Cut
+    // short by a close, the wait is still due: the next open of the device goes on with it.
+    const bool portOk = port_.DrainQuietSince(&lastNoiseUs_, quietUs, end);
+    const int64_t now = SerialNowMicros();
+    if (!portOk || now - lastNoiseUs_ >= quietUs || now >= end) settling_.store(false, std::memory_order_release);
 }
 
 void CModBusBase::SettleIdle() {
@@ -161,6 +167,39 @@ void CModBusBase::SettleIdle() {
     if (now - lastNoiseUs_ >= quietUs || now >= end ||
         !port_.DrainQuietSince(&lastNoiseUs_, quietUs, std::min(end, now + 1000)))
         settling_.store(false, std::memory_order_release);
+}
+
+bool SerialLineQuiet::Over(int64_t nowUs) const {
+    const int64_t quietUs = static_cast<int64_t>(timeoutMs) * 1000;
+    return nowUs - lastInputUs >= quietUs || nowUs >= startUs + 2 * quietUs;
+}
+
+bool CModBusBase::TakeLineQuiet(SerialLineQuiet* quiet) {
+    if (!port_.IsOpen()) return false;
+    if (replyDue_) {
+        // The close ends a transaction whose request is out: the device may answer it yet.
+        replyDue_ = false;
+        BeginSettle();
+    }
+    if (!settling_.load(std::memory_order_acquire)) return false;
+    SerialLineQuiet q;
+    q.device = port_.DeviceId();
+    q.startUs = settleStartUs_.load();
+    q.lastInputUs = lastNoiseUs_;
+    q.timeoutMs = SettleTimeoutMs();
+    if (q.device == 0 || q.Over(SerialNowMicros())) return false;
+    *quiet = q;
+    return true;
+}
+
+void CModBusBase::ResumeLineQuiet(const SerialLineQuiet& quiet) {
+    // While the port was closed nothing was watched; what came then was thrown away by the open.
+    if (!port_.IsOpen() || quiet.device == 0 || quiet.device != port_.DeviceId() || quiet.Over(SerialNowMicros()))
+        return;
+    lastNoiseUs_ = quiet.lastInputUs;
+    settleTimeout_.store(quiet.timeoutMs, std::memory_order_relaxed);
+    settleStartUs_.store(quiet.startUs, std::memory_order_relaxed);
+    settling_.store(true, std::memory_order_release);
 }
 
 int CModBusBase::SettleLeftMs() const {
@@ -227,7 +266,8 @@ bool CModBusBase::OpenSerial(int port, int baudRate, int parity, int dataBits) {
     if (path.empty()) return false;
     if (!port_.Open(path, baudRate, parity, dataBits)) return false;
     rxOn_ = txOn_ = false;
-    settling_.store(false);
+    replyDue_ = false;
+    settling_.store(false);  // the engine hands back a wait still due on this device
     baudRate_ = baudRate;
     portTimeout_ = 0;  // the new port has none yet
     return true;

@@ -32,6 +32,17 @@ enum ModbusFrameResult : int {
     kFrameBadCheck = 6,    // checksum, or shorter than the frame head
 };
 
+// A serial line's quiet wait as it stood when its port closed: a device may still answer the
+// request that failed, so the next open of the same device keeps waiting where it left off.
+struct SerialLineQuiet {
+    uint64_t device = 0;      // CSerialPort::DeviceId
+    int64_t startUs = 0;      // when the request failed (SerialNowMicros)
+    int64_t lastInputUs = 0;  // the last input seen since
+    int timeoutMs = 0;        // the failed request's response time-out
+    // The wait is over: quiet for the time-out, or twice the time-out since the failure.
+    bool Over(int64_t nowUs) const;
+};
+
 class CModBusBase {
 public:
     static constexpr int kMinResponseTimeout = 50;
@@ -106,6 +117,14 @@ public:
     // How long the next request may have to wait for a serial line to settle (SettleLine); 0
     // when the last transaction got its reply.
     int SettleLeftMs() const;
+    // Before the port closes: the line's quiet wait, when one is still due; a request whose frame
+    // went out and whose transaction is cut short by the close starts one now. False when none
+    // is due or no serial port is open.
+    bool TakeLineQuiet(SerialLineQuiet* quiet);
+    // After the port opened: goes on with the wait left when the same device last closed.
+    void ResumeLineQuiet(const SerialLineQuiet& quiet);
+    // The device of the open serial port; 0 when none is open.
+    uint64_t SerialDevice() const { return port_.DeviceId(); }
 
     // Worker idle wait: returns early when an event is posted.
     void WaitForEvent(int ms);
@@ -163,6 +182,7 @@ protected:
     bool rxOn_ = false;
     bool txOn_ = false;
     bool justSent_ = false;  // the frame went out in this pump round: no purge before the reply
+    bool replyDue_ = false;  // a frame went out and its transaction has not finished
     std::atomic<bool> settling_{false};     // the last transaction ended without a proper reply
     std::atomic<int64_t> settleStartUs_{0};  // when it ended (SerialNowMicros)
     std::atomic<int> settleTimeout_{0};      // its response time-out

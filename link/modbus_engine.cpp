@@ -2,6 +2,7 @@
 // transaction with retries.
 #include "link/modbus_engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -39,7 +40,7 @@ int CModBus::Open(const LinkSettings& settings) {
     if (!StartWorker()) {
         Disable();
         Close();
-        if (t) t->CloseHandle();
+        if (t) CloseTransport(t);
         SetRunState(kRunNone);
         active_.store(nullptr);
         return kLinkNoWorker;
@@ -86,6 +87,7 @@ int CModBus::OpenSerial(int linkKind, int address, int comPort, int baudRate, in
         active_.store(nullptr);
         return kLinkBadReply;
     }
+    t->ResumeLineQuiet(TakeLineQuiet(t->SerialDevice()));
     OpenedWith(t, linkKind);
     return kLinkOk;
 }
@@ -155,6 +157,33 @@ void CModBus::JoinWorker() {
     }
 }
 
+void CModBus::CloseTransport(CModBusBase* t) {
+    SerialLineQuiet quiet;
+    const bool due = t->TakeLineQuiet(&quiet);
+    t->CloseHandle();
+    if (!due) return;
+    const int64_t now = SerialNowMicros();
+    std::lock_guard<std::mutex> lock(quietMutex_);
+    lineQuiet_.erase(std::remove_if(lineQuiet_.begin(), lineQuiet_.end(),
+                                    [&](const SerialLineQuiet& q) { return q.device == quiet.device || q.Over(now); }),
+                     lineQuiet_.end());
+    lineQuiet_.push_back(quiet);
+}
+
+SerialLineQuiet CModBus::TakeLineQuiet(uint64_t device) {
+    SerialLineQuiet found;
+    if (device == 0) return found;
+    std::lock_guard<std::mutex> lock(quietMutex_);
+    for (auto it = lineQuiet_.begin(); it != lineQuiet_.end(); ++it) {
+        if (it->device == device) {
+            found = *it;
+            lineQuiet_.erase(it);
+            break;
+        }
+    }
+    return found;
+}
+
 int CModBus::GetRunState() {
     std::lock_guard<std::mutex> lock(runMutex_);
     return runState_;
@@ -203,7 +232,7 @@ void CModBus::WorkerMain() {
         std::lock_guard<std::mutex> lock(transportMutex_);
         Disable();
         Close();
-        if (t) t->CloseHandle();
+        if (t) CloseTransport(t);
         active_.store(nullptr, std::memory_order_release);
     }
     OnWorkerExit();
@@ -343,6 +372,7 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     if (!ok) {
         if (CModBusBase* a = Active()) a->RecordResult(request.result);
     }
+    if (request.address != 0) OnRequestDone(request);
     Clock().SleepMs(linkSettings.frameDelay);
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "link/link_result.h"
 #include "link/link_settings.h"
@@ -84,6 +85,9 @@ public:
     virtual int OnAuxInfo(const uint8_t* data, int offset, int count) { return 1; }
     virtual int OnPasswordAnswer(const uint8_t* data, int offset, int count) { return 1; }
     virtual void OnTraffic(int byteCount, bool success, bool reset, int errorCode) {}
+    // A request to a device has ended, with its result in request.result; on the requesting
+    // thread, after every attempt.
+    virtual void OnRequestDone(const ModbusRequest& request) {}
 
     // The one authoritative copy of the link settings.
     LinkSettings linkSettings;
@@ -111,6 +115,11 @@ private:
     int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
     int AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final);
     void JoinWorker();
+    // Closes the transport's handle, keeping its serial line's quiet wait for the next open of
+    // the same device.
+    void CloseTransport(CModBusBase* t);
+    // The kept wait of the device (none: device 0), given up by the keeper.
+    SerialLineQuiet TakeLineQuiet(uint64_t device);
 
     std::atomic<bool> online_{false};
     ReplyCheckRow checkers_[kReplyCheckRows + 1] = {};
@@ -124,6 +133,11 @@ private:
     // Held by an exchange on the caller's thread and by the worker while it closes the
     // transport, so that the transport is never closed under an exchange.
     std::mutex transportMutex_;
+    // Quiet waits still due on serial devices this link closed, one a device; they outlive the
+    // transport's close so that stopping and opening again (a failed connect does) cannot let a
+    // late reply answer the next request.
+    std::mutex quietMutex_;
+    std::vector<SerialLineQuiet> lineQuiet_;
     uint8_t currentFunction_ = 0;
     // The worker's own copy of the request in hand: a caller that gave up may already be gone.
     ModbusRequest current_;

@@ -40,7 +40,7 @@ void CPlcMsgScanThread::Entry() {
                 host_.PostCommand(variant_.stateCommand, kScanStateAlive);
             } else if (!Poll(1)) {
                 // Only a second failure, with its own retry, declares the link dead.
-                host_.PostCommand(variant_.failedCommand, 0);
+                host_.PostCommand(variant_.failedCommand, kLinkFailedNotice);
             }
         } else if (!offlineReported) {
             offlineReported = true;

@@ -19,6 +19,9 @@ constexpr int kCmdLinkFailedConfig = 6096;       // the configuration tool's 607
 // Integers of the state command.
 constexpr int kScanStateAlive = 1;
 constexpr int kScanStateOffline = -1;
+// The integer of the link-failed command as the threads post it, so that the window tells it from
+// the user's own offline command on the same id (a menu item gives -1, a tool 0 or 1).
+constexpr int kLinkFailedNotice = 2;
 
 // What differs between the two programs' polling threads.
 struct ScanThreadVariant {

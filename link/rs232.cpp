@@ -270,6 +270,13 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
     Host().PostLinkEvent(LinkCommand(), kLinkEventStatistics, text);
 }
 
+void CRS232::OnRequestDone(const ModbusRequest& request) {
+    // Only a silence says the controller is gone; a garbled or refused reply came from it.
+    if (variant_ != LinkVariant::Ide || request.result != kLinkTimeout) return;
+    IDeviceState* state = Host().GetDeviceState();
+    if (state && state->MarkUnanswered()) Host().PostLinkEvent(LinkCommand(), kLinkEventNoAnswer, wxString());
+}
+
 wxString CRS232::GetStatisticsText() const {
     std::lock_guard<std::mutex> lock(trafficMutex_);
     return statisticsText_;

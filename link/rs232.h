@@ -31,7 +31,12 @@ enum class LinkVariant { Ide, ConfigTool };
 constexpr int kCmdLinkStateIde = 6114;
 constexpr int kCmdLinkStateConfig = 6137;
 // Integers of that command.
-enum LinkEventValue : int { kLinkEventConnected = 0, kLinkEventDown = 1, kLinkEventStatistics = 2 };
+enum LinkEventValue : int {
+    kLinkEventConnected = 0,
+    kLinkEventDown = 1,
+    kLinkEventStatistics = 2,
+    kLinkEventNoAnswer = 3,  // the controller stopped answering: the state it reported is gone
+};
 
 // Device request kinds of BuildDeviceRequest.
 enum DeviceRequestKind : int {
@@ -150,6 +155,9 @@ public:
     int OnAuxInfo(const uint8_t* data, int offset, int count) override;
     int OnPasswordAnswer(const uint8_t* data, int offset, int count) override;
     void OnTraffic(int byteCount, bool success, bool reset, int errorCode) override;
+    // A request the controller left unanswered: its run status no longer stands, and the window
+    // hears it once.
+    void OnRequestDone(const ModbusRequest& request) override;
 
 private:
     wxString Text(const char* utf8) const;

@@ -67,7 +67,7 @@ void CRs232DebugThread::Entry() {
         }
         ModbusRequest request = *next;
         if (!Send(request)) {
-            host_.PostCommand(kCmdLinkFailedIde, 0);
+            host_.PostCommand(kCmdLinkFailedIde, kLinkFailedNotice);
             ++errors;
             Say(wxString::Format(U8("通讯超时,共发送:%d  错误包:%d"), sent, errors));
             Clock().SleepMs(2);

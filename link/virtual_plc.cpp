@@ -29,6 +29,16 @@ void CvirtualPlc::SetStatusValid(bool valid) {
     SetLockFlagsLocked(valid ? runStatus_[kStatusLockByte] : 0);
 }
 
+bool CvirtualPlc::MarkUnanswered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!statusValid_)
+        return false;
+    // A silence says nothing of the locks: taking them as set would make the next download on
+    // the open link a forced one. The next run status that arrives sets them again.
+    statusValid_ = false;
+    return true;
+}
+
 void CvirtualPlc::SetAuxInfoValid(bool valid) {
     std::lock_guard<std::mutex> lock(mutex_);
     auxValid_ = valid;

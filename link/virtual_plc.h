@@ -65,6 +65,8 @@ public:
     void StoreDeviceInfo(const uint8_t* block) override;
     void StoreAuxInfo(const uint8_t* block) override;
     bool StorePasswordAnswer(const uint8_t* block) override;
+    // The run status stops being valid; the locks stay as the device last reported them.
+    bool MarkUnanswered() override;
 
 private:
     int InfoByte(int index) const;

@@ -2,6 +2,7 @@
 // edit, and the structural edits built on it.
 #include "model/block_edit.h"
 
+#include "base/text.h"
 #include "base/user_prompt.h"
 #include "model/element.h"
 #include "model/ladder_doc.h"
@@ -141,10 +142,14 @@ namespace {
 // An insert cut to what a network holds: the user learns why fewer came (or none).
 void ShowCut(ProjectLimit limit, int inserted) {
     const bool rows = limit == ProjectLimit::kRows;
+    const int most = rows ? kMaxRungRows : kMaxRungColumns;
     UserPrompt().ShowMessage(
         wxString::Format("%d %s inserted: a network holds at most %d %s.", inserted,
                          rows ? (inserted == 1 ? "row was" : "rows were") : (inserted == 1 ? "column was" : "columns were"),
-                         rows ? kMaxRungRows : kMaxRungColumns, rows ? "rows" : "columns"),
+                         most, rows ? "rows" : "columns") +
+            "\n" +
+            wxString::Format(rows ? U8("插入了 %d 行：一个网络最多 %d 行。") : U8("插入了 %d 列：一个网络最多 %d 列。"),
+                             inserted, most),
         ApplicationCaption("Rungsmith"));
 }
 

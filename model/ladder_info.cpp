@@ -1,6 +1,7 @@
 // One program block: names, the block record, views, selection and per-block undo.
 #include "model/ladder_info.h"
 
+#include "base/text.h"
 #include "base/user_prompt.h"
 #include "model/element.h"
 #include "model/document_observer.h"
@@ -355,7 +356,11 @@ void CladderInfo::ApplySnapshot(std::unique_ptr<UndoSnapshot> snapshot) {
     NotifyChanged({BlockChangeKind::kUndo, 0, 0});
 }
 
+wxString LimitRefusalText(ProjectLimit passed) {
+    return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(passed)) + "\n" +
+           wxString::Format(U8("此更改被拒绝：工程将包含%s。"), ProjectLimitChineseText(passed));
+}
+
 void ShowLimitRefusal(ProjectLimit passed) {
-    UserPrompt().ShowError(wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(passed)),
-                           ApplicationCaption("Rungsmith"));
+    UserPrompt().ShowError(LimitRefusalText(passed), ApplicationCaption("Rungsmith"));
 }

@@ -169,3 +169,5 @@ private:
 
 // Tells the user that an edit is refused because the project would pass the limit.
 void ShowLimitRefusal(ProjectLimit passed);
+// Its text.
+wxString LimitRefusalText(ProjectLimit passed);

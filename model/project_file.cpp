@@ -138,10 +138,12 @@ ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& paylo
 
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
     if (passed != ProjectLimit::kNone && status == kProjectInvalid)
-        return wxString::Format("Sorry, could not read this file: it holds %s.", ProjectLimitText(passed));
+        return wxString::Format("Sorry, could not read this file: it holds %s.", ProjectLimitText(passed)) + "\n" +
+               wxString::Format(U8("无法读取此文件：文件包含%s。"), ProjectLimitChineseText(passed));
     if (passed != ProjectLimit::kNone && status == kProjectCannotSave)
         return wxString::Format("Could not save this project: it holds %s. The file was not written.",
-                                ProjectLimitText(passed));
+                                ProjectLimitText(passed)) +
+               "\n" + wxString::Format(U8("无法保存此工程：工程包含%s。文件没有写入。"), ProjectLimitChineseText(passed));
     switch (status) {
         case kProjectCannotRead: return "Could not open this file for reading.";
         case kProjectBadMagic: return U8("文件格式错误，打开失败！");

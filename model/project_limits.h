@@ -41,5 +41,7 @@ enum class ProjectLimit {
     kCycleBlocks,    // the one cycle block number, the main block's
 };
 
-// The limit in words, as messages name it: "more than 65536 networks".
+// The limit in words, as messages name it: "more than 65536 networks"; and in Chinese, for the
+// second line of the same message.
 wxString ProjectLimitText(ProjectLimit limit);
+wxString ProjectLimitChineseText(ProjectLimit limit);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -67,6 +68,8 @@ bool CSerialPort::Open(const std::string& path, int baudRate, int parity, int da
     ioctl(fd, TIOCMBIS, &lines);
     tcflush(fd, TCIOFLUSH);
     wake_.Clear();
+    struct stat st {};
+    device_ = fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) ? static_cast<uint64_t>(st.st_rdev) : 0;
     fd_ = fd;
     timeouts_ = SerialTimeouts{};
     return true;
@@ -78,6 +81,7 @@ void CSerialPort::Close() {
     flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+    device_ = 0;
 }
 
 bool CSerialPort::SetTimeouts(const SerialTimeouts& t) {

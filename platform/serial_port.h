@@ -59,9 +59,12 @@ public:
     void ClearInterrupt() { wake_.Clear(); }
 
     int Handle() const { return fd_; }
+    // The device behind the open port, the same whatever path reached it; 0 when closed.
+    uint64_t DeviceId() const { return device_; }
 
 private:
     int fd_ = -1;
+    uint64_t device_ = 0;
     SerialTimeouts timeouts_;
     CWakeEvent wake_;
 };

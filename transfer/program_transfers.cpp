@@ -8,6 +8,7 @@
 
 #include "base/byte_order.h"
 #include "base/message_output.h"
+#include "base/text.h"
 #include "base/user_prompt.h"
 #include "compiler/byte_array.h"
 #include "link/rs232.h"
@@ -53,6 +54,12 @@ CProgramTransfers::~CProgramTransfers() {
 int CProgramTransfers::GetProjectCpuType() const { return project_ ? project_->GetCpuType() : 0; }
 
 wxString CProgramTransfers::Text(const char* utf8) const { return VariantText(link_.GetVariant(), utf8); }
+
+namespace {
+wxString ImageTooLargeText(const wxString& object) {
+    return object + ": the image does not fit the controller's memory.\n" + object + U8("：映像超出控制器的存储空间。");
+}
+}  // namespace
 
 struct CProgramTransfers::TransferPlan {
     const char* title = "";
@@ -181,7 +188,7 @@ bool CProgramTransfers::Download(int area, const wxString& object, const uint8_t
     plan.object = object;
     plan.minTimeout = kDownloadMinTimeout;
     if (length > kAddressSpace) {
-        link_.Output().ReportError(object + Text(": the image does not fit the controller's memory."));
+        link_.Output().ReportError(ImageTooLargeText(object));
         return false;
     }
     plan.requests = area == kAreaProgram ? InterleavedRequests(link_.GetAddress(), 0, bytes, length)
@@ -204,7 +211,8 @@ bool ParameterImageComplete(const ByteArray& parameters, int cpuType) {
 bool CProgramTransfers::DownloadParameters(int area, const char* object, const ByteArray& parameters) {
     const int cpu = GetProjectCpuType();
     if (!ParameterImageComplete(parameters, cpu)) {
-        link_.Output().ReportError(Text(object) + Text(": the parameter image is incomplete; compile the project first."));
+        link_.Output().ReportError(Text(object) + ": the parameter image is incomplete; compile the project first.\n" +
+                                   Text(object) + U8("：参数映像不完整，请先编译工程。"));
         return false;
     }
     return Download(area, Text(object), parameters.GetData(), static_cast<size_t>(GetSystemBlockSize(cpu)));
@@ -227,7 +235,7 @@ bool CProgramTransfers::DownloadKernel(const uint8_t* kernel, size_t length) {
     const int cpu = GetProjectCpuType();
     const size_t base = static_cast<size_t>(GetParamBlockSize(cpu)) + 256u * static_cast<size_t>(GetImageEntrySize(cpu));
     if (base + length > kAddressSpace || (length > 0 && !kernel)) {
-        link_.Output().ReportError(Text("os") + Text(": the image does not fit the controller's memory."));
+        link_.Output().ReportError(ImageTooLargeText("os"));
         return false;
     }
     TransferPlan plan;

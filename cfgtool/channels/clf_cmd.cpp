@@ -126,12 +126,13 @@ bool ClfCmdListModel::SetBaseText(const wxString& text) {
     return true;
 }
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> ClfCmdListModel::Columns() const {
-    return {{wxGetTranslation("Instruction"), 14},
-            {wxGetTranslation("op type"), 24},
-            {wxGetTranslation("mb adress"), 12},
-            {wxGetTranslation("mb func"), 12},
-            {wxGetTranslation("Description"), 40}};
+    return {{wxString("Instruction"), 14},
+            {wxString("op type"), 24},
+            {wxString("mb adress"), 12},
+            {wxString("mb func"), 12},
+            {wxString("Description"), 40}};
 }
 
 wxString ClfCmdListModel::CellText(size_t row, size_t column) const {

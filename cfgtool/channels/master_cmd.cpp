@@ -158,11 +158,12 @@ unsigned RemainingMbmCommands(uint32_t usedByOthers, int romSize, size_t command
 
 // ---- list ----
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> MbmCmdListModel::Columns() const {
-    return {{wxGetTranslation("uid"), 5},
-            {wxGetTranslation("function"), 24},
-            {wxGetTranslation("Description"), 40},
-            {wxGetTranslation("scan(ms)"), 10}};
+    return {{wxString("uid"), 5},
+            {wxString("function"), 24},
+            {wxString("Description"), 40},
+            {wxString("scan(ms)"), 10}};
 }
 
 wxString MbmCmdListModel::CellText(size_t row, size_t column) const {

@@ -17,10 +17,9 @@ wxString RouterMaskText(uint32_t mask) {
 }
 
 wxString FormatRouterEntryText(uint32_t mask, const wxString& channelName) {
-    // Only shown: a name that is no channel's reads back as "no channel" in any language.
+    // The line is the entry's text form, read back on store: "<None>" in every language.
     return RouterMaskText(mask) +
-           wxString::Format("|0x%.8X|%s", mask,
-                            channelName.empty() ? wxGetTranslation("<None>") : channelName);
+           wxString::Format("|0x%.8X|%s", mask, channelName.empty() ? wxString(kRouterNone) : channelName);
 }
 
 wxString RouterEntryText(const RouterEntry& entry) {
@@ -39,7 +38,7 @@ void ReadRouterEntryText(const wxString& text, uint32_t* mask, wxString* channel
         unsigned long v = 0;
         if (!hex.empty() && hex.ToULong(&v, 16) && v <= 0xFFFFFFFFul) *mask = static_cast<uint32_t>(v);
     }
-    *channelName = items.size() > 2 ? items[2] : wxString("<None>");
+    *channelName = items.size() > 2 ? items[2] : wxString(kRouterNone);
 }
 
 RouterEntry RouterEntryFromText(const wxString& text) {

@@ -12,6 +12,10 @@
 
 class DocCat_channel;
 
+// A router choice's first item and the entry text's channel when there is none. It is part of the
+// entry's text form, which is read back on store, so it is never translated.
+constexpr char kRouterNone[] = "<None>";
+
 // "0000-0000 0000-0000 0000-0000 0000-0000": one digit per unit id, lowest first.
 wxString RouterMaskText(uint32_t mask);
 // The entry text of a mask and a master channel name ("<None>" for an empty name).

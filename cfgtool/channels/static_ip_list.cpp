@@ -14,8 +14,9 @@ bool ParseStaticIpEntry(const wxString& text, uint32_t* out) {
 
 void IpAddressListModel::SetMaxCount(int count) { maxCount_ = std::max(0, std::min<int>(count, kMaxStaticIps)); }
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> IpAddressListModel::Columns() const {
-    return {{wxGetTranslation("index"), 7}, {wxGetTranslation("ip"), 20}};
+    return {{wxString("index"), 7}, {wxString("ip"), 20}};
 }
 
 wxString IpAddressListModel::CellText(size_t row, size_t column) const {

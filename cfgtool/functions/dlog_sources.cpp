@@ -97,12 +97,13 @@ bool DlogSourceForm::Read(DlogSourceRecord* record) const {
     return true;
 }
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> DlogSourceListModel::Columns() const {
-    return {{wxGetTranslation("MType"), 7},
-            {wxGetTranslation("Offset"), 10},
-            {wxGetTranslation("Qty"), 8},
-            {wxGetTranslation("Format"), 10},
-            {wxGetTranslation("Bytes"), 10}};
+    return {{wxString("MType"), 7},
+            {wxString("Offset"), 10},
+            {wxString("Qty"), 8},
+            {wxString("Format"), 10},
+            {wxString("Bytes"), 10}};
 }
 
 wxString DlogSourceListModel::CellText(size_t row, size_t column) const {

@@ -152,7 +152,7 @@ EmailRecipientEditor::EmailRecipientEditor(const MachineInfo& machine, EmailToRe
         boxEnabled[i] = named;
     }
     for (int d = 0; d < 16; ++d) boxEnabled[8 + d] = d < dataLogs;
-    dataLogCaption = wxString::Format(wxGetTranslation("event of dlog ( dlog1 - %d)"), dataLogs);
+    dataLogCaption = wxString::Format("event of dlog ( dlog1 - %d)", dataLogs);  // not translated
     addressMaxLength = Limit(machine.LenToAddr, kMailAddressField);
     if (!record_) return;
     if (record_->triggerMode >= std::min<int>(machine.toTriggerCount, kMaxTriggerKinds)) record_->triggerMode = 0;

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> DlogFsListModel::Columns() const {
-    return {{wxGetTranslation("file name"), 15},
-            {wxGetTranslation("size(bytes)"), 20},
-            {wxGetTranslation("Process(%)"), 15}};
+    return {{wxString("file name"), 15},
+            {wxString("size(bytes)"), 20},
+            {wxString("Process(%)"), 15}};
 }
 
 wxString DlogFsListModel::CellText(size_t row, size_t column) const {

@@ -44,11 +44,12 @@ EmailRecipientModel::EmailRecipientModel(int maximum) : max_(kMailMaxRecipients)
 
 void EmailRecipientModel::SetMaximum(int maximum) { max_ = std::max(0, std::min(maximum, int(kMailMaxRecipients))); }
 
+// The headings are the list's own names of its columns, shown untranslated.
 std::vector<ReportListModel::Column> EmailRecipientModel::Columns() const {
-    return {{wxGetTranslation("Address"), 26},
-            {wxGetTranslation("es8-edlog16"), 40},
-            {wxGetTranslation("Triger"), 20},
-            {wxGetTranslation("time"), 10}};
+    return {{wxString("Address"), 26},
+            {wxString("es8-edlog16"), 40},
+            {wxString("Triger"), 20},
+            {wxString("time"), 10}};
 }
 
 wxString EmailRecipientModel::CellText(size_t row, size_t column) const {

@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+
 namespace {
 
 ReportListCtrl::MenuHook& Hook() {
@@ -33,10 +35,17 @@ ReportListCtrl::ReportListCtrl(wxWindow* parent, wxWindowID id, ReportListModel*
     Bind(wxEVT_MENU, &ReportListCtrl::OnMenu, this);
 }
 
+int ReportListCtrl::ColumnWidth(const wxString& title, int widthInW) const {
+    // A heading that needs more than its share of "W" (a translated one) widens its column: the
+    // header draws its label inside a margin on either side and would cut it.
+    return std::max(widthInW * charWidth_, GetTextExtent(title).x + 2 * charWidth_);
+}
+
 void ReportListCtrl::SetupColumns() {
     const auto columns = model_->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
-        AppendColumn(columns[i].title, wxLIST_FORMAT_LEFT, columns[i].widthInW * charWidth_);
+        AppendColumn(columns[i].title, wxLIST_FORMAT_LEFT,
+                     ColumnWidth(columns[i].title, columns[i].widthInW));
 }
 
 void ReportListCtrl::FillList() {

@@ -27,6 +27,8 @@ public:
     virtual void FillList();
     // The width of "W" in the list's font.
     int CharWidth() const { return charWidth_; }
+    // A column's width: its share of "W", or more when its heading needs it.
+    int ColumnWidth(const wxString& title, int widthInW) const;
 
     // Runs a context-menu command as if chosen (after the menu was opened).
     void RunCommand(int id);

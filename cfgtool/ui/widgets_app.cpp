@@ -38,7 +38,7 @@ bool WidgetsApp::OnInit() {
     SetUserPrompt(prompt_.get());
 
     auto* frame = new WidgetsFrame(ConfigToolBaseTitle(), link_.get(), settings.scanThreadDisable != 1, pages_);
-    prompt_->SetParent(frame);
+    prompt_->SetMainWindow(frame);
     frame->Maximize();
     frame->Show();
     return true;
@@ -48,6 +48,7 @@ int WidgetsApp::OnExit() {
     SaveToolConfig();
     CloseToolSettings();
     SetUserPrompt(nullptr);
+    prompt_.reset();  // its tracker leaves the toolkit's hooks before the toolkit goes
     if (link_) link_->Disconnect();
     SetCommLink(nullptr);
     return wxApp::OnExit();

@@ -37,6 +37,7 @@
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/treebook.h>
@@ -53,14 +54,35 @@ wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)
 class ProgressBox : public IProgress {
 public:
     ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum)
-        : dialog_(title, message, maximum > 0 ? maximum : 1, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {}
+        : dialog_(title, message, maximum > 0 ? maximum : 1, parent,
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {
+        for (wxWindow* child : dialog_.GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel() == message) {
+                message_ = text;
+                break;
+            }
+        }
+    }
     bool Update(int value, const wxString& text) override {
         dialog_.Update(std::min(value, dialog_.GetRange()), text);
         return true;
     }
+    // The box is laid out for its first text; a wider one later would be cut.
+    void Reserve(const wxString& text) override {
+        if (!message_) return;
+        const int width = message_->GetTextExtent(text).x;
+        wxSize min = message_->GetMinSize();
+        if (width <= std::max(min.x, message_->GetSize().x)) return;
+        min.x = width;
+        message_->SetMinSize(min);
+        dialog_.Fit();
+        dialog_.CentreOnParent();
+    }
 
 private:
     wxProgressDialog dialog_;
+    wxStaticText* message_ = nullptr;
 };
 
 void ReleaseStoreHook() {

@@ -8,6 +8,7 @@
 #include "gui/ui/layout_bitmaps.h"
 #include "model/ladder_doc.h"
 #include "gui/widgets/menu_accelerators.h"
+#include "gui/widgets/prompt_parent.h"
 
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -292,6 +293,8 @@ template <class Device>
 void BasicIOConfigFrame<Device>::OnCommand(wxCommandEvent& event) {
     if (!doc_ || !canvas_)
         return;
+    // The document's questions and choosers come up over this window, whichever window is active.
+    CPromptParentTracker::OwnerScope asking(this);
     switch (event.GetId()) {
     case ID_DEVICE_NEW: doc_->OnNewDocument(); break;
     case ID_DEVICE_OPEN: {
@@ -321,6 +324,8 @@ void BasicIOConfigFrame<Device>::OnCommand(wxCommandEvent& event) {
 
 template <class Device>
 void BasicIOConfigFrame<Device>::OnClose(wxCloseEvent& event) {
+    // The save prompt asks about this window's list, also when the main window closes it.
+    CPromptParentTracker::OwnerScope asking(this);
     if (doc_ && !doc_->Close()) {
         if (event.CanVeto()) {
             event.Veto();
@@ -345,11 +350,15 @@ void Decorate(Frame* frame) {
     RouteMenuAcceleratorsFirst(frame);
     frame->CreateStatusBar(1, wxSTB_SIZEGRIP, 0, "status_line");
 }
+
+// The windows float on the main window: one behind it was lost to the user, whose tool click then
+// closed it.
+constexpr long kDeviceWindowStyle = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT;
 }  // namespace
 
 CIOConfigFrame* CreateIOConfigFrame(wxWindow* mainWindow, CIOConfigFrame::ProjectSource project) {
     auto* frame = new CIOConfigFrame(mainWindow, std::move(project), wxID_ANY, "I/O Configuration", wxDefaultPosition,
-                                     wxSize(700, 350));
+                                     wxSize(700, 350), kDeviceWindowStyle);
     frame->SetName("ioconfig");
     Decorate(frame);
     return frame;
@@ -357,7 +366,7 @@ CIOConfigFrame* CreateIOConfigFrame(wxWindow* mainWindow, CIOConfigFrame::Projec
 
 CQX5ConfigFrame* CreateQX5ConfigFrame(wxWindow* mainWindow) {
     auto* frame = new CQX5ConfigFrame(mainWindow, nullptr, wxID_ANY, "QX5 Configuration", wxDefaultPosition,
-                                      wxSize(700, 350));
+                                      wxSize(700, 350), kDeviceWindowStyle);
     frame->SetName("QX5config");
     Decorate(frame);
     return frame;

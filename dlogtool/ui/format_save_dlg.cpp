@@ -2,13 +2,13 @@
 #include "dlogtool/ui/format_save_dlg.h"
 
 #include "base/user_prompt.h"
+#include "gui/widgets/text_entry_dialog.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 
 namespace {
 
@@ -43,7 +43,9 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
     top->Add(mode, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, Tr("OK")), 0, wxALL, 6);
+    wxButton* ok = new wxButton(this, wxID_OK, Tr("OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, Tr("Cancel")), 0, wxALL, 6);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
 
@@ -56,7 +58,7 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
 void sdformatsavedlg::OnRename(wxCommandEvent&) {
     // A cancelled box answers an empty text, which OK then refuses.
     const wxString answer =
-        wxGetTextFromUser(Tr("Enter an new device name to save."), Tr("Text input"), form_.DeviceName(), this);
+        AskTextFromUser(Tr("Enter an new device name to save."), Tr("Text input"), form_.DeviceName(), this);
     form_.Rename(answer);
     name_->SetValue(form_.DeviceName());
 }
@@ -66,6 +68,8 @@ void sdformatsavedlg::OnOk(wxCommandEvent&) {
     wxString message;
     if (!form_.Validate(&message)) {
         UserPrompt().ShowError(message, GetTitle());
+        // The name field is read-only: the message sends the user to "ReName...".
+        if (wxWindow* rename = FindWindow(ID_RENAME)) rename->SetFocus();
         return;
     }
     // Ends a modal run, or hides the dialog when it was shown without one.

@@ -2,6 +2,7 @@
 #include "dlogtool/ui/parser_test_dlg.h"
 
 #include "dlogtool/dlog_types.h"
+#include "gui/widgets/first_show.h"
 #include "gui/widgets/label_button.h"
 
 #include <wx/button.h>
@@ -39,7 +40,7 @@ bool parsertestdlg::Create(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxSize& size, long style) {
     if (!wxDialog::Create(parent, id, title, pos, size, style)) return false;
     BuildControls();
-    Centre();
+    CentreOverParent(*this);
     return true;
 }
 

@@ -372,7 +372,8 @@ void TreeCtrlBrow::AddSymbolTable(bool systemSymbols) {
     if (symbols == nullptr) return;
     const wxString path = GetSystemSymbolFilePath();
     if (systemSymbols && !wxFileName::IsFileReadable(path)) {
-        UserPrompt().ShowMessage(U8("没有系统符号文件：") + path, U8("Rungsmith系统符号表"));
+        UserPrompt().ShowMessage(wxString::Format(U8("No system symbol file: %s\n没有系统符号文件：%s"), path, path),
+                                 U8("Rungsmith System Symbols(系统符号表)"));
         return;
     }
     CSymbolTable* table = systemSymbols ? ImportSystemSymbolFile(symbols, path) : symbols->AddTable();

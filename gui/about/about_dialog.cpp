@@ -89,10 +89,11 @@ CAboutDialog* CreateConfigToolAboutDialog(const wxString& name) {
     CAboutDialogInfo info;
     info.SetName(name);
     info.SetVersion(GetConfigToolVersion());
-    // Built with the tool itself, so the date and time are the tool's build.
+    // Built with the tool itself, so the date and time are the tool's build; the date reads in
+    // the tool's language.
     info.SetDescription(FormatAboutDescription(wxGetTranslation("Support: ask the supplier of your Tavik52 RTU"),
-                                               __DATE__, __TIME__, GetSupportedDeviceVersion(),
-                                               GetAboutClosingSentence()));
+                                               TranslateDateStamp(__DATE__), __TIME__,
+                                               GetSupportedDeviceVersion(), GetAboutClosingSentence()));
     info.SetCopyright(wxGetTranslation("Copyright (C) 2017 Tavik52Config developers"));
     info.SetWebSite(GetWebAddress(), GetWebAddress());
     info.SetLicence(wxGetTranslation("This program is provided as is, without warranty of any kind.\n"

@@ -33,8 +33,8 @@ private:
 wxBitmap AboutBannerBitmap();
 
 // The configuration tool's about box for a program name (its main window's base title): its
-// own version "Ver1.05 ", support line and copyright, and its build date and time. The caller
-// shows it modally and deletes it.
+// own version "Ver1.05 ", support line and copyright, and its build date (in the tool's language)
+// and time. The caller shows it modally and deletes it.
 CAboutDialog* CreateConfigToolAboutDialog(const wxString& name);
 
 // The configuration tool's version text.

@@ -3,6 +3,17 @@
 
 #include "base/text.h"
 
+#include <wx/translation.h>
+
+namespace {
+
+const char* const kMonths[] = {wxTRANSLATE("Jan"), wxTRANSLATE("Feb"), wxTRANSLATE("Mar"),
+                               wxTRANSLATE("Apr"), wxTRANSLATE("May"), wxTRANSLATE("Jun"),
+                               wxTRANSLATE("Jul"), wxTRANSLATE("Aug"), wxTRANSLATE("Sep"),
+                               wxTRANSLATE("Oct"), wxTRANSLATE("Nov"), wxTRANSLATE("Dec")};
+
+}  // namespace
+
 wxString GetProductVersion() { return "Ver1.04 "; }
 // Fixed when the program is built, in the compiler's own forms.
 wxString GetBuildDate() { return __DATE__; }
@@ -44,9 +55,24 @@ wxString GetStartPageHtml() {
 }
 
 wxString FormatDateStamp(int year, int month, int day) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (month < 1 || month > 12)
         return wxString();
     return wxString::Format("%s %2d %d", kMonths[month - 1], day, year);
+}
+
+wxString TranslateDateStamp(const wxString& stamp) {
+    // "Mmm dd yyyy", the day padded with a blank.
+    if (stamp.length() != 11 || stamp[3] != ' ' || stamp[6] != ' ')
+        return stamp;
+    int month = 0;
+    while (month < 12 && stamp.substr(0, 3) != kMonths[month])
+        ++month;
+    long day = 0, year = 0;
+    wxString dayText = stamp.substr(4, 2);
+    dayText.Trim(false);
+    if (month == 12 || !dayText.ToLong(&day) || day < 1 || day > 31 || !stamp.substr(7, 4).ToLong(&year))
+        return stamp;
+    // The catalog may reorder the parts: its form names them by position (month, day, year).
+    return wxString::Format(wxGetTranslation("%s %2d %d"), wxGetTranslation(kMonths[month]),
+                            static_cast<int>(day), static_cast<int>(year));
 }

@@ -31,3 +31,9 @@ wxString GetStartPageHtml();
 // Date stamp of the compiler's form from its parts ("Sep  4 2017": day padded with a blank);
 // empty for a month outside 1 to 12.
 wxString FormatDateStamp(int year, int month, int day);
+
+// A date stamp of the compiler's form in the language of the message catalog in force: the
+// month's name and the order of the parts come from the catalog ("Sep  4 2017" stays as it is
+// without one, the Chinese catalog gives "2017年9月4日"). A text of another form comes back as
+// it is.
+wxString TranslateDateStamp(const wxString& stamp);

@@ -241,8 +241,9 @@ bool Form::IsEnabled(int id) const {
     return !rows_[i].enabled || rows_[i].enabled(*this);
 }
 
-bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* message) {
+bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* message, bool chinese) {
     wxString msg;
+    wxString zh;  // the kit's refusal in Chinese; a row's own rule words its message itself
     bool ok = true;
     const wxString name = Caption(row);
     switch (row.kind) {
@@ -252,10 +253,12 @@ bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* messa
         if (!ParseLong(value.text.Strip(wxString::both), &n)) {
             ok = false;
             msg = wxString::Format(_("%s: enter a whole number."), name);
+            zh = wxString::Format(U8("%s：请输入整数。"), name);
         } else if (HasRange(row) && (n < row.min || n > row.max)) {
             ok = false;
             msg = wxString::Format(_("%s: enter a value from %s to %s."), name,
                                    NumberText(row.min), NumberText(row.max));
+            zh = wxString::Format(U8("%s：请输入 %s 到 %s 之间的值。"), name, NumberText(row.min), NumberText(row.max));
         }
         break;
     }
@@ -264,10 +267,12 @@ bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* messa
         if (!ParseDouble(value.text.Strip(wxString::both), &d) || !std::isfinite(d)) {
             ok = false;
             msg = wxString::Format(_("%s: enter a number."), name);
+            zh = wxString::Format(U8("%s：请输入数值。"), name);
         } else if (HasRange(row) && (d < row.min || d > row.max)) {
             ok = false;
             msg = wxString::Format(_("%s: enter a value from %s to %s."), name,
                                    NumberText(row.min), NumberText(row.max));
+            zh = wxString::Format(U8("%s：请输入 %s 到 %s 之间的值。"), name, NumberText(row.min), NumberText(row.max));
         }
         break;
     }
@@ -276,6 +281,7 @@ bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* messa
             value.choice >= static_cast<int>(row.choices.size())) {
             ok = false;
             msg = wxString::Format(_("%s: choose an entry of the list."), name);
+            zh = wxString::Format(U8("%s：请从列表中选择一项。"), name);
         }
         break;
     default:
@@ -286,14 +292,18 @@ bool Form::CheckRow(const FormRow& row, const FieldValue& value, wxString* messa
         if (!ToGbkStrict(value.text, &bytes)) {
             ok = false;
             msg = wxString::Format(_("%s: the text holds characters that cannot be stored."), name);
+            zh = wxString::Format(U8("%s：文本含有无法保存的字符。"), name);
         } else if (bytes.size() > row.maxBytes) {
             ok = false;
             msg = wxString::Format(_("%s: the text is longer than %zu bytes."), name,
                                    row.maxBytes);
+            zh = wxString::Format(U8("%s：文本超过 %zu 字节。"), name, row.maxBytes);
         }
     }
     if (ok && row.check)
         ok = row.check(value, msg);
+    else if (!ok && chinese && !zh.empty())
+        msg << "\n" << zh;
     if (!ok && message)
         *message = msg;
     return ok;
@@ -304,7 +314,7 @@ bool Form::Validate(wxString* message, int* badId) const {
         const FormRow& row = rows_[i];
         if (row.kind == FieldKind::Static || !IsEnabled(row.id))
             continue;
-        if (!CheckRow(row, values_[i], message)) {
+        if (!CheckRow(row, values_[i], message, chineseMessages_)) {
             if (badId)
                 *badId = row.id;
             return false;

@@ -121,8 +121,13 @@ public:
     // mirror it; -1 after Load.
     void SetValueObserver(std::function<void(int id)> observer) { observer_ = std::move(observer); }
 
-    // The check of one row's value against its kind, range and byte limit, then its own rule.
-    static bool CheckRow(const FormRow& row, const FieldValue& value, wxString* message);
+    // The kit's own refusals get a second line in Chinese: the programming environment has no
+    // catalog, its texts are in both languages. Off for the configuration tool's catalog.
+    void SetChineseMessages(bool on) { chineseMessages_ = on; }
+
+    // The check of one row's value against its kind, range and byte limit, then its own rule;
+    // the kit's refusals in English, with a Chinese line when asked.
+    static bool CheckRow(const FormRow& row, const FieldValue& value, wxString* message, bool chinese = false);
 
 private:
     int IndexOf(int id) const;
@@ -131,6 +136,7 @@ private:
     std::vector<FormRow> rows_;
     std::vector<FieldValue> values_;
     bool modified_ = false;
+    bool chineseMessages_ = false;
     std::function<void(int)> observer_;
 };
 

@@ -1,4 +1,4 @@
-// Showing a main window the first time under a window manager.
+// Showing a top-level window the first time under a window manager.
 #include "gui/widgets/first_show.h"
 
 #include <wx/toplevel.h>
@@ -7,13 +7,28 @@
 #include <gtk/gtk.h>
 #endif
 
-void ShowMainWindow(wxTopLevelWindow& window) {
+namespace {
+
+// Realised by GTK itself, the window is first given the size its children ask for, and wx shows
+// a realised window at once instead of holding it back.
+void Realise(wxTopLevelWindow& window) {
 #ifdef __WXGTK__
-    // Realised by GTK itself, the window is first given the size its children ask for, and wx
-    // shows a realised window at once instead of holding it back.
     GtkWidget* widget = static_cast<GtkWidget*>(window.GetHandle());
     if (widget && !window.IsShown() && !gtk_widget_get_realized(widget))
         gtk_widget_realize(widget);
+#else
+    (void)window;
 #endif
+}
+
+}  // namespace
+
+void ShowMainWindow(wxTopLevelWindow& window) {
+    Realise(window);
     window.Show(true);
+}
+
+void CentreOverParent(wxTopLevelWindow& window) {
+    Realise(window);
+    window.CentreOnParent(wxBOTH);
 }

@@ -1,4 +1,4 @@
-// Showing a main window the first time under a window manager.
+// Showing a top-level window the first time under a window manager.
 #pragma once
 
 class wxTopLevelWindow;
@@ -8,3 +8,10 @@ class wxTopLevelWindow;
 // children out in the 2 × 1 pixels it left the unshown window: the menu bar gets less than its
 // items' width and the panes negative sizes (GTK criticals and pixman errors at every start).
 void ShowMainWindow(wxTopLevelWindow& window);
+
+// Centres a dialog or box over its parent (on the screen without one) so that it shows there.
+// While the program has shown only maximised windows the toolkit knows no border sizes and holds
+// a new window's first show back until the window manager tells them; a dialog held back so came
+// up at the screen's top-left corner, whatever position it had been given. Made beforehand, the
+// window shows at once where it is put.
+void CentreOverParent(wxTopLevelWindow& window);

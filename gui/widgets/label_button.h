@@ -11,3 +11,12 @@ inline wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label
     button->SetId(id);
     return button;
 }
+
+// Gives a button made with a standard id the label given, as MakeLabelButton does: wxGTK takes a
+// label that matches the id's stock label for the stock item and shows GTK's text for it.
+inline void SetOwnLabel(wxButton* button, const wxString& label) {
+    const wxWindowID id = button->GetId();
+    button->SetId(wxID_ANY);
+    button->SetLabel(label);
+    button->SetId(id);
+}

@@ -1,6 +1,7 @@
 // Message boxes sized for their titles, and the log target that uses them.
 #include "gui/widgets/message_box.h"
 
+#include "gui/widgets/prompt_parent.h"
 #include "gui/widgets/title_width.h"
 
 #include <wx/app.h>
@@ -84,7 +85,7 @@ int ShowMessageBox(const wxString& text, const wxString& caption, long style, wx
 }
 
 void CMessageBoxLog::DoShowSingleLogMessage(const wxString& message, const wxString& title, int style) {
-    ShowMessageBox(message, title, wxOK | style, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    ShowMessageBox(message, title, wxOK | style, PromptParent(wxTheApp ? wxTheApp->GetTopWindow() : nullptr));
 }
 
 void CMessageBoxLog::DoShowMultipleLogMessages(const wxArrayString& messages, const wxArrayInt&,

@@ -1,4 +1,4 @@
-// Message boxes and file choosers.
+// Message boxes and file choosers over the window the user works in.
 #include "gui/widgets/window_prompt.h"
 
 #include "gui/widgets/message_box.h"
@@ -7,23 +7,23 @@
 #include <wx/filedlg.h>
 
 void CWindowPrompt::ShowError(const wxString& text, const wxString& caption) {
-    ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent_);
+    ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, Parent());
 }
 
 void CWindowPrompt::ShowMessage(const wxString& text, const wxString& caption) {
-    ShowMessageBox(text, caption, wxOK | style_.messageIcon, parent_);
+    ShowMessageBox(text, caption, wxOK | style_.messageIcon, Parent());
 }
 
 bool CWindowPrompt::AskOkCancel(const wxString& text, const wxString& caption) {
-    return ShowMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, parent_) == wxOK;
+    return ShowMessageBox(text, caption, wxOK | wxCANCEL | wxICON_QUESTION, Parent()) == wxOK;
 }
 
 bool CWindowPrompt::AskYesNo(const wxString& text, const wxString& caption) {
-    return ShowMessageBox(text, caption, wxYES_NO | style_.questionIcon, parent_) == wxYES;
+    return ShowMessageBox(text, caption, wxYES_NO | style_.questionIcon, Parent()) == wxYES;
 }
 
 IUserPrompt::Answer CWindowPrompt::AskYesNoCancel(const wxString& text, const wxString& caption) {
-    switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | style_.questionIcon, parent_)) {
+    switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | style_.questionIcon, Parent())) {
     case wxYES: return kYes;
     case wxNO: return kNo;
     default: return kCancel;
@@ -31,7 +31,7 @@ IUserPrompt::Answer CWindowPrompt::AskYesNoCancel(const wxString& text, const wx
 }
 
 wxString CWindowPrompt::ChooseFileToOpen(const wxString& title, const wxString& folder, const wxString& wildcard) {
-    return wxFileSelector(title, folder, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent_);
+    return wxFileSelector(title, folder, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, Parent());
 }
 
 wxString CWindowPrompt::SaveExtensionFor(const wxString& wildcard) const {
@@ -43,9 +43,9 @@ wxString CWindowPrompt::SaveExtensionFor(const wxString& wildcard) const {
 wxString CWindowPrompt::ChooseFileToSave(const wxString& title, const wxString& folder, const wxString& name,
                                          const wxString& wildcard) {
     return wxFileSelector(title, folder, name, SaveExtensionFor(wildcard), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                          parent_);
+                          Parent());
 }
 
 wxString CWindowPrompt::ChooseFolder(const wxString& title, const wxString& folder) {
-    return wxDirSelector(title, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, parent_);
+    return wxDirSelector(title, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, Parent());
 }

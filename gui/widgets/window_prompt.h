@@ -1,9 +1,11 @@
-// A program's user prompt: message boxes and file choosers over its main window.
+// A program's user prompt: message boxes and file choosers over the window the user works in
+// (the topmost modal dialog, else the active window), the main window when none shows.
 #pragma once
 
 #include "base/user_prompt.h"
+#include "gui/widgets/prompt_parent.h"
 
-class wxWindow;
+#include <wx/window.h>
 
 // What differs between the programs' boxes and choosers.
 struct PromptStyle {
@@ -16,8 +18,10 @@ struct PromptStyle {
 
 class CWindowPrompt : public IUserPrompt {
 public:
-    explicit CWindowPrompt(wxWindow* parent, PromptStyle style) : parent_(parent), style_(std::move(style)) {}
-    void SetParent(wxWindow* parent) { parent_ = parent; }
+    // mainWindow: where boxes come up when no window of the program shows.
+    explicit CWindowPrompt(wxWindow* mainWindow, PromptStyle style)
+        : mainWindow_(mainWindow), style_(std::move(style)) {}
+    void SetMainWindow(wxWindow* mainWindow) { mainWindow_ = mainWindow; }
 
     void ShowError(const wxString& text, const wxString& caption) override;
     void ShowMessage(const wxString& text, const wxString& caption) override;
@@ -31,8 +35,11 @@ public:
 
     // The extension ChooseFileToSave gives a bare name for this wildcard.
     wxString SaveExtensionFor(const wxString& wildcard) const;
+    // The window the next box comes up over.
+    wxWindow* Parent() const { return tracker_.ParentFor(mainWindow_); }
 
 private:
-    wxWindow* parent_;
+    wxWeakRef<wxWindow> mainWindow_;
     PromptStyle style_;
+    CPromptParentTracker tracker_;
 };

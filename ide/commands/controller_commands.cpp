@@ -171,7 +171,8 @@ DownloadOutcome ControllerCommands::Download() {
     if (lock == kControllerUnlock) {
         // A password that does not unlock ends the download: no fall-through to a forced one.
         if (!SendOnlinePassword() || CheckControllerLock(kLockDownload, false) != kControllerUnlocked) {
-            host_.ReportWarning(U8("在线密码不正确，下载终止。"));
+            host_.ReportWarning(U8("The online password did not unlock the controller: the download ends.\n"
+                                    "在线密码不正确，下载终止。"));
             return DownloadOutcome::PasswordFailed;
         }
         lock = kControllerUnlocked;
@@ -321,7 +322,8 @@ bool ControllerCommands::Upload() {
                 const uint8_t* block = host_.GetWorkBuffer(&size);
                 const size_t blockSize = std::min(size, kControllerSystemBlockSize);
                 if (!block || doc.SetSystemBlock(block, blockSize) != kSysBlockTaken)
-                    host_.OutputMessage(U8("控制器的系统块不可用，工程保留原系统块。"));
+                    host_.OutputMessage(U8("The controller's system block is unusable, the project keeps its own"
+                                           "(控制器的系统块不可用，工程保留原系统块。)"));
                 doc.SetFilename(U8("上载Untitled.rgx"));
                 doc.SetPath(U8("上载Untitled.rgx"));
                 doc.SetHasFile(false);
@@ -362,13 +364,12 @@ void ControllerCommands::ToggleMonitor() {
             return;
         }
     }
-    host_.SetDebugging(!was);
-    host_.SetDrawKitMonitoring(!was);
     if (was) {
-        doc->SetDebugMode(false);
-        host_.OutputMessage("Stopping Debug..........");
+        StopMonitoring();
         return;
     }
+    host_.SetDebugging(true);
+    host_.SetDrawKitMonitoring(true);
     bool proceed = false;
     {
         CLinkLock lock(link_);
@@ -390,6 +391,17 @@ void ControllerCommands::ToggleMonitor() {
     }
     host_.SetDebugging(false);
     host_.SetDrawKitMonitoring(false);
+}
+
+void ControllerCommands::StopMonitoring() {
+    host_.SetDebugging(false);
+    host_.SetDrawKitMonitoring(false);
+    if (CLadderDoc* doc = host_.GetDocument())
+        doc->SetDebugMode(false);
+    // The thread sees the flag and leaves its loop (or its wait for the link); it is joined
+    // before anything closes the link under it.
+    host_.StopMonitorThread();
+    host_.OutputMessage("Stopping Debug..........");
 }
 
 void ControllerCommands::PowerOnReset() {
@@ -429,6 +441,14 @@ void ControllerCommands::MarkOffline() {
 }
 
 void ControllerCommands::GoOffline() {
+    // The user takes the link down: monitoring ends with it, as its own command ends it, instead
+    // of waiting for a link that nothing will bring back.
+    if (host_.IsDebugging())
+        StopMonitoring();
+    OnLinkFailed();
+}
+
+void ControllerCommands::OnLinkFailed() {
     MarkOffline();
     host_.OutputMessage(U8("通讯已经断开"));
     host_.SetStateText(U8(kOffline));
@@ -468,6 +488,10 @@ void ControllerCommands::OnLinkState(int value, const wxString& text) {
         break;
     case kLinkEventStatistics:
         host_.SetLinkMessage(text);
+        break;
+    case kLinkEventNoAnswer:
+        // A run status read since then shows again.
+        host_.SetStateText(plc_.IsStatusValid() ? plc_.GetStateText() : U8(kOffline));
         break;
     default:
         break;

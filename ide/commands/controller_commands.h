@@ -75,11 +75,15 @@ public:
     void ToggleMonitor();
     void PowerOnReset();
     void GoOnline();
+    // The user's going offline (and the power-on reset's): ends monitoring, then the link.
     void GoOffline();
     void ChangeControllerType();
     void EditLinkSettings();
 
     // Events posted to the window.
+    // A worker thread found the link dead: the window goes offline and a running monitor waits
+    // for the link to come back.
+    void OnLinkFailed();
     void OnLinkState(int value, const wxString& text);
     void OnRunState(int value);
     void OnMonitorCycle();
@@ -94,6 +98,8 @@ private:
     DownloadOutcome DownloadForced(int selection, const CCodeGenerator& compiled);
     DownloadOutcome DownloadNormal(int selection, const CCodeGenerator& compiled);
     void MarkOffline();
+    // Leaves monitor mode: flags, views, the monitor thread.
+    void StopMonitoring();
 
     CRS232& link_;
     CProgramTransfers& transfers_;

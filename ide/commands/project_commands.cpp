@@ -82,13 +82,13 @@ wxString StalePackLines(const std::vector<wxString>& removed, const std::vector<
     wxString lines;
     if (!removed.empty())
         lines << "\n"
-              << wxString::Format(U8("已删除本次导出未能生成的旧映像包：%s\nRemoved the old image packs that this "
-                                     "export could not make: %s"),
+              << wxString::Format(U8("Removed the old image packs that this export could not make: %s\n"
+                                     "已删除本次导出未能生成的旧映像包：%s"),
                                   FileNames(removed), FileNames(removed));
     if (!kept.empty())
         lines << "\n"
-              << wxString::Format(U8("无法删除旧映像包 %s，它们不是本次导出的结果，请勿使用。\nCould not remove the old "
-                                     "image packs %s: they are not from this export, do not use them."),
+              << wxString::Format(U8("Could not remove the old image packs %s: they are not from this export, do "
+                                     "not use them.\n无法删除旧映像包 %s，它们不是本次导出的结果，请勿使用。"),
                                   JoinNames(kept), JoinNames(kept));
     return lines;
 }
@@ -423,19 +423,20 @@ void ProjectCommands::SaveTextFile() {
         name.SetExt("txt");
     wxFile file;
     if (!file.Create(name.GetFullPath(), true, wxS_DEFAULT))
-        host_.ReportError(wxString::Format(U8("无法创建文件 %s"), name.GetFullPath()));
+        host_.ReportError(wxString::Format(U8("Could not create the file %s\n无法创建文件 %s"), name.GetFullPath(),
+                                           name.GetFullPath()));
 }
 
 bool ProjectCommands::ExportMemoryMap() {
     CLadderDoc* doc = host_.GetDocument();
     if (!doc)
         return false;
-    const wxString folder = host_.ChooseFolder(U8("导出内存映像的文件夹"));
+    const wxString folder = host_.ChooseFolder(U8("Folder for the memory map(导出内存映像的文件夹)"));
     if (folder.empty())
         return false;
     CCommandBusy busy(host_);
     if (host_.GetSourceManager().PackSourceImage(doc->GetPath()) != CLadderSrcMrg::kPackOk) {
-        host_.ReportWarning(U8("缺资源，无法打包源程序！"));
+        host_.ReportWarning(U8("The ladder source could not be packed!\n缺资源，无法打包源程序！"));
         return false;
     }
     if (!CompileProject(*doc, host_.GetCompileOutputs())) {
@@ -458,43 +459,58 @@ bool ProjectCommands::ExportMemoryMap() {
         // No pack of an earlier export stays beside raw files of this one.
         std::vector<wxString> removed, kept;
         RemoveStalePacks(MemoryMapPackPaths(doc->GetPath(), folder), &removed, &kept);
-        host_.ReportError(wxString::Format(U8("无法写入文件夹 %s"), folder) + StalePackLines(removed, kept));
+        host_.ReportError(
+            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder) +
+            StalePackLines(removed, kept));
         return false;
     }
     const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,
                                                      GetProgramFolder());
     if (!packs.plcPack.empty())
-        host_.OutputMessage(wxString::Format(U8("映像包已写入 %s"), packs.plcPack));
+        host_.OutputMessage(wxString::Format(U8("Image pack written(映像包已写入) %s"), packs.plcPack));
     for (const wxString& rom : packs.romPacks)
-        host_.OutputMessage(wxString::Format(U8("ROM映像包已写入 %s"), rom));
+        host_.OutputMessage(wxString::Format(U8("ROM image pack written(ROM映像包已写入) %s"), rom));
     wxString warning;
     const auto warn = [&warning](const wxString& line) { warning << (warning.empty() ? "" : "\n") << line; };
     if (!packs.missingFirmware.empty())
-        warn(wxString::Format(U8("程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"), GetProgramFolder(),
+        warn(wxString::Format(U8("The program folder %s lacks the firmware files %s: no ROM image pack was made.\n"
+                                 "程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
+                              GetProgramFolder(), JoinNames(packs.missingFirmware), GetProgramFolder(),
                               JoinNames(packs.missingFirmware)));
     if (!packs.unreadableFirmware.empty())
-        warn(wxString::Format(U8("无法读取固件文件 %s，未生成ROM映像包。"), JoinNames(packs.unreadableFirmware)));
+        warn(wxString::Format(U8("Could not read the firmware files %s: no ROM image pack was made.\n"
+                                 "无法读取固件文件 %s，未生成ROM映像包。"),
+                              JoinNames(packs.unreadableFirmware), JoinNames(packs.unreadableFirmware)));
     if (!packs.badFirmware.empty())
-        warn(wxString::Format(U8("固件文件 %s 不是固件映像包，未生成ROM映像包。"), JoinNames(packs.badFirmware)));
+        warn(wxString::Format(U8("The firmware files %s are not firmware image packs: no ROM image pack was made.\n"
+                                 "固件文件 %s 不是固件映像包，未生成ROM映像包。"),
+                              JoinNames(packs.badFirmware), JoinNames(packs.badFirmware)));
     if (packs.firmwareParts > 0)
-        warn(wxString::Format(U8("固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
+        warn(wxString::Format(U8("The firmware files %s hold %d parts: with the project's image they pass the %d "
+                                 "parts of a ROM image pack, so no ROM image pack was made.\n"
+                                 "固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
                                  "未生成ROM映像包。"),
                               JoinNames(FirmwareImageFiles()), static_cast<int>(packs.firmwareParts),
-                              static_cast<int>(kMaxPackParts)));
+                              static_cast<int>(kMaxPackParts), JoinNames(FirmwareImageFiles()),
+                              static_cast<int>(packs.firmwareParts), static_cast<int>(kMaxPackParts)));
     const wxString stale = StalePackLines(packs.removedPacks, packs.stalePacksKept);
     if (packs.plcPack.empty() || packs.failed || !packs.stalePacksKept.empty()) {
         if (!warning.empty())
             host_.ReportWarning(warning);
         wxString error;
         if (packs.plcPack.empty() || packs.failed)
-            error = packs.failedPack.empty() ? wxString::Format(U8("无法写入映像包到文件夹 %s"), folder)
-                                             : wxString::Format(U8("无法写入映像包 %s"), packs.failedPack);
+            error = packs.failedPack.empty()
+                        ? wxString::Format(U8("Could not write the image pack into the folder %s\n"
+                                              "无法写入映像包到文件夹 %s"),
+                                           folder, folder)
+                        : wxString::Format(U8("Could not write the image pack %s\n无法写入映像包 %s"),
+                                           packs.failedPack, packs.failedPack);
         host_.ReportError(error.empty() ? stale.Mid(1) : error + stale);
         return false;
     }
     if (!warning.empty() || !stale.empty())
         host_.ReportWarning(warning.empty() ? stale.Mid(1) : warning + stale);
-    host_.OutputMessage(wxString::Format(U8("内存映像已导出到 %s"), folder));
+    host_.OutputMessage(wxString::Format(U8("Memory map exported to(内存映像已导出到) %s"), folder));
     return true;
 }
 

@@ -123,8 +123,9 @@ wxString FormatProjectTime(int64_t seconds, bool lastSaved) {
 bool CPropertiesForm::Validate(wxString* message) const {
     const size_t limit = ProjectHeader::kIOConfigFileSize - 1;
     if (GbkLength(values_.ioConfigFile) > limit) {
-        *message = wxString::Format(U8("设备配置文件的路径太长（最多 %u 字节），请选择路径较短的文件。"),
-                                    static_cast<unsigned>(limit));
+        *message = wxString::Format(U8("The device configuration file's path is too long (at most %u bytes): choose "
+                                       "a file with a shorter path.\n设备配置文件的路径太长（最多 %u 字节），请选择路径较短的文件。"),
+                                    static_cast<unsigned>(limit), static_cast<unsigned>(limit));
         return false;
     }
     return true;

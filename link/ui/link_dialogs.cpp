@@ -378,6 +378,14 @@ CComTCPPanel::CComTCPPanel(CComSelDlg* dialog, wxWindow* parent)
     SetSizerAndFit(columns);
 }
 
+namespace {
+// A refusal as the running program words it: the programming environment in English and Chinese,
+// the configuration tool through its catalog (the English text already is).
+wxString RefusalText(LinkVariant variant, const wxString& english, const wxString& chinese) {
+    return variant == LinkVariant::ConfigTool ? english : english + "\n" + chinese;
+}
+}  // namespace
+
 bool CComTCPPanel::StoreSettings() {
     TcpPanelForm form;
     form.ipText = ip_->GetValue();
@@ -389,17 +397,22 @@ bool CComTCPPanel::StoreSettings() {
     const LinkVariant v = dialog_->Link().GetVariant();
     switch (form.Check()) {
     case TcpPanelForm::Refusal::IpAddress:
-        UserPrompt().ShowError(wxString::Format(VariantText(v, "IP Address \"%s\" is not an IPv4 address: give four "
-                                                               "numbers 0 to 255 separated by dots."),
-                                                form.ipText),
+        UserPrompt().ShowError(RefusalText(v,
+                                           wxString::Format(VariantText(v, "IP Address \"%s\" is not an IPv4 address: give "
+                                                                           "four numbers 0 to 255 separated by dots."),
+                                                            form.ipText),
+                                           wxString::Format(U8("IP地址“%s”不是IPv4地址：请输入用点隔开的四个0到255的数。"),
+                                                            form.ipText)),
                                dialog_->GetTitle());
         ip_->SetFocus();
         ip_->SelectAll();
         return false;
     case TcpPanelForm::Refusal::Port:
-        UserPrompt().ShowError(wxString::Format(VariantText(v, "Port \"%s\" is not a port number: give a number "
-                                                               "from 1 to 65535."),
-                                                form.portText),
+        UserPrompt().ShowError(RefusalText(v,
+                                           wxString::Format(VariantText(v, "Port \"%s\" is not a port number: give a "
+                                                                           "number from 1 to 65535."),
+                                                            form.portText),
+                                           wxString::Format(U8("端口“%s”不是端口号：请输入1到65535的数。"), form.portText)),
                                dialog_->GetTitle());
         port_->SetFocus();
         port_->SelectAll();

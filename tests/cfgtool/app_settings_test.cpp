@@ -8,7 +8,10 @@
 #include <wx/fileconf.h>
 #include <wx/translation.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
+#include <libintl.h>
 #include <sstream>
 
 namespace {
@@ -97,6 +100,38 @@ TEST_F(AppSettingsFile, ChineseCatalogTranslatesWithoutASystemLocale) {
     EXPECT_EQ(wxGetTranslation("offline"), wxString::FromUTF8("离线"));
     ASSERT_TRUE(InstallToolTranslations(kLanguageEnglish));
     EXPECT_EQ(wxGetTranslation("&File"), "&File");
+}
+
+// The toolkit's own texts follow the tool's language without a Chinese system locale: GTK's, which
+// gettext looks up (the file chooser's), and those of the wxWidgets catalog (the progress box's).
+TEST_F(AppSettingsFile, ToolkitTextsFollowTheToolsLanguage) {
+    const char* started = std::getenv("LANGUAGE");
+    const std::string language = started ? started : "";
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    bind_textdomain_codeset("gtk30", "UTF-8");  // as GTK asks for its texts
+    const struct {
+        int row;
+        const char* gtk;
+        const char* wx;
+    } cases[] = {
+        {kLanguageChinese, "名称", "已用时间："},
+        {kLanguageEnglish, "Name", "Elapsed time:"},
+        {kLanguageChinese, "名称", "已用时间："},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(FollowToolLanguageInToolkit(c.row)) << c.row;
+        InstallToolTranslations(c.row);
+        EXPECT_STREQ(dgettext("gtk30", "Name"), c.gtk) << c.row;
+        EXPECT_EQ(wxGetTranslation("Elapsed time:"), wxString::FromUTF8(c.wx)) << c.row;
+        // Numbers stay in the C locale whatever the language.
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    }
+    // The system default gives back what the program started with.
+    InstallToolTranslations(kLanguageSystem);
+    const char* now = std::getenv("LANGUAGE");
+    EXPECT_EQ(now != nullptr, started != nullptr);
+    EXPECT_EQ(now ? std::string(now) : std::string(), language);
+    EXPECT_EQ(std::setlocale(LC_MESSAGES, nullptr), messages);
 }
 
 }  // namespace

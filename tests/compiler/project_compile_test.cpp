@@ -265,7 +265,7 @@ TEST_F(ProjectCompile, FailedParameterImageFailsTheProject) {
     OnlyMainBlock();
     SetNetworks(Block(kBlockMain, 0), {{". ."}});
     EXPECT_FALSE(CompileProject(doc, output.Outputs()));
-    EXPECT_TRUE(PageHas(U8("系统块编译失败！").utf8_str().data()));
+    EXPECT_TRUE(PageHas(U8("System block compile failed(系统块编译失败)！").utf8_str().data()));
     EXPECT_FALSE(PageHas(U8("系统块编译成功。").utf8_str().data()));
     EXPECT_FALSE(doc.IsCompiled());
 }

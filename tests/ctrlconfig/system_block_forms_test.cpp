@@ -129,6 +129,11 @@ TEST(RetentiveRangeForm, DefaultsAreaChangeOffsetAndClear) {
     int bad = 0;
     EXPECT_FALSE(form.Validate(&msg, &bad));
     EXPECT_EQ(bad, kRetentiveCountBase + 3);
+    EXPECT_EQ(msg, U8("Range3: Number 0 - 9.\n范围3：数量 0 - 9。"));
+    // A count that is no number: the form kit's refusal, in both languages too.
+    form.SetText(kRetentiveCountBase + 3, "x9");
+    EXPECT_FALSE(form.Validate(&msg, &bad));
+    EXPECT_EQ(msg, U8("Number: enter a whole number.\nNumber：请输入整数。"));
     form.SetText(kRetentiveCountBase + 3, "9");
     EXPECT_TRUE(form.Validate());
 

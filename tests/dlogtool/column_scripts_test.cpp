@@ -4,8 +4,36 @@
 
 #include <fparser.hh>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
 
 namespace {
+
+// The tool's Chinese catalog, as the build compiled it next to the test programs, in force for
+// the object's life.
+class ChineseCatalog {
+public:
+    ChineseCatalog() {
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
+        auto* zh = new wxTranslations;
+        zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
+        loaded_ = zh->AddCatalog("Tavik52CFG");
+        wxTranslations::Set(zh);
+    }
+    ~ChineseCatalog() { wxTranslations::Set(nullptr); }
+    bool Loaded() const { return loaded_; }
+
+private:
+    bool loaded_ = false;
+};
+
+bool HasChinese(const wxString& text) {
+    for (wxUniChar c : text)
+        if (c.GetValue() >= 0x2E80) return true;
+    return false;
+}
 
 TEST(ColumnScripts, ColumnValueUsesTheScriptOrTheRawValue) {
     CDlogColumnScripts s;
@@ -36,13 +64,55 @@ TEST(ColumnScripts, ColumnValueUsesTheScriptOrTheRawValue) {
     EXPECT_TRUE(s.HasScript(7));
 }
 
+// Scripts that give each parse error a user can make.
+struct ErrorCase {
+    const char* script;
+    FunctionParser::ParseErrorType code;
+};
+const ErrorCase kErrorCases[] = {
+    {"x*", FunctionParser::SYNTAX_ERROR},
+    {")", FunctionParser::MISM_PARENTH},
+    {"sin(x", FunctionParser::MISSING_PARENTH},
+    {"x+()", FunctionParser::EMPTY_PARENTH},
+    {"3x", FunctionParser::EXPECT_OPERATOR},
+    {"sin(x,y)", FunctionParser::ILL_PARAMS_AMOUNT},
+    {"sin x", FunctionParser::EXPECT_PARENTH_FUNC},
+    {"q+1", FunctionParser::UNKNOWN_IDENTIFIER},
+};
+
 TEST(ColumnScripts, ParseReportsTheParsersWording) {
     FunctionParser p;
     wxString error;
     EXPECT_TRUE(ParseDlogScript(&p, "if(x>1, x*x*(x-1), 1)", &error));
-    EXPECT_FALSE(ParseDlogScript(&p, "x*", &error));
-    EXPECT_FALSE(error.empty());
+    for (const ErrorCase& c : kErrorCases) {
+        FunctionParser library;
+        library.Parse(c.script, kDlogScriptVariables, false);
+        ASSERT_EQ(library.GetParseErrorType(), c.code) << c.script;
+        EXPECT_FALSE(ParseDlogScript(&p, c.script, &error)) << c.script;
+        EXPECT_EQ(error, wxString::FromUTF8(library.ErrorMsg())) << c.script;
+    }
+}
+
+// The library words its errors in English only: in Chinese each comes from the catalog by its
+// code.
+TEST(ColumnScripts, ParseErrorsInTheToolsLanguage) {
+    ChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    FunctionParser p;
+    wxString error;
+    for (const ErrorCase& c : kErrorCases) {
+        EXPECT_FALSE(ParseDlogScript(&p, c.script, &error)) << c.script;
+        EXPECT_TRUE(HasChinese(error)) << c.script << ": " << error.utf8_string();
+    }
     EXPECT_FALSE(ParseDlogScript(&p, "q+1", &error));
+    EXPECT_EQ(error, wxString::FromUTF8("语法错误：未知的标识符"));
+    // Every code the library has, those no script reaches included.
+    for (int code = FunctionParser::SYNTAX_ERROR; code < FunctionParser::FP_NO_ERROR; ++code) {
+        const wxString text = DlogScriptErrorText(code, "library text");
+        EXPECT_TRUE(HasChinese(text)) << "code " << code << ": " << text.utf8_string();
+    }
+    EXPECT_EQ(DlogScriptErrorText(FunctionParser::FP_NO_ERROR, ""), "");
+    EXPECT_EQ(DlogScriptErrorText(FunctionParser::FP_NO_ERROR + 1, "library text"), "library text");
 }
 
 TEST(ColumnScripts, ColumnTextAsTheRecordListShowsIt) {

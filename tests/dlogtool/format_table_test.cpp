@@ -117,6 +117,10 @@ TEST(FormatSaveName, MustBeOnePlainNonEmptyFileName) {
         wxString message;
         EXPECT_EQ(IsValidFormatSaveName(W(c.name), &message), c.ok) << c.name;
         EXPECT_EQ(message.empty(), c.ok) << c.name;
+        // The name field is read-only: a refusal says how to change the name.
+        if (!c.ok) {
+            EXPECT_TRUE(message.Contains("\"ReName...\"")) << message;
+        }
     }
     CFormatSaveForm form("Boiler");
     wxString message;

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
 
@@ -26,6 +29,39 @@ TEST(BuiltinTexts, BuildStampsHaveTheCompilerForms) {
     EXPECT_EQ(FormatDateStamp(2017, 9, 4), "Sep  4 2017");
     EXPECT_EQ(FormatDateStamp(2017, 12, 25), "Dec 25 2017");
     EXPECT_TRUE(FormatDateStamp(2017, 13, 1).empty());
+}
+
+// The about box's build date follows the tool's language: the catalog names the month and orders
+// the parts; without a catalog it keeps the compiler's form.
+TEST(BuiltinTexts, DateStampInTheCatalogsLanguage) {
+    struct Case {
+        const char* stamp;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {"Sep  4 2017", "Sep  4 2017", "2017年9月4日"},   {"Jan  1 2024", "Jan  1 2024", "2024年1月1日"},
+        {"May 31 2026", "May 31 2026", "2026年5月31日"},  {"Dec 25 2026", "Dec 25 2026", "2026年12月25日"},
+        // Not the compiler's form: as it stands.
+        {"Sept 4 2017", "Sept 4 2017", "Sept 4 2017"},    {"Xyz  4 2017", "Xyz  4 2017", "Xyz  4 2017"},
+        {"Sep 4 2017", "Sep 4 2017", "Sep 4 2017"},       {"", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.english)) << c.stamp;
+    EXPECT_EQ(TranslateDateStamp(GetBuildDate()), GetBuildDate());
+
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
+    auto* zh = new wxTranslations;
+    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
+    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
+    wxTranslations::Set(zh);
+    for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.chinese)) << c.stamp;
+    // Every month of this build's date has its name.
+    for (int month = 1; month <= 12; ++month) {
+        const wxString shown = TranslateDateStamp(FormatDateStamp(2026, month, 9));
+        EXPECT_EQ(shown, wxString::Format(U8("2026年%d月9日"), month));
+    }
+    wxTranslations::Set(nullptr);
 }
 
 TEST(BuiltinTexts, DescriptionHasItsFourLines) {

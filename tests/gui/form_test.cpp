@@ -91,6 +91,7 @@ struct Refusal {
     const char* text;
     int choice;
     const char* message;
+    const char* chinese;  // the line a form with Chinese messages adds
 };
 
 class FormRefuses : public ::testing::TestWithParam<Refusal> {};
@@ -108,21 +109,28 @@ TEST_P(FormRefuses, StoresNothingAndNamesTheRow) {
     EXPECT_FALSE(f.form.Apply(&message, &bad));
     EXPECT_EQ(bad, c.id);
     EXPECT_TRUE(message.Contains(c.message)) << message;
+    EXPECT_FALSE(message.Contains("\n")) << message;
     EXPECT_EQ(f.rec.name, "pump");
     EXPECT_TRUE(f.form.IsModified());
+    // The programming environment's forms say it in Chinese too, on a line of its own.
+    f.form.SetChineseMessages(true);
+    wxString both;
+    EXPECT_FALSE(f.form.Apply(&both, &bad));
+    EXPECT_EQ(both.BeforeFirst('\n'), message);
+    EXPECT_EQ(both.AfterFirst('\n'), U8(c.chinese)) << both;
 }
 
 const Refusal kRefusals[] = {
-    {"not a number", kBaud, "96OO", 0, "whole number"},
-    {"below range", kBaud, "300", 0, "from 1200 to 115200"},
-    {"above range", kBaud, "230400", 0, "from 1200 to 115200"},
-    {"real not a number", kScale, "1,5", 0, "enter a number"},
-    {"real above range", kScale, "10.5", 0, "from 0 to 10"},
-    {"ascii over its bytes", kName, "ninechars", 0, "longer than 8 bytes"},
+    {"not a number", kBaud, "96OO", 0, "whole number", "Baud rate：请输入整数。"},
+    {"below range", kBaud, "300", 0, "from 1200 to 115200", "Baud rate：请输入 1200 到 115200 之间的值。"},
+    {"above range", kBaud, "230400", 0, "from 1200 to 115200", "Baud rate：请输入 1200 到 115200 之间的值。"},
+    {"real not a number", kScale, "1,5", 0, "enter a number", "Scale：请输入数值。"},
+    {"real above range", kScale, "10.5", 0, "from 0 to 10", "Scale：请输入 0 到 10 之间的值。"},
+    {"ascii over its bytes", kName, "ninechars", 0, "longer than 8 bytes", "Name：文本超过 8 字节。"},
     // Four Chinese characters are eight GBK bytes; five are ten.
-    {"gbk over its bytes", kName, "水泵电机组", 0, "longer than 8 bytes"},
-    {"choice outside the list", kParity, "", 3, "choose an entry"},
-    {"no choice", kParity, "", -1, "choose an entry"},
+    {"gbk over its bytes", kName, "水泵电机组", 0, "longer than 8 bytes", "Name：文本超过 8 字节。"},
+    {"choice outside the list", kParity, "", 3, "choose an entry", "Parity：请从列表中选择一项。"},
+    {"no choice", kParity, "", -1, "choose an entry", "Parity：请从列表中选择一项。"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormRefuses, ::testing::ValuesIn(kRefusals),

@@ -130,6 +130,12 @@ TEST_F(MessageBoxTest, PromptBoxesShowTheirWholeTitleAndWrapLongTexts) {
     } rows[] = {
         {"密码输入 Password entry dialog", "?", wxOK | wxICON_EXCLAMATION, wxOK, "message_box_long_title.png"},
         {"Rungsmith", longText, wxYES_NO | wxICON_QUESTION, wxYES, "message_box_long_text.png"},
+        // A message in English and Chinese: each line wraps whole, the Chinese one too.
+        {"Rungsmith",
+         U8("The firmware files PlcBoot.image, PlcKernel.image hold 40 parts: with the project's image they pass the 40 "
+            "parts of a ROM image pack, so no ROM image pack was made.\n固件文件 PlcBoot.image, PlcKernel.image 共有 40 "
+            "个部分，与工程映像合起来超过ROM映像包最多的 40 个部分，未生成ROM映像包。"),
+         wxOK | wxICON_EXCLAMATION, wxOK, "message_box_bilingual.png"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.shot);

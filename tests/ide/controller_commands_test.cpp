@@ -251,6 +251,9 @@ TEST_F(ControllerCommandsTest, LockedControllerWithWrongPasswordGetsNoDownload) 
     prompt.answers = {IUserPrompt::kYes};  // unlock
     host.passwords = {{true, "WRONGPW1"}};
     EXPECT_EQ(commands->Download(), DownloadOutcome::PasswordFailed);
+    ASSERT_FALSE(host.warnings.empty());
+    EXPECT_EQ(host.warnings.back(), U8("The online password did not unlock the controller: the download ends.\n"
+                                       "在线密码不正确，下载终止。"));
     EXPECT_EQ(t.sim.sim.CountRequests(66), 0u);
     EXPECT_TRUE(ErasedAreas(t.sim.sim).empty());
     EXPECT_EQ(DeviceRequests(t.sim.sim, kDevRunStop), 0u);
@@ -381,6 +384,44 @@ TEST_F(ControllerCommandsTest, MonitorOnACompiledProjectDoesNotCompileAgainAndSt
     EXPECT_FALSE(host.doc->IsDebugMode());
     EXPECT_TRUE(t.sim.sim.RequestLog().empty());
     EXPECT_FALSE(t.link.IsLinked());
+}
+
+// Going offline ends monitoring as its own command does (flags, views, the monitor thread); a
+// link failure that a worker thread found leaves monitoring on, waiting for the link.
+TEST_F(ControllerCommandsTest, GoingOfflineEndsMonitoringButALinkFailureLeavesItWaiting) {
+    NewSavedProject();
+    ASSERT_TRUE(CompileProject(*host.doc));
+    host.doc->SetCompiled(true);
+    struct Case {
+        const char* what;
+        void (ControllerCommands::*offline)();
+        bool monitoring;
+        int threadStops;
+    };
+    const Case cases[] = {
+        {"a worker found the link dead", &ControllerCommands::OnLinkFailed, true, 0},
+        {"the user goes offline", &ControllerCommands::GoOffline, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands->GoOnline();
+        ASSERT_TRUE(t.link.IsLinked());
+        if (!host.debugging)
+            commands->ToggleMonitor();
+        ASSERT_TRUE(host.debugging);
+        host.monitorStops = 0;
+        host.messages.clear();
+        ((*commands).*c.offline)();
+        EXPECT_FALSE(t.link.IsLinked());
+        EXPECT_FALSE(host.online);
+        EXPECT_EQ(host.stateText, U8("脱机状态"));
+        EXPECT_EQ(host.debugging, c.monitoring);
+        EXPECT_EQ(host.drawKitMonitoring, c.monitoring);
+        EXPECT_EQ(host.doc->IsDebugMode(), c.monitoring);
+        EXPECT_EQ(host.monitorStops, c.threadStops);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back(), U8("通讯已经断开"));
+    }
 }
 
 TEST_F(ControllerCommandsTest, LinkEventsSetTheOnlineFlagAndStatusTexts) {

@@ -14,6 +14,7 @@
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "gui/widgets/child_frame.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/status_bar.h"
 #include "gui/widgets/title_width.h"
 #include "ide/file_history.h"
 #include "ide/frame_output.h"
@@ -316,7 +317,8 @@ private:
 
 // A controller that freezes once the link is up: before the download (the switch to STOP goes
 // unanswered) or in the middle of its memory writes. The error shows in the program's own box,
-// titled whole, and nothing goes to the toolkit's log box.
+// titled whole, and nothing goes to the toolkit's log box. The status bar no longer shows the
+// mode and scan time the controller reported before it froze.
 TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox) {
     CSimLink sim;
     CSimPlc plc(sim.sim);
@@ -330,16 +332,19 @@ TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox)
         const char* text;      // the box's text has it
         wxString caption;
         const char* shot;
+        const char* stateShot;
     };
     const Case cases[] = {
         {"frozen before the download", {SimFaultKind::Silence, -1, -1}, "通讯有问题", ReportCaption(false),
-         "download_frozen_controller_error.png"},
+         "download_frozen_controller_error.png", "download_frozen_controller_state.png"},
         {"frozen in the memory writes", {SimFaultKind::Silence, 66, -1, 0, 0, 1}, "通讯错误",
-         "Program Transfering dialog", "download_frozen_in_transfer_error.png"},
+         "Program Transfering dialog", "download_frozen_in_transfer_error.png", "download_frozen_in_transfer_state.png"},
     };
+    auto state = [&] { return frame_->GetStatusBarWindow()->GetStatusText(MyStatusBar::kFieldState); };
     for (const Case& c : cases) {
         Command(CMD_GO_ONLINE);
         ASSERT_TRUE(frame_->GetLinkObject()->IsLinked()) << c.what;
+        EXPECT_TRUE(state().Contains("ms")) << c.what << ": " << state();
         sim.sim.ClearLog();
         sim.sim.InjectFault(c.freeze);
         LogRecorder log;
@@ -357,6 +362,10 @@ TEST_F(MainFrameCommands, FrozenControllerDownloadErrorShowsInTheProgramsOwnBox)
         EXPECT_EQ(shownTitle, c.caption) << c.what;
         EXPECT_TRUE(log.reports.empty()) << c.what << ": " << log.reports.front();
         EXPECT_LE(sim.sim.CountRequests(66), static_cast<size_t>(c.freeze.after + 1)) << c.what;
+        EXPECT_TRUE(rstest::PumpUntil([&] { return state() == U8("脱机状态"); }, "the state field shows the silence"))
+            << c.what << ": " << state();
+        rstest::PumpEvents();
+        Shot(frame_, c.stateShot);
         sim.sim.ClearFaults();
     }
 }
@@ -540,7 +549,8 @@ TEST_F(MainFrameCommands, LinkSettingsShowEachPanelAndStoreOnOkOnly) {
                       EXPECT_FALSE(d->IsShown());
                   }));
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_TRUE(prompt.shown[0].text.StartsWith("Port \"70000\" is not a port number")) << prompt.shown[0].text;
+    EXPECT_EQ(prompt.shown[0].text, U8("Port \"70000\" is not a port number: give a number from 1 to 65535.\n"
+                                       "端口“70000”不是端口号：请输入1到65535的数。"));
     EXPECT_EQ(link.linkSettings.linkKind, kLinkTcp);
     EXPECT_EQ(link.linkSettings.tcpPort, 1502);
     EXPECT_EQ(link.linkSettings.responseTimeout, 3000);

@@ -14,6 +14,7 @@
 #include "ide/frame_monitor.h"
 #include "ide/ladder_app.h"
 #include "ide/project_dialogs.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "model/cpu_types.h"
 #include "transfer/control_memory.h"
@@ -297,4 +298,69 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     rstest::PumpEvents();
     EXPECT_EQ(frame_->FindChildFrame("memory"), nullptr);
     EXPECT_EQ(frame_->GetMonitorViews()->GetMemoryTables(), nullptr);
+}
+
+// Controller > Close while monitoring ends monitoring as its own command does: the ladder tab
+// leaves the online view, the tool is no longer ticked, nothing more is read, and the next link
+// command does not bring monitoring back. A link failure that a worker thread reports leaves
+// monitoring waiting for the link, and it goes on once the link is back.
+TEST_F(MonitorRoad, GoingOfflineEndsMonitoringAndALinkFailureWaitsForTheLink) {
+    NewProject();
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    CladderInfo* main = MainBlock();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(comptest::AppendRung(*main->GetLadder(), {"M0.0 k177:VW10,VW12"}), nullptr);
+    frame_->GetDocument()->SetModified(true);
+    frame_->GetDocument()->GetLadderManager()->ShowAllInLadderView(main);
+    rstest::PumpEvents();
+    auto* tab = dynamic_cast<CLadderTabFrame*>(main->GetLadderPage(0));
+    ASSERT_NE(tab, nullptr);
+    auto monitorTicked = [&] {
+        wxUpdateUIEvent update(CMD_MONITOR);
+        update.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(update);
+        return update.GetSetChecked() && update.GetChecked();
+    };
+    auto readsGoOn = [&](const char* what) {
+        const size_t from = sim_.sim.CountRequests(65);
+        return rstest::PumpUntil([&] { return sim_.sim.CountRequests(65) > from + 2; }, what);
+    };
+
+    Command(CMD_MONITOR);
+    ASSERT_TRUE(frame_->IsDebugging());
+    EXPECT_NE(tab->GetMonitorCanvas(), nullptr);
+    EXPECT_TRUE(monitorTicked());
+    ASSERT_TRUE(readsGoOn("the monitor reads"));
+
+    // A worker's link failure: the link closes, monitoring waits and goes on with the link.
+    wxCommandEvent failed(wxEVT_MENU, CMD_GO_OFFLINE);
+    failed.SetInt(kLinkFailedNotice);
+    frame_->GetEventHandler()->ProcessEvent(failed);
+    rstest::PumpEvents(2);
+    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());
+    EXPECT_TRUE(frame_->IsDebugging());
+    EXPECT_NE(tab->GetMonitorCanvas(), nullptr);
+    Command(CMD_GO_ONLINE);
+    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
+    EXPECT_TRUE(readsGoOn("monitoring goes on once the link is back"));
+
+    // The user goes offline.
+    Command(CMD_GO_OFFLINE);
+    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());
+    EXPECT_FALSE(frame_->IsDebugging());
+    EXPECT_FALSE(frame_->GetDocument()->IsDebugMode());
+    EXPECT_FALSE(GetDrawKit()->monitoring);
+    EXPECT_EQ(tab->GetMonitorCanvas(), nullptr);
+    EXPECT_NE(tab->GetEditorCanvas(), nullptr);
+    EXPECT_FALSE(monitorTicked());
+    rstest::PumpEvents();
+    EXPECT_TRUE(SaveWindowShot(frame_, "monitor_ended_by_going_offline.png"));
+
+    // The next link command brings the link back, not monitoring: no read follows.
+    Command(CMD_GO_ONLINE);
+    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
+    const size_t reads = sim_.sim.CountRequests(65);
+    rstest::PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(sim_.sim.CountRequests(65), reads);
+    EXPECT_FALSE(frame_->IsDebugging());
 }

@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -66,6 +67,50 @@ void SendDelete(Display* display, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+namespace {
+
+// The window the manager holds active (_NET_ACTIVE_WINDOW of the root), or 0.
+Window ActiveWindow(Display* display) {
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                           &after, &data) == Success && data) {
+        if (n == 1)
+            window = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return window;
+}
+
+}  // namespace
+
+bool PressKey(Display* display, Window window, KeySym key) {
+    // Asked as a pager asks (source 2), the manager obeys at once.
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    if (!rstest::WaitUntil([&] { return ActiveWindow(display) == window; }, "the window is active", kProgramDeadline))
+        return false;
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
 }
 
 bool SaveShot(Display* display, Window window, const std::string& name) {
@@ -201,6 +246,10 @@ int WaitExit(pid_t pid, std::chrono::milliseconds deadline, const std::function<
 void WaitPastSplash(Display* display, pid_t pid, Window window) {
     EXPECT_TRUE(rstest::WaitUntil([&] { return !SplashShown(display, pid); }, "the splash screen goes",
                                   kProgramDeadline));
+    WaitDrawn(display, window);
+}
+
+void WaitDrawn(Display* display, Window window) {
     std::string last;
     auto stillSince = std::chrono::steady_clock::now();
     EXPECT_TRUE(rstest::WaitUntil(

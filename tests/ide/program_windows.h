@@ -32,6 +32,13 @@ Window FindWindow(Display* display, Window root, const std::string& title, int d
 // Asks a window to close as a window manager does.
 void SendDelete(Display* display, Window window);
 
+// Has the window manager make the window active and, once it holds the focus, presses and
+// releases the key there as a keyboard does; false when the window did not become active.
+bool PressKey(Display* display, Window window, KeySym key);
+
+// Waits until the window's pixels stop changing: it is drawn.
+void WaitDrawn(Display* display, Window window);
+
 // Saves what the X server shows of a window (the program's own window, from outside) as a PNG in
 // the test artifacts.
 bool SaveShot(Display* display, Window window, const std::string& name);

@@ -1,7 +1,8 @@
 // Both programs under a real window manager (openbox) on a 1600 × 1000 screen of their own, each
 // started with a fresh settings folder: the main window comes up maximised in the manager's frame,
-// and the program writes no toolkit complaint to its standard error. A decorated window's first
-// show waits for the manager's border sizes, which no test without a window manager goes through.
+// F1 there opens the help window where the program has one, and the program writes no toolkit
+// complaint to its standard error. A decorated window's first show waits for the manager's border
+// sizes, which no test without a window manager goes through.
 #include "base/app_folders.h"
 
 #include "program_windows.h"
@@ -12,6 +13,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <ostream>
 #include <string>
@@ -48,6 +50,9 @@ struct ProgramRow {
     const char* program;
     const char* title;    // of the main window when no document is open
     const char* picture;  // the whole screen, window manager's frame included
+    const char* helpTitle;    // of the window F1 opens; null: the program has none
+    const char* helpPicture;  // the whole screen with the help window
+    const char* smallHelpPicture;  // the same with the help window made small
 };
 
 void PrintTo(const ProgramRow& row, std::ostream* out) { *out << row.program; }
@@ -79,6 +84,36 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
                                   kProgramDeadline));
     WaitPastSplash(display, pid, window);
     EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
+
+    if (row.helpTitle) {
+        EXPECT_TRUE(PressKey(display, window, XK_F1)) << "the main window did not become active";
+        Window help = 0;
+        const ::testing::AssertionResult opened = rstest::WaitUntil(
+            [&] { return (help = FindWindow(display, DefaultRootWindow(display), row.helpTitle)) != 0; },
+            std::string("F1 opens a window titled ") + row.helpTitle, kProgramDeadline);
+        EXPECT_TRUE(opened);
+        if (opened) {
+            WaitDrawn(display, help);
+            EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.helpPicture));
+            // Made as small as the manager lets it, it still has room for its controls.
+            XWindowAttributes shown{};
+            XGetWindowAttributes(display, help, &shown);
+            XResizeWindow(display, help, 100, 100);
+            XFlush(display);
+            EXPECT_TRUE(rstest::WaitUntil(
+                [&] {
+                    XWindowAttributes now{};
+                    return XGetWindowAttributes(display, help, &now) && now.width < shown.width;
+                },
+                "the help window gets smaller", kProgramDeadline));
+            WaitDrawn(display, help);
+            EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.smallHelpPicture));
+            SendDelete(display, help);
+            EXPECT_TRUE(rstest::WaitUntil(
+                [&] { return FindWindow(display, DefaultRootWindow(display), row.helpTitle) == 0; },
+                "the help window closes", kProgramDeadline));
+        }
+    }
     EXPECT_EQ(CloseAndWait(display, pid, window), 0);
 
     for (const std::string& line : ToolkitComplaints(errorsPath))
@@ -87,8 +122,11 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPrograms, ProgramUnderWindowManager,
-    ::testing::Values(ProgramRow{"Rungsmith", "Rungsmith Studio", "rungsmith_window_manager.png"},
-                      ProgramRow{"Tavik52Config", "wxMSW Tavik52 Config Tools", "config_tool_window_manager.png"}),
+    ::testing::Values(ProgramRow{"Rungsmith", "Rungsmith Studio", "rungsmith_window_manager.png",
+                                 "Help: Rungsmith Studio", "rungsmith_help_window_manager.png",
+                                 "rungsmith_small_help_window_manager.png"},
+                      ProgramRow{"Tavik52Config", "wxMSW Tavik52 Config Tools", "config_tool_window_manager.png",
+                                 nullptr, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<ProgramRow>& info) { return std::string(info.param.program); });
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include "base/byte_order.h"
@@ -79,6 +81,8 @@ const char* FramingName(Framing f) {
     default: return "Usb";
     }
 }
+
+void PrintTo(Framing f, std::ostream* out) { *out << FramingName(f); }
 
 Bytes RtuFrame(uint8_t address, const Bytes& pdu) {
     Bytes b = Concat({address}, pdu);
@@ -152,8 +156,11 @@ public:
         s.comPort = static_cast<uint8_t>(com_);
         s.baudRate = 115200;
         fd_ = pty_.MasterHandle();
+        settings_ = s;
         return com_ != 0 && bus.Open(s) == kLinkOk;
     }
+    // The settings of the serial open, for opening again.
+    const LinkSettings& Settings() const { return settings_; }
     ~RawPeerLink() {
         bus.Stop();
         if (com_) UnregisterSerialPort(com_);
@@ -204,6 +211,7 @@ private:
     Framing framing_ = Framing::Rtu;
     CTcpListener listener_;
     CPseudoTerminal pty_;
+    LinkSettings settings_;
     std::shared_ptr<CSocketPairUsbBackend> usb_;
     int com_ = 0;
     int fd_ = -1;
@@ -466,6 +474,96 @@ TEST_P(FailedRequestsOwnTimeOut, ALoweredTimeOutDoesNotShortenIt) {
 
 INSTANTIATE_TEST_SUITE_P(Serial, FailedRequestsOwnTimeOut, ::testing::Values(Framing::Rtu, Framing::Ascii),
                          [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
+
+// A failed connect stops the link and the next one opens the same port at once: the quiet owed
+// to the failed request holds across the close and open, so its late reply never answers the
+// first request of the new open. The request fails by its time-out, or by a stop while it waits.
+enum class FailedBy { TimeOut, Stop };
+
+void PrintTo(FailedBy f, std::ostream* out) { *out << (f == FailedBy::TimeOut ? "time-out" : "stop"); }
+
+class LateReplyAcrossReopen : public ::testing::TestWithParam<std::tuple<Framing, FailedBy>> {};
+
+TEST_P(LateReplyAcrossReopen, NeverAnswersTheFirstRequestAfterIt) {
+    const Framing framing = std::get<0>(GetParam());
+    const FailedBy failedBy = std::get<1>(GetParam());
+    constexpr int kTimeoutMs = 800;
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(framing, kTimeoutMs));
+    std::atomic<bool> firstSeen{false}, reopened{false}, lateSent{false}, done{false};
+    std::thread device([&] {
+        Bytes first = peer.ReadRequest();
+        firstSeen.store(true);
+        if (first.empty() || !rstest::WaitUntil([&] { return reopened.load(); }, "the link is open again")) return;
+        // Half the time-out after the failure, at the latest: well inside the quiet owed to it.
+        SleepMs(kTimeoutMs / 2);
+        peer.Send(peer.Frame(first, {3, 2, 0xDE, 0xAD}));
+        lateSent.store(true);
+        while (!done.load()) {
+            Bytes q = peer.ReadRequest(20);
+            if (!q.empty()) peer.Send(peer.Frame(q, {3, 2, 0xBE, 0xEF}));
+        }
+    });
+    ModbusRequest first = ReadHolding(1, 0, 1);
+    if (failedBy == FailedBy::TimeOut) {
+        EXPECT_FALSE(peer.bus.SendRequest(first, 0));
+        EXPECT_EQ(first.result, kLinkTimeout);
+        peer.bus.Stop();
+    } else {
+        std::thread caller([&] { EXPECT_FALSE(peer.bus.SendRequest(first, 0)); });
+        EXPECT_TRUE(rstest::WaitUntil([&] { return firstSeen.load(); }, "the request reaches the device"));
+        peer.bus.Stop();
+        caller.join();
+        EXPECT_NE(first.result, kLinkOk);
+    }
+    ASSERT_EQ(peer.bus.Open(peer.Settings()), kLinkOk);
+    reopened.store(true);
+    ModbusRequest second = ReadHolding(1, 1, 1);
+    EXPECT_TRUE(peer.bus.SendRequest(second, 0)) << int(second.result);
+    EXPECT_TRUE(lateSent.load()) << "the request went out before the line had been quiet";
+    EXPECT_EQ(peer.bus.Received(), (Bytes{0xBE, 0xEF}));
+    done.store(true);
+    device.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Serial, LateReplyAcrossReopen,
+    ::testing::Combine(::testing::Values(Framing::Rtu, Framing::Ascii), ::testing::Values(FailedBy::TimeOut, FailedBy::Stop)),
+    [](const ::testing::TestParamInfo<std::tuple<Framing, FailedBy>>& info) {
+        return std::string(FramingName(std::get<0>(info.param))) +
+               (std::get<1>(info.param) == FailedBy::TimeOut ? "AfterTimeOut" : "AfterStopDuringRequest");
+    });
+
+// The quiet is owed by the device that failed: a link opened on another port right after the
+// failure sends at once.
+TEST(LateReplyAcrossReopen, AnotherDeviceDoesNotWait) {
+    constexpr int kTimeoutMs = 1500;
+    RawPeerLink failed;
+    ASSERT_TRUE(failed.Open(Framing::Rtu, kTimeoutMs));
+    std::thread silent([&] { failed.ReadRequest(); });
+    ModbusRequest first = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(failed.bus.SendRequest(first, 0));
+    silent.join();
+    failed.bus.Stop();
+
+    RawPeerLink other;
+    ASSERT_TRUE(other.Open(Framing::Rtu, kTimeoutMs));
+    other.bus.Stop();
+    // The same link object, now on the other port.
+    ASSERT_EQ(failed.bus.Open(other.Settings()), kLinkOk);
+    std::thread device([&] {
+        Bytes q = other.ReadRequest();
+        if (!q.empty()) other.Send(other.Frame(q, {3, 2, 0xBE, 0xEF}));
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    ModbusRequest second = ReadHolding(1, 1, 1);
+    EXPECT_TRUE(failed.bus.SendRequest(second, 0)) << int(second.result);
+    const int64_t ms = MsSince(t0);
+    device.join();
+    EXPECT_EQ(failed.bus.Received(), (Bytes{0xBE, 0xEF}));
+    EXPECT_LT(ms, kTimeoutMs);
+    failed.bus.Stop();
+}
 
 // A response time-out changed while the port is open governs the next request as one set at the
 // open would: the port's reads wait no longer than a lowered one, and a raised one lets a slow

@@ -47,7 +47,7 @@ TEST_P(ScanThreadOnSim, LinkDropGivesOneFailureAndOneOfflineStateUntilOnlineAgai
         ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateOffline) == drop; }, 5000));
         // Another round while offline adds nothing.
         t.window.PumpFor(6 * c.sleepMs);
-        EXPECT_EQ(drop, t.window.Count(c.failed, 0));
+        EXPECT_EQ(drop, t.window.Count(c.failed, kLinkFailedNotice));
         EXPECT_EQ(drop, t.window.Count(c.state, kScanStateOffline));
         EXPECT_FALSE(t.link.IsLinked());
 
@@ -72,7 +72,7 @@ TEST_P(ScanThreadOnSim, OneFailedPollIsRetriedBeforeTheLinkIsDeclaredDead) {
     thread = StartScanThread(t.window, t.link);
     ASSERT_TRUE(thread);
     ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
-    EXPECT_EQ(0, t.window.Count(c.failed, 0));
+    EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice));
     EXPECT_TRUE(t.link.IsLinked());
 }
 

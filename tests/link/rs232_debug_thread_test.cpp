@@ -64,7 +64,7 @@ TEST_F(MonitorOnSim, ARoundMirrorsTheControllerMemoryAndPostsOneCycleEvent) {
     // One cycle event for each round completed: the first read of the next round has been sent.
     const size_t sent = t.sim.sim.CountRequests(kMemoryRead);
     EXPECT_EQ(static_cast<int>((sent - 1) / reads), t.window.Count(kCmdMonitorCycle, 0));
-    EXPECT_EQ(0, t.window.Count(kCmdLinkFailedIde, 0));
+    EXPECT_EQ(0, t.window.Count(kCmdLinkFailedIde, kLinkFailedNotice));
 
     const std::vector<uint8_t> live = memory.Live();
     int mirrored = 0;
@@ -89,7 +89,7 @@ TEST_F(MonitorOnSim, FailuresBeforeTheWindowGoesOfflineAreEachPostedAndCounted) 
     ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(kCmdMonitorCycle, 0) >= 1; }, 10000));
     StopMonitoring();
 
-    EXPECT_EQ(3, t.window.Count(kCmdLinkFailedIde, 0));
+    EXPECT_EQ(3, t.window.Count(kCmdLinkFailedIde, kLinkFailedNotice));
     const auto lines = t.window.Lines();
     ASSERT_EQ(3u, lines.size());
     for (int i = 0; i < 3; ++i)

@@ -3,6 +3,7 @@
 // the refusals of a locked controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/clock.h"
@@ -110,6 +111,54 @@ TEST_P(LinkObject, PasswordAnswerFromAnotherDeviceEndsWithCode4) {
     uint8_t after[kPlcBlockSize];
     t.host.plc.GetDeviceInfo(after);
     EXPECT_EQ(0, std::memcmp(before, after, sizeof before));
+}
+
+// A controller that leaves a request unanswered no longer has the run status it reported (the
+// state text goes) and the window hears it once; the locks stay as it reported them, and the link
+// stays open. A reply that came, however wrong, takes nothing away. The next run status read
+// brings the state back.
+TEST_P(LinkObject, OnlyASilentControllerLosesItsRunStatus) {
+    struct Case {
+        const char* what;
+        SimFault fault;
+        int result;
+        bool statusAfter;
+    };
+    const Case cases[] = {
+        {"refused", {SimFaultKind::Exception, -1, -1, 6}, kLinkExceptionBase + 6, true},
+        {"garbled", {SimFaultKind::BadChecksum, -1, -1}, -1, true},
+        {"silent", {SimFaultKind::Silence, -1, -1}, kLinkTimeout, false},
+    };
+    ASSERT_TRUE(t.link.Connect());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(t.host.plc.IsStatusValid());
+        const bool downloadLocked = t.host.plc.IsDownloadLocked();
+        const bool monitorLocked = t.host.plc.IsMonitorLocked();
+        t.host.events.clear();
+        t.sim.sim.InjectFault(c.fault);
+        ModbusRequest r;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(t.link.BuildDeviceRequest(r, kReqRunStatus));
+            EXPECT_FALSE(t.link.SendRequest(r, 1));
+            if (c.result >= 0) {
+                EXPECT_EQ(c.result, r.result);
+            }
+        }
+        t.sim.sim.ClearFaults();
+        EXPECT_TRUE(t.link.IsLinked());
+        EXPECT_EQ(c.statusAfter, t.host.plc.IsStatusValid());
+        EXPECT_EQ(c.statusAfter, !t.host.plc.GetStateText().empty());
+        EXPECT_EQ(downloadLocked, t.host.plc.IsDownloadLocked());
+        EXPECT_EQ(monitorLocked, t.host.plc.IsMonitorLocked());
+        const auto noAnswers = std::count_if(t.host.events.begin(), t.host.events.end(), [](const LinkEvent& e) {
+            return e.command == kCmdLinkStateIde && e.value == kLinkEventNoAnswer;
+        });
+        EXPECT_EQ(c.statusAfter ? 0 : 1, noAnswers);
+        ASSERT_TRUE(t.link.BuildDeviceRequest(r, kReqRunStatus));
+        ASSERT_TRUE(t.link.SendRequest(r, 1));
+        EXPECT_EQ(TestModelName(3) + U8("停止状态:12.3ms"), t.host.plc.GetStateText());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LinkObject,

@@ -153,9 +153,7 @@ inline ByteVector PayloadOf(CLadderDoc& doc) {
 }
 
 // The message an edit refused for a limit shows.
-inline wxString EditRefusalText(ProjectLimit limit) {
-    return wxString::Format("This change is refused: the project would hold %s.", ProjectLimitText(limit));
-}
+inline wxString EditRefusalText(ProjectLimit limit) { return LimitRefusalText(limit); }
 
 // Networks with long comments in the main block bring the project's payload to exactly `target`
 // bytes; the last, new network's comment takes what is left.

@@ -32,7 +32,8 @@ namespace {
 
 const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
 const char kCannotRead[] = "Could not open this file for reading.";
-const char kTooLarge[] = "Sorry, could not read this file: it holds more than 33554432 bytes of project data.";
+const char kTooLarge[] = "Sorry, could not read this file: it holds more than 33554432 bytes of project data.\n"
+                         "无法读取此文件：文件包含超过 33554432 字节的工程数据。";
 
 
 
@@ -397,7 +398,7 @@ TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
         f.doc.SetModified(false);
         EXPECT_FALSE(f.doc.OnOpenDocument(path));
         ASSERT_EQ(1u, f.prompt.shown.size());
-        EXPECT_EQ(c.message, f.prompt.shown[0].text);
+        EXPECT_EQ(wxString::FromUTF8(c.message), f.prompt.shown[0].text);
         f.prompt.shown.clear();
         f.doc.SetModified(false);
         EXPECT_TRUE(f.doc.OnOpenDocument(normal));

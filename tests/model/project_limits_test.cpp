@@ -138,9 +138,11 @@ TEST(ProjectLimits, RowsAndColumnsPastTheGridAreCutAndSaid) {
     };
     const Case cases[] = {
         {"rows up to 32", true, 30, 2, 2, nullptr},
-        {"rows past 32", true, 30, 5, 2, "2 rows were inserted: a network holds at most 32 rows."},
-        {"rows at 32", true, 32, 1, 0, "0 rows were inserted: a network holds at most 32 rows."},
-        {"columns past 32", false, 31, 3, 1, "1 column was inserted: a network holds at most 32 columns."},
+        {"rows past 32", true, 30, 5, 2,
+         "2 rows were inserted: a network holds at most 32 rows.\n插入了 2 行：一个网络最多 32 行。"},
+        {"rows at 32", true, 32, 1, 0, "0 rows were inserted: a network holds at most 32 rows.\n插入了 0 行：一个网络最多 32 行。"},
+        {"columns past 32", false, 31, 3, 1,
+         "1 column was inserted: a network holds at most 32 columns.\n插入了 1 列：一个网络最多 32 列。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,8 +161,39 @@ TEST(ProjectLimits, RowsAndColumnsPastTheGridAreCutAndSaid) {
             EXPECT_TRUE(f.prompt.shown.empty());
         } else {
             ASSERT_EQ(1u, f.prompt.shown.size());
-            EXPECT_EQ(c.said, f.prompt.shown[0].text);
+            EXPECT_EQ(wxString::FromUTF8(c.said), f.prompt.shown[0].text);
         }
+    }
+}
+
+// Every limit message says what was refused in English and again in Chinese, naming the limit.
+TEST(ProjectLimits, MessagesSayTheLimitInEnglishAndChinese) {
+    struct Case {
+        const char* name;
+        wxString shown;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an edit past the networks", LimitRefusalText(ProjectLimit::kNetworks),
+         "This change is refused: the project would hold more than 65536 networks.\n此更改被拒绝：工程将包含超过 65536 个网络。"},
+        {"an edit past the comment bytes", LimitRefusalText(ProjectLimit::kCommentBytes),
+         "This change is refused: the project would hold a network comment of more than 65536 bytes.\n"
+         "此更改被拒绝：工程将包含超过 65536 字节的网络注释。"},
+        {"an edit past the subroutines", LimitRefusalText(ProjectLimit::kSubroutines),
+         "This change is refused: the project would hold more than 128 subroutines.\n此更改被拒绝：工程将包含超过 128 个子程序。"},
+        {"a file past the columns", ProjectFileMessage(kProjectInvalid, ProjectLimit::kColumns),
+         "Sorry, could not read this file: it holds a network of more than 32 columns.\n"
+         "无法读取此文件：文件包含超过 32 列的网络。"},
+        {"a save past the symbol tables", ProjectFileMessage(kProjectCannotSave, ProjectLimit::kSymbolTables),
+         "Could not save this project: it holds more than 1024 symbol tables. The file was not written.\n"
+         "无法保存此工程：工程包含超过 1024 个符号表。文件没有写入。"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wxString::FromUTF8(c.said), c.shown) << c.name;
+    for (int limit = static_cast<int>(ProjectLimit::kPayload); limit <= static_cast<int>(ProjectLimit::kCycleBlocks);
+         ++limit) {
+        EXPECT_FALSE(ProjectLimitText(static_cast<ProjectLimit>(limit)).empty()) << limit;
+        EXPECT_FALSE(ProjectLimitChineseText(static_cast<ProjectLimit>(limit)).empty()) << limit;
     }
 }
 

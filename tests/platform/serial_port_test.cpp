@@ -9,6 +9,7 @@
 #include "platform/pseudo_terminal.h"
 #include "platform/serial_port.h"
 #include "platform/serial_port_list.h"
+#include "support/test_support.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -43,6 +44,26 @@ TEST_F(SerialOnPty, SecondOpenIsRefusedUntilClosed) {
     port.Close();
     EXPECT_FALSE(IsSerialPortBusy(pty.SlavePath()));
     EXPECT_TRUE(other.Open(pty.SlavePath(), 9600, 0));
+}
+
+// The device is known whatever path reached it, and tells two devices apart.
+TEST_F(SerialOnPty, DeviceIdNamesTheDeviceNotThePath) {
+    const uint64_t id = port.DeviceId();
+    EXPECT_NE(id, 0u);
+    rstest::TempDir dir;
+    const std::string alias = dir.File("ttyAlias");
+    ASSERT_EQ(symlink(pty.SlavePath().c_str(), alias.c_str()), 0);
+    port.Close();
+    EXPECT_EQ(port.DeviceId(), 0u);
+    ASSERT_TRUE(port.Open(alias, 9600, 0));
+    EXPECT_EQ(port.DeviceId(), id);
+
+    CPseudoTerminal other;
+    ASSERT_TRUE(other.Create());
+    CSerialPort otherPort;
+    ASSERT_TRUE(otherPort.Open(other.SlavePath(), 9600, 0));
+    EXPECT_NE(otherPort.DeviceId(), 0u);
+    EXPECT_NE(otherPort.DeviceId(), id);
 }
 
 TEST_F(SerialOnPty, NonStandardBaudRatesAreSet) {

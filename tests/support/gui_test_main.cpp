@@ -1,6 +1,7 @@
 // Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
 // fails clearly when there is none. Listing the tests needs no display.
 #include "gui/widgets/scroll_bars.h"
+#include "support/window_manager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "wxWidgets could not start on display %s\n", display);
+        return 1;
+    }
+    // Under own_display.sh --wm the manager starts beside the program: the tests need it in charge.
+    if (std::getenv("RS_WINDOW_MANAGER") && !rstest::WaitForWindowManager()) {
+        fprintf(stderr, "no window manager took display %s\n", display);
         return 1;
     }
     int rc = RUN_ALL_TESTS();

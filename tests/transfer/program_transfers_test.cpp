@@ -236,7 +236,9 @@ TEST(TransferRefusals, IncompleteParameterImageAndConnectFailureSendNothing) {
     ASSERT_TRUE(t.started);
     EXPECT_FALSE(t.transfers.DownloadParameterArea1(Image(Pattern(100, 0))));
     EXPECT_EQ(0u, t.sim.sim.CountRequests());
-    EXPECT_EQ(1u, t.host.errors.size());
+    ASSERT_EQ(1u, t.host.errors.size());
+    EXPECT_EQ(U8("参数1区: the parameter image is incomplete; compile the project first.\n参数1区：参数映像不完整，请先编译工程。"),
+              t.host.errors[0]);
     t.link.linkSettings.tcpPort = 1;
     GetSourceImage() = Pattern(10, 0);
     EXPECT_FALSE(t.transfers.DownloadSource());

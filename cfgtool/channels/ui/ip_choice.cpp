@@ -2,8 +2,8 @@
 #include "cfgtool/channels/ui/ip_choice.h"
 
 #include "cfgtool/channels/tcp_channel_settings.h"
-#include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/value_parsers.h"
+#include "gui/widgets/text_entry_dialog.h"
 
 #include <wx/translation.h>
 

@@ -2,10 +2,6 @@
 
 #include "cfgtool/value_parsers.h"
 
-MyTextEntryDialog::MyTextEntryDialog(wxWindow* parent, const wxString& message, const wxString& caption,
-                                     const wxString& value)
-    : wxTextEntryDialog(parent, message, caption, value, wxOK | wxCANCEL | wxCENTRE) {}
-
 ipGroupListCtrl::ipGroupListCtrl(IpAddressListModel* addresses, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, long style)
     : ReportListCtrl(parent, id, addresses, pos, size, style), addresses_(addresses) {}

@@ -1,17 +1,11 @@
-// The static IP address list of a data-centre upload channel (ipGroupListCtrl) and the text
-// entry dialog it asks with.
+// The static IP address list of a data-centre upload channel (ipGroupListCtrl); it asks for an
+// address in the program's text entry dialog.
 #pragma once
 
 #include "cfgtool/channels/static_ip_list.h"
 #include "cfgtool/ui/report_list_ctrl.h"
 
-#include <wx/textdlg.h>
-
-// The program's text entry dialog: OK and Cancel, the text selected on opening.
-class MyTextEntryDialog : public wxTextEntryDialog {
-public:
-    MyTextEntryDialog(wxWindow* parent, const wxString& message, const wxString& caption, const wxString& value);
-};
+#include "gui/widgets/text_entry_dialog.h"
 
 class ipGroupListCtrl : public ReportListCtrl {
 public:

@@ -127,7 +127,7 @@ void myRouterChoice::FitEntry() {
 void myRouterChoice::Reset() {
     Unbind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
     Clear();
-    Append(wxGetTranslation("<None>"));
+    Append(kRouterNone);
     Append(DefaultRouterEntryText());
     SetSelection(0);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
@@ -137,7 +137,7 @@ void myRouterChoice::Reset() {
 void myRouterChoice::SetEntry(uint32_t mask, uint8_t channel) {
     Unbind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);
     Clear();
-    Append(wxGetTranslation("<None>"));
+    Append(kRouterNone);
     Append(RouterEntryText({channel, mask}));
     SetSelection(1);
     Bind(wxEVT_CHOICE, &myRouterChoice::OnSelect, this);

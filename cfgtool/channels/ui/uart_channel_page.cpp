@@ -67,16 +67,15 @@ void chnuart::CreateContent() {
     wxArrayString rates;
     for (int i = 0; i < OfferedBaudRates(ch ? ch->baudCount : 2); ++i) rates.Add(BaudRateText(i));
     add(wxTRANSLATE("boudrate"), &baud_, rates);
-    // Chosen and stored by position, so the items may be translated.
+    // The line settings read as the device's names for them, in every language, as the rates do.
     const auto items = [](std::initializer_list<const char*> texts) {
         wxArrayString a;
-        for (const char* t : texts) a.Add(wxGetTranslation(t));
+        for (const char* t : texts) a.Add(t);
         return a;
     };
-    add(wxTRANSLATE("Bits"), &dataBits_, items({wxTRANSLATE("7 bits"), wxTRANSLATE("8 bits")}));
-    add(wxTRANSLATE("Parity"), &parity_,
-        items({wxTRANSLATE("None Parity"), wxTRANSLATE("Odd  Parity"), wxTRANSLATE("Even Parity")}));
-    add(wxTRANSLATE("StopBit"), &stopBits_, items({wxTRANSLATE("1 bit"), wxTRANSLATE("2 bits")}));
+    add(wxTRANSLATE("Bits"), &dataBits_, items({"7 bits", "8 bits"}));
+    add(wxTRANSLATE("Parity"), &parity_, items({"None Parity", "Odd  Parity", "Even Parity"}));
+    add(wxTRANSLATE("StopBit"), &stopBits_, items({"1 bit", "2 bits"}));
     box->Add(grid, 0, wxALL, 5);
     top->Add(box, 0, wxALL | wxEXPAND, 5);
     book_ = BuildProtocolBook(this, top, ch ? ch->protocols : std::vector<wxString>(), channel_);

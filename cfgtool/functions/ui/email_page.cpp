@@ -198,10 +198,10 @@ private:
         password_->SetMaxLength(static_cast<unsigned long>(l.password));
         from_->SetMaxLength(static_cast<unsigned long>(l.from));
         signatureLimit_ = l.signature;  // a multi-line box has no length limit of its own in GTK
+        // The two captions with the machine's limits are the page's own lines, not translated.
         footGroup_->GetStaticBox()->SetLabel(
-            wxString::Format(wxGetTranslation("email foot signature block(%d bytes max)."), l.signature));
-        toGroup_->GetStaticBox()->SetLabel(
-            wxString::Format(wxGetTranslation("Max %d emails to..."), model_.Maximum()));
+            wxString::Format("email foot signature block(%d bytes max).", l.signature));
+        toGroup_->GetStaticBox()->SetLabel(wxString::Format("Max %d emails to...", model_.Maximum()));
     }
     // Keeps the signature within its bytes (GBK, cut on a character boundary).
     void OnSignatureText(wxCommandEvent& event) {

@@ -23,15 +23,9 @@ public:
         return typeName == wxGRID_VALUE_STRING || (typeName == wxGRID_VALUE_LONG && col >= 0 && col <= 3);
     }
     bool CanSetValueAs(int row, int col, const wxString& typeName) override { return CanGetValueAs(row, col, typeName); }
-    // The area without a memory type is "<None>" in the table and translated on screen.
-    wxString GetValue(int row, int col) override {
-        const wxString text = table_.Text(row, col);
-        return col == 0 && text == DataAreaMemoryTypeName(0) ? wxGetTranslation(text) : text;
-    }
-    void SetValue(int row, int col, const wxString& text) override {
-        const bool none = col == 0 && text == wxGetTranslation(DataAreaMemoryTypeName(0));
-        table_.SetText(row, col, none ? wxString(DataAreaMemoryTypeName(0)) : text);
-    }
+    // The memory-type names, "<None>" among them, read the same in every language.
+    wxString GetValue(int row, int col) override { return table_.Text(row, col); }
+    void SetValue(int row, int col, const wxString& text) override { table_.SetText(row, col, text); }
     long GetValueAsLong(int row, int col) override { return table_.Number(row, col); }
     void SetValueAsLong(int row, int col, long value) override { table_.SetNumber(row, col, value); }
     wxString GetColLabelValue(int col) override { return wxGetTranslation(DataAreaTable::ColumnLabel(col)); }
@@ -108,9 +102,7 @@ private:
                                 wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER, "grid");
         grid->SetTable(new DataAreaGridTable, true, wxGrid::wxGridSelectCells);
         wxArrayString types, formats;
-        for (int i = 0; i < kDataAreaMemoryTypes; ++i)
-            types.Add(i == 0 ? wxGetTranslation(DataAreaMemoryTypeName(0))
-                             : wxString(DataAreaMemoryTypeName(i)));
+        for (int i = 0; i < kDataAreaMemoryTypes; ++i) types.Add(DataAreaMemoryTypeName(i));
         for (int i = 0; i < kDataFormats; ++i) formats.Add(DataAreaFormatName(i));
         auto* typeAttr = new wxGridCellAttr;
         typeAttr->SetEditor(new wxGridCellChoiceEditor(types));

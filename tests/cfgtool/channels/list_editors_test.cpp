@@ -1,5 +1,6 @@
 // The static IP list, router entries and CLF2500 commands without a window: entry parsing,
 // caps, sorting, the entry text round trip, the holder rule, Add All and the group payloads.
+#include "cfgtool/app_settings.h"
 #include "cfgtool/channels/clf_cmd.h"
 #include "cfgtool/channels/router_entry.h"
 #include "cfgtool/channels/static_ip_list.h"
@@ -130,6 +131,18 @@ TEST_F(RouterMachine, EntryTextRoundTrip) {
     }
     // A name that is no channel stores no channel.
     EXPECT_EQ(RouterEntryFromText("x|0x3|COM9").channel, 255);
+}
+
+// The entry line is the entry's text form, read back on store: the same in Chinese.
+TEST_F(RouterMachine, EntryTextIsNotTranslated) {
+    ASSERT_TRUE(InstallToolTranslations(kLanguageChinese));
+    const wxString none = RouterEntryText({255, 0});
+    const wxString fresh = DefaultRouterEntryText();
+    const RouterEntry back = RouterEntryFromText(none);
+    InstallToolTranslations(kLanguageEnglish);
+    EXPECT_EQ(none, "0000-0000 0000-0000 0000-0000 0000-0000|0x00000000|<None>");
+    EXPECT_EQ(fresh, none);
+    EXPECT_EQ(back, (RouterEntry{255, 0}));
 }
 
 TEST(RouterEntry, TableBytesRoundTrip) {

@@ -7,7 +7,10 @@
 #include "base/app_folders.h"
 #include "base/text.h"
 #include "cfgtool/channels/ui/clf_list.h"
+#include "cfgtool/channels/ui/ip_choice.h"
+#include "cfgtool/channels/ui/ip_group_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
+#include "cfgtool/channels/router_entry.h"
 #include "cfgtool/channels/ui/router_choice.h"
 #include "cfgtool/functions/state_lists.h"
 #include "cfgtool/functions/ui/dlog_sources_ui.h"
@@ -27,6 +30,7 @@
 #include "dlogtool/ui/sd_file_frame.h"
 #include "gui/about/about_dialog.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/text_entry_dialog.h"
 #include "link/ui/link_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/layout_check.h"
@@ -39,12 +43,16 @@
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
+#include <wx/regex.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -53,6 +61,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,9 +105,36 @@ bool KeptEnglish(const wxString& text) {
                                         "Info Out Bar.",
                                         "Log window",
                                         kUserFormat,
-                                        CParserTestForm::kExampleFunction};
+                                        CParserTestForm::kExampleFunction,
+                                        // The static IP list asks with these as they stand.
+                                        "Please enter a string",
+                                        "enter the static ip",
+                                        "for example 192.168.1.100",
+                                        "enter the static ip\nfor example 192.168.1.100",
+                                        // A serial channel's line settings, read as the baud rates are.
+                                        "7 bits",
+                                        "8 bits",
+                                        "None Parity",
+                                        "Odd  Parity",
+                                        "Even Parity",
+                                        "1 bit",
+                                        "2 bits",
+                                        // A router choice's first item.
+                                        kRouterNone};
     for (const char* k : kKept)
         if (text == k) return true;
+    // A router entry line, the text form that is read back on store.
+    if (text.Contains("|0x") && text.StartsWith(RouterMaskText(RouterEntryFromText(text).mask))) return true;
+    // Captions formatted with the machine's limits.
+    static const char* const kKeptFormats[] = {"email foot signature block(%d bytes max).",
+                                               "Max %d emails to...", "event of dlog ( dlog1 - %d)"};
+    for (const char* f : kKeptFormats) {
+        const wxString format(f);
+        const wxString head = format.BeforeFirst('%'), tail = format.AfterFirst('%').Mid(1);
+        if (text.StartsWith(head) && text.EndsWith(tail) &&
+            text.Mid(head.length(), text.length() - head.length() - tail.length()).IsNumber())
+            return true;
+    }
     for (const char* v : CParserTestForm::kVariableNames)
         if (text == v) return true;
     for (int type = 0; !DlogDataTypeName(type).empty(); ++type)
@@ -118,6 +155,22 @@ bool KeptEnglish(const wxString& text) {
         return true;
     return IsHostName(text);
 }
+
+// The headings of the master command, CLF2500, static IP, e-mail recipient, data-log source and
+// data-log file lists: the lists' own names of their columns, English in every language.
+bool KeptHeading(const wxString& text) {
+    static const char* const kHeadings[] = {
+        "uid",   "function", "Description", "scan(ms)",    "Instruction", "op type",   "mb adress", "mb func",
+        "index", "ip",       "Address",     "es8-edlog16", "Triger",      "time",      "MType",     "Offset",
+        "Qty",   "Format",   "Bytes",       "file name",   "size(bytes)", "Process(%)"};
+    for (const char* h : kHeadings)
+        if (text == h) return true;
+    return false;
+}
+
+// The generic list header draws its label inside a margin of 5 pixels on either side, in a
+// button 2 pixels narrower than the column; a wider label is cut.
+constexpr int kHeaderMargin = 12;
 
 // No text cut and no control over another, as the Chinese texts lay the window out.
 void ExpectWhole(wxWindow* window, const std::string& where) {
@@ -199,7 +252,11 @@ public:
                     wxListItem item;
                     item.SetMask(wxLIST_MASK_TEXT);
                     list->GetColumn(c, item);
-                    Add(where + " column", item.GetText());
+                    if (!KeptHeading(item.GetText())) Add(where + " column", item.GetText());
+                    const int need = list->GetTextExtent(item.GetText()).x + kHeaderMargin;
+                    if (list->GetColumnWidth(c) < need)
+                        cut_.insert(wxString::Format("%s: heading \"%s\" %d pixels wide, needs %d", where,
+                                                     item.GetText(), list->GetColumnWidth(c), need));
                 }
             }
             return;
@@ -229,10 +286,50 @@ public:
             if (!child->IsTopLevel()) AddWindow(where, child);
     }
     const std::set<wxString>& English() const { return english_; }
+    const std::set<wxString>& Cut() const { return cut_; }
 
 private:
     std::set<wxString> english_;
+    std::set<wxString> cut_;
 };
+
+void ExpectAllChineseAndWhole(const ShownTexts& texts) {
+    wxString list;
+    for (const wxString& t : texts.English()) list += "\n  " + t;
+    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
+                                         << list.utf8_string();
+    wxString cut;
+    for (const wxString& t : texts.Cut()) cut += "\n  " + t;
+    EXPECT_TRUE(texts.Cut().empty()) << texts.Cut().size() << " headings cut:" << cut.utf8_string();
+}
+
+template <class T>
+void FindAll(wxWindow* w, std::vector<T*>* found) {
+    if (auto* t = dynamic_cast<T*>(w)) found->push_back(t);
+    for (wxWindow* child : w->GetChildren()) FindAll(child, found);
+}
+
+// The texts GTK shows in a window of its own (a file chooser): labels, buttons and the headings
+// of its lists, with their mnemonics' underscores.
+void CollectGtkTexts(GtkWidget* widget, std::vector<wxString>* texts) {
+    if (GTK_IS_LABEL(widget)) texts->push_back(wxString::FromUTF8(gtk_label_get_label(GTK_LABEL(widget))));
+    if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)))
+        texts->push_back(wxString::FromUTF8(gtk_button_get_label(GTK_BUTTON(widget))));
+    if (GTK_IS_TREE_VIEW(widget)) {
+        GList* columns = gtk_tree_view_get_columns(GTK_TREE_VIEW(widget));
+        for (GList* c = columns; c; c = c->next)
+            if (const char* title = gtk_tree_view_column_get_title(GTK_TREE_VIEW_COLUMN(c->data)))
+                texts->push_back(wxString::FromUTF8(title));
+        g_list_free(columns);
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                CollectGtkTexts(child, static_cast<std::vector<wxString>*>(data));
+            },
+            texts);
+}
 
 // Looks at a dialog's title, texts and layout, and pictures it.
 void LookAtDialog(ShownTexts* texts, wxDialog* dialog, const wxString& where, const std::string& shot) {
@@ -263,6 +360,39 @@ private:
     ShownTexts* texts_;
     wxString where_;
     std::string shot_;
+};
+
+// Runs formulas the library refuses in the formula test dialog and looks at each output.
+class LookAtFormulaError : public wxExpectModalBase<parsertestdlg, LookAtFormulaError> {
+public:
+    explicit LookAtFormulaError(ShownTexts* texts) : texts_(texts) {}
+
+protected:
+    int OnInvoked(parsertestdlg* dialog) const override {
+        auto* function = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(parsertestdlg::ID_FUNCTION));
+        auto* output = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(parsertestdlg::ID_OUTPUT));
+        auto* run = dynamic_cast<wxButton*>(dialog->FindWindow(parsertestdlg::ID_RUN));
+        EXPECT_TRUE(function && output && run);
+        if (!function || !output || !run) return wxID_CANCEL;
+        // Unknown name, missing operand, missing bracket, wrong count, empty brackets.
+        for (const char* formula : {"x*q", "x*", "sin(x", "sin(x,y)", "x+()", "3x", ")", "sin x"}) {
+            function->SetValue(formula);
+            wxCommandEvent click(wxEVT_BUTTON, parsertestdlg::ID_RUN);
+            click.SetEventObject(run);
+            run->ProcessWindowEvent(click);
+            EXPECT_FALSE(output->GetValue().empty()) << formula;
+            texts_->Add(wxString("formula test output for ") + formula, output->GetValue());
+        }
+        function->SetValue("x*q");
+        wxCommandEvent click(wxEVT_BUTTON, parsertestdlg::ID_RUN);
+        click.SetEventObject(run);
+        run->ProcessWindowEvent(click);
+        LookAtDialog(texts_, dialog, "formula test dialog with an error", "dlogtool_parser_test_error_zh.png");
+        return wxID_CANCEL;
+    }
+
+private:
+    ShownTexts* texts_;
 };
 
 class ChineseInterface : public cfgwin::ToolWindowTest {
@@ -327,6 +457,17 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     }
     texts.AddWindow("main window", frame);
 
+    // The router choices show an entry in its text form, which is read back on store: "<None>"
+    // and the entry line, as they stand.
+    std::vector<myRouterChoice*> routers;
+    FindAll(book, &routers);
+    EXPECT_FALSE(routers.empty());
+    for (myRouterChoice* router : routers) {
+        ASSERT_EQ(router->GetCount(), 2u);
+        EXPECT_EQ(router->GetString(0), kRouterNone);
+        EXPECT_TRUE(router->GetString(1).EndsWith(wxString("|") + kRouterNone)) << router->GetString(1);
+    }
+
     // The data-log tool with a file open, its format table, and its dialogs.
     const wxString folder = TheDlogTool().Formats().GetUserExportFormatFolder();
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
@@ -374,8 +515,40 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
     texts.AddWindow("format table", table);
     EXPECT_TRUE(SaveWindowShot(table, "dlogtool_format_table_zh.png"));
     ExpectWhole(table, "format table");
-    wxTEST_DIALOG(Choose(table, BugsGridFrame::ID_SAVE_ADVANCED),
-                  LookAt<sdformatsavedlg>(&texts, "format save dialog", "dlogtool_format_save_zh.png"));
+    // The save dialog, and over it the box its "ReName..." asks with.
+    {
+        rstest::DialogAnswers answers;
+        answers.answer = [&](wxDialog* d) -> int {
+            if (auto* box = dynamic_cast<MyTextEntryDialog*>(d)) {
+                EXPECT_TRUE(dynamic_cast<sdformatsavedlg*>(box->GetParent())) << "over the save dialog";
+                LookAtDialog(&texts, box, "rename box", "dlogtool_format_rename_zh.png");
+                return wxID_CANCEL;
+            }
+            auto* save = dynamic_cast<sdformatsavedlg*>(d);
+            if (!save) {
+                ADD_FAILURE() << "unexpected dialog " << d->GetTitle();
+                return wxID_CANCEL;
+            }
+            LookAtDialog(&texts, save, "format save dialog", "dlogtool_format_save_zh.png");
+            auto* rename = dynamic_cast<wxButton*>(save->FindWindow(sdformatsavedlg::ID_RENAME));
+            EXPECT_NE(rename, nullptr);
+            if (rename) {
+                // Shown, as in its modal run, so that it can be the box's parent.
+                save->Show();
+                rstest::PumpEvents();
+                wxCommandEvent click(wxEVT_BUTTON, sdformatsavedlg::ID_RENAME);
+                click.SetEventObject(rename);
+                rename->ProcessWindowEvent(click);
+                save->Hide();
+            }
+            return wxID_CANCEL;
+        };
+        answers.Register();
+        Choose(table, BugsGridFrame::ID_SAVE_ADVANCED);
+        answers.Unregister();
+        EXPECT_TRUE(answers.Saw<sdformatsavedlg>());
+        EXPECT_TRUE(answers.Saw<MyTextEntryDialog>());
+    }
     Choose(table, BugsGridFrame::ID_EXIT);
     EXPECT_TRUE(rstest::PumpUntil(
         [&] {
@@ -386,11 +559,10 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
         "the table window closes"));
     wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST),
                   LookAt<parsertestdlg>(&texts, "formula test dialog", "dlogtool_parser_test_zh.png"));
+    // A formula the library refuses: its message, as the output shows it.
+    wxTEST_DIALOG(Choose(viewer, sdfilefram::ID_PARSER_TEST), LookAtFormulaError(&texts));
 
-    wxString list;
-    for (const wxString& t : texts.English()) list += "\n  " + t;
-    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
-                                         << list.utf8_string();
+    ExpectAllChineseAndWhole(texts);
 }
 
 // The dialogs of the main window's commands, the pages' editors, the message boxes and the list
@@ -434,6 +606,19 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
                                   : dynamic_cast<fsDlogDirectionSet*>(d) ? "direction"
                                                                          : "other";
         LookAtDialog(&texts, d, name + " dialog", "cfgtool_dialog_" + name + "_zh.png");
+        // The build date reads in Chinese too, not in the compiler's "Sep  4 2017" form.
+        if (dynamic_cast<CAboutDialog*>(d)) {
+            const wxRegEx compilerDate(
+                "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4}");
+            int dates = 0;
+            for (wxWindow* w : d->GetChildren()) {
+                if (!dynamic_cast<wxStaticText*>(w)) continue;
+                EXPECT_FALSE(compilerDate.Matches(w->GetLabel()))
+                    << "about box: " << w->GetLabel().utf8_string();
+                dates += wxRegEx(U8("[0-9]{4}年[0-9]{1,2}月[0-9]{1,2}日")).Matches(w->GetLabel());
+            }
+            EXPECT_EQ(dates, 1) << "the about box shows its build date once";
+        }
         return wxID_CANCEL;
     };
     answers.Register();
@@ -498,6 +683,49 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
         LookAtDialog(&texts, &box, "message box", b.shot);
     }
 
+    // The text entry boxes of the remote host choice (address and DNS name) and of the static IP
+    // list, each over the window that opened it.
+    {
+        auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
+        auto* host = new myIPChoice(panel, wxID_ANY, wxPoint(10, 10));
+        host->Setup(true);
+        IpAddressListModel addresses;
+        addresses.SetMaxCount(4);
+        auto* ips = new ipGroupListCtrl(&addresses, panel, wxID_ANY, wxPoint(10, 50), wxSize(300, 120));
+        rstest::PumpEvents();
+        const char* const kShots[] = {"cfgtool_host_address_box_zh.png", "cfgtool_host_dns_box_zh.png",
+                                      "cfgtool_ip_list_box_zh.png"};
+        size_t boxes = 0;
+        rstest::DialogAnswers answers;
+        answers.answer = [&](wxDialog* d) -> int {
+            auto* box = dynamic_cast<MyTextEntryDialog*>(d);
+            if (!box || boxes >= std::size(kShots)) {
+                ADD_FAILURE() << "unexpected dialog " << d->GetTitle();
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(box->GetParent(), frame) << kShots[boxes];
+            LookAtDialog(&texts, box, "text entry box", kShots[boxes++]);
+            return wxID_CANCEL;
+        };
+        answers.Register();
+        for (int item : {1, 2}) {
+            host->SetSelection(item);
+            wxCommandEvent chosen(wxEVT_CHOICE, host->GetId());
+            chosen.SetEventObject(host);
+            chosen.SetInt(item);
+            host->ProcessWindowEvent(chosen);
+        }
+        wxListEvent add(wxEVT_LIST_KEY_DOWN, ips->GetId());
+        add.SetEventObject(ips);
+        add.SetKeyCode(WXK_F2);
+        add.SetIndex(-1);
+        ips->ProcessWindowEvent(add);
+        answers.Unregister();
+        EXPECT_EQ(boxes, std::size(kShots));
+        panel->Destroy();
+        rstest::PumpEvents();
+    }
+
     // The state lists' menus begin with their title item.
     wxArrayString none;
     for (auto kind : {StateLinesModel::kSoeRecords, StateLinesModel::kCommState}) {
@@ -505,10 +733,66 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
         for (const ListMenuItem& item : model.MenuItems()) texts.Add("state list menu", item.text);
     }
 
-    wxString list;
-    for (const wxString& t : texts.English()) list += "\n  " + t;
-    EXPECT_TRUE(texts.English().empty()) << texts.English().size() << " texts still English:"
-                                         << list.utf8_string();
+    ExpectAllChineseAndWhole(texts);
+}
+
+// The toolkit's own windows take the tool's language on a system whose locale is not Chinese:
+// GTK's file chooser and the progress box of wxWidgets.
+TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
+    // The chooser keeps its settings through GSettings; the test display has no session bus.
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+    // A file in the folder, so the chooser shows its list with the headings.
+    ASSERT_TRUE(rstest::WriteBytes(dir_.File("plant.cfg"), std::vector<uint8_t>(88, 0)));
+
+    // GTK's English texts of a file chooser, and the Chinese the chooser shows instead.
+    const char* const kChooserEnglish[] = {"Name", "Size", "Modified", "Home", "Cancel", "_Cancel",
+                                           "Save", "_Save", "Open", "_Open", "Other Locations", "Recent"};
+    const struct {
+        long style;
+        const char* button;
+        const char* shot;
+    } kChoosers[] = {{wxFD_SAVE | wxFD_OVERWRITE_PROMPT, "保存", "cfgtool_file_save_zh.png"},
+                     {wxFD_OPEN | wxFD_FILE_MUST_EXIST, "打开", "cfgtool_file_open_zh.png"}};
+    for (const auto& c : kChoosers) {
+        wxFileDialog chooser(frame, wxGetTranslation("Save as"), wxString::FromUTF8(dir_.path().c_str()),
+                             "a.cfg", "*.cfg", c.style);
+        chooser.Show();
+        rstest::PumpEvents();
+        std::vector<wxString> shown;
+        CollectGtkTexts(chooser.GetHandle(), &shown);
+        wxString all;
+        for (const wxString& t : shown) all += "\n  " + t;
+        for (const char* english : kChooserEnglish)
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), wxString(english)), 0)
+                << english << all.utf8_string();
+        for (const char* chinese : {"名称", "主目录", "取消", c.button}) {
+            const wxString want = wxString::FromUTF8(chinese);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const wxString& t) { return t.Contains(want); }))
+                << chinese << all.utf8_string();
+        }
+        EXPECT_TRUE(SaveWindowShot(&chooser, c.shot)) << c.shot;
+        chooser.Hide();
+        rstest::PumpEvents();
+    }
+
+    // The data-log export's progress box, with its time.
+    ShownTexts texts;
+    {
+        wxProgressDialog progress(wxGetTranslation("excel Export dialog"),
+                                  wxGetTranslation("Convert data ... Wait the Program finish."), 100, frame,
+                                  wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        progress.Pulse();
+        rstest::PumpEvents();
+        texts.Add("progress box", progress.GetTitle());
+        texts.AddWindow("progress box", &progress);
+        ExpectWhole(&progress, "progress box");
+        EXPECT_TRUE(SaveWindowShot(&progress, "dlogtool_export_progress_zh.png"));
+    }
+    ExpectAllChineseAndWhole(texts);
 }
 
 }  // namespace

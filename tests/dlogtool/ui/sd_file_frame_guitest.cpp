@@ -615,6 +615,7 @@ TEST_F(DataLogWindows, SaveDialogRefusesAnEmptyName) {
     wxTEST_DIALOG(Menu(dynamic_cast<wxFrame*>(table), BugsGridFrame::ID_SAVE_ADVANCED), RenameThenOk(),
                   AnswerEntry(wxString(), wxID_CANCEL));
     EXPECT_EQ(Errors(), 1u);
+    EXPECT_TRUE(prompt_.shown.back().text.Contains("\"ReName...\"")) << "the name field is read-only";
     EXPECT_FALSE(std::filesystem::exists(UserFormats() + ".txls"));
     table->Close();
     rstest::PumpEvents();

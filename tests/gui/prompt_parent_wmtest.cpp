@@ -1,0 +1,93 @@
+// Boxes of a program's prompt under a window manager: a box comes up over the window that asked,
+// a modal dialog or another top-level window than the main one, and when it closes that window is
+// still the active one in front. A box over the main window made the manager raise the main window
+// over the window that asked, which then stayed behind it.
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/window_prompt.h"
+
+#include "support/answer_in_front.h"
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+
+namespace {
+
+bool IsBox(wxDialog* dialog) { return dynamic_cast<CMessageBox*>(dialog) != nullptr; }
+
+// Index of the window in the manager's stacking, bottom first; -1 when not stacked.
+int StackIndex(wxTopLevelWindow* window) {
+    const std::vector<wxTopLevelWindow*> stacked = rstest::StackedTopLevels();
+    const auto at = std::find(stacked.begin(), stacked.end(), window);
+    return at == stacked.end() ? -1 : static_cast<int>(at - stacked.begin());
+}
+
+class PromptUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::UnderWindowManager());
+        main_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, wxSize(900, 700));
+        main_->Show();
+        main_->Maximize();
+        ASSERT_TRUE(rstest::PumpUntilInFront(main_, "the main window is in front"));
+        prompt_ = std::make_unique<CWindowPrompt>(main_, PromptStyle{wxICON_INFORMATION, wxICON_QUESTION, wxString()});
+    }
+    void TearDown() override {
+        prompt_.reset();
+        if (main_) main_->Destroy();
+        rstest::PumpEvents();
+    }
+
+    wxFrame* main_ = nullptr;
+    std::unique_ptr<CWindowPrompt> prompt_;
+};
+
+TEST_F(PromptUnderWindowManager, ABoxAskedInAModalDialogLeavesTheDialogInFront) {
+    auto* dialog = new wxDialog(main_, wxID_ANY, "Dialog that asks", wxDefaultPosition, wxSize(420, 260));
+    dialog->SetSizer(dialog->CreateButtonSizer(wxOK | wxCANCEL));
+    bool asked = false;
+    rstest::AnswerInFront answerDialog(
+        "the dialog", [&](wxDialog* d) { return d == dialog; },
+        [&](wxDialog*) {
+            rstest::AnswerInFront answerBox("the box", IsBox, [&](wxDialog* box) {
+                EXPECT_EQ(box->GetParent(), dialog);
+                EXPECT_TRUE(rstest::SaveDesktopShot("prompt_box_over_dialog.png"));
+            });
+            prompt_->ShowError("The name cannot be saved.", "Dialog that asks");
+            asked = answerBox.Answered();
+            EXPECT_TRUE(rstest::PumpUntilInFront(dialog, "the dialog is in front after the box"));
+            EXPECT_GT(StackIndex(dialog), StackIndex(main_));
+        },
+        WXK_ESCAPE);
+    dialog->ShowModal();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answerDialog.Answered());
+    dialog->Destroy();
+}
+
+TEST_F(PromptUnderWindowManager, ABoxAskedForAnotherWindowLeavesThatWindowInFront) {
+    // A window of its own over the main one, as the device configuration window is.
+    auto* window = new wxFrame(main_, wxID_ANY, "Window that asks", wxDefaultPosition, wxSize(700, 350));
+    window->Centre();
+    window->Show();
+    window->Raise();
+    ASSERT_TRUE(rstest::PumpUntilInFront(window, "the window is in front"));
+    rstest::AnswerInFront answerBox(
+        "the box", IsBox,
+        [&](wxDialog* box) {
+            EXPECT_EQ(box->GetParent(), window);
+            EXPECT_TRUE(rstest::SaveDesktopShot("prompt_box_over_window.png"));
+        },
+        WXK_ESCAPE);
+    EXPECT_EQ(prompt_->AskYesNoCancel("Do you want to save changes?", "Window that asks"), IUserPrompt::kCancel);
+    EXPECT_TRUE(answerBox.Answered());
+    EXPECT_TRUE(rstest::PumpUntilInFront(window, "the window is in front after the box"));
+    EXPECT_TRUE(rstest::SaveDesktopShot("prompt_window_after_box.png"));
+    window->Destroy();
+}
+
+}  // namespace
