@@ -730,4 +730,20 @@ TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
     SetShellOpenFunction(previous);
 }
 
+// Without the desktop's opener (xdg-utils not installed) the manual is not said to be handed over:
+// the user is told that no program could be started, with the manual's path.
+TEST_F(DataLogWindows, UserManualReportsAnOpenerThatCannotStart) {
+    std::filesystem::create_directories(program_->path() + "/help");
+    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
+    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+    ShellOpenFunction previous = SetShellOpenFunction(nullptr);
+    const wxString previousProgram = SetShellOpenProgram(W(dir_.File("xdg-open")));
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    SetShellOpenProgram(previousProgram);
+    SetShellOpenFunction(previous);
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
+    EXPECT_FALSE(Text(sdfilefram::ID_MESSAGE).Contains("handed to"));
+}
+
 }  // namespace
