@@ -65,7 +65,11 @@ private:
     void OnItemActivated(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // The main window's File menu as a popup at that point of the tree (wxDefaultPosition: at
+    // the mouse).
+    void ShowFileMenu(const wxPoint& where);
     void OnSize(wxSizeEvent& event);
     void OnForgetDrag(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
