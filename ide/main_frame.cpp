@@ -357,7 +357,11 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
     switch (event.change) {
     case DocumentChange::TitleChanged: SetTitle(event.text); break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
-    case DocumentChange::SavedAs: AddRecentProject(event.text); break;
+    case DocumentChange::SavedAs:
+        AddRecentProject(event.text);
+        if (workspace_)
+            workspace_->ShowProjectName();
+        break;
     case DocumentChange::ShowBlockInLadder: ShowBlockInLadderView(event.block, event.value != 0); break;
     case DocumentChange::ShowBlockInMnemonic: ShowBlockInMnemonicView(event.block, event.value != 0); break;
     case DocumentChange::ProgramModified: NotifyLadderWorkWindow(14); break;

@@ -155,6 +155,16 @@ bool TreeCtrlBrow::Fill() {
     return true;
 }
 
+void TreeCtrlBrow::ShowProjectName() {
+    const wxTreeItemId root = GetRootItem();
+    BrowItemData* data = GetItemData(root);
+    CLadderDoc* doc = ProjectHost().GetDocument();
+    if (data == nullptr || data->GetKind() != BrowKind::kProject || doc == nullptr) return;
+    const wxString text = ProjectTreeModel::RootText(doc->GetPath(), doc->GetCpuType());
+    SetItemText(root, text);
+    data->SetName(text);
+}
+
 void TreeCtrlBrow::OnItemActivated(wxTreeEvent& event) {
     dragItem_ = wxTreeItemId();
     Activate(event.GetItem());
@@ -423,6 +433,8 @@ CWorkSpace::~CWorkSpace() {
 }
 
 bool CWorkSpace::FillProjectTree() { return projectTree_->Fill(); }
+
+void CWorkSpace::ShowProjectName() { projectTree_->ShowProjectName(); }
 
 int CWorkSpace::GetLabelsWidth() const { return projectTree_->FixedLabelsWidth() + GetSize().x - GetClientSize().x; }
 

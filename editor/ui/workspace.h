@@ -20,6 +20,7 @@ public:
     int GetKind() const { return kind_; }
     void* GetObject() const { return object_; }
     const wxString& GetName() const { return name_; }
+    void SetName(const wxString& name) { name_ = name; }
 
 private:
     int kind_;
@@ -33,6 +34,9 @@ public:
 
     // Rebuilds the tree from the open project; false (empty tree) without one.
     bool Fill();
+    // The root's text again from the project's path and type, the rest of the tree as it stands
+    // (after the project was saved under another name).
+    void ShowProjectName();
     // The width that shows every fixed node's label whole beside a vertical scroll bar, in the
     // tree's font (a project's root label, its path, may still need the horizontal scroll bar).
     int FixedLabelsWidth() const;
@@ -108,6 +112,7 @@ public:
     IReferenceTables* GetReferenceTables() const { return tables_; }
 
     bool FillProjectTree();
+    void ShowProjectName();
     void FillInstructionTree();
     void RefreshTrees();
     void RefreshSubroutines();

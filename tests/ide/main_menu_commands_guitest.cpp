@@ -36,6 +36,7 @@
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
 #include "model/comment_box.h"
+#include "model/cpu_types.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/rung.h"
@@ -278,6 +279,10 @@ public:
         }
         FAIL() << "no user symbol table";
     }
+    wxString ProjectRootText() {
+        TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+        return tree->GetRootItem().IsOk() ? tree->GetItemText(tree->GetRootItem()) : wxString();
+    }
     CSymbolWorkTabFrame* SymbolWindow() { return dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol")); }
     CSymbolTabMrg* SymbolTables() { return frame_->GetDocument()->GetSymbolTabMrg(); }
     // The captions of the project tree's symbol table nodes.
@@ -509,6 +514,24 @@ const MenuCase kCases[] = {
          EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("copy.rgx")));
      },
      [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.dir_.File("copy.rgx")); }},
+    {"SaveNewProjectAs", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_TRUE(wxFileName::FileExists(t.dir_.File("pump.rgx")));
+         // The tree's root names the file it was saved as, as it does when the file is opened.
+         const std::string saved = t.ProjectRootText().utf8_string();
+         EXPECT_EQ(saved, t.dir_.File("pump") + "(CPU " + GetCpuTypeName(t.frame_->GetCpuType()).utf8_string() + ")");
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_save_new_project_as.png"));
+         t.Raise(CMD_CLOSE_PROJECT, Via::kMenu);
+         ASSERT_EQ(t.frame_->GetDocument(), nullptr);
+         t.prompt_.paths.push_back(t.dir_.File("pump.rgx"));
+         t.Raise(CMD_OPEN_PROJECT, Via::kMenu);
+         ASSERT_NE(t.frame_->GetDocument(), nullptr);
+         EXPECT_EQ(t.ProjectRootText().utf8_string(), saved);
+     },
+     [](MainMenuCommands& t) {
+         t.frame_->GetWorkspace()->GetProjectTree()->Expand(t.frame_->GetWorkspace()->GetProjectTree()->GetProgramBlocksNode());
+         t.prompt_.paths.push_back(t.dir_.File("pump.rgx"));
+     }},
     {"Properties", CMD_PROPERTIES, Via::kMenu, Start::kNewProject,
      [](MainMenuCommands&, wxDialog* d) -> int {
          if (!dynamic_cast<CPropertiesDlg*>(d)) return wxID_CANCEL;
