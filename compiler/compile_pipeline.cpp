@@ -165,14 +165,12 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
         gen->EndBlock();
         gen->ResolveJumps();
     }
-    if (ok)
-        CompileLine(context, wxString::Format(U8(" %s(%s) 编译成功!"), name, id));
-    else
-        CompileErrorLine(context, wxString::Format(U8(" %s(%s) 编译错误!"), name, id));
     if (ok) {
+        CompileLine(context, wxString::Format(U8(" %s(%s) 编译成功!"), name, id));
         block.NotifyView(kNotifyReselect);
         block.NotifyView(kNotifyCompiled);
     } else {
+        CompileErrorLine(context, wxString::Format(U8(" %s(%s) 编译错误!"), name, id));
         block.NotifyView(kNotifyCompileFailed);
     }
     // An instruction-list page shows the block's lines: binding it again rebuilds its text.
