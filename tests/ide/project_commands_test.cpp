@@ -22,10 +22,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <functional>
 
@@ -414,25 +412,6 @@ ByteVector PackedProgram(const rstest::TempDir& out) {
     return parts[0].data;
 }
 
-// Files written past this many bytes fail, as on a full disk (root writes through permissions).
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~ScopedFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
 
 }  // namespace
 
@@ -507,7 +486,7 @@ TEST_F(ProjectCommandsTest, MemoryMapExportLeavesNoOldRomPackWhereAWriteFails) {
     ChangeProgram(*host.doc, "I0.2");
     host.errors.clear();
     {
-        ScopedFileSizeLimit full(limit);
+        rstest::ScopedFileSizeLimit full(limit);
         EXPECT_FALSE(commands.ExportMemoryMap());
     }
     for (const char* rom : kRomPacks)

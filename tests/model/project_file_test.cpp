@@ -495,30 +495,6 @@ TEST(ProjectFile, OpenStopsWhenTheSavePromptIsCancelled) {
     EXPECT_EQ(3, f.doc.GetLadderManager()->GetBlockCount());  // the open project stays
 }
 
-namespace {
-
-// Files beyond `bytes` cannot be written: a disk that is full for anything larger.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~ScopedFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
-
-}  // namespace
-
 TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     DocFixture f;
     const wxString path = f.dir.File("p.rgx");
@@ -530,7 +506,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     f.doc.SetHasFile(true);
     f.doc.SetModified(true);
     {
-        ScopedFileSizeLimit full(old.size() + 10);
+        rstest::ScopedFileSizeLimit full(old.size() + 10);
         EXPECT_FALSE(f.doc.Save());
     }
     EXPECT_EQ(old, rstest::ReadBytes(std::string(path.utf8_str())));
