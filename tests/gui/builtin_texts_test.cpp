@@ -49,19 +49,14 @@ TEST(BuiltinTexts, DateStampInTheCatalogsLanguage) {
     for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.english)) << c.stamp;
     EXPECT_EQ(TranslateDateStamp(GetBuildDate()), GetBuildDate());
 
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-    auto* zh = new wxTranslations;
-    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
-    wxTranslations::Set(zh);
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
     for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.chinese)) << c.stamp;
     // Every month of this build's date has its name.
     for (int month = 1; month <= 12; ++month) {
         const wxString shown = TranslateDateStamp(FormatDateStamp(2026, month, 9));
         EXPECT_EQ(shown, wxString::Format(U8("2026年%d月9日"), month));
     }
-    wxTranslations::Set(nullptr);
 }
 
 TEST(BuiltinTexts, DescriptionHasItsFourLines) {

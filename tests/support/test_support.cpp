@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -82,5 +86,16 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &old_);
     signal(SIGXFSZ, oldHandler_);
 }
+
+ScopedChineseCatalog::ScopedChineseCatalog() {
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
+    auto* zh = new wxTranslations;
+    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
+    loaded_ = zh->AddCatalog("Tavik52CFG");
+    wxTranslations::Set(zh);
+}
+
+ScopedChineseCatalog::~ScopedChineseCatalog() { wxTranslations::Set(nullptr); }
 
 }  // namespace rstest

@@ -62,4 +62,18 @@ private:
     void (*oldHandler_)(int);
 };
 
+// The tool's Chinese message catalog, as the build compiles it next to the test programs, is the
+// process's translations for the life of the object (none after it).
+class ScopedChineseCatalog {
+public:
+    ScopedChineseCatalog();
+    ~ScopedChineseCatalog();
+    ScopedChineseCatalog(const ScopedChineseCatalog&) = delete;
+    ScopedChineseCatalog& operator=(const ScopedChineseCatalog&) = delete;
+    bool Loaded() const { return loaded_; }
+
+private:
+    bool loaded_ = false;
+};
+
 }  // namespace rstest

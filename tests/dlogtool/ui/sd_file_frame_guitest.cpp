@@ -681,13 +681,8 @@ TEST_F(DataLogWindows, ConfigurationToolOpensTheViewerThroughItsSlot) {
 TEST_F(DataLogWindows, ViewerInChinese) {
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    // The catalog the build compiled next to the test programs.
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-    wxTranslations* zh = new wxTranslations;
-    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
-    wxTranslations::Set(zh);
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
     viewer_ = ShowDataLogTool(nullptr);
     Open(WriteLog(30));
     EXPECT_EQ(viewer_->GetMenuBar()->GetMenuLabel(0), U8("文件(&F)"));
@@ -695,7 +690,6 @@ TEST_F(DataLogWindows, ViewerInChinese) {
     EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer_zh.png"));
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    wxTranslations::Set(nullptr);
 }
 
 wxString g_opened;
