@@ -13,6 +13,9 @@ public:
     virtual void OutputMessage(const wxString& text) {}
     // Appends a line unchanged to the compile page.
     virtual void OutputCompileMessage(const wxString& text) {}
+    // Appends a line that reports a compile failure to the compile page; the window keeps the
+    // first such line in view while the lines after it come.
+    virtual void OutputCompileError(const wxString& text) { OutputCompileMessage(text); }
     // An error for the user; by default the standard log target shows it in an error box.
     virtual void ReportError(const wxString& text);
 };

@@ -37,6 +37,10 @@ void CompileLine(const CompileContext& context, const wxString& line) {
     if (context.messages != nullptr) context.messages->OutputCompileMessage(line);
 }
 
+void CompileErrorLine(const CompileContext& context, const wxString& line) {
+    if (context.messages != nullptr) context.messages->OutputCompileError(line);
+}
+
 // Removes blank rows and networks left without rows.
 void Compact(CLadder& ladder) {
     std::vector<CRung*> empty;
@@ -161,11 +165,12 @@ bool CompileBlock(CladderInfo& block, CompileContext& context) {
         gen->EndBlock();
         gen->ResolveJumps();
     }
-    CompileLine(context, wxString::Format(ok ? U8(" %s(%s) 编译成功!") : U8(" %s(%s) 编译错误!"), name, id));
     if (ok) {
+        CompileLine(context, wxString::Format(U8(" %s(%s) 编译成功!"), name, id));
         block.NotifyView(kNotifyReselect);
         block.NotifyView(kNotifyCompiled);
     } else {
+        CompileErrorLine(context, wxString::Format(U8(" %s(%s) 编译错误!"), name, id));
         block.NotifyView(kNotifyCompileFailed);
     }
     // An instruction-list page shows the block's lines: binding it again rebuilds its text.
@@ -205,7 +210,10 @@ bool CompileProject(CLadderDoc& document, const CompileOutputs& outputs) {
     compileLine(wxString());
     compileLine(U8("正在编译系统块 ........."));
     const bool parametersOk = generator.BuildParameterBlock(document.GetSystemBlock());
-    compileLine(parametersOk ? U8("系统块编译成功。") : U8("System block compile failed(系统块编译失败)！"));
+    if (parametersOk)
+        compileLine(U8("系统块编译成功。"));
+    else if (outputs.messages != nullptr)
+        outputs.messages->OutputCompileError(U8("System block compile failed(系统块编译失败)！"));
     ok = ok && parametersOk;
     document.SetCompiled(ok);
     if (ok) {

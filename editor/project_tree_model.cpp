@@ -201,6 +201,10 @@ std::vector<PopupItem> ProjectTreeModel::PopupItems(int kind, const wxString& na
 }
 
 EnableState ProjectTreeModel::EnableRule(int id, bool hasCurrentItem, int kind, bool monitoring) {
+    // Cut, Copy, Paste, Rename, Export and a block's Properties have no effect in the tree: a
+    // command that does nothing is not offered.
+    if ((id >= CMD_TREE_CUT && id <= CMD_TREE_PASTE) || (id >= CMD_TREE_RENAME && id <= CMD_TREE_PROPERTIES))
+        return EnableState::Disabled;
     if (!hasCurrentItem) return EnableState::Unchanged;
     if (id == CMD_CONTROLLER_TYPE || (id >= CMD_TREE_CUT && id <= CMD_TREE_ADD_INTERRUPT))
         return monitoring ? EnableState::Disabled : EnableState::Enabled;

@@ -72,7 +72,8 @@ public:
     static int PopupBits(int kind);
     static std::vector<PopupItem> PopupItems(int kind, const wxString& name);
 
-    // The tree's enable rule for 6079..6096 (node kind -1 when the node has no data).
+    // The tree's enable rule for 6079..6096 (node kind -1 when the node has no data); the items
+    // that have no effect (6081-6083, 6093-6095) are always disabled.
     static EnableState EnableRule(int id, bool hasCurrentItem, int kind, bool monitoring);
 
     // Inserting a block for 6084 (cycle), 6085 (subroutine), 6086 (interrupt): the new block with

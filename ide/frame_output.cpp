@@ -32,6 +32,11 @@ void CFrameOutput::OutputCompileMessage(const wxString& text) {
         bar_->AppendLine(COutPut::kPageCompile, text);
 }
 
+void CFrameOutput::OutputCompileError(const wxString& text) {
+    if (bar_)
+        bar_->AppendLine(COutPut::kPageCompile, text, true);
+}
+
 void CFrameOutput::ReportError(const wxString& text) { ShowErrorBox(text, ReportCaption(false)); }
 
 wxString ReportCaption(bool warning) {

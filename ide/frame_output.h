@@ -14,6 +14,7 @@ public:
 
     void OutputMessage(const wxString& text) override;         // any thread; time-stamped, message page
     void OutputCompileMessage(const wxString& text) override;  // compile page, unchanged
+    void OutputCompileError(const wxString& text) override;    // the same, kept in view
     void ReportError(const wxString& text) override;           // ShowErrorBox, as an error
 
 private:

@@ -12,7 +12,7 @@
 #include "gui/ui/bitmap_resources.h"
 #include "gui/ui/menus.h"
 #include "gui/widgets/child_frame.h"
-#include "gui/widgets/first_show.h"
+#include "platform/gui/first_show.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/scroll_bars.h"
 #include "link/rs232.h"

@@ -256,6 +256,19 @@ void CMainFrame::SetTitle(const wxString& name) {
     wxAuiMDIParentFrame::SetTitle(title);
 }
 
+void CMainFrame::SetMenuBar(wxMenuBar* bar) {
+    wxAuiMDIParentFrame::SetMenuBar(bar);
+    if (bar == nullptr)
+        return;
+    // GTK leaves a bar greyed out for good when it was taken out of the window while the window
+    // was disabled (the start-up picture or a modal box holds it so while document windows come
+    // and go), and does not clear that when the bar comes back. Setting the bar's own state again
+    // makes it follow the window's: usable now, or when the window is enabled again.
+    wxWindow* barWindow = bar;
+    barWindow->Enable(false);
+    barWindow->Enable(true);
+}
+
 void CMainFrame::SetControllerType(int cpuType) {
     cpuType_ = cpuType;
     if (statusBar_)
@@ -344,7 +357,11 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
     switch (event.change) {
     case DocumentChange::TitleChanged: SetTitle(event.text); break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
-    case DocumentChange::SavedAs: AddRecentProject(event.text); break;
+    case DocumentChange::SavedAs:
+        AddRecentProject(event.text);
+        if (workspace_)
+            workspace_->ShowProjectName();
+        break;
     case DocumentChange::ShowBlockInLadder: ShowBlockInLadderView(event.block, event.value != 0); break;
     case DocumentChange::ShowBlockInMnemonic: ShowBlockInMnemonicView(event.block, event.value != 0); break;
     case DocumentChange::ProgramModified: NotifyLadderWorkWindow(14); break;

@@ -75,6 +75,9 @@ public:
 
     // "Rungsmith Studio", then " - " and the name when there is one.
     void SetTitle(const wxString& name) override;
+    // The window's own bar and each document window's bar in turn; the bar shown takes the
+    // window's enabled state.
+    void SetMenuBar(wxMenuBar* bar) override;
 
     // Project.
     CLadderDoc* GetDocument() const { return doc_.get(); }
@@ -189,7 +192,8 @@ public:
     // What the ladder views ask of the window (with the document windows above), through the
     // view host the window owns.
     bool IsMonitoring() const { return debugging_; }
-    wxMenu* GetFileMenu() const;
+    // A File menu of its own as a popup over the window (a menu of the menu bar cannot be one).
+    void PopupFileMenu(wxWindow* window, const wxPoint& where);
     void PostToFrame(const wxEvent& event);
     CControlMemory* GetControlMemory() const { return memory_.get(); }
 

@@ -508,7 +508,7 @@ void CFrameViewHost::ShowEditPosition(int network, int row, int column) {
     frame_.ShowEditPosition(network, row, column);
 }
 bool CFrameViewHost::IsMonitoring() const { return frame_.IsMonitoring(); }
-wxMenu* CFrameViewHost::GetFileMenu() const { return frame_.GetFileMenu(); }
+void CFrameViewHost::PopupFileMenu(wxWindow* window, const wxPoint& where) { frame_.PopupFileMenu(window, where); }
 void CFrameViewHost::PostToFrame(const wxEvent& event) { frame_.PostToFrame(event); }
 
 // ---- the model's project host -------------------------------------------------------------------

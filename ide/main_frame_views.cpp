@@ -24,7 +24,10 @@
 #include "monitor/ui/reference_views.h"
 #include "monitor/ui/symbol_view.h"
 
+#include <wx/filehistory.h>
 #include <wx/menu.h>
+
+#include <memory>
 
 namespace {
 
@@ -76,9 +79,13 @@ void CMainFrame::NotifyLadderWorkWindow(int code) {
     if (CLadderWorkTabFram* window = GetLadderWorkWindow(false)) window->OnBlockNotify(code);
 }
 
-wxMenu* CMainFrame::GetFileMenu() const {
-    wxMenuBar* bar = GetMenuBar();
-    return bar && bar->GetMenuCount() > 0 ? bar->GetMenu(0) : nullptr;
+void CMainFrame::PopupFileMenu(wxWindow* window, const wxPoint& where) {
+    if (window == nullptr) return;
+    std::unique_ptr<wxMenu> menu(CreateFileMenu(Menus()));
+    window->PopupMenu(menu.get(), where);
+    // The recent-projects list lets go of the popup's submenu before the popup goes.
+    wxMenuItem* recent = menu->FindItem(CMD_RECENT_FILES_MENU);
+    if (recent && recent->GetSubMenu() && recentProjects_) recentProjects_->RemoveMenu(recent->GetSubMenu());
 }
 
 void CMainFrame::PostToFrame(const wxEvent& event) { wxQueueEvent(this, event.Clone()); }

@@ -34,8 +34,8 @@ public:
     unsigned GetCount() const override { return list_->GetCount(); }
     void Delete(unsigned n) override { list_->Delete(n); }
     void Append(const wxString& text) override { list_->Append(text); }
-    void ShowLast() override {
-        if (list_->GetCount() > 0) list_->EnsureVisible(static_cast<int>(list_->GetCount()) - 1);
+    void Show(unsigned n) override {
+        if (n < list_->GetCount()) list_->EnsureVisible(static_cast<int>(n));
     }
 
 private:
@@ -91,7 +91,7 @@ wxListBox* COutPut::FindPageByName(const wxString& name) const {
     return nullptr;
 }
 
-void COutPut::AppendLine(int index, const wxString& text) {
+void COutPut::AppendLine(int index, const wxString& text, bool failure) {
     wxListBox* list = GetPageByIndex(index);
     if (!list)
         return;
@@ -99,14 +99,16 @@ void COutPut::AppendLine(int index, const wxString& text) {
     if (at != wxNOT_FOUND && at != GetSelection())
         SetSelection(at);
     ListBoxPage page(list);
-    AppendCappedLine(page, text);
+    AppendCappedLine(page, marks_[index], text, failure);
 }
 
 void COutPut::PostLine(int index, const wxString& text) { relay_.Post(index, text); }
 
 void COutPut::ClearPage(int index) {
-    if (wxListBox* list = GetPageByIndex(index))
+    if (wxListBox* list = GetPageByIndex(index)) {
         list->Clear();
+        marks_[index] = OutputPageMarks();
+    }
 }
 
 wxListBox* COutPut::ShownPage() const {
@@ -126,8 +128,9 @@ void COutPut::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void COutPut::OnClear(wxCommandEvent&) {
-    if (wxListBox* list = ShownPage())
-        list->Clear();
+    wxListBox* list = ShownPage();
+    for (int index = 0; list && index < kPageCount; ++index)
+        if (GetPageByIndex(index) == list) ClearPage(index);
 }
 
 void COutPut::OnCopy(wxCommandEvent&) {

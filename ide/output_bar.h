@@ -26,9 +26,9 @@ public:
     wxListBox* GetPageByIndex(int index) const;
     wxListBox* FindPageByName(const wxString& name) const;
 
-    // GUI thread: selects the page, keeps at most 51 lines and shows the new one. Nothing for a
-    // page that does not exist.
-    void AppendLine(int index, const wxString& text);
+    // GUI thread: selects the page, keeps at most 51 lines and shows the new one, or the page's
+    // first line that reports a failure once it has one. Nothing for a page that does not exist.
+    void AppendLine(int index, const wxString& text, bool failure = false);
     // Any thread: the line is appended on the GUI thread.
     void PostLine(int index, const wxString& text);
     void ClearPage(int index);
@@ -41,6 +41,7 @@ private:
     wxListBox* ShownPage() const;
 
     COutPut** ownerSlot_ = nullptr;
+    OutputPageMarks marks_[kPageCount];
     COutputRelay relay_;
 
     wxDECLARE_EVENT_TABLE();

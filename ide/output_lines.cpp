@@ -7,11 +7,17 @@ namespace {
 wxDEFINE_EVENT(EVT_OUTPUT_LINE, wxThreadEvent);
 }
 
-void AppendCappedLine(IOutputPage& page, const wxString& text) {
-    if (page.GetCount() > kOutputLineCap)
-        page.Delete(0);
+void AppendCappedLine(IOutputPage& page, OutputPageMarks& marks, const wxString& text, bool failure) {
+    if (page.GetCount() > kOutputLineCap) {
+        // The oldest line goes, unless it is the first failure: then the one after it.
+        const unsigned oldest = marks.firstFailure == 0 ? 1 : 0;
+        page.Delete(oldest);
+        if (marks.firstFailure > 0) --marks.firstFailure;
+    }
     page.Append(text);
-    page.ShowLast();
+    const unsigned newest = page.GetCount() - 1;
+    if (failure && marks.firstFailure < 0) marks.firstFailure = static_cast<int>(newest);
+    page.Show(marks.firstFailure >= 0 ? static_cast<unsigned>(marks.firstFailure) : newest);
 }
 
 COutputRelay::COutputRelay(Sink sink) : sink_(std::move(sink)) {

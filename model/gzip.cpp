@@ -1,10 +1,15 @@
 // Gzip streams in memory over zlib's deflate and inflate with the gzip wrapper (window bits 15 +
-// 16). Several concatenated members are read as one stream, as zlib's gzip file reader does.
+// 16). Several concatenated members are read as one stream and bytes after the last member are
+// ignored, as zlib's gzip file reader does. A walk through the members' deflate data, decoding
+// codes without making the output, tells a true trailer from such bytes before anything is inflated.
 #include "model/gzip.h"
+
+#include "model/gzip_walk.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace zlib {
 
@@ -148,12 +153,39 @@ CGZip::ReadError CGZip::InflateMembers(ByteVector* store, size_t storeCap, size_
     }
 }
 
-CGZip::ReadError CGZip::CheckStatedLength(const uint8_t* lastFour, size_t streamSize, size_t maxOutput) {
-    // The field is exact for a stream that fits the cap. One stating more than the stream could
-    // inflate to is no true trailer: no deflate data expands more than 1032 times.
+CGZip::ReadError CGZip::CheckStatedLength(const Bytes& bytes, size_t streamSize, size_t maxOutput, size_t* length) {
+    if (length) *length = 0;
+    uint8_t lastFour[4];
+    if (streamSize < sizeof lastFour) return kReadCorrupt;
+    for (size_t got = 0; got < sizeof lastFour;) {
+        const uint8_t* data = nullptr;
+        const size_t n = bytes(streamSize - sizeof lastFour + got, &data);
+        if (n == 0 || data == nullptr) return kReadCorrupt;
+        const size_t take = std::min(n, sizeof lastFour - got);
+        std::memcpy(lastFour + got, data, take);
+        got += take;
+    }
+    // The field is exact for a stream that fits the cap: only a claim past it needs the walk.
     const size_t stated = StatedLength(lastFour);
-    if (stated <= maxOutput) return kReadOk;
-    return stated <= Expandable(streamSize) ? kReadTooLarge : kReadCorrupt;
+    if (stated <= maxOutput) {
+        if (length) *length = stated;
+        return kReadOk;
+    }
+    const GzipWalk walk = WalkGzipMembers(bytes, streamSize, maxOutput);
+    switch (walk.end) {
+        case WalkEnd::kEnd:
+            // Bytes after the last member (its own trailer matched what it holds): they state nothing.
+            if (length) *length = walk.total;
+            return kReadOk;
+        case WalkEnd::kPastLimit: return kReadTooLarge;
+        case WalkEnd::kBadData:
+            // Where the member ends is not known: its last four bytes are taken for its trailer. None
+            // states more than the stream could inflate to: no deflate data expands more than 1032 times.
+            return stated <= Expandable(streamSize) ? kReadTooLarge : kReadCorrupt;
+        case WalkEnd::kBadHeader:
+        case WalkEnd::kLengthMismatch: break;
+    }
+    return kReadCorrupt;
 }
 
 bool CGZip::ReadAll(ByteVector* out) {
@@ -166,11 +198,17 @@ bool CGZip::ReadAll(ByteVector* out) {
         readError_ = kReadCorrupt;
         return false;
     }
-    readError_ = CheckStatedLength(input_ + inputSize_ - 4, inputSize_, maxOutput_);
+    const Bytes inMemory = [this](size_t offset, const uint8_t** data) -> size_t {
+        if (offset >= inputSize_) return 0;
+        *data = input_ + offset;
+        return inputSize_ - offset;
+    };
+    size_t expected = 0;
+    readError_ = CheckStatedLength(inMemory, inputSize_, maxOutput_, &expected);
     if (readError_ != kReadOk) return false;
-    // The buffer takes what the trailer states; output beyond it is only counted, so a trailer
-    // that lies costs no memory.
-    const size_t storeCap = std::min(StatedLength(input_ + inputSize_ - 4), Expandable(inputSize_));
+    // The buffer takes the length expected; output beyond it is only counted, so a trailer that
+    // lies costs no memory.
+    const size_t storeCap = std::min(expected, Expandable(inputSize_));
     ByteVector result;
     result.reserve(storeCap);
     size_t total = 0;

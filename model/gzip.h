@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/byte_stream.h"
+#include "model/gzip_walk.h"
 
 #include <zlib.h>
 
@@ -44,10 +45,10 @@ public:
     Mode GetMode() const { return mode_; }
     // Writing mode: true when every byte was compressed.
     bool Write(const void* data, size_t size) override;
-    // Reading mode: inflates every gzip member into *out (replaced). False for a corrupt or
-    // truncated stream, an empty result or one above the cap; LastReadError() tells which. A
-    // trailer that states more than the cap is refused before inflating; inflating stops as soon
-    // as the output passes the cap.
+    // Reading mode: inflates every gzip member into *out (replaced); bytes after the last member
+    // are ignored. False for a corrupt or truncated stream, an empty result or one above the cap;
+    // LastReadError() tells which. A true trailer that states more than the cap is refused before
+    // inflating (CheckStatedLength); inflating stops as soon as the output passes the cap.
     bool ReadAll(ByteVector* out) override;
     // Writing mode: hands level and strategy to zlib.
     bool ApplyParams() override;
@@ -57,11 +58,18 @@ public:
     void SetMaxOutput(size_t bytes) { maxOutput_ = bytes; }
     ReadError LastReadError() const { return readError_; }
 
-    // What a stream's trailer (its last four bytes: the last member's length mod 2^32) tells
-    // before anything is inflated: kReadTooLarge when it states more than maxOutput and a stream
-    // of streamSize bytes could inflate to that much, kReadCorrupt when it states more than any
-    // such stream inflates to, else kReadOk.
-    static ReadError CheckStatedLength(const uint8_t* lastFour, size_t streamSize, size_t maxOutput);
+    // The bytes of a stream read on demand (gzip_walk.h).
+    using Bytes = GzipBytes;
+    // What a stream tells of its length before anything is inflated. Its last four bytes are the
+    // last member's length (mod 2^32) only when that member ends at the stream's end: when they
+    // state more than maxOutput, the members are walked through (their deflate data decoded
+    // without making the output, and only until the length passes maxOutput) to tell a true
+    // trailer from bytes after the last member. kReadTooLarge when the stream holds more than
+    // maxOutput, or its members cannot be walked and the trailer states more than that (and no
+    // more than such a stream can inflate to); kReadCorrupt when the stream is no gzip stream or
+    // its trailer states more than it holds; else kReadOk with *length (may be null) the length
+    // expected, at most maxOutput.
+    static ReadError CheckStatedLength(const Bytes& bytes, size_t streamSize, size_t maxOutput, size_t* length);
     // One-call helpers.
     static bool Compress(const uint8_t* data, size_t size, ByteVector* out);
     static ReadError Decompress(const uint8_t* data, size_t size, size_t maxOutput, ByteVector* out);

@@ -10,9 +10,13 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +51,14 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     if (!file) return kProjectCannotRead;
     // Reads count bytes at offset; false when fewer arrive.
     const auto readAt = [&file](size_t offset, uint8_t* to, size_t count) {
-        return std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
-               std::fread(to, 1, count, file.get()) == count;
+        size_t got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(fileno(file.get()), to + got, count - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
     };
 
     uint8_t head[kContainerHead];
@@ -73,16 +83,27 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > size - kContainerHead)
         return kProjectCannotRead;
     // The gzip trailer states the payload's length: a file announcing more than a project may hold
-    // is refused before its stream is read or inflated.
-    uint8_t trailer[4];
-    if (length >= 4) {
-        if (!readAt(kContainerHead + static_cast<size_t>(length) - 4, trailer, sizeof trailer)) return kProjectCannotRead;
-        switch (zlib::CGZip::CheckStatedLength(trailer, static_cast<size_t>(length), kMaxProjectPayload)) {
-            case zlib::CGZip::kReadOk: break;
-            case zlib::CGZip::kReadTooLarge: return tooLarge();
-            default: return kProjectCannotRead;
+    // is refused before its stream is read whole or inflated. The check reads pieces of the stream:
+    // large ones while it reads on, small ones where it jumps (over a stored block's data).
+    std::vector<uint8_t> piece(64 * 1024);
+    size_t pieceEnd = 0;
+    bool readFailed = false;
+    const zlib::CGZip::Bytes inFile = [&](size_t offset, const uint8_t** data) -> size_t {
+        const size_t want = offset == pieceEnd ? piece.size() : 512;
+        const size_t n = std::min(want, static_cast<size_t>(length) - offset);
+        if (!readAt(kContainerHead + offset, piece.data(), n)) {
+            readFailed = true;
+            return 0;
         }
-    }
+        pieceEnd = offset + n;
+        *data = piece.data();
+        return n;
+    };
+    const zlib::CGZip::ReadError stated =
+        zlib::CGZip::CheckStatedLength(inFile, static_cast<size_t>(length), kMaxProjectPayload, nullptr);
+    if (readFailed) return kProjectCannotRead;
+    if (stated == zlib::CGZip::kReadTooLarge) return tooLarge();
+    if (stated != zlib::CGZip::kReadOk) return kProjectCannotRead;
     ByteVector stream(static_cast<size_t>(length));
     if (!readAt(kContainerHead, stream.data(), stream.size())) return kProjectCannotRead;
     file.reset();

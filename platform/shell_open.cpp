@@ -1,17 +1,25 @@
 // Shell open through xdg-open.
 #include "platform/shell_open.h"
 
-#include <wx/utils.h>
+#include "platform/process_launch.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
+std::mutex g_programLock;
+wxString g_program = "xdg-open";
+
 bool XdgOpen(const wxString& path) {
-    // An argument vector, so no character of the path reaches a shell.
-    const wxString program = "xdg-open";
-    const wchar_t* argv[] = {program.wc_str(), path.wc_str(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) != 0;
+    wxString program;
+    {
+        std::lock_guard<std::mutex> lock(g_programLock);
+        program = g_program;
+    }
+    // Started directly with the path as its one argument, so no character of it reaches a shell;
+    // false when the opener cannot be started at all (xdg-utils not installed).
+    return StartProgram({program, path});
 }
 
 std::atomic<ShellOpenFunction> g_opener{nullptr};
@@ -24,3 +32,10 @@ bool ShellOpen(const wxString& path) {
 }
 
 ShellOpenFunction SetShellOpenFunction(ShellOpenFunction opener) { return g_opener.exchange(opener); }
+
+wxString SetShellOpenProgram(const wxString& program) {
+    std::lock_guard<std::mutex> lock(g_programLock);
+    wxString previous = g_program;
+    g_program = program.empty() ? wxString("xdg-open") : program;
+    return previous;
+}

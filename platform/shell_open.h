@@ -12,3 +12,7 @@ bool ShellOpen(const wxString& path);
 // previous opener.
 using ShellOpenFunction = bool (*)(const wxString& path);
 ShellOpenFunction SetShellOpenFunction(ShellOpenFunction opener);
+
+// Tests name the program that xdg-open's place takes (run as: program path); an empty name
+// restores xdg-open. Returns the previous name.
+wxString SetShellOpenProgram(const wxString& program);

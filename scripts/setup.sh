@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; does nothing when they are all present.
+# Installs the Debian packages the build, the tests and the programs need (xdg-utils: the opener
+# of documents such as the data-log tool's manual); does nothing when they are all present.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +9,7 @@ PACKAGES=(
   zlib1g-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest
   libgtk-3-dev gettext fonts-wqy-microhei
+  xdg-utils
   xvfb xauth xdotool openbox libmodbus-dev socat python3 python3-openpyxl locales
   clang libclang-rt-14-dev
 )

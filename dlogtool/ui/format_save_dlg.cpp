@@ -2,9 +2,9 @@
 #include "dlogtool/ui/format_save_dlg.h"
 
 #include "base/user_prompt.h"
-#include "gui/widgets/first_show.h"
 #include "gui/widgets/text_entry_dialog.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

@@ -2,7 +2,7 @@
 #include "dlogtool/ui/parser_test_dlg.h"
 
 #include "dlogtool/dlog_types.h"
-#include "gui/widgets/first_show.h"
+#include "platform/gui/first_show.h"
 #include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>

@@ -314,6 +314,7 @@ void CLadderFindGrid::OnGridWindowPaint(wxPaintEvent& event) {
 wxBEGIN_EVENT_TABLE(CladderFindReplaceDialog, wxDialog)
     EVT_BUTTON(wxID_CANCEL, CladderFindReplaceDialog::OnClose)
     EVT_CLOSE(CladderFindReplaceDialog::OnCloseWindow)
+    EVT_CHAR_HOOK(CladderFindReplaceDialog::OnCharHook)
     EVT_BUTTON(CladderFindReplaceDialog::kNextFindId, CladderFindReplaceDialog::OnNext)
     EVT_BUTTON(CladderFindReplaceDialog::kNextReplaceId, CladderFindReplaceDialog::OnNext)
     EVT_BUTTON(CladderFindReplaceDialog::kNextContactId, CladderFindReplaceDialog::OnNext)
@@ -566,6 +567,16 @@ void CladderFindReplaceDialog::ContactReplaceAll() {
 void CladderFindReplaceDialog::OnClose(wxCommandEvent&) { Destroy(); }
 
 void CladderFindReplaceDialog::OnCloseWindow(wxCloseEvent&) { Destroy(); }
+
+// The window has no Cancel button for the dialog's own Escape handling to press: Escape closes it
+// as the close button of its title bar does, wherever the focus is.
+void CladderFindReplaceDialog::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();
+        return;
+    }
+    event.Skip();
+}
 
 void CladderFindReplaceDialog::OnNext(wxCommandEvent&) { FindNext(); }
 

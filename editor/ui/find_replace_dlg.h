@@ -114,6 +114,7 @@ private:
 
     void OnClose(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnNext(wxCommandEvent& event);
     void OnReplace(wxCommandEvent& event);
     void OnReplaceAll(wxCommandEvent& event);

@@ -9,6 +9,7 @@
 
 #include "base/app_folders.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 wxBEGIN_EVENT_TABLE(Stl80Dlg, wxDialog)
     EVT_BUTTON(Stl80Dlg::kOpenId, Stl80Dlg::OnOpen)
@@ -65,7 +66,7 @@ Stl80Dlg::Stl80Dlg(wxWindow* parent)
 
     SetSizerAndFit(top);
     CloseOnEscape(this);
-    Centre();
+    CentreOverParent(*this);
 }
 
 void Stl80Dlg::ShowTool() {

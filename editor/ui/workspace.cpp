@@ -60,6 +60,7 @@ wxBEGIN_EVENT_TABLE(TreeCtrlBrow, wxTreeCtrl)
     EVT_TREE_ITEM_ACTIVATED(wxID_ANY, TreeCtrlBrow::OnItemActivated)
     EVT_TREE_ITEM_MENU(wxID_ANY, TreeCtrlBrow::OnItemMenu)
     EVT_TREE_ITEM_RIGHT_CLICK(wxID_ANY, TreeCtrlBrow::OnItemRightClick)
+    EVT_RIGHT_DOWN(TreeCtrlBrow::OnRightDown)
     EVT_CONTEXT_MENU(TreeCtrlBrow::OnContextMenu)
     EVT_SIZE(TreeCtrlBrow::OnSize)
     EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, TreeCtrlBrow::OnForgetDrag)
@@ -154,6 +155,16 @@ bool TreeCtrlBrow::Fill() {
     return true;
 }
 
+void TreeCtrlBrow::ShowProjectName() {
+    const wxTreeItemId root = GetRootItem();
+    BrowItemData* data = GetItemData(root);
+    CLadderDoc* doc = ProjectHost().GetDocument();
+    if (data == nullptr || data->GetKind() != BrowKind::kProject || doc == nullptr) return;
+    const wxString text = ProjectTreeModel::RootText(doc->GetPath(), doc->GetCpuType());
+    SetItemText(root, text);
+    data->SetName(text);
+}
+
 void TreeCtrlBrow::OnItemActivated(wxTreeEvent& event) {
     dragItem_ = wxTreeItemId();
     Activate(event.GetItem());
@@ -222,14 +233,30 @@ void TreeCtrlBrow::OnItemRightClick(wxTreeEvent& event) {
     event.Skip();
 }
 
-void TreeCtrlBrow::OnContextMenu(wxContextMenuEvent& event) {
-    // Outside any node: the main window's File menu.
-    wxMenu* file = ViewHost().GetFileMenu();
-    if (file == nullptr) return;
-    wxPoint p = event.GetPosition();
-    p = p == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(p);
-    PopupMenu(file, p);
+void TreeCtrlBrow::OnRightDown(wxMouseEvent& event) {
+    int flags = 0;
+    if (HitTest(event.GetPosition(), flags).IsOk()) {
+        event.Skip();  // the tree selects the node and raises its item menu
+        return;
+    }
+    // Outside any node the tree swallows the press, so no context menu event would follow it.
+    SetFocus();
+    ShowFileMenu(event.GetPosition());
 }
+
+void TreeCtrlBrow::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint p = event.GetPosition();
+    if (p != wxDefaultPosition) {
+        p = ScreenToClient(p);
+        // A right click on a node has had the node's own popup; GTK reports the click again as
+        // a context menu once that popup has closed.
+        int flags = 0;
+        if (HitTest(p, flags).IsOk()) return;
+    }
+    ShowFileMenu(p);
+}
+
+void TreeCtrlBrow::ShowFileMenu(const wxPoint& where) { ViewHost().PopupFileMenu(this, where); }
 
 void TreeCtrlBrow::OnSize(wxSizeEvent& event) {
     Refresh(true);
@@ -407,6 +434,8 @@ CWorkSpace::~CWorkSpace() {
 }
 
 bool CWorkSpace::FillProjectTree() { return projectTree_->Fill(); }
+
+void CWorkSpace::ShowProjectName() { projectTree_->ShowProjectName(); }
 
 int CWorkSpace::GetLabelsWidth() const { return projectTree_->FixedLabelsWidth() + GetSize().x - GetClientSize().x; }
 

@@ -20,6 +20,7 @@ public:
     int GetKind() const { return kind_; }
     void* GetObject() const { return object_; }
     const wxString& GetName() const { return name_; }
+    void SetName(const wxString& name) { name_ = name; }
 
 private:
     int kind_;
@@ -33,6 +34,9 @@ public:
 
     // Rebuilds the tree from the open project; false (empty tree) without one.
     bool Fill();
+    // The root's text again from the project's path and type, the rest of the tree as it stands
+    // (after the project was saved under another name).
+    void ShowProjectName();
     // The width that shows every fixed node's label whole beside a vertical scroll bar, in the
     // tree's font (a project's root label, its path, may still need the horizontal scroll bar).
     int FixedLabelsWidth() const;
@@ -65,7 +69,11 @@ private:
     void OnItemActivated(wxTreeEvent& event);
     void OnItemMenu(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // The main window's File menu as a popup at that point of the tree (wxDefaultPosition: at
+    // the mouse).
+    void ShowFileMenu(const wxPoint& where);
     void OnSize(wxSizeEvent& event);
     void OnForgetDrag(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
@@ -104,6 +112,7 @@ public:
     IReferenceTables* GetReferenceTables() const { return tables_; }
 
     bool FillProjectTree();
+    void ShowProjectName();
     void FillInstructionTree();
     void RefreshTrees();
     void RefreshSubroutines();

@@ -2,6 +2,7 @@
 #include "gui/core/tool_launch.h"
 
 #include "base/app_folders.h"
+#include "platform/process_launch.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -16,10 +17,9 @@ bool LaunchConfigTool(const wxString& programFolder) {
     const wxString path = GetConfigToolPath(programFolder);
     if (!wxFileName::IsFileExecutable(path))
         return false;
-    // An argument vector runs the program directly: no shell sees the path.
-    const wxString argv0 = path;
-    const wchar_t* argv[] = {argv0.wc_str(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) != 0;
+    // Run directly, so no shell sees the path; a file that cannot run (not a program for this
+    // machine, a lost interpreter) is known at once.
+    return StartProgram({path});
 }
 
 std::vector<wxString> CollectDiagnosticsLines() {

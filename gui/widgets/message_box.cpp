@@ -3,6 +3,7 @@
 
 #include "gui/widgets/prompt_parent.h"
 #include "gui/widgets/title_width.h"
+#include "platform/gui/dialog_buttons.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -54,7 +55,7 @@ CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString&
         {wxID_YES, wxTRANSLATE("Yes")}, {wxID_NO, wxTRANSLATE("No")}};
     for (const auto& label : kLabels)
         if (auto* button = dynamic_cast<wxButton*>(FindWindow(label.first)))
-            button->SetLabel(wxGetTranslation(label.second));
+            SetOwnLabel(button, wxGetTranslation(label.second));
     // The whole title beside a title bar's buttons.
     top->Add(TitleBarWidth(*this), 0);
     SetSizerAndFit(top);

@@ -1,7 +1,7 @@
 // The programs' text entry box.
 #include "gui/widgets/text_entry_dialog.h"
 
-#include "gui/widgets/first_show.h"
+#include "platform/gui/first_show.h"
 #include "platform/gui/dialog_buttons.h"
 
 #include <wx/button.h>

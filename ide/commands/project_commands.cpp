@@ -25,6 +25,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -53,6 +54,14 @@ bool WriteRaw(const wxString& folder, const wxString& name, const ByteVector& by
            file.Commit();
 }
 
+// The project's pack and its three ROM packs, as an export names them.
+enum { kPlcPack, kRomWithProgram, kRomFirmware, kRomMerged };
+std::vector<wxString> PackPaths(const wxString& plcPack, const wxString& folder, const wxString& base) {
+    return {plcPack, wxFileName(folder, "Rom_" + base + ".rom").GetFullPath(),
+            wxFileName(folder, "Rom_Firmware.rom").GetFullPath(),
+            wxFileName(folder, "Rom_" + base + "_Merged.rom").GetFullPath()};
+}
+
 wxString JoinNames(const std::vector<wxString>& names) {
     wxString text;
     for (const wxString& name : names)
@@ -60,11 +69,59 @@ wxString JoinNames(const std::vector<wxString>& names) {
     return text;
 }
 
+wxString FileNames(const std::vector<wxString>& paths) {
+    std::vector<wxString> names;
+    for (const wxString& path : paths)
+        names.push_back(wxFileName(path).GetFullName());
+    return JoinNames(names);
+}
+
+// The lines that tell which packs of an earlier export were removed, or could not be, each
+// starting with a line break; empty when there were none.
+wxString StalePackLines(const std::vector<wxString>& removed, const std::vector<wxString>& kept) {
+    wxString lines;
+    if (!removed.empty())
+        lines << "\n"
+              << wxString::Format(U8("Removed the old image packs that this export could not make: %s\n"
+                                     "已删除本次导出未能生成的旧映像包：%s"),
+                                  FileNames(removed), FileNames(removed));
+    if (!kept.empty())
+        lines << "\n"
+              << wxString::Format(U8("Could not remove the old image packs %s: they are not from this export, do "
+                                     "not use them.\n无法删除旧映像包 %s，它们不是本次导出的结果，请勿使用。"),
+                                  JoinNames(kept), JoinNames(kept));
+    return lines;
+}
+
 }  // namespace
 
 const std::vector<wxString>& FirmwareImageFiles() {
     static const std::vector<wxString> files = {"PlcBoot.image", "PlcKernel.image"};
     return files;
+}
+
+std::vector<wxString> MemoryMapPackPaths(const wxString& projectPath, const wxString& folder) {
+    InDataPack in;
+    in.typedesc = "image_Plc";
+    in.sourcePath = projectPath;
+    in.outputFolder = folder;
+    PackDescription description;
+    if (!MakeImagePackPath(&in, &description))
+        return {};
+    return PackPaths(in.outputPath, folder, description.packName);
+}
+
+void RemoveStalePacks(const std::vector<wxString>& packs, std::vector<wxString>* removed, std::vector<wxString>* kept) {
+    for (const wxString& path : packs) {
+        if (!wxFileName::FileExists(path))
+            continue;
+        // Plain unlink: a failure is told in the export's own message, not by the log.
+        const wxCharBuffer name = path.fn_str();
+        if (name.data() != nullptr && std::remove(name.data()) == 0)
+            removed->push_back(path);
+        else
+            kept->push_back(path);
+    }
 }
 
 MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,
@@ -82,11 +139,24 @@ MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& 
         result.failed = true;
         return result;
     }
+    // The folder holds one export: a pack this one does not make (its firmware is missing or bad,
+    // or its write failed) is not left from an earlier export of another build of the program.
+    const std::vector<wxString> packs = PackPaths(in.outputPath, folder, description.packName);
+    std::vector<bool> made(packs.size(), false);
+    const auto finish = [&] {
+        std::vector<wxString> unmade;
+        for (size_t i = 0; i < packs.size(); ++i)
+            if (!made[i])
+                unmade.push_back(packs[i]);
+        RemoveStalePacks(unmade, &result.removedPacks, &result.stalePacksKept);
+        return result;
+    };
     if (!WriteImagePack(in.outputPath, description)) {
         result.failed = true;
         result.failedPack = in.outputPath;
-        return result;
+        return finish();
     }
+    made[kPlcPack] = true;
     result.plcPack = in.outputPath;
 
     // Each firmware file is checked first, so that a wrong one is named rather than taken for a
@@ -109,33 +179,41 @@ MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& 
         list << (list.empty() ? "" : ";") << name;
     }
     if (!result.missingFirmware.empty() || !result.unreadableFirmware.empty() || !result.badFirmware.empty())
-        return result;
+        return finish();
     if (parts + in.parts.size() > kMaxPackParts) {
         result.firmwareParts = parts;
-        return result;
+        return finish();
     }
     const wxString base = description.packName;
     ImagePackJob withProgram, alone;
     const wxString withProgramPath =
         MakeImagePack("image_Rom,Rom_" + base + ".rom", list, folder, firmwareFolder, &withProgram);
     const wxString alonePath = MakeImagePack("image_Rom,Rom_Firmware.rom", list, folder, firmwareFolder, &alone);
-    const wxString mergedPath = wxFileName(folder, "Rom_" + base + "_Merged.rom").GetFullPath();
+    const wxString& mergedPath = packs[kRomMerged];
     if (withProgramPath.empty() || alonePath.empty()) {
         result.failed = true;
-        return result;
+        return finish();
     }
-    if (!WriteImagePackFromPacks(withProgramPath, withProgram, &description))
+    if (!WriteImagePackFromPacks(withProgramPath, withProgram, &description)) {
         result.failedPack = withProgramPath;
-    else if (!WriteImagePackFromPacks(alonePath, alone, nullptr))
-        result.failedPack = alonePath;
-    else if (!MergeImagePack(mergedPath, alonePath, &description))
-        result.failedPack = mergedPath;
+    } else {
+        made[kRomWithProgram] = true;
+        if (!WriteImagePackFromPacks(alonePath, alone, nullptr)) {
+            result.failedPack = alonePath;
+        } else {
+            made[kRomFirmware] = true;
+            if (!MergeImagePack(mergedPath, alonePath, &description))
+                result.failedPack = mergedPath;
+            else
+                made[kRomMerged] = true;
+        }
+    }
     if (!result.failedPack.empty()) {
         result.failed = true;
-        return result;
+        return finish();
     }
     result.romPacks = {withProgramPath, alonePath, mergedPath};
-    return result;
+    return finish();
 }
 
 void ProjectCommands::NewProject() {
@@ -378,8 +456,12 @@ bool ProjectCommands::ExportMemoryMap() {
                     WriteRaw(folder, "MenMapMake_PrgAndSrc.Bin", programAndSource) &&
                     WriteRaw(folder, "MenMapMake_PrgAndSrcINV.Bin", SwapWords(programAndSource));
     if (!ok) {
+        // No pack of an earlier export stays beside raw files of this one.
+        std::vector<wxString> removed, kept;
+        RemoveStalePacks(MemoryMapPackPaths(doc->GetPath(), folder), &removed, &kept);
         host_.ReportError(
-            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder));
+            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder) +
+            StalePackLines(removed, kept));
         return false;
     }
     const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,
@@ -388,36 +470,46 @@ bool ProjectCommands::ExportMemoryMap() {
         host_.OutputMessage(wxString::Format(U8("Image pack written(映像包已写入) %s"), packs.plcPack));
     for (const wxString& rom : packs.romPacks)
         host_.OutputMessage(wxString::Format(U8("ROM image pack written(ROM映像包已写入) %s"), rom));
+    wxString warning;
+    const auto warn = [&warning](const wxString& line) { warning << (warning.empty() ? "" : "\n") << line; };
     if (!packs.missingFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("The program folder %s lacks the firmware files %s: no ROM image pack "
-                                                "was made.\n程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
-                                             GetProgramFolder(), JoinNames(packs.missingFirmware), GetProgramFolder(),
-                                             JoinNames(packs.missingFirmware)));
+        warn(wxString::Format(U8("The program folder %s lacks the firmware files %s: no ROM image pack was made.\n"
+                                 "程序文件夹 %s 中缺少固件文件 %s，未生成ROM映像包。"),
+                              GetProgramFolder(), JoinNames(packs.missingFirmware), GetProgramFolder(),
+                              JoinNames(packs.missingFirmware)));
     if (!packs.unreadableFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("Could not read the firmware files %s: no ROM image pack was made.\n"
-                                                "无法读取固件文件 %s，未生成ROM映像包。"),
-                                             JoinNames(packs.unreadableFirmware), JoinNames(packs.unreadableFirmware)));
+        warn(wxString::Format(U8("Could not read the firmware files %s: no ROM image pack was made.\n"
+                                 "无法读取固件文件 %s，未生成ROM映像包。"),
+                              JoinNames(packs.unreadableFirmware), JoinNames(packs.unreadableFirmware)));
     if (!packs.badFirmware.empty())
-        host_.ReportWarning(wxString::Format(U8("The firmware files %s are not firmware image packs: no ROM image pack "
-                                                "was made.\n固件文件 %s 不是固件映像包，未生成ROM映像包。"),
-                                             JoinNames(packs.badFirmware), JoinNames(packs.badFirmware)));
+        warn(wxString::Format(U8("The firmware files %s are not firmware image packs: no ROM image pack was made.\n"
+                                 "固件文件 %s 不是固件映像包，未生成ROM映像包。"),
+                              JoinNames(packs.badFirmware), JoinNames(packs.badFirmware)));
     if (packs.firmwareParts > 0)
-        host_.ReportWarning(wxString::Format(U8("The firmware files %s hold %d parts: with the project's image they "
-                                                "pass the %d parts of a ROM image pack, so no ROM image pack was made.\n"
-                                                "固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
-                                                "未生成ROM映像包。"),
-                                             JoinNames(FirmwareImageFiles()), static_cast<int>(packs.firmwareParts),
-                                             static_cast<int>(kMaxPackParts), JoinNames(FirmwareImageFiles()),
-                                             static_cast<int>(packs.firmwareParts), static_cast<int>(kMaxPackParts)));
-    if (packs.plcPack.empty() || packs.failed) {
-        host_.ReportError(packs.failedPack.empty()
-                              ? wxString::Format(U8("Could not write the image pack into the folder %s\n"
-                                                    "无法写入映像包到文件夹 %s"),
-                                                 folder, folder)
-                              : wxString::Format(U8("Could not write the image pack %s\n无法写入映像包 %s"),
-                                                 packs.failedPack, packs.failedPack));
+        warn(wxString::Format(U8("The firmware files %s hold %d parts: with the project's image they pass the %d "
+                                 "parts of a ROM image pack, so no ROM image pack was made.\n"
+                                 "固件文件 %s 共有 %d 个部分，与工程映像合起来超过ROM映像包最多的 %d 个部分，"
+                                 "未生成ROM映像包。"),
+                              JoinNames(FirmwareImageFiles()), static_cast<int>(packs.firmwareParts),
+                              static_cast<int>(kMaxPackParts), JoinNames(FirmwareImageFiles()),
+                              static_cast<int>(packs.firmwareParts), static_cast<int>(kMaxPackParts)));
+    const wxString stale = StalePackLines(packs.removedPacks, packs.stalePacksKept);
+    if (packs.plcPack.empty() || packs.failed || !packs.stalePacksKept.empty()) {
+        if (!warning.empty())
+            host_.ReportWarning(warning);
+        wxString error;
+        if (packs.plcPack.empty() || packs.failed)
+            error = packs.failedPack.empty()
+                        ? wxString::Format(U8("Could not write the image pack into the folder %s\n"
+                                              "无法写入映像包到文件夹 %s"),
+                                           folder, folder)
+                        : wxString::Format(U8("Could not write the image pack %s\n无法写入映像包 %s"),
+                                           packs.failedPack, packs.failedPack);
+        host_.ReportError(error.empty() ? stale.Mid(1) : error + stale);
         return false;
     }
+    if (!warning.empty() || !stale.empty())
+        host_.ReportWarning(warning.empty() ? stale.Mid(1) : warning + stale);
     host_.OutputMessage(wxString::Format(U8("Memory map exported to(内存映像已导出到) %s"), folder));
     return true;
 }

@@ -33,8 +33,17 @@ struct MemoryMapPacks {
     size_t firmwareParts = 0;              // parts of the firmware images, when too many for a ROM pack
     bool failed = false;                   // a pack that should have been written was not
     wxString failedPack;                   // its path, when it got one
+    // Packs of the project that an earlier export left in the folder and this one did not make:
+    // removed, so that no pack of another build passes for this export's; kept when they could not be.
+    std::vector<wxString> removedPacks;
+    std::vector<wxString> stalePacksKept;
 };
 const std::vector<wxString>& FirmwareImageFiles();
+// The project's packs in the folder, in the order an export writes them (the project's pack, then
+// the three ROM packs); empty when the project path names no pack.
+std::vector<wxString> MemoryMapPackPaths(const wxString& projectPath, const wxString& folder);
+// Removes those of the packs that are there, into removed or, when that fails, kept.
+void RemoveStalePacks(const std::vector<wxString>& packs, std::vector<wxString>* removed, std::vector<wxString>* kept);
 MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,
                                    const ByteVector& programAndSource, const ByteVector& parameters,
                                    const wxString& firmwareFolder);

@@ -1,14 +1,14 @@
 // What the ladder and instruction-list views, the workspace and the options dialog need of the
-// main window: its document windows by name, the status-bar position, the monitor flag, the File
-// menu and posting commands to it. The main window implements it; without one the views work
+// main window: its document windows by name, the status-bar position, the monitor flag, its File
+// menu as a popup and posting commands to it. The main window implements it; without one the views work
 // alone (tests) and these calls do nothing.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxAuiMDIChildFrame;
 class wxEvent;
-class wxMenu;
 class wxWindow;
 
 class ILadderViewHost {
@@ -28,8 +28,9 @@ public:
     virtual void ShowEditPosition(int network, int row, int column) {}
     // True while the main window monitors the controller.
     virtual bool IsMonitoring() const { return false; }
-    // The main window's first menu (File), or null.
-    virtual wxMenu* GetFileMenu() const { return nullptr; }
+    // Shows the main window's File menu as a popup over the window at that point of it
+    // (wxDefaultPosition: at the mouse); returns when the popup has closed.
+    virtual void PopupFileMenu(wxWindow* window, const wxPoint& where) {}
     // Queues an event to the main window.
     virtual void PostToFrame(const wxEvent& event) {}
 };

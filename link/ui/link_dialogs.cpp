@@ -6,6 +6,7 @@
 #include "link/rs232.h"
 #include "link/variant_text.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -155,7 +156,7 @@ CComSelDlg::CComSelDlg(wxWindow* parent, CRS232& link, wxWindowID id, const wxSt
     const int panel = PanelOfLinkKind(working_);
     (panel == 1 ? tcp_ : panel == 2 ? usb_ : serial_)->SetValue(true);
     ShowPanel(panel);
-    Centre(wxBOTH);
+    CentreOverParent(*this);
     Bind(wxEVT_RADIOBUTTON, &CComSelDlg::OnRadio, this);
     Bind(wxEVT_BUTTON, &CComSelDlg::OnOK, this, wxID_OK);
 }
@@ -336,7 +337,7 @@ void CComRS232Panel::OnDetect(wxCommandEvent&) {
     const LinkVariant v = dialog_->Link().GetVariant();
     CRS232AutoTestDlg dialog(this, dialog_->Link(), port,
                              VariantText(v, "Automatic detection of communication parameters"));
-    dialog.CentreOnParent();
+    CentreOverParent(dialog);
     dialog.ShowModal();
 }
 

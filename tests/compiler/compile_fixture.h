@@ -29,6 +29,10 @@ public:
     }
 
     void OutputCompileMessage(const wxString& line) override { compileLines.push_back(line); }
+    void OutputCompileError(const wxString& line) override {
+        compileLines.push_back(line);
+        failureLines.push_back(line);
+    }
     void OutputMessage(const wxString& line) override { messageLines.push_back(line); }
     void AddCrossReferences(const CCrossRefList& entries) override { refs.insert(refs.end(), entries.begin(), entries.end()); }
     void SetCrossReferenceValid(std::vector<wxString>& used) override {
@@ -42,6 +46,7 @@ public:
     }
 
     std::vector<wxString> compileLines;
+    std::vector<wxString> failureLines;  // the compile lines that report a failure
     std::vector<wxString> messageLines;
     CCrossRefList refs;
     bool valid = false;

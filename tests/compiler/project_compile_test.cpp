@@ -204,6 +204,8 @@ TEST_F(ProjectCompile, EveryBlockIsCompiledAfterAFailure) {
         U8("正在编译系统块 .........").utf8_str().data(),     U8("系统块编译成功。").utf8_str().data(),
     };
     EXPECT_EQ(expected, page);
+    // The failing block's line is the one the output bar keeps in view.
+    EXPECT_EQ((std::vector<wxString>{U8(" Main(OB0) 编译错误!")}), output.failureLines);
     EXPECT_FALSE(doc.IsCompiled());
     EXPECT_FALSE(output.valid);
     EXPECT_EQ((std::vector<std::string>{"NETWORK 1         Error!!!! Compile abert at this Network"}),

@@ -1,34 +1,16 @@
 #include "dlogtool/column_scripts.h"
 
 #include "dlogtool/dlog_types.h"
+#include "support/test_support.h"
 
 #include <fparser.hh>
 #include <gtest/gtest.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/translation.h>
 
 namespace {
 
 // The tool's Chinese catalog, as the build compiled it next to the test programs, in force for
 // the object's life.
-class ChineseCatalog {
-public:
-    ChineseCatalog() {
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-        auto* zh = new wxTranslations;
-        zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-        loaded_ = zh->AddCatalog("Tavik52CFG");
-        wxTranslations::Set(zh);
-    }
-    ~ChineseCatalog() { wxTranslations::Set(nullptr); }
-    bool Loaded() const { return loaded_; }
-
-private:
-    bool loaded_ = false;
-};
-
 bool HasChinese(const wxString& text) {
     for (wxUniChar c : text)
         if (c.GetValue() >= 0x2E80) return true;
@@ -96,7 +78,7 @@ TEST(ColumnScripts, ParseReportsTheParsersWording) {
 // The library words its errors in English only: in Chinese each comes from the catalog by its
 // code.
 TEST(ColumnScripts, ParseErrorsInTheToolsLanguage) {
-    ChineseCatalog zh;
+    rstest::ScopedChineseCatalog zh;
     ASSERT_TRUE(zh.Loaded());
     FunctionParser p;
     wxString error;

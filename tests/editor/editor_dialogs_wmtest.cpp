@@ -1,7 +1,8 @@
 // The ladder editor's dialogs under a window manager, driven from the keyboard: Enter in a field
 // presses OK and the dialog gives what was chosen; Escape cancels; the statement-list tool, whose
 // "close" is no Cancel button, closes on Escape and shows every control whole, in a frame without
-// a resize handle along its bottom (a strip that reads as a control cut off).
+// a resize handle along its bottom (a strip that reads as a control cut off), centred over the
+// main window wherever that lies.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/stl80_dlg.h"
@@ -114,5 +115,40 @@ TEST_F(EditorDialogTest, StatementListToolClosesOnEscapeAndShowsEveryControlWhol
     });
     EXPECT_EQ(rc, wxID_CANCEL);
 }
+
+// The statement-list tool comes up centred over the main window wherever that lies: just moved by
+// the window manager to the screen's corner (before the toolkit has heard of it), or maximised.
+struct PlacingRow {
+    const char* name;
+    std::function<::testing::AssertionResult(wxFrame*)> place;
+};
+
+void PrintTo(const PlacingRow& row, std::ostream* out) { *out << row.name; }
+
+const PlacingRow kPlacings[] = {
+    {"MovedToTheCorner", [](wxFrame* frame) { return rstest::MoveByWindowManager(frame, wxPoint(20, 20)); }},
+    {"Maximised",
+     [](wxFrame* frame) {
+         frame->Maximize();
+         return rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame).width > 1200; },
+                                  "the main window fills the screen");
+     }},
+};
+
+class StatementListToolPlacing : public EditorDialogTest, public ::testing::WithParamInterface<PlacingRow> {};
+
+TEST_P(StatementListToolPlacing, ComesUpCentredOverTheMainWindow) {
+    ASSERT_TRUE(GetParam().place(frame_));
+    Stl80Dlg dialog(frame_);
+    rstest::ShowModalDriven(dialog, [&] {
+        EXPECT_TRUE(rstest::PumpUntilInFront(&dialog, "the tool is in front"));
+        EXPECT_TRUE(rstest::PumpUntilCentredOver(&dialog, frame_));
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("stl_tool_centred_") + GetParam().name + ".png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, StatementListToolPlacing, ::testing::ValuesIn(kPlacings),
+                         [](const ::testing::TestParamInfo<PlacingRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

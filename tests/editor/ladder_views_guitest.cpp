@@ -44,6 +44,7 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -760,6 +761,40 @@ TEST_F(LadderViewsTest, FindResultsShowWholeInTheirColumns) {
         }
     EXPECT_TRUE(sawSbr12);
     EXPECT_TRUE(SaveWindowShot(dialog, "find_dialog_two_digit_block.png"));
+}
+
+// Escape closes the find window as the close button of its title bar does, wherever the focus is
+// in it; the window has no Cancel button.
+TEST_F(LadderViewsTest, EscapeClosesTheFindWindow) {
+    OpenNewProject();
+    CladderInfo* mainBlock = doc->GetLadderManager()->MainBlocks()[0].get();
+    struct FocusRow {
+        const char* name;
+        int page;
+        std::function<wxWindow*(CladderFindReplaceDialog*)> focus;
+    };
+    const FocusRow rows[] = {
+        {"find box", 0, [](CladderFindReplaceDialog* d) -> wxWindow* { return d->GetFindBox(0); }},
+        {"result grid", 0, [](CladderFindReplaceDialog* d) -> wxWindow* { return d->GetGrid(); }},
+        {"replace-with box", 1, [](CladderFindReplaceDialog* d) -> wxWindow* { return d->GetReplaceBox(); }},
+        {"contact choice", 2, [](CladderFindReplaceDialog* d) -> wxWindow* { return d->GetContactChoice(); }},
+    };
+    wxUIActionSimulator keyboard;
+    for (const FocusRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CladderFindReplaceDialog* dialog = OpenFindDialog(mainBlock);
+        ASSERT_NE(nullptr, dialog);
+        dialog->GetNotebook()->SetSelection(row.page);
+        rstest::PumpEvents();
+        row.focus(dialog)->SetFocus();
+        ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; },
+                                      "the focus is in the find window"));
+        keyboard.Char(WXK_ESCAPE);
+        EXPECT_TRUE(rstest::PumpUntil([&] { return Ladder()->GetFindDialog() == nullptr; }, "Escape closes the window"));
+        if (Ladder()->GetFindDialog() != nullptr) Ladder()->GetFindDialog()->Destroy();
+        rstest::PumpEvents();
+    }
+    EXPECT_TRUE(SaveWindowShot(frame, "find_window_closed_by_escape.png"));
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ TEST(ProjectTree, EnableRule) {
         {6092, true, 10, true, EnableState::Disabled},   {6092, true, 12, false, EnableState::Unchanged},
         {6092, true, -1, false, EnableState::Unchanged}, {6087, true, 2, true, EnableState::Unchanged},
         {6080, true, 8, true, EnableState::Unchanged},
+        // Items without an effect are never offered.
+        {6081, true, 8, false, EnableState::Disabled},   {6083, false, 8, false, EnableState::Disabled},
+        {6093, true, 8, false, EnableState::Disabled},   {6094, true, 9, false, EnableState::Disabled},
+        {6095, true, 8, false, EnableState::Disabled},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProjectTreeModel::EnableRule(c.id, c.current, c.kind, c.monitoring), c.state)

@@ -36,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,26 @@ void ProjectSeeds(const wxString& scratch) {
     const wxString path = scratch + "/seed.rgx";
     doc.OnSaveDocument(path);
     Put("project_file", "project-v5", FileBytes(path));
+    // Junk after the gzip stream whose last four bytes read as a length past the limit, once after
+    // a member whose header carries an extra field, a name and a comment: the reader walks the
+    // members to tell a true trailer from such bytes.
+    const ByteVector saved = FileBytes(path);
+    const ByteVector junk = {'j', 'u', 'n', 'k', 0, 0x1F, 0x8B, 9, 0xFF, 0xFF, 0xFF, 0x7F};
+    const auto container = [&saved](const ByteVector& stream) {
+        ByteVector file(saved.begin(), saved.begin() + 22);
+        PutU32LE(file.data() + 18, static_cast<uint32_t>(stream.size()));
+        file.insert(file.end(), stream.begin(), stream.end());
+        return file;
+    };
+    ByteVector stream(saved.begin() + 22, saved.end());
+    stream.insert(stream.end(), junk.begin(), junk.end());
+    Put("project_file", "project-v5-junk-after-stream", container(stream));
+    ByteVector named(stream.begin(), stream.begin() + 10);
+    named[3] = 4 | 8 | 16;  // extra field, name, comment
+    for (uint8_t b : {uint8_t{3}, uint8_t{0}, uint8_t{'R'}, uint8_t{'S'}, uint8_t{0}}) named.push_back(b);
+    for (const char* text : {"seed.rgx", "pump line"}) named.insert(named.end(), text, text + std::strlen(text) + 1);
+    named.insert(named.end(), stream.begin() + 10, stream.end());
+    Put("project_file", "project-v5-header-fields", container(named));
     ByteVector payload;
     doc.WritePayload(&payload);
     Put("project_file", "payload-without-container", payload);

@@ -6,12 +6,15 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
+
+#include <sys/stat.h>
 
 TEST(BuiltinTexts, VersionKeepsItsTrailingBlank) {
     EXPECT_EQ(GetProductVersion(), "Ver1.04 ");
@@ -46,19 +49,14 @@ TEST(BuiltinTexts, DateStampInTheCatalogsLanguage) {
     for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.english)) << c.stamp;
     EXPECT_EQ(TranslateDateStamp(GetBuildDate()), GetBuildDate());
 
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-    auto* zh = new wxTranslations;
-    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
-    wxTranslations::Set(zh);
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
     for (const Case& c : cases) EXPECT_EQ(TranslateDateStamp(U8(c.stamp)), U8(c.chinese)) << c.stamp;
     // Every month of this build's date has its name.
     for (int month = 1; month <= 12; ++month) {
         const wxString shown = TranslateDateStamp(FormatDateStamp(2026, month, 9));
         EXPECT_EQ(shown, wxString::Format(U8("2026年%d月9日"), month));
     }
-    wxTranslations::Set(nullptr);
 }
 
 TEST(BuiltinTexts, DescriptionHasItsFourLines) {
@@ -94,6 +92,15 @@ TEST(ToolLaunch, ConfigToolIsLookedUpBesideTheProgram) {
     rstest::TempDir dir;
     EXPECT_EQ(GetConfigToolPath(dir.path()), wxString(dir.File("Tavik52Config")));
     EXPECT_FALSE(LaunchConfigTool(dir.path()));  // not there: nothing is started
+}
+
+// A configuration tool that is there but cannot run (a damaged copy, another machine's build) is
+// reported, not taken for started.
+TEST(ToolLaunch, AToolThatCannotRunIsReported) {
+    rstest::TempDir dir;
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("Tavik52Config"), {0x7F, 'E', 'L', 'F', 2, 1, 1, 0}));
+    ASSERT_EQ(0, chmod(dir.File("Tavik52Config").c_str(), 0755));
+    EXPECT_FALSE(LaunchConfigTool(dir.path()));
 }
 
 TEST(ToolLaunch, DiagnosticsChangeNoFolder) {

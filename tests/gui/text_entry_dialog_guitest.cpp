@@ -6,14 +6,13 @@
 #include "base/text.h"
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
+#include "support/test_support.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/stdpaths.h>
 #include <wx/translation.h>
 // After the dialogs whose expectations it specialises.
 #include <wx/testing.h>
@@ -21,6 +20,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,19 +30,12 @@ namespace {
 class ToolLanguage {
 public:
     explicit ToolLanguage(bool chinese) {
-        if (!chinese) return;
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-        auto* zh = new wxTranslations;
-        zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-        loaded_ = zh->AddCatalog("Tavik52CFG");
-        wxTranslations::Set(zh);
+        if (chinese) zh_.emplace();
     }
-    ~ToolLanguage() { wxTranslations::Set(nullptr); }
-    bool Loaded() const { return loaded_; }
+    bool Loaded() const { return !zh_ || zh_->Loaded(); }
 
 private:
-    bool loaded_ = true;
+    std::optional<rstest::ScopedChineseCatalog> zh_;
 };
 
 bool ShowsStockText(wxButton* button) {

@@ -36,17 +36,20 @@
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
 #include "model/comment_box.h"
+#include "model/cpu_types.h"
 #include "model/element.h"
 #include "model/instruction_table.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "model/symbol_table.h"
 #include "model/operand_kind.h"
+#include "ide/output_bar.h"
 #include "monitor/ui/data_set_dlg.h"
 #include "monitor/ui/memory_view.h"
 #include "monitor/ui/symbol_view.h"
 #include "transfer/control_memory.h"
 #include "platform/gui/html_help.h"
+#include "network_notation.h"
 #include "support/dialog_answers.h"
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
@@ -63,6 +66,7 @@
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
@@ -277,6 +281,10 @@ public:
             }
         }
         FAIL() << "no user symbol table";
+    }
+    wxString ProjectRootText() {
+        TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+        return tree->GetRootItem().IsOk() ? tree->GetItemText(tree->GetRootItem()) : wxString();
     }
     CSymbolWorkTabFrame* SymbolWindow() { return dynamic_cast<CSymbolWorkTabFrame*>(frame_->FindChildFrame("symbol")); }
     CSymbolTabMrg* SymbolTables() { return frame_->GetDocument()->GetSymbolTabMrg(); }
@@ -509,6 +517,24 @@ const MenuCase kCases[] = {
          EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("copy.rgx")));
      },
      [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.dir_.File("copy.rgx")); }},
+    {"SaveNewProjectAs", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_TRUE(wxFileName::FileExists(t.dir_.File("pump.rgx")));
+         // The tree's root names the file it was saved as, as it does when the file is opened.
+         const std::string saved = t.ProjectRootText().utf8_string();
+         EXPECT_EQ(saved, t.dir_.File("pump") + "(CPU " + GetCpuTypeName(t.frame_->GetCpuType()).utf8_string() + ")");
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_save_new_project_as.png"));
+         t.Raise(CMD_CLOSE_PROJECT, Via::kMenu);
+         ASSERT_EQ(t.frame_->GetDocument(), nullptr);
+         t.prompt_.paths.push_back(t.dir_.File("pump.rgx"));
+         t.Raise(CMD_OPEN_PROJECT, Via::kMenu);
+         ASSERT_NE(t.frame_->GetDocument(), nullptr);
+         EXPECT_EQ(t.ProjectRootText().utf8_string(), saved);
+     },
+     [](MainMenuCommands& t) {
+         t.frame_->GetWorkspace()->GetProjectTree()->Expand(t.frame_->GetWorkspace()->GetProjectTree()->GetProgramBlocksNode());
+         t.prompt_.paths.push_back(t.dir_.File("pump.rgx"));
+     }},
     {"Properties", CMD_PROPERTIES, Via::kMenu, Start::kNewProject,
      [](MainMenuCommands&, wxDialog* d) -> int {
          if (!dynamic_cast<CPropertiesDlg*>(d)) return wxID_CANCEL;
@@ -545,6 +571,34 @@ const MenuCase kCases[] = {
     {"CompileProject", CMD_COMPILE_PROJECT, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) {
          EXPECT_TRUE(rstest::PumpUntil([&] { return t.frame_->GetDocument()->IsCompiled(); }, "the project compiles"));
+     }},
+    {"CompileProjectWithAFailingBlock", CMD_COMPILE_PROJECT, Via::kMenu, Start::kNewProject, nullptr,
+     [](MainMenuCommands& t) {
+         EXPECT_FALSE(t.frame_->GetDocument()->IsCompiled());
+         wxListBox* page = t.frame_->GetOutputBar()->GetPageByIndex(COutPut::kPageCompile);
+         ASSERT_NE(page, nullptr);
+         int failure = -1;
+         for (unsigned i = 0; i < page->GetCount() && failure < 0; ++i)
+             if (page->GetString(i).Contains(U8("编译错误"))) failure = static_cast<int>(i);
+         ASSERT_EQ(page->GetString(failure), U8(" Main(OB0) 编译错误!"));
+         ASSERT_GT(static_cast<int>(page->GetCount()), failure + 20) << "the other blocks' lines follow";
+         // The failing block's line is in view, not the success lines after it.
+         EXPECT_TRUE(rstest::PumpUntil(
+             [&] {
+                 const int top = page->GetTopItem(), rows = page->GetCountPerPage();
+                 return top >= 0 && rows > 0 && top <= failure && failure < top + rows;
+             },
+             "the failure line is in view"));
+         EXPECT_TRUE(SaveWindowShot(t.frame_, "menu_compile_project_failure.png"));
+     },
+     [](MainMenuCommands& t) {
+         // A main block that fails at its second network, then eight blocks that compile.
+         ASSERT_NE(comptest::AppendRung(*t.MainBlock()->GetLadder(), {"NOT (Q0.0)"}), nullptr);
+         for (int i = 0; i < 8; ++i) {
+             CladderInfo* block = t.frame_->GetDocument()->GetLadderManager()->CreateBlock(kBlockSubroutine);
+             ASSERT_NE(block, nullptr);
+             block->CreateLadder();
+         }
      }},
     {"CompileCurrent", CMD_COMPILE_CURRENT, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) { EXPECT_FALSE(t.MainBlock()->GetLadder()->CompileResult().lines.empty()); }},

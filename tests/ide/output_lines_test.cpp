@@ -1,4 +1,5 @@
-// Output bar rules: the line cap of a page and the order of lines posted from other threads.
+// Output bar rules: the line cap of a page, the line it keeps in view, and the order of lines posted
+// from other threads.
 #include "ide/output_lines.h"
 #include "support/wait_until.h"
 
@@ -6,6 +7,7 @@
 #include <wx/app.h>
 
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,14 +18,15 @@ public:
     unsigned GetCount() const override { return static_cast<unsigned>(lines.size()); }
     void Delete(unsigned n) override { lines.erase(lines.begin() + n); }
     void Append(const wxString& text) override { lines.push_back(text); }
-    void ShowLast() override { shown = static_cast<int>(lines.size()) - 1; }
+    void Show(unsigned n) override { shown = static_cast<int>(n); }
     std::vector<wxString> lines;
     int shown = -1;
 };
 
 TEST(OutputLines, PageKeepsTheNewest51Lines) {
     FakePage page;
-    for (int i = 0; i < 60; ++i) AppendCappedLine(page, wxString::Format("line %d", i));
+    OutputPageMarks marks;
+    for (int i = 0; i < 60; ++i) AppendCappedLine(page, marks, wxString::Format("line %d", i));
     ASSERT_EQ(page.lines.size(), 51u);
     EXPECT_EQ(page.lines.front(), "line 9");
     EXPECT_EQ(page.lines.back(), "line 59");
@@ -32,8 +35,57 @@ TEST(OutputLines, PageKeepsTheNewest51Lines) {
 
 TEST(OutputLines, FewLinesAreAllKept) {
     FakePage page;
-    for (int i = 0; i < 51; ++i) AppendCappedLine(page, "x");
+    OutputPageMarks marks;
+    for (int i = 0; i < 51; ++i) AppendCappedLine(page, marks, "x");
     EXPECT_EQ(page.lines.size(), 51u);
+}
+
+// Lines written as a pattern: '.' a line, 'F' a line that reports a failure; each line's text is
+// its kind and its number in the pattern.
+struct ViewCase {
+    const char* name;
+    std::string pattern;
+    const char* shownText;  // the line in view after the last one
+    size_t lineCount;
+};
+
+TEST(OutputLines, FirstFailureStaysInViewAndOnThePage) {
+    const ViewCase cases[] = {
+        {"without failure, the newest line", std::string(10, '.'), "line 9", 10},
+        {"the first failure, not the lines after it", "...F........F...", "fail 3", 16},
+        {"a failure as the last line", "........F", "fail 8", 9},
+        {"the cap takes the lines after a first failure", "F" + std::string(60, '.'), "fail 0", 51},
+        {"the cap moves a failure up", std::string(20, '.') + "F" + std::string(40, '.'), "fail 20", 51},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePage page;
+        OutputPageMarks marks;
+        for (size_t i = 0; i < c.pattern.size(); ++i) {
+            const bool failure = c.pattern[i] == 'F';
+            AppendCappedLine(page, marks, wxString::Format("%s %d", failure ? "fail" : "line", static_cast<int>(i)),
+                             failure);
+        }
+        EXPECT_EQ(page.lines.size(), c.lineCount);
+        ASSERT_GE(page.shown, 0);
+        ASSERT_LT(page.shown, static_cast<int>(page.lines.size()));
+        EXPECT_EQ(page.lines[page.shown], c.shownText);
+        EXPECT_EQ(page.lines.back(), wxString::Format("%s %d", c.pattern.back() == 'F' ? "fail" : "line",
+                                                      static_cast<int>(c.pattern.size()) - 1));
+    }
+}
+
+TEST(OutputLines, ClearedMarksShowTheNewestLineAgain) {
+    FakePage page;
+    OutputPageMarks marks;
+    AppendCappedLine(page, marks, "fail", true);
+    AppendCappedLine(page, marks, "after");
+    EXPECT_EQ(page.shown, 0);
+    page.lines.clear();
+    marks = OutputPageMarks();
+    AppendCappedLine(page, marks, "a");
+    AppendCappedLine(page, marks, "b");
+    EXPECT_EQ(page.shown, 1);
 }
 
 TEST(OutputRelay, LinesFromWorkerThreadsArriveInOrderOnTheGuiThread) {

@@ -7,7 +7,12 @@
 #include "base/app_folders.h"
 #include "ide/commands/project_commands.h"
 #include "link/image_pack_file.h"
+#include "model/element.h"
+#include "model/ladder.h"
 #include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
@@ -17,6 +22,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -287,8 +294,10 @@ TEST_F(ProjectCommandsTest, MemoryMapExportWritesThePlcPackAndNamesMissingFirmwa
 namespace {
 
 // A firmware image as the program folder holds it: a single pack named after its file.
-void WriteFirmware(const rstest::TempDir& folder, const wxString& name, size_t parts) {
-    const ByteVector image(64, 0x5A);
+void WriteFirmware(const rstest::TempDir& folder, const wxString& name, size_t parts, size_t bytes = 64) {
+    ByteVector image(bytes);
+    uint32_t seed = 0x5A;
+    for (uint8_t& b : image) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);  // as code, hardly compressible
     PackDescription firmware;
     firmware.typeName = "image_Plc";
     firmware.packName = name.BeforeLast('.');
@@ -378,6 +387,116 @@ TEST_F(ProjectCommandsTest, MemoryMapExportNamesTheRomPackItCannotWrite) {
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_TRUE(host.errors[0].Contains(wxString::FromUTF8(out.File("Rom_Firmware.rom")))) << host.errors[0];
     EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File("Plc_map.image"))));
+    SetProgramFolderOverride(wxString());
+}
+
+namespace {
+
+const char* const kRomPacks[] = {"Rom_map.rom", "Rom_Firmware.rom", "Rom_map_Merged.rom"};
+
+// The main block's first contact reads the operand given, so the program image changes.
+void ChangeProgram(CLadderDoc& doc, const char* operand) {
+    CElement* contact = doc.GetLadderManager()->MainBlocks()[0]->GetLadder()->GetRung(0)->GetElementAt(0, 0);
+    contact->SetKind(20);
+    contact->ResetParams();
+    contact->SetParamText(0, operand);
+}
+
+// The program part of the project's pack in the folder.
+ByteVector PackedProgram(const rstest::TempDir& out) {
+    ImagePackContent pack;
+    std::vector<PackPart> parts;
+    if (ReadImagePackFile(wxString::FromUTF8(out.File("Plc_map.image")), &pack) != ImagePackReadResult::Ok ||
+        !DecodeSinglePayload(pack.payload, &parts) || parts.empty())
+        return {};
+    return parts[0].data;
+}
+
+
+}  // namespace
+
+// Exported again into the folder of an earlier export, with firmware that makes no ROM pack, the
+// project leaves no ROM pack of the earlier program there: they are removed and named.
+TEST_F(ProjectCommandsTest, MemoryMapExportRemovesTheRomPacksOfAnEarlierExportItCannotMake) {
+    ASSERT_TRUE(commands.OpenProject(SavedProject("map.rgx")));
+    struct Case {
+        const char* what;
+        std::function<void(const rstest::TempDir&)> spoil;
+    };
+    const Case cases[] = {
+        {"the kernel image is missing",
+         [](const rstest::TempDir& d) { ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(d.File("PlcKernel.image")))); }},
+        {"the boot image is no firmware image",
+         [](const rstest::TempDir& d) { ASSERT_TRUE(rstest::WriteBytes(d.File("PlcBoot.image"), {'b', 'o', 'o', 't'})); }},
+        {"the firmware has too many parts",
+         [](const rstest::TempDir& d) {
+             WriteFirmware(d, "PlcBoot.image", 4);
+             WriteFirmware(d, "PlcKernel.image", 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rstest::TempDir out, program;
+        SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+        for (const wxString& name : FirmwareImageFiles())
+            WriteFirmware(program, name, 1);
+        host.folder = wxString::FromUTF8(out.path());
+        ChangeProgram(*host.doc, "I0.1");
+        ASSERT_TRUE(commands.ExportMemoryMap());
+        const ByteVector first = PackedProgram(out);
+        for (const char* rom : kRomPacks)
+            ASSERT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File(rom)))) << rom;
+
+        ChangeProgram(*host.doc, "I0.2");
+        c.spoil(program);
+        host.warnings.clear();
+        host.errors.clear();
+        EXPECT_TRUE(commands.ExportMemoryMap());
+        EXPECT_NE(first, PackedProgram(out)) << "the second export's program differs";
+        EXPECT_EQ(rstest::ReadBytes(out.File("MenMapMake_PrgAndSrc.Bin")), PackedProgram(out));
+        for (const char* rom : kRomPacks)
+            EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File(rom)))) << rom << " holds the old program";
+        EXPECT_TRUE(host.errors.empty());
+        ASSERT_EQ(host.warnings.size(), 1u);
+        for (const char* rom : kRomPacks)
+            EXPECT_TRUE(host.warnings[0].Contains(rom)) << host.warnings[0];
+        EXPECT_TRUE(host.warnings[0].Contains(U8("已删除本次导出未能生成的旧映像包"))) << host.warnings[0];
+        EXPECT_TRUE(host.warnings[0].Contains("Removed the old image packs")) << host.warnings[0];
+    }
+    SetProgramFolderOverride(wxString());
+}
+
+// A ROM pack whose write fails leaves no pack of the earlier export in its place, nor after it.
+TEST_F(ProjectCommandsTest, MemoryMapExportLeavesNoOldRomPackWhereAWriteFails) {
+    ASSERT_TRUE(commands.OpenProject(SavedProject("map.rgx")));
+    rstest::TempDir out, program;
+    SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+    for (const wxString& name : FirmwareImageFiles())
+        WriteFirmware(program, name, 1, 16 * 1024);  // ROM packs far larger than the other files
+    host.folder = wxString::FromUTF8(out.path());
+    ChangeProgram(*host.doc, "I0.1");
+    ASSERT_TRUE(commands.ExportMemoryMap());
+    const auto size = [&out](const char* name) { return wxFileName::GetSize(wxString::FromUTF8(out.File(name))); };
+    const wxULongLong largestOther = std::max({size("MenMapMake_PrgAndSrc.Bin"), size("MenMapMake_PrgAndSrcINV.Bin"),
+                                               size("MenMapMake_Parm.Bin"), size("Plc_map.image")});
+    const rlim_t limit = static_cast<rlim_t>(largestOther.GetValue()) + 4096;
+    for (const char* rom : kRomPacks)
+        ASSERT_GT(size(rom), wxULongLong(limit)) << rom;
+
+    ChangeProgram(*host.doc, "I0.2");
+    host.errors.clear();
+    {
+        rstest::ScopedFileSizeLimit full(limit);
+        EXPECT_FALSE(commands.ExportMemoryMap());
+    }
+    for (const char* rom : kRomPacks)
+        EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File(rom)))) << rom << " holds the old program";
+    EXPECT_EQ(rstest::ReadBytes(out.File("MenMapMake_PrgAndSrc.Bin")), PackedProgram(out));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].Contains(wxString::FromUTF8(out.File("Rom_map.rom")))) << host.errors[0];
+    for (const char* rom : kRomPacks)
+        EXPECT_TRUE(host.errors[0].Contains(rom)) << host.errors[0];
+    EXPECT_TRUE(host.errors[0].Contains("Removed the old image packs")) << host.errors[0];
     SetProgramFolderOverride(wxString());
 }
 

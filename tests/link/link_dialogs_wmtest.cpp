@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -130,6 +131,36 @@ TEST_P(LinkDialogKeys, EveryPanelShowsWholeWithoutAResizeHandle) {
             for (const std::string& fault : rstest::LayoutFaults(&dialog)) ADD_FAILURE() << fault;
             const rstest::FrameExtents frame = rstest::FrameExtentsOf(&dialog);
             EXPECT_EQ(frame.bottom, frame.left) << "a resize handle along the bottom edge";
+            EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));
+        });
+    }
+}
+
+// The dialog comes up centred over its main window wherever that lies: just moved by the window
+// manager to the screen's corner (before the toolkit has heard of it), or maximised.
+TEST_P(LinkDialogKeys, ComesUpCentredOverItsMainWindow) {
+    struct Placing {
+        const char* name;
+        std::function<::testing::AssertionResult()> place;
+    };
+    const Placing kPlacings[] = {
+        {"moved", [&] { return rstest::MoveByWindowManager(frame_, wxPoint(20, 20)); }},
+        {"maximised",
+         [&] {
+             frame_->Maximize();
+             return rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame_).width > 1200; },
+                                      "the main window fills the screen");
+         }},
+    };
+    for (const Placing& placing : kPlacings) {
+        SCOPED_TRACE(placing.name);
+        ASSERT_TRUE(placing.place());
+        CComSelDlg dialog(frame_, link_, wxID_ANY, "communication settings");
+        rstest::ShowModalDriven(dialog, [&] {
+            EXPECT_TRUE(rstest::PumpUntilInFront(&dialog, "the dialog is in front"));
+            EXPECT_TRUE(rstest::PumpUntilCentredOver(&dialog, frame_));
+            EXPECT_TRUE(rstest::SaveDesktopShot(std::string("link_settings_centred_") + GetParam().name + "_" +
+                                                placing.name + ".png"));
             EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));
         });
     }

@@ -157,6 +157,123 @@ TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
     }
 }
 
+namespace {
+
+// A member written by zlib itself at the level and strategy given; with header fields, the gzip
+// header carries an extra field, a file name, a comment and its own CRC.
+ByteVector ZlibMember(const ByteVector& payload, int level, int strategy, bool headerFields) {
+    z_stream zs{};
+    EXPECT_EQ(Z_OK, deflateInit2(&zs, level, Z_DEFLATED, 15 + 16, 8, strategy));
+    Bytef extra[] = {'R', 'S', 2, 0, 'o', 'k'};
+    Bytef name[] = "pump.rgx";
+    Bytef comment[] = "line 3";
+    gz_header header{};
+    header.extra = extra;
+    header.extra_len = sizeof extra;
+    header.name = name;
+    header.comment = comment;
+    header.hcrc = 1;
+    if (headerFields) {
+        EXPECT_EQ(Z_OK, deflateSetHeader(&zs, &header));
+    }
+    ByteVector out(deflateBound(&zs, static_cast<uLong>(payload.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(payload.data());
+    zs.avail_in = static_cast<uInt>(payload.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_STREAM_END, deflate(&zs, Z_FINISH));
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// 64 bytes of junk whose last four are the ones given.
+ByteVector Junk(std::initializer_list<uint8_t> lastFour) {
+    ByteVector junk = Pattern(60);
+    junk.insert(junk.end(), lastFour);
+    return junk;
+}
+
+}  // namespace
+
+// Bytes after the last member are ignored, as zlib's gzip file reader ignores them, whatever their
+// last four bytes read as: a length past the cap, past what the stream could inflate to, or zero.
+// The members are found in any form zlib writes: stored, fixed or dynamic codes, header fields.
+TEST(GZip, BytesAfterTheLastMemberAreIgnored) {
+    const size_t cap = 1 << 20;
+    const ByteVector payload = Pattern(200000), tail = Pattern(999);
+    struct Stream {
+        const char* name;
+        ByteVector bytes;
+        ByteVector content;
+    };
+    const Stream streams[] = {
+        {"dynamic codes", ZlibMember(payload, 6, Z_DEFAULT_STRATEGY, false), payload},
+        {"stored blocks", ZlibMember(payload, 0, Z_DEFAULT_STRATEGY, false), payload},
+        {"fixed codes", ZlibMember(payload, 6, Z_FIXED, false), payload},
+        {"runs of one byte", ZlibMember(ByteVector(cap, 0), 9, Z_DEFAULT_STRATEGY, false), ByteVector(cap, 0)},
+        {"header fields", ZlibMember(payload, 6, Z_DEFAULT_STRATEGY, true), payload},
+        {"two members", Cat({ZlibMember(payload, 6, Z_HUFFMAN_ONLY, true), ZlibMember(tail, 1, Z_RLE, false)}),
+         Cat({payload, tail})},
+    };
+    struct Ending {
+        const char* name;
+        ByteVector junk;
+    };
+    const Ending endings[] = {
+        {"past what the stream could inflate to", Junk({0xEF, 0xBE, 0xAD, 0xDE})},
+        {"past the cap", Junk({0x01, 0x00, 0x10, 0x00})},
+        {"zero", Junk({0, 0, 0, 0})},
+        {"a single byte", ByteVector{0x1F}},
+    };
+    for (const Stream& stream : streams) {
+        SCOPED_TRACE(stream.name);
+        ByteVector out;
+        ASSERT_EQ(zlib::CGZip::kReadOk, zlib::CGZip::Decompress(stream.bytes.data(), stream.bytes.size(), cap, &out));
+        ASSERT_EQ(stream.content, out);
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(ending.name);
+            const ByteVector withJunk = Cat({stream.bytes, ending.junk});
+            out.clear();
+            EXPECT_EQ(zlib::CGZip::kReadOk, zlib::CGZip::Decompress(withJunk.data(), withJunk.size(), cap, &out));
+            EXPECT_EQ(stream.content, out);
+        }
+    }
+}
+
+// Too large only when the stream holds more than the cap, or its true trailer says so; a stream
+// whose header never ends, or that is followed by a broken member, is corrupt.
+TEST(GZip, OnlyATrueTrailerOrTheDataMakesAStreamTooLarge) {
+    const size_t cap = 1 << 20;
+    const ByteVector over = Packed(ByteVector(cap + 1, 7)), small = Packed(Pattern(5000));
+    ByteVector unterminatedName = {0x1F, 0x8B, 8, 8, 0, 0, 0, 0, 0, 3};
+    unterminatedName.resize(unterminatedName.size() + (8u << 20), 'a');
+    ByteVector reservedFlag = small;
+    reservedFlag[3] = 0x20;
+    struct Case {
+        const char* name;
+        ByteVector stream;
+        zlib::CGZip::ReadError expected;
+    };
+    const Case cases[] = {
+        {"an unterminated 8 MiB file name", unterminatedName, zlib::CGZip::kReadCorrupt},
+        {"more than the cap, then junk stating more", Cat({over, Junk({0x01, 0x00, 0x10, 0x00})}),
+         zlib::CGZip::kReadTooLarge},
+        {"more than the cap, then junk stating little", Cat({over, Junk({0x10, 0, 0, 0})}), zlib::CGZip::kReadTooLarge},
+        {"junk that starts as a member", Cat({small, ByteVector{0x1F, 0x8B}, Junk({0xEF, 0xBE, 0xAD, 0xDE})}),
+         zlib::CGZip::kReadCorrupt},
+        {"a reserved header flag, then junk", Cat({reservedFlag, Junk({0xEF, 0xBE, 0xAD, 0xDE})}),
+         zlib::CGZip::kReadCorrupt},
+        {"a trailer stating more than its member holds", WithStatedLength(small, cap + 1), zlib::CGZip::kReadCorrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector out{1, 2, 3};
+        EXPECT_EQ(c.expected, zlib::CGZip::Decompress(c.stream.data(), c.stream.size(), cap, &out));
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 TEST(GZip, ModesGuardTheOperations) {
     zlib::CGZip z;
     ByteVector sink, out;

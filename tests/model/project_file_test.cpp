@@ -8,6 +8,7 @@
 #include "model/rung.h"
 #include "model_test_host.h"
 #include "support/test_support.h"
+#include "support/typical_networks.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,76 @@ TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
     }
 }
 
+namespace {
+
+// The container with bytes added at the end of its gzip stream (its length field grows with them).
+ByteVector WithBytesAfterTheStream(ByteVector file, const ByteVector& bytes) {
+    const uint32_t length = static_cast<uint32_t>(file.size() - 22 + bytes.size());
+    for (int i = 0; i < 4; ++i) file[18 + i] = static_cast<uint8_t>(length >> (8 * i));
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    return file;
+}
+
+// 64 bytes of junk whose last four are the ones given.
+ByteVector JunkEndingIn(std::initializer_list<uint8_t> lastFour) {
+    ByteVector junk;
+    for (int i = 0; i < 60; ++i) junk.push_back(static_cast<uint8_t>(i * 37 + 11));
+    junk.insert(junk.end(), lastFour);
+    return junk;
+}
+
+}  // namespace
+
+// Junk after the gzip stream's last member is ignored, as gzip's own reader ignores it, whatever
+// its last four bytes read as; a gzip header that never ends is unreadable, not too large.
+TEST(ProjectFile, JunkAfterTheStreamIsIgnoredAndABrokenHeaderIsUnreadable) {
+    DocFixture f;
+    rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 400, 3);
+    const wxString saved = f.dir.File("saved.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(saved));
+    const ByteVector file = rstest::ReadBytes(std::string(saved.utf8_str()));
+    ByteVector payload;
+    ASSERT_EQ(kProjectOk, ReadProjectFile(saved, &payload));
+    // A stream this long could inflate to the 33 MiB that one junk ending reads as.
+    ASSERT_GE((file.size() - 22) * 1032, 33u << 20);
+
+    ByteVector unterminatedName = {0x1F, 0x8B, 8, 8, 0, 0, 0, 0, 0, 3};
+    unterminatedName.resize(unterminatedName.size() + (8u << 20), 'a');
+    struct Case {
+        const char* name;
+        ByteVector file;
+        const char* message;  // null: it opens
+    };
+    const Case cases[] = {
+        {"junk after the stream", WithBytesAfterTheStream(file, JunkEndingIn({0xEF, 0xBE, 0xAD, 0xDE})), nullptr},
+        {"junk ending in four zero bytes", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0, 0})), nullptr},
+        {"junk reading as 33 MiB", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0x10, 0x02})), nullptr},
+        {"an unterminated 8 MiB file name in the gzip header",
+         WithBytesAfterTheStream(ByteVector(file.begin(), file.begin() + 22), unterminatedName), kCannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = f.dir.File("junk.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), c.file));
+        ByteVector read;
+        ProjectLimit passed = ProjectLimit::kNone;
+        EXPECT_EQ(c.message ? kProjectCannotRead : kProjectOk, ReadProjectFile(path, &read, &passed));
+        EXPECT_EQ(ProjectLimit::kNone, passed);
+        if (!c.message) {
+            EXPECT_EQ(payload, read);
+        }
+        DocFixture g;
+        EXPECT_EQ(c.message == nullptr, g.doc.OnOpenDocument(path));
+        if (c.message) {
+            ASSERT_EQ(1u, g.prompt.shown.size());
+            EXPECT_EQ(c.message, g.prompt.shown[0].text);
+        } else {
+            EXPECT_TRUE(g.prompt.shown.empty()) << g.prompt.shown[0].text;
+            EXPECT_EQ(f.doc.GetLadderManager()->CountNetworks(), g.doc.GetLadderManager()->CountNetworks());
+        }
+    }
+}
+
 TEST(ProjectFile, MissingFileCannotBeRead) {
     DocFixture f;
     EXPECT_FALSE(f.doc.OnOpenDocument(f.dir.File("none.rgx")));
@@ -424,30 +495,6 @@ TEST(ProjectFile, OpenStopsWhenTheSavePromptIsCancelled) {
     EXPECT_EQ(3, f.doc.GetLadderManager()->GetBlockCount());  // the open project stays
 }
 
-namespace {
-
-// Files beyond `bytes` cannot be written: a disk that is full for anything larger.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~ScopedFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
-
-}  // namespace
-
 TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     DocFixture f;
     const wxString path = f.dir.File("p.rgx");
@@ -459,7 +506,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     f.doc.SetHasFile(true);
     f.doc.SetModified(true);
     {
-        ScopedFileSizeLimit full(old.size() + 10);
+        rstest::ScopedFileSizeLimit full(old.size() + 10);
         EXPECT_FALSE(f.doc.Save());
     }
     EXPECT_EQ(old, rstest::ReadBytes(std::string(path.utf8_str())));

@@ -1,5 +1,10 @@
 #include "support/test_support.h"
 
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,5 +73,29 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+}
+
+ScopedChineseCatalog::ScopedChineseCatalog() {
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
+    auto* zh = new wxTranslations;
+    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
+    loaded_ = zh->AddCatalog("Tavik52CFG");
+    wxTranslations::Set(zh);
+}
+
+ScopedChineseCatalog::~ScopedChineseCatalog() { wxTranslations::Set(nullptr); }
 
 }  // namespace rstest

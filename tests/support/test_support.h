@@ -1,6 +1,8 @@
 // Helpers for tests: fixture paths, artefact folder, scratch folders and byte files.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,6 +46,34 @@ private:
     TempDir dir_;
     std::string old_;
     bool hadOld_ = false;
+};
+
+// Files written past this many bytes fail, as on a full disk (tests run as root, so permissions
+// cannot make a write fail), for the life of the object.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};
+
+// The tool's Chinese message catalog, as the build compiles it next to the test programs, is the
+// process's translations for the life of the object (none after it).
+class ScopedChineseCatalog {
+public:
+    ScopedChineseCatalog();
+    ~ScopedChineseCatalog();
+    ScopedChineseCatalog(const ScopedChineseCatalog&) = delete;
+    ScopedChineseCatalog& operator=(const ScopedChineseCatalog&) = delete;
+    bool Loaded() const { return loaded_; }
+
+private:
+    bool loaded_ = false;
 };
 
 }  // namespace rstest

@@ -143,6 +143,92 @@ FrameExtents FrameExtentsOf(wxTopLevelWindow* window) {
     return extents;
 }
 
+namespace {
+
+// The window's topmost ancestor below the root: the manager's frame once it has taken the window.
+Window OutermostOf(Display* display, Window xid) {
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(display, xid, &root, &parent, &children, &n))
+            return xid;
+        if (children)
+            XFree(children);
+        if (!parent || parent == root)
+            return xid;
+        xid = parent;
+    }
+}
+
+}  // namespace
+
+wxRect ScreenRectOf(wxTopLevelWindow* window) {
+    Display* display = XDisplay();
+    const Window xid = window ? XidOf(window) : 0;
+    if (!display || !xid)
+        return wxRect();
+    XSync(display, False);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, OutermostOf(display, xid), &root, &x, &y, &width, &height, &border, &depth))
+        return wxRect();
+    return wxRect(x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border));
+}
+
+::testing::AssertionResult MoveByWindowManager(wxTopLevelWindow* window, const wxPoint& to) {
+    Display* display = XDisplay();
+    const Window xid = window ? XidOf(window) : 0;
+    if (!display || !xid)
+        return ::testing::AssertionFailure() << "no shown window to move";
+    // _NET_MOVERESIZE_WINDOW from a pager: the manager moves the frame's top-left corner there.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = StaticGravity | (1 << 8) | (1 << 9) | (2 << 12);
+    event.xclient.data.l[1] = to.x;
+    event.xclient.data.l[2] = to.y;
+    const FrameExtents frame = FrameExtentsOf(window);
+    if (frame.left > 0)
+        event.xclient.data.l[1] += frame.left;
+    if (frame.top > 0)
+        event.xclient.data.l[2] += frame.top;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    ::testing::AssertionResult moved =
+        WaitUntil([&] { return ScreenRectOf(window).GetPosition() == to; }, "the manager moves the window");
+    if (!moved)
+        moved << " (it lies at " << ScreenRectOf(window).x << ", " << ScreenRectOf(window).y << ")";
+    return moved;
+}
+
+::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxTopLevelWindow* under) {
+    auto offset = [&] {
+        const wxRect over = ScreenRectOf(window), below = ScreenRectOf(under);
+        return (over.GetPosition() + over.GetSize() / 2) - (below.GetPosition() + below.GetSize() / 2);
+    };
+    // Placed before the manager framed it, the window was measured with the toolkit's guess of its
+    // frame, which can miss by the whole frame: half of it either way, and a pixel for rounding.
+    auto within = [&] {
+        const FrameExtents frame = FrameExtentsOf(window);
+        const wxPoint off = offset();
+        return frame.top >= 0 && std::abs(off.x) <= (frame.left + frame.right) / 2 + 1 &&
+               std::abs(off.y) <= (frame.top + frame.bottom) / 2 + 1;
+    };
+    ::testing::AssertionResult centred = PumpUntil(within,
+        Describe(window) + " lies centred over " + Describe(under));
+    if (!centred) {
+        const wxRect over = ScreenRectOf(window), below = ScreenRectOf(under);
+        centred << " (it lies at " << over.x << ", " << over.y << " size " << over.width << " x " << over.height
+                << ", the other at " << below.x << ", " << below.y << " size " << below.width << " x "
+                << below.height << ")";
+    }
+    return centred;
+}
+
 bool SaveDesktopShot(const std::string& name) {
     PumpEvents();
     GdkWindow* root = gdk_get_default_root_window();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 
 #include <string>
 #include <vector>
@@ -47,5 +48,17 @@ struct FrameExtents {
     int left = -1, right = -1, top = -1, bottom = -1;
 };
 FrameExtents FrameExtentsOf(wxTopLevelWindow* window);
+
+// Where the window lies on the screen as the X server has it, the manager's frame included; empty
+// when it is not shown.
+wxRect ScreenRectOf(wxTopLevelWindow* window);
+
+// Has the manager move the window's frame to the point, as a user's drag does, and waits (bounded,
+// handling no events) until the server shows it there: the toolkit has not yet heard of it.
+::testing::AssertionResult MoveByWindowManager(wxTopLevelWindow* window, const wxPoint& to);
+
+// Waits (handling events) until the screen shows the window centred over the other, frames
+// included, to within half the window's own frame.
+::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxTopLevelWindow* under);
 
 }  // namespace rstest

@@ -7,7 +7,7 @@
 #include "dlogtool/ui/format_save_dlg.h"
 #include "dlogtool/ui/parser_test_dlg.h"
 #include "dlogtool/ui/sd_file_frame.h"
-#include "gui/widgets/first_show.h"
+#include "platform/gui/first_show.h"
 #include "gui/widgets/text_entry_dialog.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"

@@ -681,13 +681,8 @@ TEST_F(DataLogWindows, ConfigurationToolOpensTheViewerThroughItsSlot) {
 TEST_F(DataLogWindows, ViewerInChinese) {
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    // The catalog the build compiled next to the test programs.
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
-    wxTranslations* zh = new wxTranslations;
-    zh->SetLanguage(wxLANGUAGE_CHINESE_SIMPLIFIED);
-    ASSERT_TRUE(zh->AddCatalog("Tavik52CFG"));
-    wxTranslations::Set(zh);
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
     viewer_ = ShowDataLogTool(nullptr);
     Open(WriteLog(30));
     EXPECT_EQ(viewer_->GetMenuBar()->GetMenuLabel(0), U8("文件(&F)"));
@@ -695,7 +690,6 @@ TEST_F(DataLogWindows, ViewerInChinese) {
     EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_viewer_zh.png"));
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    wxTranslations::Set(nullptr);
 }
 
 wxString g_opened;
@@ -728,6 +722,22 @@ TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
     ASSERT_EQ(Errors(), 2u) << "no viewer, no word";
     EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
     SetShellOpenFunction(previous);
+}
+
+// Without the desktop's opener (xdg-utils not installed) the manual is not said to be handed over:
+// the user is told that no program could be started, with the manual's path.
+TEST_F(DataLogWindows, UserManualReportsAnOpenerThatCannotStart) {
+    std::filesystem::create_directories(program_->path() + "/help");
+    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
+    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+    ShellOpenFunction previous = SetShellOpenFunction(nullptr);
+    const wxString previousProgram = SetShellOpenProgram(W(dir_.File("xdg-open")));
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    SetShellOpenProgram(previousProgram);
+    SetShellOpenFunction(previous);
+    ASSERT_EQ(Errors(), 1u);
+    EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
+    EXPECT_FALSE(Text(sdfilefram::ID_MESSAGE).Contains("handed to"));
 }
 
 }  // namespace

@@ -13,5 +13,6 @@ void ShowMainWindow(wxTopLevelWindow& window);
 // While the program has shown only maximised windows the toolkit knows no border sizes and holds
 // a new window's first show back until the window manager tells them; a dialog held back so came
 // up at the screen's top-left corner, whatever position it had been given. Made beforehand, the
-// window shows at once where it is put.
+// window shows at once where it is put. It is centred over the parent as the screen shows it now,
+// which the toolkit's own record of the parent's place and size can lag behind.
 void CentreOverParent(wxTopLevelWindow& window);
