@@ -90,6 +90,32 @@ Window ActiveWindow(Display* display) {
 
 }  // namespace
 
+namespace {
+
+// True when the X keyboard focus is the window or one of its descendants.
+bool FocusWithin(Display* display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (int depth = 0; focus != 0 && focus != PointerRoot && depth < 64; ++depth) {
+        if (focus == window)
+            return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool PressKey(Display* display, Window window, KeySym key) {
     // Asked as a pager asks (source 2), the manager obeys at once.
     XEvent event;
@@ -103,6 +129,11 @@ bool PressKey(Display* display, Window window, KeySym key) {
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
     if (!rstest::WaitUntil([&] { return ActiveWindow(display) == window; }, "the window is active", kProgramDeadline))
+        return false;
+    // The manager marks the window active before the program has taken the keyboard focus in it
+    // (GTK takes it itself when asked); a key sent meanwhile goes to the window that had it.
+    if (!rstest::WaitUntil([&] { return FocusWithin(display, window); }, "the window has the keyboard focus",
+                           kProgramDeadline))
         return false;
     const KeyCode code = XKeysymToKeycode(display, key);
     if (code == 0)
