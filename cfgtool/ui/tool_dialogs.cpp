@@ -5,6 +5,7 @@
 #include "cfgtool/machine_choices.h"
 #include "cfgtool/tool_command_ids.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -45,7 +46,7 @@ dlg_fileNew::dlg_fileNew(wxWindow* parent, wxWindowID id, const wxString& title,
     FillMachineChoice(machines_);
     top->SetSizeHints(this);
     Fit();
-    Centre(wxBOTH);
+    CentreOverParent(*this);
 }
 
 wxString dlg_fileNew::GetMachineType() const { return machines_ ? machines_->GetValue() : wxString(); }
@@ -56,7 +57,7 @@ qx5OptionsDialog::qx5OptionsDialog(wxWindow* parent, wxWindowID id, const wxStri
     Create(parent, id, title, pos, size, style, "dialog");
     CreateControls();
     GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    CentreOverParent(*this);
 }
 
 void qx5OptionsDialog::CreateControls() {

@@ -5,6 +5,7 @@
 #include "dlogtool/dlog_tool.h"
 #include "dlogtool/ui/format_save_dlg.h"
 #include "dlogtool/ui/sd_file_frame.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -113,7 +114,7 @@ void BugsGridFrame::FitToContent() {
     size.SetWidth(std::min(size.GetWidth(), screen.GetWidth() * 9 / 10));
     size.SetHeight(std::min(size.GetHeight(), screen.GetHeight() * 8 / 10));
     SetClientSize(size);
-    Centre();
+    CentreOverParent(*this);
 }
 
 BugsGridFrame::~BugsGridFrame() {

@@ -28,6 +28,7 @@
 #include "model/project_host.h"
 #include "model/rung.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ CladderFindReplaceDialog::CladderFindReplaceDialog(wxWindow* parent, const wxStr
     if (!findText.empty()) Search();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
-    Centre();
+    CentreOverParent(*this);
     CloseOnEscape(this);
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/radiobox.h>
@@ -48,7 +49,7 @@ CInsertDlg::CInsertDlg(wxWindow* parent)
     SetSizerAndFit(top);
     object_->SetSelection(objectChoice);
     where_->SetSelection(whereChoice);
-    Centre();
+    CentreOverParent(*this);
     object_->SetFocus();
 }
 

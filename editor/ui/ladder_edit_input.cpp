@@ -17,6 +17,7 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
 #include "model/rung.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
@@ -279,7 +280,7 @@ int LadderCanvasEditInput::PickInstruction(int page, int shownKind) {
     CInstBrwz dialog(canvas_, document ? document->GetCpuType() : 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.SelectPage(page);
     dialog.ShowInstruction(shownKind);
-    dialog.Centre();
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK) return 0;
     return dialog.GetChosenKind();
 }

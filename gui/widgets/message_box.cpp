@@ -4,6 +4,7 @@
 #include "gui/widgets/prompt_parent.h"
 #include "gui/widgets/title_width.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -70,7 +71,7 @@ CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString&
     }
     Bind(wxEVT_BUTTON, &CMessageBox::OnButton, this, wxID_YES);
     Bind(wxEVT_BUTTON, &CMessageBox::OnButton, this, wxID_NO);
-    CentreOnParent();
+    CentreOverParent(*this);
 }
 
 void CMessageBox::OnButton(wxCommandEvent& event) { EndModal(event.GetId()); }

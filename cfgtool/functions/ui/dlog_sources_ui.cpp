@@ -3,6 +3,7 @@
 
 #include "gui/widgets/title_width.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -63,7 +64,7 @@ bool Dlg_userdef::Create(DlogSourceRecord* record, wxWindow* parent, wxWindowID 
     SetSizerAndFit(top);
     SetMinSize(GetSize());
     WidenForTitle(this);  // the fields alone are narrower than "datalog source define"
-    Centre();
+    CentreOverParent(*this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -66,7 +67,7 @@ bool dlg_emailrecive::Create(EmailToRecord* record, wxWindow* parent, wxWindowID
     Bind(wxEVT_BUTTON, &dlg_emailrecive::OnOK, this, wxID_OK);
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
-    Centre();
+    CentreOverParent(*this);
     return true;
 }
 

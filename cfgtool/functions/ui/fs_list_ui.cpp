@@ -11,6 +11,7 @@
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "cfgtool/ui/widgets_frame.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -193,7 +194,7 @@ fsDlogDirectionSet::fsDlogDirectionSet(wxWindow* parent, wxWindowID id, const wx
     buttons->Add(MakeLabelButton(this, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_CENTER);
     SetSizerAndFit(top);
-    Centre();
+    CentreOverParent(*this);
 
     choose->Bind(wxEVT_BUTTON, &fsDlogDirectionSet::OnChooseFolder, this);
     name_->Bind(wxEVT_TEXT, &fsDlogDirectionSet::OnNameChanged, this);
