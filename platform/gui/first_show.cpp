@@ -23,6 +23,8 @@ void Realise(wxTopLevelWindow& window) {
 
 }  // namespace
 
+void PrepareFirstShow(wxTopLevelWindow& window) { Realise(window); }
+
 void ShowMainWindow(wxTopLevelWindow& window) {
     Realise(window);
     window.Show(true);

@@ -9,6 +9,10 @@ class wxTopLevelWindow;
 // items' width and the panes negative sizes (GTK criticals and pixman errors at every start).
 void ShowMainWindow(wxTopLevelWindow& window);
 
+// Makes the next show of a window not yet shown the one above, laid out at its own size: for a
+// window class whose own Show does it, so that every caller's first show is sound.
+void PrepareFirstShow(wxTopLevelWindow& window);
+
 // Centres a dialog or box over its parent (on the screen without one) so that it shows there.
 // While the program has shown only maximised windows the toolkit knows no border sizes and holds
 // a new window's first show back until the window manager tells them; a dialog held back so came
