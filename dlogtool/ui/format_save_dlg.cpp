@@ -4,6 +4,7 @@
 #include "base/user_prompt.h"
 #include "gui/widgets/text_entry_dialog.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -51,7 +52,9 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* owner, const wxString& deviceName, wx
     SetSizer(top);
     SetMinSize(wxSize(std::min(size.GetWidth(), 400), -1));
     Fit();
-    Centre();
+    // Shown at once at its own size: held back for the manager's border sizes, it was first laid
+    // out a few pixels high, below what its buttons need.
+    CentreOverParent(*this);
 }
 
 void sdformatsavedlg::OnRename(wxCommandEvent&) {
