@@ -9,8 +9,9 @@ class wxTopLevelWindow;
 // items' width and the panes negative sizes (GTK criticals and pixman errors at every start).
 void ShowMainWindow(wxTopLevelWindow& window);
 
-// Makes the next show of a window not yet shown the one above, laid out at its own size: for a
-// window class whose own Show does it, so that every caller's first show is sound.
+// Readies a window not yet shown so that its next Show lays it out at its own size, as
+// ShowMainWindow does: for a window class that calls it from its own Show, so that the first show
+// is sound whoever asks for it.
 void PrepareFirstShow(wxTopLevelWindow& window);
 
 // Centres a dialog or box over its parent (on the screen without one) so that it shows there.
