@@ -29,6 +29,7 @@
 #include "model/ladder_doc.h"
 #include "model/ladder_manager.h"
 #include "monitor/ui/reference_views.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/busyinfo.h>
 #include <wx/dcclient.h>
@@ -132,6 +133,13 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetModelServices(withValues);
     referenceViews_->SetMemoryTables(monitorViews_.get());
     auiManager_.Update();
+}
+
+bool CMainFrame::Show(bool show) {
+    // Held back for the window manager's border sizes, the window was first laid out far smaller
+    // than its menu bar.
+    if (show) PrepareFirstShow(*this);
+    return wxAuiMDIParentFrame::Show(show);
 }
 
 CMainFrame::~CMainFrame() {

@@ -72,6 +72,8 @@ public:
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                long style = wxDEFAULT_FRAME_STYLE, FrameServices services = {});
     ~CMainFrame() override;
+    // The first show lays the window out at its own size, maximised or not, under a window manager too.
+    bool Show(bool show = true) override;
 
     // "Rungsmith Studio", then " - " and the name when there is one.
     void SetTitle(const wxString& name) override;

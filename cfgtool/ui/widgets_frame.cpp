@@ -21,6 +21,7 @@
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "link/scan_host.h"
+#include "platform/gui/first_show.h"
 
 #if __has_include("link/ui/link_dialogs.h")
 #include "link/ui/link_dialogs.h"
@@ -179,6 +180,13 @@ WidgetsFrame::~WidgetsFrame() {
     logger_.reset();
     SetPageStoreHook(nullptr);
     if (g_frame == this) g_frame = nullptr;
+}
+
+bool WidgetsFrame::Show(bool show) {
+    // Held back for the window manager's border sizes, an unmaximised window was first laid out
+    // far smaller than its menu bar.
+    if (show) PrepareFirstShow(*this);
+    return wxFrame::Show(show);
 }
 
 void WidgetsFrame::BuildMenus() {

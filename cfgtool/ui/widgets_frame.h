@@ -43,6 +43,8 @@ public:
     // menu commands. The window is created hidden.
     WidgetsFrame(const wxString& title, CRS232* link, bool startPolling, const ConfigToolPageKit& pages);
     ~WidgetsFrame() override;
+    // The first show lays the window out at its own size, maximised or not, under a window manager too.
+    bool Show(bool show = true) override;
 
     ConfigToolController& Controller() { return controller_; }
     wxTreebook* Book() const { return book_; }

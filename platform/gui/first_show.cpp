@@ -47,6 +47,8 @@ wxRect ParentRect(const wxWindow& parent) {
 
 }  // namespace
 
+void PrepareFirstShow(wxTopLevelWindow& window) { Realise(window); }
+
 void ShowMainWindow(wxTopLevelWindow& window) {
     Realise(window);
     window.Show(true);

@@ -9,6 +9,11 @@ class wxTopLevelWindow;
 // items' width and the panes negative sizes (GTK criticals and pixman errors at every start).
 void ShowMainWindow(wxTopLevelWindow& window);
 
+// Readies a window not yet shown so that its next Show lays it out at its own size, as
+// ShowMainWindow does: for a window class that calls it from its own Show, so that the first show
+// is sound whoever asks for it.
+void PrepareFirstShow(wxTopLevelWindow& window);
+
 // Centres a dialog or box over its parent (on the screen without one) so that it shows there.
 // While the program has shown only maximised windows the toolkit knows no border sizes and holds
 // a new window's first show back until the window manager tells them; a dialog held back so came

@@ -1,6 +1,8 @@
 // Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
-// fails clearly when there is none. Listing the tests needs no display.
+// fails clearly when there is none. Listing the tests needs no display. Under a window manager a
+// toolkit warning or critical fails the test in which it came, and one outside any test the program.
 #include "gui/widgets/scroll_bars.h"
+#include "support/toolkit_log.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,16 @@ int main(int argc, char** argv) {
         fprintf(stderr, "GUI tests need an X display: run them under xvfb-run.\n");
         return 1;
     }
+    // A window manager does to the windows what users' desktops do (border sizes told late, sizes
+    // set by the manager); a toolkit complaint there is a fault users see.
+    const char* manager = std::getenv("RS_WINDOW_MANAGER");
+    const bool managed = manager && *manager;
+    rstest::ToolkitWarningListener* complaints = nullptr;
+    if (managed) {
+        rstest::RecordToolkitWarnings();
+        complaints = new rstest::ToolkitWarningListener;
+        ::testing::UnitTest::GetInstance()->listeners().Append(complaints);
+    }
     // As both programs do, so the pictures show their scroll bars.
     UseClassicScrollBars();
     wxApp::SetInstance(new GuiTestApp);
@@ -37,12 +49,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Under own_display.sh --wm the manager starts beside the program: the tests need it in charge.
-    if (std::getenv("RS_WINDOW_MANAGER") && !rstest::WaitForWindowManager()) {
+    if (managed && !rstest::WaitForWindowManager()) {
         fprintf(stderr, "no window manager took display %s\n", display);
         return 1;
     }
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    if (complaints) {
+        const std::vector<std::string> outside = complaints->OutsideTests();
+        for (const std::string& message : outside)
+            fprintf(stderr, "the toolkit complained outside any test: %s\n", message.c_str());
+        if (!outside.empty())
+            rc = 1;
+    }
     return rc;
 }
