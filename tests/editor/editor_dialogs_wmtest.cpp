@@ -26,20 +26,7 @@
 
 namespace {
 
-class EditorDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(rstest::UnderWindowManager());
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(900, 600));
-        frame_->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        rstest::PumpEvents();
-    }
-    wxFrame* frame_ = nullptr;
-};
+using EditorDialogTest = rstest::MainWindowInFront<>;
 
 struct DialogRow {
     const char* name;

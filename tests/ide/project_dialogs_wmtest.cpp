@@ -93,20 +93,7 @@ const DialogRow kDialogs[] = {
      [](wxDialog& d) { return wxString::Format("%d", static_cast<CTypeChangeDLG&>(d).GetCpuType()); }},
 };
 
-class ProjectDialogKeys : public ::testing::TestWithParam<DialogRow> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(rstest::UnderWindowManager());
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(900, 600));
-        frame_->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        rstest::PumpEvents();
-    }
-    wxFrame* frame_ = nullptr;
-};
+using ProjectDialogKeys = rstest::MainWindowInFront<::testing::TestWithParam<DialogRow>>;
 
 TEST_P(ProjectDialogKeys, EnterInAFieldPressesOkAndTheDialogTakesTheEntry) {
     std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));

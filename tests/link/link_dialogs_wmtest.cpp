@@ -30,24 +30,17 @@ struct VariantRow {
 
 void PrintTo(const VariantRow& row, std::ostream* out) { *out << row.name; }
 
-class LinkDialogKeys : public ::testing::TestWithParam<VariantRow> {
+class LinkDialogKeys : public rstest::MainWindowInFront<::testing::TestWithParam<VariantRow>> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rstest::UnderWindowManager());
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, wxSize(900, 600));
-        frame_->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+        MainWindowInFront::SetUp();
+        if (HasFatalFailure()) return;
         link_.linkSettings.linkKind = kLinkTcp;
         link_.linkSettings.ipAddress = "10.0.0.1";
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        rstest::PumpEvents();
     }
 
     wxTextCtrl* Field(wxDialog& dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id)); }
 
-    wxFrame* frame_ = nullptr;
     CRS232 link_{GetParam().variant};
     rstest::FakePrompt prompt_;
     rstest::ScopedPrompt scoped_{&prompt_};

@@ -63,20 +63,7 @@ const FieldRow kFields[] = {
     {"CancelButton", [](wxWindow* p) { return MakeLabelButton(p, wxID_CANCEL, "Cancel"); }, wxID_CANCEL},
 };
 
-class EnterInAField : public ::testing::TestWithParam<FieldRow> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(rstest::UnderWindowManager());
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, wxSize(600, 400));
-        frame_->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        rstest::PumpEvents();
-    }
-    wxFrame* frame_ = nullptr;
-};
+using EnterInAField = rstest::MainWindowInFront<::testing::TestWithParam<FieldRow>>;
 
 TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     const FieldRow& row = GetParam();

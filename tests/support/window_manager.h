@@ -4,7 +4,10 @@
 // helpers read what the manager holds, through the X server.
 #pragma once
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/gdicmn.h>
 
 #include <string>
@@ -60,5 +63,24 @@ wxRect ScreenRectOf(wxTopLevelWindow* window);
 // Waits (handling events) until the screen shows the window centred over the other, frames
 // included, to within half the window's own frame.
 ::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxTopLevelWindow* under);
+
+// A fixture with a plain main window (frame_) shown in front under the window manager, for the
+// dialogs a test opens over it. Base: ::testing::Test or a ::testing::TestWithParam<Row>.
+template <class Base = ::testing::Test>
+class MainWindowInFront : public Base {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(UnderWindowManager());
+        frame_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, wxSize(900, 600));
+        frame_->Show();
+        ASSERT_TRUE(PumpUntilInFront(frame_, "the main window is in front"));
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        PumpEvents();
+    }
+
+    wxFrame* frame_ = nullptr;
+};
 
 }  // namespace rstest
