@@ -3,6 +3,7 @@
 #include "model/gzip.h"
 
 #include "support/test_support.h"
+#include "zlib_member.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -159,34 +160,6 @@ TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
 
 namespace {
 
-// A member written by zlib itself at the level and strategy given; with header fields, the gzip
-// header carries an extra field, a file name, a comment and its own CRC.
-ByteVector ZlibMember(const ByteVector& payload, int level, int strategy, bool headerFields) {
-    z_stream zs{};
-    EXPECT_EQ(Z_OK, deflateInit2(&zs, level, Z_DEFLATED, 15 + 16, 8, strategy));
-    Bytef extra[] = {'R', 'S', 2, 0, 'o', 'k'};
-    Bytef name[] = "pump.rgx";
-    Bytef comment[] = "line 3";
-    gz_header header{};
-    header.extra = extra;
-    header.extra_len = sizeof extra;
-    header.name = name;
-    header.comment = comment;
-    header.hcrc = 1;
-    if (headerFields) {
-        EXPECT_EQ(Z_OK, deflateSetHeader(&zs, &header));
-    }
-    ByteVector out(deflateBound(&zs, static_cast<uLong>(payload.size())) + 64);
-    zs.next_in = const_cast<Bytef*>(payload.data());
-    zs.avail_in = static_cast<uInt>(payload.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&zs, Z_FINISH));
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
 // 64 bytes of junk whose last four are the ones given.
 ByteVector Junk(std::initializer_list<uint8_t> lastFour) {
     ByteVector junk = Pattern(60);
@@ -208,12 +181,12 @@ TEST(GZip, BytesAfterTheLastMemberAreIgnored) {
         ByteVector content;
     };
     const Stream streams[] = {
-        {"dynamic codes", ZlibMember(payload, 6, Z_DEFAULT_STRATEGY, false), payload},
-        {"stored blocks", ZlibMember(payload, 0, Z_DEFAULT_STRATEGY, false), payload},
-        {"fixed codes", ZlibMember(payload, 6, Z_FIXED, false), payload},
-        {"runs of one byte", ZlibMember(ByteVector(cap, 0), 9, Z_DEFAULT_STRATEGY, false), ByteVector(cap, 0)},
-        {"header fields", ZlibMember(payload, 6, Z_DEFAULT_STRATEGY, true), payload},
-        {"two members", Cat({ZlibMember(payload, 6, Z_HUFFMAN_ONLY, true), ZlibMember(tail, 1, Z_RLE, false)}),
+        {"dynamic codes", rstest::ZlibMember(payload, {6, Z_DEFAULT_STRATEGY}), payload},
+        {"stored blocks", rstest::ZlibMember(payload, {0, Z_DEFAULT_STRATEGY}), payload},
+        {"fixed codes", rstest::ZlibMember(payload, {6, Z_FIXED}), payload},
+        {"runs of one byte", rstest::ZlibMember(ByteVector(cap, 0), {9, Z_DEFAULT_STRATEGY}), ByteVector(cap, 0)},
+        {"header fields", rstest::ZlibMember(payload, {6, Z_DEFAULT_STRATEGY, 8, true}), payload},
+        {"two members", Cat({rstest::ZlibMember(payload, {6, Z_HUFFMAN_ONLY, 8, true}), rstest::ZlibMember(tail, {1, Z_RLE})}),
          Cat({payload, tail})},
     };
     struct Ending {

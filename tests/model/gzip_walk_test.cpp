@@ -5,6 +5,7 @@
 
 #include "base/byte_stream.h"
 #include "support/test_support.h"
+#include "zlib_member.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -31,34 +32,6 @@ ByteVector Mixed(size_t n, uint32_t seed) {
         }
     }
     return v;
-}
-
-ByteVector Member(const ByteVector& payload, int level, int strategy, int memLevel, bool headerFields) {
-    z_stream zs{};
-    EXPECT_EQ(Z_OK, deflateInit2(&zs, level, Z_DEFLATED, 15 + 16, memLevel, strategy));
-    Bytef extra[] = {'R', 'S', 0, 0};
-    Bytef name[] = "pump.rgx";
-    Bytef comment[] = "line 3";
-    gz_header header{};
-    header.extra = extra;
-    header.extra_len = sizeof extra;
-    header.name = name;
-    header.comment = comment;
-    if (headerFields) {
-        EXPECT_EQ(Z_OK, deflateSetHeader(&zs, &header));
-    }
-    ByteVector out(deflateBound(&zs, static_cast<uLong>(payload.size())) + 64);
-    zs.next_in = const_cast<Bytef*>(payload.data());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    // Half, flushed, then the rest: blocks of every kind end mid-stream as well.
-    zs.avail_in = static_cast<uInt>(payload.size() / 2);
-    EXPECT_NE(Z_STREAM_ERROR, deflate(&zs, Z_SYNC_FLUSH));
-    zs.avail_in = static_cast<uInt>(payload.size() - payload.size() / 2);
-    EXPECT_EQ(Z_STREAM_END, deflate(&zs, Z_FINISH));
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
 }
 
 // What zlib makes of the stream, read as the gzip reader reads it: the total length, or -1 when
@@ -124,8 +97,9 @@ TEST(GzipWalk, FindsTheLengthZlibInflatesToInEveryForm) {
     for (const Form& form : forms) {
         for (size_t size : sizes) {
             SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(size) + " bytes");
-            const ByteVector one = Member(Mixed(size, ++seed), form.level, form.strategy, form.memLevel, form.headerFields);
-            const ByteVector two = Cat({one, Member(Mixed(999, ++seed), 6, Z_DEFAULT_STRATEGY, 8, false)});
+            const ByteVector one = rstest::ZlibMember(
+                Mixed(size, ++seed), {form.level, form.strategy, form.memLevel, form.headerFields, true});
+            const ByteVector two = Cat({one, rstest::ZlibMember(Mixed(999, ++seed), {6, Z_DEFAULT_STRATEGY, 8, false, true})});
             for (const ByteVector* stream : {&one, &two}) {
                 const long length = ZlibLength(*stream);
                 ASSERT_GE(length, 0);
@@ -150,9 +124,9 @@ TEST(GzipWalk, FindsTheLengthZlibInflatesToInEveryForm) {
 // Cut anywhere or with a byte changed, a stream that zlib refuses is never walked through as whole
 // with another length (a change inside data the walk cannot see is left to the CRC).
 TEST(GzipWalk, TakesNoCutOrDamagedStreamForAnotherWholeOne) {
-    const ByteVector stream = Cat({Member(Mixed(20000, 3), 6, Z_DEFAULT_STRATEGY, 8, true),
-                                   Member(Mixed(3000, 4), 0, Z_DEFAULT_STRATEGY, 8, false),
-                                   Member(Mixed(5000, 5), 6, Z_FIXED, 8, false)});
+    const ByteVector stream = Cat({rstest::ZlibMember(Mixed(20000, 3), {6, Z_DEFAULT_STRATEGY, 8, true, true}),
+                                   rstest::ZlibMember(Mixed(3000, 4), {0, Z_DEFAULT_STRATEGY, 8, false, true}),
+                                   rstest::ZlibMember(Mixed(5000, 5), {6, Z_FIXED, 8, false, true})});
     const size_t whole = static_cast<size_t>(ZlibLength(stream));
     for (size_t cut = 0; cut < stream.size(); cut += 13) {
         const ByteVector part(stream.begin(), stream.begin() + static_cast<long>(cut));
