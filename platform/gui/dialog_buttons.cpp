@@ -14,7 +14,7 @@ namespace {
 // where the Windows dialog manager pressed the default button.
 bool OpensItsListOnEnter(wxWindow* focus) {
     // A combo box is a wxChoice too on GTK; it has a text field.
-    return wxDynamicCast(focus, wxChoice) != nullptr && wxDynamicCast(focus, wxComboBox) == nullptr;
+    return dynamic_cast<wxChoice*>(focus) != nullptr && dynamic_cast<wxComboBox*>(focus) == nullptr;
 }
 
 void OnDialogCharHook(wxKeyEvent& event) {
@@ -25,8 +25,8 @@ void OnDialogCharHook(wxKeyEvent& event) {
     wxWindow* focus = wxWindow::FindFocus();
     if (!focus || !OpensItsListOnEnter(focus))
         return;
-    auto* top = wxDynamicCast(wxGetTopLevelParent(focus), wxTopLevelWindow);
-    auto* button = top ? wxDynamicCast(top->GetDefaultItem(), wxButton) : nullptr;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
     if (!button || !button->IsEnabled() || !button->IsShown())
         return;
     event.Skip(false);

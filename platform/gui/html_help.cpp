@@ -16,7 +16,7 @@ namespace {
 // The pages of a book control get their size only when GTK first allocates the book: until then
 // their controls keep the few pixels they were made with.
 void LayOutBookPages(wxWindow* window) {
-    if (auto* book = wxDynamicCast(window, wxBookCtrlBase)) {
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             book->GetPage(i)->SetSize(book->GetClientSize());
             book->GetPage(i)->Layout();

@@ -60,7 +60,7 @@ wxTopLevelWindow* TopLevelOf(Window xid) {
     if (!xid)
         return nullptr;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* top = wxDynamicCast(window, wxTopLevelWindow);
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
         if (top && top->IsShown() && XidOf(top) == xid)
             return top;
     }
