@@ -5,7 +5,10 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/spinctrl.h>
 #include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -17,13 +20,35 @@ bool OpensItsListOnEnter(wxWindow* focus) {
     return dynamic_cast<wxChoice*>(focus) != nullptr && dynamic_cast<wxComboBox*>(focus) == nullptr;
 }
 
+// The control the key went to. A drop-down list reached by Tab, or given the first focus by GTK,
+// holds the focus in its button, a part wx does not watch, so wx's own record of the focus is
+// empty then; the key event names the control whatever part of it has the focus.
+wxWindow* KeyWindow(const wxKeyEvent& event) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        return window;
+    return wxWindow::FindFocus();
+}
+
+// A spin control takes typed digits as its value only when it loses the focus or gets Enter
+// itself, and tells its dialog by its change event then; Enter presses the default button first.
+// Taking the text now sends that event before OK, as a click on OK (which takes the focus) does.
+void TakeTypedValue(wxWindow* focus) {
+    if (!dynamic_cast<wxSpinCtrl*>(focus) && !dynamic_cast<wxSpinCtrlDouble*>(focus))
+        return;
+    if (auto* spin = GTK_IS_SPIN_BUTTON(focus->GetHandle()) ? GTK_SPIN_BUTTON(focus->GetHandle()) : nullptr)
+        gtk_spin_button_update(spin);
+}
+
 void OnDialogCharHook(wxKeyEvent& event) {
     event.Skip();
     const int key = event.GetKeyCode();
     if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers())
         return;
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!focus || !OpensItsListOnEnter(focus))
+    wxWindow* focus = KeyWindow(event);
+    if (!focus)
+        return;
+    TakeTypedValue(focus);
+    if (!OpensItsListOnEnter(focus))
         return;
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(focus));
     auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;

@@ -1,11 +1,13 @@
-// Dialog buttons under a window manager, pressed from the keyboard: Enter in a dialog's field
-// presses its OK button whatever kind of field has the focus, once; fields that use Enter keep it.
+// Dialog buttons under a window manager, pressed from the keyboard: Enter in a dialog's field,
+// reached by Tab as a user does, presses its OK button whatever kind of field has the focus, once;
+// fields that use Enter keep it. A spin control's typed value reaches the dialog before OK does.
 #include "platform/gui/dialog_buttons.h"
 #include "support/modal_keys.h"
 #include "support/wait_until.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -17,11 +19,42 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
 
 namespace {
+
+// The widget that has the keyboard focus in the control's window, as GTK knows it: wx does not
+// see the focus arrive in a drop-down list reached by Tab.
+GtkWidget* FocusWidget(wxWindow* control) {
+    wxWindow* top = wxGetTopLevelParent(control);
+    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+}
+
+bool FocusIsIn(wxWindow* control) {
+    GtkWidget* focus = FocusWidget(control);
+    GtkWidget* widget = control->GetHandle();
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
+::testing::AssertionResult TabInto(wxWindow* control) {
+    wxUIActionSimulator keys;
+    for (int presses = 0; presses < 20; ++presses) {
+        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
+        GtkWidget* before = FocusWidget(control);
+        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
+        ::testing::AssertionResult moved =
+            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
+        if (!moved) return moved;
+    }
+    return ::testing::AssertionFailure() << "Tab does not reach the control";
+}
 
 const wxString kItems[] = {"one", "two"};
 
@@ -69,6 +102,7 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     const FieldRow& row = GetParam();
     wxDialog dialog(frame_, wxID_ANY, row.kind);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxTextCtrl(&dialog, wxID_ANY, "before"), 0, wxALL, 5);  // where Tab starts
     wxWindow* field = row.make(&dialog);
     sizer->Add(field, 0, wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -81,7 +115,7 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     auto* check = dynamic_cast<wxCheckBox*>(field);
 
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(rstest::FocusOn(field));
+        ASSERT_TRUE(TabInto(field));
         if (row.ends) {
             EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
         } else {
@@ -102,5 +136,71 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, EnterInAField, ::testing::ValuesIn(kFields),
                          [](const ::testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.kind); });
+
+using DialogKeys = rstest::MainWindowInFront<>;
+
+// GTK gives a dialog's first focus to its first field: a drop-down list there takes Enter as OK
+// as soon as the dialog is in front.
+TEST_F(DialogKeys, EnterOnAListWithTheFirstFocusPressesOk) {
+    wxDialog dialog(frame_, wxID_ANY, "first focus");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* list = new wxChoice(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, kItems);
+    list->SetSelection(0);
+    sizer->Add(list, 0, wxALL, 5);
+    sizer->Add(new wxTextCtrl(&dialog, wxID_ANY, "after"), 0, wxALL, 5);
+    sizer->Add(MakeLabelButton(&dialog, wxID_OK, "OK"), 0, wxALL, 5);
+    dialog.SetSizerAndFit(sizer);
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::PumpUntil([&] { return FocusIsIn(list); }, "the list has the first focus"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
+    });
+    EXPECT_EQ(rc, wxID_OK);
+}
+
+// How the user presses OK after typing into a spin control.
+struct PressRow {
+    const char* name;
+    std::function<::testing::AssertionResult(wxDialog&, wxButton*)> press;
+};
+
+void PrintTo(const PressRow& row, std::ostream* out) { *out << row.name; }
+
+const PressRow kPresses[] = {
+    {"Enter", [](wxDialog& d, wxButton*) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
+    {"Click",
+     [](wxDialog& d, wxButton* ok) {
+         wxUIActionSimulator mouse;
+         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+         mouse.MouseClick();
+         return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
+     }},
+};
+
+using TypedSpinValue = rstest::MainWindowInFront<::testing::TestWithParam<PressRow>>;
+
+// A dialog that takes a spin control's value from its change event has the typed value when OK
+// comes, by Enter as by a click.
+TEST_P(TypedSpinValue, ReachesTheDialogBeforeOk) {
+    wxDialog dialog(frame_, wxID_ANY, "spin");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* spin = new wxSpinCtrl(&dialog, wxID_ANY, "60", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 50, 90, 60);
+    sizer->Add(spin, 0, wxALL, 5);
+    wxButton* ok = MakeLabelButton(&dialog, wxID_OK, "OK");
+    sizer->Add(ok, 0, wxALL, 5);
+    dialog.SetSizerAndFit(sizer);
+    int taken = 60;
+    int atOk = 0;
+    spin->Bind(wxEVT_SPINCTRL, [&](wxSpinEvent& e) { taken = e.GetPosition(); });
+    dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { atOk = taken; e.Skip(); }, wxID_OK);
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::TypeInto(spin, "75"));
+        EXPECT_TRUE(GetParam().press(dialog, ok));
+    });
+    EXPECT_EQ(rc, wxID_OK);
+    EXPECT_EQ(atOk, 75);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, TypedSpinValue, ::testing::ValuesIn(kPresses),
+                         [](const ::testing::TestParamInfo<PressRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
