@@ -2,10 +2,14 @@
 // presses OK and the dialog gives what was chosen; Escape cancels; the statement-list tool, whose
 // "close" is no Cancel button, closes on Escape and shows every control whole, in a frame without
 // a resize handle along its bottom (a strip that reads as a control cut off), centred over the
-// main window wherever that lies.
+// main window wherever that lies. A width typed into Options > Ladder is the width OK takes, by
+// Enter as by a click.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
+#include "editor/ui/option_dlg.h"
 #include "editor/ui/stl80_dlg.h"
+#include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/dc_painter.h"
 #include "model/cpu_types.h"
 #include "support/layout_check.h"
 #include "support/modal_keys.h"
@@ -15,8 +19,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <functional>
@@ -137,5 +145,58 @@ TEST_P(StatementListToolPlacing, ComesUpCentredOverTheMainWindow) {
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, StatementListToolPlacing, ::testing::ValuesIn(kPlacings),
                          [](const ::testing::TestParamInfo<PlacingRow>& info) { return std::string(info.param.name); });
+
+// How the user presses OK once the width is typed.
+struct PressRow {
+    const char* name;
+    std::function<::testing::AssertionResult(wxDialog&)> press;
+};
+
+void PrintTo(const PressRow& row, std::ostream* out) { *out << row.name; }
+
+const PressRow kPresses[] = {
+    {"Enter", [](wxDialog& d) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
+    {"ClickOnOk",
+     [](wxDialog& d) {
+         wxWindow* ok = d.FindWindow(wxID_OK);
+         if (!ok) return ::testing::AssertionFailure() << "no OK button";
+         wxUIActionSimulator mouse;
+         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+         mouse.MouseClick();
+         return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
+     }},
+};
+
+class OptionsLadderWidth : public EditorDialogTest, public ::testing::WithParamInterface<PressRow> {
+protected:
+    void SetUp() override {
+        EditorDialogTest::SetUp();
+        kit_.RefreshSystemColours(LoadSystemColours());
+        SetDrawKit(&kit_);
+    }
+    void TearDown() override {
+        SetDrawKit(nullptr);
+        EditorDialogTest::TearDown();
+    }
+    CElemDrawUtil kit_;
+};
+
+TEST_P(OptionsLadderWidth, TypedWidthIsTheWidthOkTakes) {
+    COptionDlg dialog(frame_, wxID_ANY, "Options...");
+    auto* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);  // the Ladder page, as its tab shows it
+    wxSpinCtrl* width = dialog.GetLadderPage()->GetWidthSpin();
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        // The contact, the kind the page shows first: 50 to 90.
+        EXPECT_TRUE(rstest::TypeInto(width, "75"));
+        EXPECT_TRUE(GetParam().press(dialog));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_EQ(kit_.widths[0], 75);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, OptionsLadderWidth, ::testing::ValuesIn(kPresses),
+                         [](const ::testing::TestParamInfo<PressRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
