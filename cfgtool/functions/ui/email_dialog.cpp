@@ -15,6 +15,8 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_emailrecive, wxDialog);
 
 namespace {
@@ -59,6 +61,17 @@ bool dlg_emailrecive::Create(EmailToRecord* record, wxWindow* parent, wxWindowID
         }
         if (record_->triggerMode < trigger_->GetCount()) trigger_->SetSelection(record_->triggerMode);
         int lo = 0, hi = 0;
+        // GTK wants a wider time box for a range of longer numbers: the box keeps room for the
+        // longest range of any mode, so choosing that mode later finds it wide enough.
+        int widestLo = 0, widestHi = 0;
+        for (unsigned mode = 0; mode < trigger_->GetCount(); ++mode) {
+            editor_->TimeRange(static_cast<int>(mode), &lo, &hi);
+            widestLo = std::min(widestLo, lo);
+            widestHi = std::max(widestHi, hi);
+        }
+        time_->SetRange(widestLo, widestHi);
+        time_->InvalidateBestSize();
+        time_->SetMinSize(time_->GetBestSize());
         editor_->TimeRange(record_->triggerMode, &lo, &hi);
         time_->SetRange(lo, hi);
         time_->SetValue(record_->triggerTime);
