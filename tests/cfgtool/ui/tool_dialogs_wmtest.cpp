@@ -1,38 +1,35 @@
 // The configuration tool's dialogs under a window manager, opened by their commands and driven
 // from the keyboard: Enter in a field presses OK and the command takes what was typed or chosen;
-// Escape cancels and changes nothing.
+// Escape cancels and changes nothing. Enter on a drop-down list reached by Tab presses OK too, in
+// English and in Chinese.
 #include "tests/cfgtool/tool_window_fixture.h"
 
+#include "cfgtool/app_settings.h"
+#include "cfgtool/channels/ui/mbm_list.h"
+#include "cfgtool/functions/state_lists.h"
 #include "cfgtool/functions/ui/email_dialog.h"
+#include "cfgtool/value_parsers.h"
 #include "cfgtool/ui/report_list_ctrl.h"
 #include "link/ui/link_dialogs.h"
 #include "support/modal_keys.h"
 #include "support/screen_shot.h"
 #include "support/window_manager.h"
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
-class ToolDialogKeys;
-
-struct DialogRow {
-    const char* name;
-    std::function<void(ToolDialogKeys&)> prepare;     // what the user did before
-    std::function<void(ToolDialogKeys&)> open;        // the command that shows the dialog
-    std::function<void(wxDialog&)> enter;             // types or chooses, the focus left in a field
-    std::function<void(ToolDialogKeys&)> taken;       // checks what OK took
-    std::function<void(ToolDialogKeys&)> unchanged;   // checks that a cancel changed nothing
-};
-
-void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
-
-class ToolDialogKeys : public cfgwin::ToolWindowTest, public ::testing::WithParamInterface<DialogRow> {
+class ToolDialogTest : public cfgwin::ToolWindowTest {
 public:
     void SetUp() override {
         ASSERT_TRUE(rstest::UnderWindowManager());
@@ -44,12 +41,29 @@ public:
     using ToolWindowTest::NewConfiguration;
     using ToolWindowTest::Show;
     CRS232& Link() { return link; }
+    wxWindow* Frame() { return frame; }
 
     ReportListCtrl* Recipients() {
         WidgetsPage* page = Show(0x40000);
         return page ? dynamic_cast<ReportListCtrl*>(page->FindWindow(10041)) : nullptr;
     }
+
+    // The record the master command editor edits, as its list hands it a copy.
+    MbmCmdRecord command = NewMbmCommand();
 };
+
+struct DialogRow {
+    const char* name;
+    std::function<void(ToolDialogTest&)> prepare;     // what the user did before
+    std::function<void(ToolDialogTest&)> open;        // the command that shows the dialog
+    std::function<void(wxDialog&)> enter;             // types or chooses, the focus left in a field
+    std::function<void(ToolDialogTest&)> taken;       // checks what OK took
+    std::function<void(ToolDialogTest&)> unchanged;   // checks that a cancel changed nothing
+};
+
+void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
+
+class ToolDialogKeys : public ToolDialogTest, public ::testing::WithParamInterface<DialogRow> {};
 
 // Chooses the entry of a read-only combo box as a user does and leaves the focus in it.
 void Choose(wxComboBox* combo, const wxString& entry) {
@@ -65,25 +79,25 @@ void Choose(wxComboBox* combo, const wxString& entry) {
 }
 
 const DialogRow kDialogs[] = {
-    {"FileNew", nullptr, [](ToolDialogKeys& t) { t.Command(kToolNew); },
+    {"FileNew", nullptr, [](ToolDialogTest& t) { t.Command(kToolNew); },
      [](wxDialog& d) { Choose(static_cast<dlg_fileNew&>(d).MachineCombo(), "Tavik52"); },
-     [](ToolDialogKeys&) {
+     [](ToolDialogTest&) {
          ASSERT_NE(GetCurrentConfigDoc(), nullptr);
          EXPECT_EQ(GetCurrentConfigDoc()->GetMachineType(), "Tavik52");
      },
-     [](ToolDialogKeys&) { EXPECT_EQ(GetCurrentConfigDoc(), nullptr); }},
-    {"Options", nullptr, [](ToolDialogKeys& t) { t.Command(kToolOptions); },
+     [](ToolDialogTest&) { EXPECT_EQ(GetCurrentConfigDoc(), nullptr); }},
+    {"Options", nullptr, [](ToolDialogTest& t) { t.Command(kToolOptions); },
      [](wxDialog& d) {
          Choose(static_cast<qx5OptionsDialog&>(d).LanguageCombo(), LanguageText(kLanguageChinese));
      },
-     [](ToolDialogKeys&) { EXPECT_EQ(ReadStoredLanguage(), LanguageText(kLanguageChinese)); },
-     [](ToolDialogKeys&) { EXPECT_NE(ReadStoredLanguage(), LanguageText(kLanguageChinese)); }},
-    {"PcCommunicationSet", nullptr, [](ToolDialogKeys& t) { t.Command(kToolCommSettings); },
+     [](ToolDialogTest&) { EXPECT_EQ(ReadStoredLanguage(), LanguageText(kLanguageChinese)); },
+     [](ToolDialogTest&) { EXPECT_NE(ReadStoredLanguage(), LanguageText(kLanguageChinese)); }},
+    {"PcCommunicationSet", nullptr, [](ToolDialogTest& t) { t.Command(kToolCommSettings); },
      [](wxDialog& d) { EXPECT_TRUE(rstest::TypeInto(d.FindWindow(ID_COMSEL_IP), "127.0.0.7")); },
-     [](ToolDialogKeys& t) { EXPECT_EQ(t.Link().linkSettings.ipAddress, "127.0.0.7"); },
-     [](ToolDialogKeys& t) { EXPECT_EQ(t.Link().linkSettings.ipAddress, "127.0.0.1"); }},
-    {"EmailRecipient", [](ToolDialogKeys& t) { t.NewConfiguration("Tavik52"); },
-     [](ToolDialogKeys& t) {
+     [](ToolDialogTest& t) { EXPECT_EQ(t.Link().linkSettings.ipAddress, "127.0.0.7"); },
+     [](ToolDialogTest& t) { EXPECT_EQ(t.Link().linkSettings.ipAddress, "127.0.0.1"); }},
+    {"EmailRecipient", [](ToolDialogTest& t) { t.NewConfiguration("Tavik52"); },
+     [](ToolDialogTest& t) {
          ReportListCtrl* list = t.Recipients();
          ASSERT_NE(list, nullptr);
          list->RunCommand(6078);  // add
@@ -91,13 +105,13 @@ const DialogRow kDialogs[] = {
      [](wxDialog& d) {
          EXPECT_TRUE(rstest::TypeInto(static_cast<dlg_emailrecive&>(d).AddressBox(), "ops@example.org"));
      },
-     [](ToolDialogKeys& t) {
+     [](ToolDialogTest& t) {
          ReportListCtrl* list = t.Recipients();
          ASSERT_NE(list, nullptr);
          ASSERT_EQ(list->GetItemCount(), 1);
          EXPECT_EQ(list->GetItemText(0, 0), "ops@example.org");
      },
-     [](ToolDialogKeys& t) {
+     [](ToolDialogTest& t) {
          ReportListCtrl* list = t.Recipients();
          ASSERT_NE(list, nullptr);
          EXPECT_EQ(list->GetItemCount(), 0);
@@ -129,5 +143,132 @@ TEST_P(ToolDialogKeys, EscapeCancelsAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ToolDialogKeys, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
+
+// The widget with the keyboard focus in the control's window, as GTK knows it: wx does not see the
+// focus arrive in a drop-down list reached by Tab.
+GtkWidget* FocusWidget(wxWindow* control) {
+    wxWindow* top = wxGetTopLevelParent(control);
+    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+}
+
+bool FocusIsIn(wxWindow* control) {
+    GtkWidget* focus = FocusWidget(control);
+    GtkWidget* widget = control->GetHandle();
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
+::testing::AssertionResult TabInto(wxWindow* control) {
+    if (!control) return ::testing::AssertionFailure() << "no control to reach";
+    wxUIActionSimulator keys;
+    for (int presses = 0; presses < 40; ++presses) {
+        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
+        GtkWidget* before = FocusWidget(control);
+        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
+        ::testing::AssertionResult moved =
+            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
+        if (!moved) return moved;
+    }
+    return ::testing::AssertionFailure() << "Tab does not reach the control";
+}
+
+// Chooses an entry of the list as a user does (its selection event follows), then moves the
+// keyboard focus to the list with Tab; returns the entry's text.
+wxString ChooseThenTabInto(wxChoice* list, int index) {
+    if (!list || index < 0 || index >= static_cast<int>(list->GetCount())) {
+        ADD_FAILURE() << "no such entry " << index;
+        return wxString();
+    }
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_TRUE(TabInto(list));
+    return list->GetString(index);
+}
+
+struct ListRow {
+    const char* name;
+    std::function<void(ToolDialogTest&)> prepare;
+    std::function<void(ToolDialogTest&)> open;
+    std::function<wxString(wxDialog&)> choose;  // returns the entry chosen in the list
+    std::function<void(ToolDialogTest&, const wxString&)> taken;
+};
+
+void PrintTo(const ListRow& row, std::ostream* out) { *out << row.name; }
+
+const ListRow kLists[] = {
+    {"RecipientTrigger", [](ToolDialogTest& t) { t.NewConfiguration("Tavik52"); },
+     [](ToolDialogTest& t) {
+         ReportListCtrl* list = t.Recipients();
+         ASSERT_NE(list, nullptr);
+         list->RunCommand(kMailListAdd);
+     },
+     [](wxDialog& d) {
+         auto& editor = static_cast<dlg_emailrecive&>(d);
+         EXPECT_TRUE(rstest::TypeInto(editor.AddressBox(), "ops@example.org"));
+         wxChoice* trigger = editor.TriggerChoice();
+         return ChooseThenTabInto(trigger, static_cast<int>(trigger->GetCount()) - 1);
+     },
+     [](ToolDialogTest& t, const wxString& chosen) {
+         ReportListCtrl* list = t.Recipients();
+         ASSERT_NE(list, nullptr);
+         ASSERT_EQ(list->GetItemCount(), 1);
+         EXPECT_EQ(list->GetItemText(0, 0), "ops@example.org");
+         EXPECT_EQ(list->GetItemText(0, 2), chosen);
+     }},
+    {"MasterCommandFunction", nullptr,
+     [](ToolDialogTest& t) {
+         dlg_mbmcmd editor;
+         ASSERT_TRUE(editor.Create(&t.command, t.Frame()));
+         editor.ShowModal();
+     },
+     [](wxDialog& d) {
+         auto* function = dynamic_cast<wxChoice*>(d.FindWindow(kMbmFunctionId));
+         return ChooseThenTabInto(function, ModbusFunctionIndex(4));
+     },
+     [](ToolDialogTest& t, const wxString&) { EXPECT_EQ(t.command.function, 4); }},
+};
+
+struct LanguageRow {
+    int row;
+    const char* name;
+};
+
+void PrintTo(const LanguageRow& row, std::ostream* out) { *out << row.name; }
+
+const LanguageRow kLanguages[] = {{kLanguageEnglish, "English"}, {kLanguageChinese, "Chinese"}};
+
+class ListKeys : public ToolDialogTest, public ::testing::WithParamInterface<std::tuple<ListRow, LanguageRow>> {
+protected:
+    void SetUp() override {
+        ToolDialogTest::SetUp();
+        InstallToolTranslations(std::get<1>(GetParam()).row);
+    }
+    void TearDown() override {
+        ToolDialogTest::TearDown();
+        InstallToolTranslations(kLanguageEnglish);
+    }
+};
+
+TEST_P(ListKeys, EnterOnAListReachedByTabPressesOk) {
+    const ListRow& row = std::get<0>(GetParam());
+    if (row.prepare) row.prepare(*this);
+    wxString chosen;
+    EXPECT_TRUE(rstest::DriveNextModal([&] { row.open(*this); }, [&](wxDialog& d) {
+        chosen = row.choose(d);
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("cfgtool_list_keys_") + row.name + "_" +
+                                            std::get<1>(GetParam()).name + ".png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(d, WXK_RETURN));
+    }));
+    rstest::PumpEvents();
+    row.taken(*this, chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ListKeys, ::testing::Combine(::testing::ValuesIn(kLists), ::testing::ValuesIn(kLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<ListRow, LanguageRow>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
