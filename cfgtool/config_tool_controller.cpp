@@ -255,10 +255,7 @@ void ConfigToolController::Online() {
         ModbusRequest request;
         if (link_->BuildDeviceRequest(request, kReqRunStatus)) link_->SendRequest(request, 0);
     }
-    CvirtualPlc& plc = cfgtool::GetVirtualPlc();
-    view_.SetStatusState(plc.GetStateText());
-    view_.SetStatusCpu(plc.GetModelName());
-    view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
+    ShowDevice();
 }
 
 void ConfigToolController::GoOffline() {
@@ -269,6 +266,13 @@ void ConfigToolController::GoOffline() {
         link_->Stop();
     }
     view_.SetStatusState(Tr("offline"));
+}
+
+void ConfigToolController::ShowDevice() {
+    CvirtualPlc& plc = cfgtool::GetVirtualPlc();
+    view_.SetStatusState(plc.GetStateText());
+    view_.SetStatusCpu(plc.GetModelName());
+    view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
 }
 
 void ConfigToolController::ShowNoDevice() {
@@ -289,8 +293,9 @@ void ConfigToolController::OnLinkState(int value) {
         plc.SetStatusValid(false);
         ShowNoDevice();
     } else if (value == 1 && IsLinkOnline()) {
-        // A state read queued before going offline must not overwrite "offline".
-        view_.SetStatusState(plc.GetStateText());
+        // A state read queued before going offline must not overwrite "offline". One that comes
+        // after a silence brings back the model and identifier with the state.
+        ShowDevice();
     }
 }
 
@@ -301,9 +306,7 @@ void ConfigToolController::OnDeviceLinked(int value) {
         SetLinkOnline(true);
         view_.SetStatusOnline(true);
         view_.SetLinkToolTip(LinkDescription(true));
-        view_.SetStatusState(plc.GetStateText());
-        view_.SetStatusCpu(plc.GetModelName());
-        view_.SetStatusDeviceId("ID: " + plc.GetDeviceIdText());
+        ShowDevice();
     } else if (value == kLinkEventDown) {
         // The link went down by itself (a lost connection, a device gone during a transfer): the
         // device's model and identifier are no longer known.
@@ -311,6 +314,13 @@ void ConfigToolController::OnDeviceLinked(int value) {
         plc.SetOffline();
         view_.SetStatusOnline(false);
         view_.SetLinkToolTip(LinkDescription(false));
+        ShowNoDevice();
+    } else if (value == kLinkEventNoAnswer) {
+        // The device left a request unanswered: what it reported of itself no longer stands, though
+        // the link stays open. The polling thread's next read shows it again or takes the link
+        // down. Nothing to say when a run status came meanwhile or the link was taken offline.
+        if (!IsLinkOnline() || plc.IsStatusValid()) return;
+        wxLogWarning("%s", Tr("The device does not answer: offline."));
         ShowNoDevice();
     }
 }

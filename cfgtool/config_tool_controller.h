@@ -102,6 +102,8 @@ public:
     wxString LinkDescription(bool connected) const;
 
 private:
+    // The status bar with the connected device's state, model and identifier.
+    void ShowDevice();
     // The status bar without a device: "offline", no model, no identifier.
     void ShowNoDevice();
     // Asks about a modified document and closes it; false when it stays open.

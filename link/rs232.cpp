@@ -272,7 +272,7 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
 
 void CRS232::OnRequestDone(const ModbusRequest& request) {
     // Only a silence says the controller is gone; a garbled or refused reply came from it.
-    if (variant_ != LinkVariant::Ide || request.result != kLinkTimeout) return;
+    if (request.result != kLinkTimeout) return;
     IDeviceState* state = Host().GetDeviceState();
     if (state && state->MarkUnanswered()) Host().PostLinkEvent(LinkCommand(), kLinkEventNoAnswer, wxString());
 }

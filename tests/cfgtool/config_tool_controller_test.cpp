@@ -264,6 +264,71 @@ TEST_F(Commands, DeviceLostDuringWriteAllLeavesNoModelOrIdentifier) {
     EXPECT_EQ(view.statusId, "");
 }
 
+// A device that leaves a request unanswered is shown offline, without its model and identifier,
+// as soon as the link says so, and the log list says why; the link stays open. A second silence
+// says nothing more, and the next run status read shows the device again.
+TEST_F(Commands, UnansweredRequestShowsOfflineAndLogsItOnce) {
+    auto readState = [&] {
+        CLinkLock lock(link);
+        ModbusRequest r;
+        return link.BuildDeviceRequest(r, kReqRunStatus) && link.SendRequest(r, 0);
+    };
+    auto deliverNoAnswers = [&] {
+        int n = 0;
+        for (const auto& e : host.events)
+            if (e == std::make_pair(int(kCmdLinkStateConfig), int(kLinkEventNoAnswer))) {
+                controller->OnDeviceLinked(e.second);
+                ++n;
+            }
+        host.events.clear();
+        return n;
+    };
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    ASSERT_EQ(view.statusCpu, "QX5-28");
+    host.events.clear();
+    log.lines.clear();
+
+    sim.InjectFault({SimFaultKind::Silence, -1, -1});
+    EXPECT_FALSE(readState());
+    EXPECT_FALSE(readState());
+    EXPECT_EQ(deliverNoAnswers(), 1);
+    EXPECT_TRUE(link.IsLinked());
+    EXPECT_TRUE(IsLinkOnline());
+    EXPECT_TRUE(view.statusOnline);
+    EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    EXPECT_EQ(view.statusId, "");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "The device does not answer: offline.");
+
+    sim.ClearFaults();
+    ASSERT_TRUE(readState());
+    controller->OnLinkState(1);  // the polling thread's notice of the read
+    EXPECT_TRUE(view.statusState.Contains("12.3ms")) << view.statusState;
+    EXPECT_EQ(view.statusCpu, "QX5-28");
+    EXPECT_EQ(view.statusId, "ID: 000102030405060708090A0B");
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// The link's notice of a silence comes through the window's queue: by the time it is handled the
+// device may have answered again, or the user may have gone offline. Neither is a silence to show.
+TEST_F(Commands, LateNoticeOfASilenceChangesNothing) {
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    const wxString shown = view.statusState;
+    ASSERT_TRUE(shown.Contains("12.3ms")) << shown;
+    log.lines.clear();
+    controller->OnDeviceLinked(kLinkEventNoAnswer);  // the run status is still valid
+    EXPECT_EQ(view.statusState, shown);
+    EXPECT_EQ(view.statusCpu, "QX5-28");
+    controller->Offline();
+    view.statusCpu = "x";
+    controller->OnDeviceLinked(kLinkEventNoAnswer);
+    EXPECT_EQ(view.statusCpu, "x");
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(Commands, UnlistedDeviceTypeOpensNoUpload) {
     rtu.With([](SimRtuState& s) { return s.typeName = "../Tavik52", 0; });
     sim.ClearLog();

@@ -535,7 +535,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The quiet is owed by the device that failed: a link opened on another port right after the
-// failure sends at once.
+// failure sends at once. The wait runs from the failure, so it is timed from there: carried to the
+// other port it would hold the request until the time-out had passed since the failure, whatever
+// the reopen took.
 TEST(LateReplyAcrossReopen, AnotherDeviceDoesNotWait) {
     constexpr int kTimeoutMs = 1500;
     RawPeerLink failed;
@@ -543,6 +545,7 @@ TEST(LateReplyAcrossReopen, AnotherDeviceDoesNotWait) {
     std::thread silent([&] { failed.ReadRequest(); });
     ModbusRequest first = ReadHolding(1, 0, 1);
     EXPECT_FALSE(failed.bus.SendRequest(first, 0));
+    const auto failedAt = std::chrono::steady_clock::now();
     silent.join();
     failed.bus.Stop();
 
@@ -555,13 +558,13 @@ TEST(LateReplyAcrossReopen, AnotherDeviceDoesNotWait) {
         Bytes q = other.ReadRequest();
         if (!q.empty()) other.Send(other.Frame(q, {3, 2, 0xBE, 0xEF}));
     });
-    const auto t0 = std::chrono::steady_clock::now();
     ModbusRequest second = ReadHolding(1, 1, 1);
     EXPECT_TRUE(failed.bus.SendRequest(second, 0)) << int(second.result);
-    const int64_t ms = MsSince(t0);
+    const int64_t ms = MsSince(failedAt);
     device.join();
     EXPECT_EQ(failed.bus.Received(), (Bytes{0xBE, 0xEF}));
-    EXPECT_LT(ms, kTimeoutMs);
+    RecordProperty("answered_after_failure_ms", static_cast<int>(ms));
+    EXPECT_LT(ms, kTimeoutMs / 2);
     failed.bus.Stop();
 }
 
