@@ -4,12 +4,19 @@
 
 #include <wx/string.h>
 
-// Starts the default application for path; false when no opener could be started (whether the
-// opener then finds an application is not known here).
-bool ShellOpen(const wxString& path);
+#include <functional>
+
+// Called when the opener has ended without opening the document: with its exit status (xdg-open's
+// 3 when no tool for the desktop is found, 4 when no application could open it), on a thread of the
+// opener's own. A window posts it to its own thread.
+using ShellOpenFailed = std::function<void(int status)>;
+
+// Starts the default application for path; false when no opener could be started. Once started,
+// the opener's end is watched without waiting for it: a failure it reports comes to onFailed.
+bool ShellOpen(const wxString& path, ShellOpenFailed onFailed = ShellOpenFailed());
 
 // Tests replace the opener so that nothing is started; null restores xdg-open. Returns the
-// previous opener.
+// previous opener. A replaced opener reports only whether it started.
 using ShellOpenFunction = bool (*)(const wxString& path);
 ShellOpenFunction SetShellOpenFunction(ShellOpenFunction opener);
 

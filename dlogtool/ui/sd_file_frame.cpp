@@ -26,6 +26,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -100,12 +101,19 @@ const sdfilefram::Actions& sdfilefram::GetActions() {
 
 sdfilefram* sdfilefram::current_ = nullptr;
 
+struct sdfilefram::OpenerNotice {
+    std::mutex lock;
+    sdfilefram* window = nullptr;
+};
+
 sdfilefram::sdfilefram(wxWindow* parent, long style, wxWindow** slot)
     : wxFrame(parent, wxID_ANY, Tr("sdfilefram"), wxDefaultPosition, wxDefaultSize, style),
       timer_(this),
       slot_(slot) {
     if (slot_) *slot_ = this;
     current_ = this;
+    openerNotice_ = std::make_shared<OpenerNotice>();
+    openerNotice_->window = this;
     // Menu and update events stop here: the opener's rules for the same ids are not ours.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     Bind(wxEVT_MENU, &sdfilefram::OnMenu, this);
@@ -120,6 +128,10 @@ sdfilefram::sdfilefram(wxWindow* parent, long style, wxWindow** slot)
 }
 
 sdfilefram::~sdfilefram() {
+    {
+        std::lock_guard<std::mutex> guard(openerNotice_->lock);
+        openerNotice_->window = nullptr;
+    }
     StopExport();
     if (table_) delete table_;  // saves its edits while the tables are still there
     TheDlogTool().ResetViewerState();
@@ -413,7 +425,13 @@ void sdfilefram::OnUserManual(const wxCommandEvent&) {
         UserPrompt().ShowError(wxString::Format(Tr("The user manual %s is not installed."), path), GetTitle());
         return;
     }
-    if (!ShellOpen(path)) {
+    const std::shared_ptr<OpenerNotice> notice = openerNotice_;
+    const auto failed = [notice, path](int status) {
+        std::lock_guard<std::mutex> guard(notice->lock);
+        if (sdfilefram* window = notice->window)
+            window->CallAfter([window, path, status] { window->OnManualNotOpened(path, status); });
+    };
+    if (!ShellOpen(path, failed)) {
         UserPrompt().ShowError(wxString::Format(Tr("No program could be started to open %s."), path), GetTitle());
         return;
     }
@@ -421,6 +439,15 @@ void sdfilefram::OnUserManual(const wxCommandEvent&) {
     message_->SetValue(wxString::Format(
         Tr("The user manual %s was handed to the desktop's PDF viewer; if no viewer opens, open the file by hand."),
         path));
+}
+
+void sdfilefram::OnManualNotOpened(const wxString& path, int status) {
+    const wxString text = wxString::Format(
+        Tr("The desktop could not open the user manual %s: xdg-open ended with status %d. Install a PDF viewer or "
+           "open the file by hand."),
+        path, status);
+    message_->SetValue(text);
+    UserPrompt().ShowError(text, GetTitle());
 }
 
 void sdfilefram::OnAbout(const wxCommandEvent&) {

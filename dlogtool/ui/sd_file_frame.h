@@ -105,6 +105,8 @@ private:
     void OnFormatTable(const wxCommandEvent& event);
     void OnParserTest(const wxCommandEvent& event);
     void OnUserManual(const wxCommandEvent& event);
+    // The manual's opener ended without opening it (on this window's thread).
+    void OnManualNotOpened(const wxString& path, int status);
     void OnAbout(const wxCommandEvent& event);
     void OnRead(wxCommandEvent& event);
     void RecentrePageSpin();
@@ -137,6 +139,9 @@ private:
     BugsGridFrame* table_ = nullptr;
     wxProgressDialog* progress_ = nullptr;
     std::unique_ptr<ExcelThread> worker_;
+    // Lets the opener's thread queue its report to this window while the window exists.
+    struct OpenerNotice;
+    std::shared_ptr<OpenerNotice> openerNotice_;
 
     static sdfilefram* current_;
 

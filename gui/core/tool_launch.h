@@ -10,7 +10,8 @@
 wxString GetConfigToolPath(const wxString& programFolder);
 
 // Starts the configuration tool by full path, asynchronously, without a shell and without
-// arguments. False when it does not exist or could not be started.
+// arguments, in a session of its own: a Ctrl+C in the terminal that started this program does not
+// end it with its unsaved configuration. False when it does not exist or could not be started.
 bool LaunchConfigTool(const wxString& programFolder);
 
 // The diagnostics lines for the compile page: two empty lines, the working folder, the system

@@ -25,7 +25,10 @@
 #include <wx/filename.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +96,38 @@ wxString StalePackLines(const std::vector<wxString>& removed, const std::vector<
     return lines;
 }
 
+// The raw files of a memory map, in the order an export writes them.
+const char* const kRawFiles[] = {"MenMapMake_Parm.Bin", "MenMapMake_ParmINV.Bin", "MenMapMake_PrgAndSrc.Bin",
+                                 "MenMapMake_PrgAndSrcINV.Bin"};
+constexpr size_t kRawFileCount = sizeof kRawFiles / sizeof kRawFiles[0];
+
+// What a raw write that stopped at the file failed left in the folder: the files written before it
+// are this export's, and those after it that are there still hold what an earlier export wrote, so
+// parameters and program of two exports may stand side by side.
+wxString RawWriteFailure(const wxString& folder, size_t failed) {
+    std::vector<wxString> written, earlier;
+    for (size_t i = 0; i < kRawFileCount; ++i) {
+        if (i < failed)
+            written.push_back(kRawFiles[i]);
+        else if (wxFileName::FileExists(wxFileName(folder, kRawFiles[i]).GetFullPath()))
+            earlier.push_back(kRawFiles[i]);
+    }
+    const wxString name = kRawFiles[failed];
+    wxString text = wxString::Format(U8("Could not write the file %s into the folder %s: the export stopped "
+                                        "there.\n无法将文件 %s 写入文件夹 %s，导出在此中止。"),
+                                     name, folder, name, folder);
+    if (!written.empty())
+        text << "\n"
+             << wxString::Format(U8("Written by this export: %s\n本次导出已写入：%s"), JoinNames(written),
+                                 JoinNames(written));
+    if (!earlier.empty())
+        text << "\n"
+             << wxString::Format(U8("Left from an earlier export, not written by this one, do not use them: %s\n"
+                                    "以下文件是以前导出留下的，不是本次导出写入的，请勿使用：%s"),
+                                 JoinNames(earlier), JoinNames(earlier));
+    return text;
+}
+
 }  // namespace
 
 const std::vector<wxString>& FirmwareImageFiles() {
@@ -113,11 +148,18 @@ std::vector<wxString> MemoryMapPackPaths(const wxString& projectPath, const wxSt
 
 void RemoveStalePacks(const std::vector<wxString>& packs, std::vector<wxString>* removed, std::vector<wxString>* kept) {
     for (const wxString& path : packs) {
-        if (!wxFileName::FileExists(path))
-            continue;
-        // Plain unlink: a failure is told in the export's own message, not by the log.
         const wxCharBuffer name = path.fn_str();
-        if (name.data() != nullptr && std::remove(name.data()) == 0)
+        if (name.data() == nullptr)
+            continue;
+        // Whatever is in a pack's place counts, not only a file: a folder or a link there is no
+        // pack of this export either.
+        struct stat entry;
+        if (lstat(name.data(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            continue;
+        // Unlinked, never taken as a folder and emptied: a folder in a pack's place may hold the
+        // user's files, and is named as not removed. A failure is told in the export's own
+        // message, not by the log.
+        if (unlink(name.data()) == 0)
             removed->push_back(path);
         else
             kept->push_back(path);
@@ -451,17 +493,16 @@ bool ProjectCommands::ExportMemoryMap() {
     ByteVector programAndSource = ArrayBytes(GetProgramImage());
     const ByteVector& source = GetSourceImage();
     programAndSource.insert(programAndSource.end(), source.begin(), source.end());
-    const bool ok = WriteRaw(folder, "MenMapMake_Parm.Bin", parameters) &&
-                    WriteRaw(folder, "MenMapMake_ParmINV.Bin", SwapWords(parameters)) &&
-                    WriteRaw(folder, "MenMapMake_PrgAndSrc.Bin", programAndSource) &&
-                    WriteRaw(folder, "MenMapMake_PrgAndSrcINV.Bin", SwapWords(programAndSource));
-    if (!ok) {
+    const ByteVector raw[kRawFileCount] = {parameters, SwapWords(parameters), programAndSource,
+                                           SwapWords(programAndSource)};
+    size_t written = 0;
+    while (written < kRawFileCount && WriteRaw(folder, kRawFiles[written], raw[written]))
+        ++written;
+    if (written < kRawFileCount) {
         // No pack of an earlier export stays beside raw files of this one.
         std::vector<wxString> removed, kept;
         RemoveStalePacks(MemoryMapPackPaths(doc->GetPath(), folder), &removed, &kept);
-        host_.ReportError(
-            wxString::Format(U8("Could not write the files into the folder %s\n无法写入文件夹 %s"), folder, folder) +
-            StalePackLines(removed, kept));
+        host_.ReportError(RawWriteFailure(folder, written) + StalePackLines(removed, kept));
         return false;
     }
     const MemoryMapPacks packs = WriteMemoryMapPacks(doc->GetPath(), folder, programAndSource, parameters,

@@ -42,7 +42,8 @@ const std::vector<wxString>& FirmwareImageFiles();
 // The project's packs in the folder, in the order an export writes them (the project's pack, then
 // the three ROM packs); empty when the project path names no pack.
 std::vector<wxString> MemoryMapPackPaths(const wxString& projectPath, const wxString& folder);
-// Removes those of the packs that are there, into removed or, when that fails, kept.
+// Removes whatever is in the packs' places, into removed or, when that fails, kept (a folder there
+// is never emptied: it is kept).
 void RemoveStalePacks(const std::vector<wxString>& packs, std::vector<wxString>* removed, std::vector<wxString>* kept);
 MemoryMapPacks WriteMemoryMapPacks(const wxString& projectPath, const wxString& folder,
                                    const ByteVector& programAndSource, const ByteVector& parameters,

@@ -4,6 +4,7 @@
 #include "gui/core/tool_launch.h"
 
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <wx/tokenzr.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 TEST(BuiltinTexts, VersionKeepsItsTrailingBlank) {
     EXPECT_EQ(GetProductVersion(), "Ver1.04 ");
@@ -101,6 +105,21 @@ TEST(ToolLaunch, AToolThatCannotRunIsReported) {
     ASSERT_TRUE(rstest::WriteBytes(dir.File("Tavik52Config"), {0x7F, 'E', 'L', 'F', 2, 1, 1, 0}));
     ASSERT_EQ(0, chmod(dir.File("Tavik52Config").c_str(), 0755));
     EXPECT_FALSE(LaunchConfigTool(dir.path()));
+}
+
+// A Ctrl+C in the terminal that started us reaches our session's foreground group, not the
+// configuration tool, which may hold an unsaved configuration.
+TEST(ToolLaunch, TheConfigToolRunsInASessionOfItsOwn) {
+    rstest::TempDir dir;
+    const std::string tool = dir.File("Tavik52Config"), seen = dir.File("session");
+    std::ofstream(tool) << "#!/bin/sh\nsed 's/.*) //' /proc/$$/stat | cut -d' ' -f4 > '" << seen << ".part'\nmv '"
+                        << seen << ".part' '" << seen << "'\n";
+    ASSERT_EQ(0, chmod(tool.c_str(), 0755));
+    ASSERT_TRUE(LaunchConfigTool(dir.path()));
+    ASSERT_TRUE(rstest::WaitUntil([&] { return wxFileName::FileExists(wxString(seen)); }, "the tool records its session"));
+    long session = 0;
+    ASSERT_TRUE(std::ifstream(seen) >> session);
+    EXPECT_NE(session, static_cast<long>(getsid(0)));
 }
 
 TEST(ToolLaunch, DiagnosticsChangeNoFolder) {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -497,6 +498,99 @@ TEST_F(ProjectCommandsTest, MemoryMapExportLeavesNoOldRomPackWhereAWriteFails) {
     for (const char* rom : kRomPacks)
         EXPECT_TRUE(host.errors[0].Contains(rom)) << host.errors[0];
     EXPECT_TRUE(host.errors[0].Contains("Removed the old image packs")) << host.errors[0];
+    SetProgramFolderOverride(wxString());
+}
+
+// A pack of an earlier export that cannot be removed (a folder in its place, which no one, root
+// included, removes by unlinking) fails the export, and the message names it; the folder and what
+// it holds stay.
+TEST_F(ProjectCommandsTest, MemoryMapExportFailsOnAnOldPackItCannotRemove) {
+    ASSERT_TRUE(commands.OpenProject(SavedProject("map.rgx")));
+    rstest::TempDir out, program;
+    SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+    for (const wxString& name : FirmwareImageFiles())
+        WriteFirmware(program, name, 1);
+    host.folder = wxString::FromUTF8(out.path());
+    ASSERT_TRUE(commands.ExportMemoryMap());
+    const std::string rom = out.File("Rom_map.rom");
+    ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(rom)));
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(rom)));
+    ASSERT_TRUE(rstest::WriteBytes(rom + "/kept.txt", {'k'}));
+
+    ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(program.File("PlcKernel.image"))));  // no ROM pack this time
+    host.errors.clear();
+    host.warnings.clear();
+    EXPECT_FALSE(commands.ExportMemoryMap());
+    ASSERT_EQ(host.errors.size(), 1u);
+    const wxString& error = host.errors[0];
+    EXPECT_TRUE(error.Contains(U8("Could not remove the old image packs ") + wxString::FromUTF8(rom) + ":")) << error;
+    EXPECT_TRUE(error.Contains(U8("无法删除旧映像包 ") + wxString::FromUTF8(rom))) << error;
+    EXPECT_TRUE(error.Contains("Removed the old image packs that this export could not make: Rom_Firmware.rom, "
+                               "Rom_map_Merged.rom"))
+        << error;
+    EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File("Rom_Firmware.rom"))));
+    EXPECT_EQ(rstest::ReadBytes(rom + "/kept.txt"), std::vector<uint8_t>{'k'}) << "the folder was emptied";
+    SetProgramFolderOverride(wxString());
+}
+
+// A raw file that cannot be replaced stops the export with a message that says which files this
+// export wrote and which still hold an earlier export's content, in both languages; the project's
+// pack of the earlier export goes.
+TEST_F(ProjectCommandsTest, MemoryMapExportNamesTheRawFilesLeftFromAnEarlierExport) {
+    ASSERT_TRUE(commands.OpenProject(SavedProject("map.rgx")));
+    struct Case {
+        const char* what;
+        bool programFileIsAFolder;  // else the program file is too large to be written
+        const char* leftFromEarlier;
+    };
+    const Case cases[] = {
+        {"the program files outgrow the disk", false, "MenMapMake_PrgAndSrc.Bin, MenMapMake_PrgAndSrcINV.Bin"},
+        {"a folder stands in the program file's place", true, "MenMapMake_PrgAndSrcINV.Bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rstest::TempDir out, program;
+        SetProgramFolderOverride(wxString::FromUTF8(program.path()));
+        host.folder = wxString::FromUTF8(out.path());
+        ChangeProgram(*host.doc, "I0.1");
+        ASSERT_TRUE(commands.ExportMemoryMap());
+        const auto earlierParm = rstest::ReadBytes(out.File("MenMapMake_Parm.Bin"));
+        const auto earlierInv = rstest::ReadBytes(out.File("MenMapMake_PrgAndSrcINV.Bin"));
+        ASSERT_GT(rstest::ReadBytes(out.File("MenMapMake_PrgAndSrc.Bin")).size(), earlierParm.size());
+        ASSERT_TRUE(wxFileName::FileExists(wxString::FromUTF8(out.File("Plc_map.image"))));
+
+        ChangeProgram(*host.doc, "I0.2");
+        if (c.programFileIsAFolder) {
+            ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(out.File("MenMapMake_PrgAndSrc.Bin"))));
+            ASSERT_TRUE(wxMkdir(wxString::FromUTF8(out.File("MenMapMake_PrgAndSrc.Bin"))));
+        }
+        host.errors.clear();
+        {
+            // Else the parameter files fit, the program files do not.
+            std::unique_ptr<rstest::ScopedFileSizeLimit> full;
+            if (!c.programFileIsAFolder)
+                full.reset(new rstest::ScopedFileSizeLimit(earlierParm.size()));
+            EXPECT_FALSE(commands.ExportMemoryMap());
+        }
+        ASSERT_EQ(host.errors.size(), 1u);
+        const wxString& error = host.errors[0];
+        const wxString folder = wxString::FromUTF8(out.path());
+        EXPECT_TRUE(error.StartsWith("Could not write the file MenMapMake_PrgAndSrc.Bin into the folder " + folder +
+                                     ": the export stopped there.\n" +
+                                     U8("无法将文件 MenMapMake_PrgAndSrc.Bin 写入文件夹 ") + folder))
+            << error;
+        EXPECT_TRUE(error.Contains("\nWritten by this export: MenMapMake_Parm.Bin, MenMapMake_ParmINV.Bin\n" +
+                                   U8("本次导出已写入：MenMapMake_Parm.Bin, MenMapMake_ParmINV.Bin")))
+            << error;
+        EXPECT_TRUE(error.Contains(wxString("\nLeft from an earlier export, not written by this one, do not use them: ") +
+                                   c.leftFromEarlier + "\n" +
+                                   U8("以下文件是以前导出留下的，不是本次导出写入的，请勿使用：") + c.leftFromEarlier))
+            << error;
+        EXPECT_TRUE(error.Contains("Removed the old image packs that this export could not make: Plc_map.image"))
+            << error;
+        EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(out.File("Plc_map.image"))));
+        EXPECT_EQ(rstest::ReadBytes(out.File("MenMapMake_PrgAndSrcINV.Bin")), earlierInv) << "kept as it was";
+    }
     SetProgramFolderOverride(wxString());
 }
 

@@ -1,5 +1,6 @@
 // Starting a program: what cannot run is reported at once, a program that runs is not waited for,
-// gets its arguments whole and none of this process's descriptors.
+// gets its arguments whole and none of this process's descriptors, and runs in a session of its
+// own; a watched program's end is reported.
 #include "platform/process_launch.h"
 
 #include "support/test_support.h"
@@ -11,7 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -55,7 +61,10 @@ TEST(ProcessLaunch, WhatCannotRunIsReportedAtOnce) {
         {"a folder", {W(dir.path())}},
         {"a file that is no program", {W(junk)}},
     };
-    for (const Case& c : cases) EXPECT_FALSE(StartProgram(c.args)) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(StartProgram(c.args)) << c.what;
+        EXPECT_FALSE(StartWatchedProgram(c.args, ProgramEnded())) << c.what << " (watched)";
+    }
 }
 
 // The program still runs when the call returns: it waits for a release that only comes after.
@@ -97,4 +106,69 @@ TEST(ProcessLaunch, TheProgramGetsNoneOfOurDescriptors) {
         EXPECT_NE("200", fd) << "our descriptor was handed over";
     }
     EXPECT_TRUE(any);
+}
+
+namespace {
+
+// The session and process group of the script's own process, after its name in /proc.
+const char kRecordSession[] = "sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3,4 > \"$1.part\"\nmv \"$1.part\" \"$1\"\n";
+
+}  // namespace
+
+// A Ctrl+C or hang-up from the terminal that started us reaches our session's foreground group;
+// a started program is in neither, so it keeps running (and its unsaved work).
+TEST(ProcessLaunch, TheProgramRunsInASessionOfItsOwn) {
+    rstest::TempDir dir;
+    const std::string program = dir.File("session");
+    Script(program, kRecordSession);
+    struct Case {
+        const char* what;
+        std::function<bool(const std::vector<wxString>&)> start;
+    };
+    const Case cases[] = {
+        {"detached", [](const std::vector<wxString>& args) { return StartProgram(args); }},
+        {"watched", [](const std::vector<wxString>& args) { return StartWatchedProgram(args, ProgramEnded()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string seen = dir.File(std::string("seen-") + c.what);
+        ASSERT_TRUE(c.start({W(program), W(seen)}));
+        ASSERT_TRUE(rstest::WaitUntil([&] { return Exists(seen); }, "the program records its session"));
+        std::istringstream ids(Read(seen));
+        long group = 0, session = 0;
+        ASSERT_TRUE(ids >> group >> session) << Read(seen);
+        EXPECT_NE(session, static_cast<long>(getsid(0)));
+        EXPECT_NE(group, static_cast<long>(getpgrp()));
+        EXPECT_EQ(group, session) << "the program leads its own session";
+    }
+}
+
+// An opener hands its work on and ends; how it ended comes back on another thread, without the
+// call waiting for it.
+TEST(ProcessLaunch, AWatchedProgramsEndIsReportedWithoutWaiting) {
+    rstest::TempDir dir;
+    const std::string program = dir.File("ends"), release = dir.File("release");
+    Script(program, "i=0\nwhile [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n" +
+                        "case \"$1\" in kill) kill -TERM $$;; esac\nexit \"$1\"\n");
+    struct Case {
+        const char* what;
+        const char* arg;
+        int status;
+    };
+    const Case cases[] = {
+        {"success", "0", 0},
+        {"no application found", "3", 3},
+        {"ended by a signal", "kill", 128 + SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(release.c_str());
+        // Shared with the watching thread, which may outlive a failed wait.
+        const auto ended = std::make_shared<std::atomic<int>>(-1);
+        ASSERT_TRUE(StartWatchedProgram({W(program), c.arg}, [ended](int status) { ended->store(status); }));
+        EXPECT_EQ(-1, ended->load()) << "the program ended before it was released";
+        std::ofstream(release) << "go";
+        ASSERT_TRUE(rstest::WaitUntil([&] { return ended->load() >= 0; }, "the end is reported"));
+        EXPECT_EQ(c.status, ended->load());
+    }
 }

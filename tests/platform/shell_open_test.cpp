@@ -1,5 +1,5 @@
 // Shell open through its opener program: the path reaches it as its one argument, and an opener
-// that cannot be started is reported instead of taken for started.
+// that cannot be started, or that ends with a failure, is reported instead of taken for success.
 #include "platform/shell_open.h"
 
 #include "support/test_support.h"
@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -41,4 +43,18 @@ TEST_F(ShellOpenTest, TheOpenerGetsThePathAsItsOneArgument) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ("1|" + manual, text.str());
+}
+
+// xdg-open starts but finds no viewer (it ends with 3 or 4): that is reported too, not taken for
+// an opened document.
+TEST_F(ShellOpenTest, AnOpenerThatEndsWithAFailureIsReported) {
+    const std::string opener = dir.File("opener");
+    std::ofstream(opener) << "#!/bin/sh\nexit 4\n";
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    SetShellOpenProgram(wxString::FromUTF8(opener));
+    // Shared with the opener's thread, which may outlive a failed wait.
+    const auto status = std::make_shared<std::atomic<int>>(-1);
+    ASSERT_TRUE(ShellOpen(wxString::FromUTF8(dir.File("manual.pdf")), [status](int ended) { status->store(ended); }));
+    ASSERT_TRUE(rstest::WaitUntil([&] { return status->load() >= 0; }, "the opener's failure is reported"));
+    EXPECT_EQ(4, status->load());
 }

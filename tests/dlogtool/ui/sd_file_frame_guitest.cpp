@@ -40,8 +40,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -738,6 +740,58 @@ TEST_F(DataLogWindows, UserManualReportsAnOpenerThatCannotStart) {
     ASSERT_EQ(Errors(), 1u);
     EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
     EXPECT_FALSE(Text(sdfilefram::ID_MESSAGE).Contains("handed to"));
+}
+
+
+// xdg-open starts but finds no viewer for the manual and ends with a failure: the tool no longer
+// says the manual was handed over, but what happened, in the user's language; a viewer closed
+// before its opener ends hears nothing of it.
+TEST_F(DataLogWindows, UserManualReportsAnOpenerThatFindsNoViewer) {
+    std::filesystem::create_directories(program_->path() + "/help");
+    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
+    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+    const std::string opener = dir_.File("xdg-open"), release = dir_.File("release"), done = dir_.File("done");
+    // Ends with xdg-open's "no application" once released; says when it is about to end.
+    std::ofstream(opener) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << release
+                          << "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\ntouch '" << done << "'\nexit 3\n";
+    ASSERT_EQ(0, chmod(opener.c_str(), 0755));
+    ShellOpenFunction previous = SetShellOpenFunction(nullptr);
+    const wxString previousProgram = SetShellOpenProgram(W(opener));
+    struct Restore {
+        ShellOpenFunction function;
+        wxString program;
+        ~Restore() {
+            SetShellOpenProgram(program);
+            SetShellOpenFunction(function);
+        }
+    } restore{previous, previousProgram};
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    viewer_->Close(true);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
+    viewer_ = ShowDataLogTool(nullptr);
+
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    EXPECT_TRUE(Text(sdfilefram::ID_MESSAGE).Contains(U8("已交给桌面的PDF阅读器"))) << "the opener runs";
+    EXPECT_EQ(Errors(), 0u);
+    std::ofstream(release) << "go";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return Errors() == 1; }, "the opener's failure is reported"));
+    const wxString said = U8("桌面无法打开用户手册") + W(manual) + U8("：xdg-open以状态3结束。请安装PDF阅读器或手动打开该文件。");
+    EXPECT_EQ(prompt_.shown.back().text, said);
+    EXPECT_EQ(Text(sdfilefram::ID_MESSAGE), said) << "the message field no longer says it was handed over";
+    EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_manual_not_opened_zh.png"));
+
+    // Opened again, and the viewer closed before the opener ends.
+    remove(release.c_str());
+    remove(done.c_str());
+    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    viewer_->Close(true);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
+    viewer_ = nullptr;
+    std::ofstream(release) << "go";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return access(done.c_str(), F_OK) == 0; }, "the opener ends"));
+    rstest::PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(Errors(), 1u) << "a closed viewer reported the opener's end";
 }
 
 }  // namespace
