@@ -148,6 +148,7 @@ bool CLadderApp::OnInit() {
         }
 
         wxHelpProvider::Set(new wxHelpControllerHelpProvider(nullptr));
+        frame->GetHelp().KeepPlaceIn(CHtmlHelp::PlacePath(settingsFolder_));
         if (!frame->GetHelp().Initialize(CHtmlHelp::BookPath(GetAppDir()), frame))
             wxLogError("Cannot initialize the MS HTML Help system.");
         if (wxHelpControllerBase* controller = frame->GetHelp().GetController())

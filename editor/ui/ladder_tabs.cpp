@@ -187,10 +187,8 @@ wxBEGIN_EVENT_TABLE(CLadderWorkTabFram, CChildFrame)
     EVT_UPDATE_UI_RANGE(CMD_CUT, CMD_PASTE, CLadderWorkTabFram::OnUpdateClipboard)
     EVT_MENU(CMD_FIND, CLadderWorkTabFram::OnFind)
     EVT_MENU(CMD_REPLACE, CLadderWorkTabFram::OnFind)
-    EVT_MENU(CMD_GOTO, CLadderWorkTabFram::OnConsume)
     EVT_UPDATE_UI(CMD_FIND, CLadderWorkTabFram::OnConsumeUpdate)
     EVT_UPDATE_UI(CMD_REPLACE, CLadderWorkTabFram::OnConsumeUpdate)
-    EVT_UPDATE_UI(CMD_GOTO, CLadderWorkTabFram::OnConsumeUpdate)
 wxEND_EVENT_TABLE()
 
 CLadderWorkTabFram::CLadderWorkTabFram(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

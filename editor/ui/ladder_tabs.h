@@ -97,7 +97,6 @@ private:
     void OnClipboardCommand(wxCommandEvent& event);
     void OnUpdateClipboard(wxUpdateUIEvent& event);
     void OnFind(wxCommandEvent& event);
-    void OnConsume(wxCommandEvent& event) {}
     void OnConsumeUpdate(wxUpdateUIEvent& event) {}
 
     LadderwxAuiNotebook* notebook_ = nullptr;

@@ -230,7 +230,8 @@ const Row kRows[] = {
     Child(CMD_SELECT_ALL, {"&Select All(全选)", "Ctrl+A", "全部选择。", kNo}, DocumentWindowRule),
     Child(CMD_FIND, {"&Find(查找)", "Ctrl+F", "更加元件名称查找.", kNo}, DocumentWindowRule),
     Child(CMD_REPLACE, {"&Replace(替换)", "Ctrl+R", "替换梯形图中的元件。", kNo}, DocumentWindowRule),
-    Child(CMD_GOTO, {"&Go to...(定位)...", "Ctrl+G", "定位到梯形图。", kNo}, DocumentWindowRule),
+    // No document window carries Go to out: it is shown, greyed, with its key.
+    NoAction(CMD_GOTO, {"&Go to...(定位)...", "Ctrl+G", "定位到梯形图。", kNo}),
     Child(CMD_DELETE, {"&Delete(删除)", "Del", "删除选定对象。", kNo}, R<CMD_DELETE>),
     Child(CMD_INSERT, {"&Insert(插入)...", "Ins", "显示插入多行多列对话框。", kNo}, R<CMD_INSERT>),
     Child(CMD_CONTACT_LIST, {"Contacts(触点)...", "F6", "显示触点类型指令选取对话框。", Img(67)}, R<CMD_CONTACT_LIST>,

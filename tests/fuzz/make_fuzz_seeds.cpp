@@ -17,6 +17,7 @@
 #include "dlogtool/dlog_file_builder.h"
 #include "dlogtool/export_format.h"
 #include "ide/edit_settings.h"
+#include "platform/help_window_place.h"
 #include "transfer/image_pack.h"
 #include "link/image_pack_file.h"
 #include "link/modbus_checksum.h"
@@ -314,6 +315,12 @@ void EditSettingsSeeds(const wxString& scratch) {
     Put("edit_settings", "defaults", FileBytes(path));
 }
 
+void HelpWindowPlaceSeeds(const wxString& scratch) {
+    const wxString path = scratch + "/HelpWindow.ini";
+    WriteHelpWindowPlace(path, {120, 80, 700, 480});
+    Put("help_window_place", "window", FileBytes(path));
+}
+
 }  // namespace
 
 void StatementListSeeds() {
@@ -354,6 +361,7 @@ int main(int argc, char** argv) {
     DlogSeeds();
     FormatSeeds(scratch);
     EditSettingsSeeds(scratch);
+    HelpWindowPlaceSeeds(scratch);
     StatementListSeeds();
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
     return 0;

@@ -176,6 +176,26 @@ TEST_F(MainFrameCommands, MenusFollowTheProgramStateAndItemsWithoutActionAreDisa
     Shot(frame_, "main_window.png");
 }
 
+// Edit > Go to carries nothing out in any window: it shows greyed, with its key, in the ladder
+// window's Edit menu and in the symbol window's, which take the menu's state first.
+TEST_F(MainFrameCommands, GoToShowsGreyedInEveryEditMenu) {
+    NewProject(2, 0);
+    ASSERT_NE(frame_->GetDocument(), nullptr);
+    for (const char* window : {"ld", "symbol"}) {
+        SCOPED_TRACE(window);
+        if (frame_->FindChildFrame(window) == nullptr) Command(CMD_VIEW_SYMBOL);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->GetCommandState().activeChild == window; },
+                                      std::string("the ") + window + " window is the active one"));
+        EXPECT_FALSE(Enabled(CMD_GOTO));
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = frame_->GetMenuBar()->FindItem(CMD_GOTO, &menu);
+        ASSERT_NE(item, nullptr) << "the Edit menu has Go to";
+        menu->UpdateUI(frame_);
+        EXPECT_FALSE(item->IsEnabled());
+        EXPECT_TRUE(item->GetItemLabel().EndsWith("\tCtrl+G")) << item->GetItemLabel();
+    }
+}
+
 // The View menu opens the reference views and closes them again.
 TEST_F(MainFrameCommands, ViewMenuTogglesTheReferenceViews) {
     EXPECT_FALSE(Enabled(CMD_VIEW_CROSS));

@@ -1218,9 +1218,7 @@ TEST(MainMenuCoverage, EveryCarriedOutCommandHasARow) {
         {NOTICE_RUN_STATE, "posted by the polling thread"},
         {NOTICE_LINK_STATE, "posted by the link"},
     };
-    const std::map<int, const char*> withoutRowYet = {
-        {CMD_GOTO, "the ladder window takes it and does nothing"},
-    };
+    const std::map<int, const char*> withoutRowYet = {};
     std::set<int> rows;
     for (const MenuCase& c : kCases) rows.insert(c.id);
     const MainWindowActionTable& actions = MainWindowActions();

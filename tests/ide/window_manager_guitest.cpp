@@ -1,9 +1,11 @@
 // Both programs under a real window manager (openbox) on a 1600 × 1000 screen of their own, each
 // started with a fresh settings folder: the main window comes up maximised in the manager's frame,
-// F1 there opens the help window where the program has one, and the program writes no toolkit
-// complaint to its standard error. A decorated window's first show waits for the manager's border
+// F1 there opens the help window where the program has one (which keeps its place in the
+// settings folder when it closes), and the program writes no toolkit complaint to its standard
+// error. A decorated window's first show waits for the manager's border
 // sizes, which no test without a window manager goes through.
 #include "base/app_folders.h"
+#include "platform/help_window_place.h"
 
 #include "program_windows.h"
 #include "support/test_support.h"
@@ -112,6 +114,10 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
             EXPECT_TRUE(rstest::WaitUntil(
                 [&] { return FindWindow(display, DefaultRootWindow(display), row.helpTitle) == 0; },
                 "the help window closes", kProgramDeadline));
+            // Where it was left is kept in the settings folder for the next run.
+            HelpWindowPlace kept;
+            EXPECT_TRUE(ReadHelpWindowPlace(
+                wxString::FromUTF8(settings.File("Rungsmith Studio/HelpWindow.ini")), &kept));
         }
     }
     EXPECT_EQ(CloseAndWait(display, pid, window), 0);

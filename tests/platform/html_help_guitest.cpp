@@ -1,4 +1,5 @@
-// Help: the book shipped in the program folder loads and shows; a folder without it refuses.
+// Help: the book shipped in the program folder loads and shows; a folder without it refuses; a
+// help window's remembered place is fitted onto the screens there are now.
 #include "platform/gui/html_help.h"
 
 #include "base/app_folders.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/helpbase.h>
+
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,31 @@ TEST(HtmlHelp, MissingBookIsRefused) {
     EXPECT_FALSE(help.IsReady());
     EXPECT_FALSE(help.DisplayContents());
     EXPECT_NE(help.GetController(), nullptr);
+}
+
+TEST(HtmlHelp, ARememberedPlaceIsFittedWhollyOntoTheScreenItLiesMostOn) {
+    // Two screens side by side, the second lower and smaller; work areas below a 30-pixel panel.
+    const std::vector<wxRect> areas = {wxRect(0, 30, 1280, 994), wxRect(1280, 230, 1024, 738)};
+    struct Case {
+        const char* what;
+        wxRect frame;
+        wxRect fit;
+    } const cases[] = {
+        {"wholly on the first: stays", wxRect(100, 80, 700, 500), wxRect(100, 80, 700, 500)},
+        {"wholly on the second: stays", wxRect(1400, 300, 700, 500), wxRect(1400, 300, 700, 500)},
+        {"title bar under the panel: moved down", wxRect(100, 0, 700, 500), wxRect(100, 30, 700, 500)},
+        {"past the right edge: moved left", wxRect(2000, 400, 700, 500), wxRect(1604, 400, 700, 500)},
+        {"half off the first's left edge", wxRect(-350, 80, 700, 500), wxRect(0, 80, 700, 500)},
+        {"mostly on the second: moved onto it", wxRect(1200, 300, 700, 500), wxRect(1280, 300, 700, 500)},
+        {"larger than the second: cut to it", wxRect(1300, 240, 1200, 900), wxRect(1280, 230, 1024, 738)},
+        {"larger than any screen: cut to the first", wxRect(-10, 10, 4000, 3000), wxRect(0, 30, 1280, 994)},
+        {"on no screen now", wxRect(5000, 4000, 700, 500), wxRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitOnWorkArea(c.frame, areas), c.fit);
+    }
+    EXPECT_EQ(FitOnWorkArea(wxRect(0, 0, 10, 10), {}), wxRect()) << "no screen";
 }
 
 }  // namespace
