@@ -30,6 +30,7 @@
 #include "model/ladder_manager.h"
 #include "model/symbol_table.h"
 #include "monitor/ui/reference_views.h"
+#include "platform/gui/first_show.h"
 #include "transfer/control_memory.h"
 
 #include <wx/busyinfo.h>
@@ -384,7 +385,7 @@ void CFrameCommandHost::RemoveRecentProject(size_t index) {
 
 bool CFrameCommandHost::AskNewProjectType(int* cpuType) {
     CNewProgramDlg dialog(&frame_, wxID_ANY, U8("新建文件选项"));
-    dialog.CentreOnParent(wxBOTH);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     *cpuType = dialog.GetCpuType();
@@ -401,6 +402,7 @@ bool CFrameCommandHost::AskPassword(const wxString& message, const wxString& cap
 
 int CFrameCommandHost::ChooseDownloadObjects(bool forced) {
     CDownLoadObjSelDlg dialog(&frame_, wxID_ANY, U8("选择下载对象"), forced);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return 0;
     return dialog.GetSelection();
@@ -409,6 +411,7 @@ int CFrameCommandHost::ChooseDownloadObjects(bool forced) {
 bool CFrameCommandHost::EditProjectPassword(wxString* password) {
     CPasswordDlg dialog(&frame_, wxID_ANY, U8("输入密码"));
     dialog.SetPassword(*password);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     *password = dialog.GetPassword();
@@ -417,7 +420,7 @@ bool CFrameCommandHost::EditProjectPassword(wxString* password) {
 
 bool CFrameCommandHost::EditProperties(ProjectProperties* properties) {
     CPropertiesDlg dialog(&frame_, wxID_ANY, "Project Properties", *properties);
-    dialog.CentreOnParent(wxBOTH);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     *properties = dialog.GetProperties();
@@ -426,7 +429,7 @@ bool CFrameCommandHost::EditProperties(ProjectProperties* properties) {
 
 bool CFrameCommandHost::ChooseControllerType(int current, int* chosen) {
     CTypeChangeDLG dialog(&frame_, wxID_ANY, U8("Controller型号"), current);
-    dialog.CentreOnParent(wxBOTH);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     *chosen = dialog.GetCpuType();

@@ -3,6 +3,7 @@
 
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/display.h>
 
@@ -13,9 +14,9 @@ namespace {
 // A new device window goes over the work area, centred there and never above its top: left where
 // the toolkit puts it, it covered the main window's tool bars, so that the next click on the tool
 // that opened it hit the window's own Delete Device. It stays on the display.
-void PlaceOverWorkArea(wxWindow* window, wxWindow* workArea) {
+void PlaceOverWorkArea(wxTopLevelWindow* window, wxWindow* workArea) {
     if (!workArea || !workArea->IsShownOnScreen()) {
-        window->CentreOnParent();
+        CentreOverParent(*window);
         return;
     }
     const wxRect area = workArea->GetScreenRect();

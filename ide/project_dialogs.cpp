@@ -13,6 +13,7 @@
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -366,7 +367,7 @@ CPasswordEntryDlg::CPasswordEntryDlg(wxWindow* parent, const wxString& message, 
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
     SetSizerAndFit(top);
     WidenForTitle(this);
-    CentreOnParent(wxBOTH);
+    CentreOverParent(*this);
     entry_->SetFocus();
 }
 

@@ -78,7 +78,7 @@ public:
         min.x = width;
         message_->SetMinSize(min);
         dialog_.Fit();
-        dialog_.CentreOnParent();
+        CentreOverParent(dialog_);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "base/user_prompt.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -102,6 +103,7 @@ BasicIOConfigDlg<Device>::BasicIOConfigDlg(wxWindow* parent, wxWindowID id, cons
     binder_->Attach();
     Bind(wxEVT_BUTTON, &BasicIOConfigDlg::OnOK, this, wxID_OK);
     LoadControls();
+    CentreOverParent(*this);
 }
 
 template <class Device>

@@ -9,6 +9,7 @@
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -382,7 +383,7 @@ CSysBlockDlg::CSysBlockDlg(wxWindow* parent, CLadderDoc* doc, CProgramTransfers*
     Bind(wxEVT_BUTTON, &CSysBlockDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CSysBlockDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CSysBlockDlg::OnPageChanging, this, ID_NOTEBOOK);
-
+    CentreOverParent(*this);
 }
 
 CSysBlockDlg::~CSysBlockDlg() = default;

@@ -9,6 +9,7 @@
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -294,6 +295,7 @@ COptionDlg::COptionDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetSizer(column);
     column->SetSizeHints(this);
     column->Fit(this);
+    CentreOverParent(*this);
 }
 
 void COptionDlg::OnOK(wxCommandEvent& event) {

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "gui/widgets/message_box.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -28,6 +29,7 @@ CDataSetDlg1::CDataSetDlg1(wxWindow* parent, int cpuType, const MemoryRangeSetti
       form_(cpuType, settings, override) {
     BuildLayout();
     Mirror();
+    CentreOverParent(*this);
 }
 
 void CDataSetDlg1::BuildLayout() {

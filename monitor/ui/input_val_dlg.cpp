@@ -5,6 +5,7 @@
 #include "model/operand.h"
 #include "model/operand_kind.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -49,6 +50,7 @@ CInputValDlg::CInputValDlg(wxWindow* parent, wxWindowID id, const wxString& titl
     BuildLayout();
     for (int t = 0; t < kInputDataTypeCount; ++t)
         offered_.push_back(t);
+    CentreOverParent(*this);
 }
 
 CInputValDlg::~CInputValDlg() { blinkTimer_.Stop(); }

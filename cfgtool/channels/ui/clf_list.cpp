@@ -1,6 +1,7 @@
 #include "cfgtool/channels/ui/clf_list.h"
 
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -36,6 +37,7 @@ bool dlgclfcmdedit::Create(const wxString& description, int pollTime, wxWindow* 
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &dlgclfcmdedit::OnOk, this, wxID_OK);
+    CentreOverParent(*this);
     return true;
 }
 

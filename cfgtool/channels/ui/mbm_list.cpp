@@ -2,6 +2,7 @@
 
 #include "cfgtool/value_parsers.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -63,6 +64,7 @@ bool dlg_mbmcmd::Create(MbmCmdRecord* record, wxWindow* parent, wxWindowID id) {
     function_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnFunction, this);
     area_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnArea, this);
     Bind(wxEVT_BUTTON, &dlg_mbmcmd::OnOk, this, wxID_OK);
+    CentreOverParent(*this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "cfgtool/doc_category.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -84,6 +85,7 @@ bool dlg_routerEdit::Create(int entry, const wxString& entryText, const wxString
     Bind(wxEVT_BUTTON, &dlg_routerEdit::OnSelectAll, this, kRouterSelectAllId);
     Bind(wxEVT_BUTTON, &dlg_routerEdit::OnClearAll, this, kRouterClearAllId);
     Bind(wxEVT_BUTTON, &dlg_routerEdit::OnOk, this, wxID_OK);
+    CentreOverParent(*this);
     return true;
 }
 
