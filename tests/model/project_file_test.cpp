@@ -815,6 +815,25 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
             }
         };
     };
+    // Tables of the symbol counts given, the last one's symbols cut short by a record no reader
+    // takes: a reader that refuses a count past the limit never reaches it.
+    auto countsOverAMalformedTail = [](std::vector<int32_t> counts) {
+        return [counts](CByteWriter& w) {
+            w.U8(0);
+            w.I32LE(static_cast<int32_t>(counts.size()));
+            for (size_t t = 0; t < counts.size(); ++t) {
+                w.String32("t" + std::to_string(t));
+                w.I32LE(counts[t]);
+                const int32_t whole = t + 1 < counts.size() ? counts[t] : 0;
+                for (int32_t i = 0; i < whole; ++i) {
+                    w.String32("V" + std::to_string(i));
+                    w.U32LE(0);
+                    w.U32LE(0);
+                }
+            }
+            w.U32LE(600);  // longer than any symbol text
+        };
+    };
     auto tables = [](int32_t n) {
         return [n](CByteWriter& w) {
             w.U8(0);
@@ -863,6 +882,14 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
         {"a million symbols", {thousandNetworks, symbols(1000000)}, ProjectLimit::kSymbols, false},
         {"the most symbols a project holds, and a thousand networks", {thousandNetworks, symbols(kMaxProjectSymbols)}, none, false},
         {"one symbol more", {thousandNetworks, symbols(kMaxProjectSymbols + 1)}, ProjectLimit::kSymbols, false},
+        {"a million symbols stated in one table, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({1000000})}, ProjectLimit::kSymbols, false},
+        {"a second table stating one symbol more than there is room for, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({1000, kMaxProjectSymbols - 999})}, ProjectLimit::kSymbols, false},
+        {"a third table stating one symbol more, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({10, 20, kMaxProjectSymbols - 29})}, ProjectLimit::kSymbols, false},
+        {"a second table stating as many symbols as there is room for, cut short",
+         {thousandNetworks, countsOverAMalformedTail({1000, kMaxProjectSymbols - 1000})}, none, true},
         {"the most symbol tables", {thousandNetworks, tables(kMaxSymbolTables)}, none, false},
         {"one symbol table more", {thousandNetworks, tables(kMaxSymbolTables + 1)}, ProjectLimit::kSymbolTables, false},
         {"a million empty networks", {emptyNetworks(1000000), nullptr}, ProjectLimit::kNetworks, false},
