@@ -256,16 +256,17 @@ CGZip::ReadError CGzipReader::Finish(ByteVector* out) {
     // A stream that ends inside a member (or before the first) is cut short, whatever it held so far.
     if (result_ == CGZip::kReadOk && state_ == kInMember) result_ = CGZip::kReadCorrupt;
     if (result_ == CGZip::kReadOk && total_ == 0) result_ = CGZip::kReadEmpty;
-    state_ = kEnded;
-    if (result_ != CGZip::kReadOk) {
-        ByteVector().swap(out_);
+    const CGZip::ReadError result = result_;
+    if (result == CGZip::kReadOk) {
+        out_.resize(total_);
+        out->swap(out_);
+    } else {
         out->clear();
-        return result_;
     }
-    out_.resize(total_);
-    out->swap(out_);
     ByteVector().swap(out_);
-    return result_;
+    total_ = 0;
+    Fail(CGZip::kReadNotOpen);  // the stream is over
+    return result;
 }
 
 }  // namespace zlib

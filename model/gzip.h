@@ -96,7 +96,8 @@ public:
     // Ends the stream and gives the verdict: kReadOk with the output in *out when every member
     // was whole; kReadTooLarge the moment the output passed the cap; kReadCorrupt when zlib found
     // bad data, a bad header or check, or the stream ended inside a member (or held none);
-    // kReadEmpty when the members hold nothing. *out is cleared on failure.
+    // kReadEmpty when the members hold nothing. *out is cleared on failure. Once only: later
+    // calls answer kReadNotOpen.
     CGZip::ReadError Finish(ByteVector* out);
 
 private:
