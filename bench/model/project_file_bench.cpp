@@ -8,9 +8,10 @@
 // holds; the large project saves and reopens to the same payload bytes.
 //
 // Last, the time to refuse each kind of hostile or damaged project file next to the time to open a
-// new project and the project of 2,000 networks, and next to zlib alone inflating the same gzip
-// bytes (members one after another) up to the limit. Goal: every refusal within 1.2 times zlib
-// alone on its bytes.
+// new project and the project of 2,000 networks, and the file reader's processor time next to zlib
+// alone inflating the same gzip bytes (members one after another) up to the limit into memory that
+// keeps them, as the reader must. Goal: every refusal that costs zlib a millisecond or more within
+// 1.2 times zlib alone on its bytes.
 #include "base/atomic_file.h"
 #include "base/byte_order.h"
 #include "base/user_prompt.h"
@@ -451,8 +452,26 @@ int main(int argc, char** argv) {
         {"32 MiB of one-literal blocks, lying trailer", ContainerOf(TinyBlocksMember(32u << 20)), unreadable},
     };
     const wxString hostilePath = wxFileName(folder, "rungsmith_bench_hostile.rgx").GetFullPath();
-    std::vector<double> smallMs, networksMs;
+    std::vector<double> smallMs, networksMs, sinkMs;
     for (int round = 0; round < 9; ++round) {
+        // zlib alone inflating the limit's worth of zeros into one small buffer, kept nowhere: what
+        // inflating costs without the memory that holds the output.
+        {
+            const double t0 = CpuMs();
+            z_stream zs{};
+            inflateInit2(&zs, 15 + 16);
+            zs.next_in = const_cast<Bytef*>(zeros.data());
+            zs.avail_in = static_cast<uInt>(zeros.size());
+            static uint8_t sink[64 * 1024];
+            int rc;
+            do {
+                zs.next_out = sink;
+                zs.avail_out = sizeof sink;
+                rc = inflate(&zs, Z_NO_FLUSH);
+            } while (rc == Z_OK);
+            inflateEnd(&zs);
+            sinkMs.push_back(CpuMs() - t0);
+        }
         for (auto* measured : {&smallMs, &networksMs}) {
             {
                 CLadderDoc opened;
@@ -494,8 +513,10 @@ int main(int argc, char** argv) {
     const double smallM = Median(smallMs), networksM = Median(networksMs);
     std::printf("hostile and damaged project files (payload limit %zu bytes), medians of 9 interleaved rounds:\n"
                 "  opening a new project (file %zu bytes)                                     %8.2f ms\n"
-                "  opening the project of %d networks (file %zu bytes)                 %8.2f ms\n",
-                kMaxProjectPayload, smallFile.size(), smallM, kNetworks, packedSize + 22, networksM);
+                "  opening the project of %d networks (file %zu bytes)                 %8.2f ms\n"
+                "  zlib alone inflating the limit's worth of zeros into a 64 KiB buffer kept nowhere %8.2f ms of\n"
+                "  processor time (the references below keep what they inflate, as the reader must)\n",
+                kMaxProjectPayload, smallFile.size(), smallM, kNetworks, packedSize + 22, networksM, Median(sinkMs));
     for (const Hostile& k : kinds)
         std::printf("  %s (file %zu bytes): %s\n"
                     "      opening %8.2f ms; the file reader %8.2f ms of processor time, zlib alone on its bytes "
