@@ -1,41 +1,35 @@
-// Gzip streams in memory over zlib's deflate and inflate with the gzip wrapper (window bits 15 +
-// 16). Several concatenated members are read as one stream and bytes after the last member are
-// ignored, as zlib's gzip file reader does. A walk through the members' deflate data, decoding
-// codes without making the output, tells a true trailer from such bytes before anything is inflated.
+// Gzip streams over zlib's deflate and inflate with the gzip wrapper (window bits 15 + 16), which
+// check every header, CRC and length. Several concatenated members are read as one stream and
+// bytes after the last member are ignored, as zlib's gzip file reader does.
 #include "model/gzip.h"
 
-#include "model/gzip_walk.h"
+#include "base/byte_order.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 namespace zlib {
 
 namespace {
 const int kGzipWindowBits = 15 + 16;
 const size_t kChunk = 64 * 1024;
-// Header, an empty deflate block and the trailer.
-const size_t kMinMember = 10 + 2 + 8;
-// Deflate's largest ratio of output to input.
-const size_t kMaxExpansion = 1032;
-
-size_t StatedLength(const uint8_t* t) {
-    return static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 | static_cast<size_t>(t[2]) << 16 |
-           static_cast<size_t>(t[3]) << 24;
-}
-
-// The most that a stream of this many bytes can inflate to.
-size_t Expandable(size_t streamSize) {
-    return streamSize < SIZE_MAX / kMaxExpansion ? streamSize * kMaxExpansion : SIZE_MAX;
-}
-
+// inflate() takes at most this much input in one call (its counts are 32 bits wide).
+const size_t kMaxInflateInput = 1u << 30;
+// The output is made ready by as much as it holds, from 4 KiB to 64 KiB at a time: what is made
+// ready beyond the output stays small, so pages are touched only as the output reaches them.
+const size_t kFirstOutputStep = 4 * 1024;
+const size_t kOutputStep = 64 * 1024;
+// The output's buffer, once past its first step: the length expected, at least this much, and when
+// it is full sixteen times as much, or the cap once that would pass a sixteenth of it: the buffers
+// left behind hold a fifteenth of the cap at most.
+const size_t kFirstReserve = 64 * 1024;
+const size_t kReserveGrowth = 16;
+const uint8_t kMagic0 = 0x1F, kMagic1 = 0x8B;
 }  // namespace
 
 CGZip::~CGZip() {
     if (mode_ == kWriting) deflateEnd(&zs_);
-    if (mode_ == kReading) inflateEnd(&zs_);
 }
 
 bool CGZip::OpenWrite(ByteVector* sink) {
@@ -50,8 +44,6 @@ bool CGZip::OpenWrite(ByteVector* sink) {
 
 bool CGZip::OpenRead(const uint8_t* data, size_t size) {
     if (mode_ != kClosed || data == nullptr || size == 0) return false;
-    zs_ = z_stream{};
-    if (inflateInit2(&zs_, kGzipWindowBits) != Z_OK) return false;
     input_ = data;
     inputSize_ = size;
     readError_ = kReadOk;
@@ -105,87 +97,11 @@ bool CGZip::Close() {
         ok = deflateEnd(&zs_) == Z_OK && ok;
         sink_ = nullptr;
     } else {
-        inflateEnd(&zs_);
         input_ = nullptr;
         inputSize_ = 0;
     }
     mode_ = kClosed;
     return ok;
-}
-
-CGZip::ReadError CGZip::InflateMembers(ByteVector* store, size_t storeCap, size_t* total) {
-    *total = 0;
-    if (inflateReset(&zs_) != Z_OK) return kReadCorrupt;
-    const uint8_t* p = input_;
-    size_t left = inputSize_;
-    uint8_t buffer[kChunk];
-    for (;;) {
-        uInt part = static_cast<uInt>(std::min<size_t>(left, UINT_MAX / 2));
-        zs_.next_in = const_cast<Bytef*>(p);
-        zs_.avail_in = part;
-        int rc;
-        do {
-            zs_.next_out = buffer;
-            zs_.avail_out = sizeof buffer;
-            rc = inflate(&zs_, Z_NO_FLUSH);
-            const size_t got = sizeof buffer - zs_.avail_out;
-            // Stop the moment the output passes the cap, whatever the trailer said (it is checked
-            // only when the member ends, perhaps in this very call).
-            if (got > maxOutput_ - *total) return kReadTooLarge;
-            if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs_.avail_in == 0)) return kReadCorrupt;
-            if (store->size() == *total && got <= storeCap - *total)
-                store->insert(store->end(), buffer, buffer + got);
-            *total += got;
-        } while (rc != Z_STREAM_END && (zs_.avail_out == 0 || zs_.avail_in > 0));
-        const size_t used = part - zs_.avail_in;
-        p += used;
-        left -= used;
-        if (rc == Z_STREAM_END) {
-            // Another member follows only when its magic does; anything else is trailing junk
-            // that the gzip reader ignores.
-            if (left >= 2 && p[0] == 0x1F && p[1] == 0x8B) {
-                inflateReset(&zs_);
-                continue;
-            }
-            return kReadOk;
-        }
-        if (left == 0) return kReadCorrupt;  // the stream ended before its trailer
-    }
-}
-
-CGZip::ReadError CGZip::CheckStatedLength(const Bytes& bytes, size_t streamSize, size_t maxOutput, size_t* length) {
-    if (length) *length = 0;
-    uint8_t lastFour[4];
-    if (streamSize < sizeof lastFour) return kReadCorrupt;
-    for (size_t got = 0; got < sizeof lastFour;) {
-        const uint8_t* data = nullptr;
-        const size_t n = bytes(streamSize - sizeof lastFour + got, &data);
-        if (n == 0 || data == nullptr) return kReadCorrupt;
-        const size_t take = std::min(n, sizeof lastFour - got);
-        std::memcpy(lastFour + got, data, take);
-        got += take;
-    }
-    // The field is exact for a stream that fits the cap: only a claim past it needs the walk.
-    const size_t stated = StatedLength(lastFour);
-    if (stated <= maxOutput) {
-        if (length) *length = stated;
-        return kReadOk;
-    }
-    const GzipWalk walk = WalkGzipMembers(bytes, streamSize, maxOutput);
-    switch (walk.end) {
-        case WalkEnd::kEnd:
-            // Bytes after the last member (its own trailer matched what it holds): they state nothing.
-            if (length) *length = walk.total;
-            return kReadOk;
-        case WalkEnd::kPastLimit: return kReadTooLarge;
-        case WalkEnd::kBadData:
-            // Where the member ends is not known: its last four bytes are taken for its trailer. None
-            // states more than the stream could inflate to: no deflate data expands more than 1032 times.
-            return stated <= Expandable(streamSize) ? kReadTooLarge : kReadCorrupt;
-        case WalkEnd::kBadHeader:
-        case WalkEnd::kLengthMismatch: break;
-    }
-    return kReadCorrupt;
 }
 
 bool CGZip::ReadAll(ByteVector* out) {
@@ -194,36 +110,11 @@ bool CGZip::ReadAll(ByteVector* out) {
         readError_ = kReadNotOpen;
         return false;
     }
-    if (inputSize_ < kMinMember || input_[0] != 0x1F || input_[1] != 0x8B) {
-        readError_ = kReadCorrupt;
-        return false;
-    }
-    const Bytes inMemory = [this](size_t offset, const uint8_t** data) -> size_t {
-        if (offset >= inputSize_) return 0;
-        *data = input_ + offset;
-        return inputSize_ - offset;
-    };
-    size_t expected = 0;
-    readError_ = CheckStatedLength(inMemory, inputSize_, maxOutput_, &expected);
-    if (readError_ != kReadOk) return false;
-    // The buffer takes the length expected; output beyond it is only counted, so a trailer that
-    // lies costs no memory.
-    const size_t storeCap = std::min(expected, Expandable(inputSize_));
-    ByteVector result;
-    result.reserve(storeCap);
-    size_t total = 0;
-    readError_ = InflateMembers(&result, storeCap, &total);
-    if (readError_ == kReadOk && result.size() != total) {
-        // Several members (or bytes after the stream): the trailer did not tell the whole length.
-        // Read again, now that it is known.
-        ByteVector().swap(result);
-        result.reserve(total);
-        readError_ = InflateMembers(&result, total, &total);
-    }
-    if (readError_ == kReadOk && total == 0) readError_ = kReadEmpty;
-    if (readError_ != kReadOk) return false;
-    out->swap(result);
-    return true;
+    // The last four bytes state the last member's length when nothing follows it: a hint only.
+    CGzipReader reader(maxOutput_, inputSize_ < 4 ? 0 : GetU32LE(input_ + inputSize_ - 4));
+    reader.Feed(input_, inputSize_);
+    readError_ = reader.Finish(out);
+    return readError_ == kReadOk;
 }
 
 bool CGZip::Compress(const uint8_t* data, size_t size, ByteVector* out) {
@@ -245,6 +136,137 @@ CGZip::ReadError CGZip::Decompress(const uint8_t* data, size_t size, size_t maxO
     ReadError e = z.LastReadError();
     z.Close();
     return e;
+}
+
+CGzipReader::CGzipReader(size_t maxOutput, size_t expectedLength)
+    : maxOutput_(maxOutput), cap_(maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput) {
+    // One byte beyond the length expected lets the member end without the buffer moving. A length
+    // near the cap takes the cap's buffer at once, so an output that passes it moves no buffer of
+    // that size.
+    const size_t expected = std::min(expectedLength, maxOutput_) + 1;
+    firstReserve_ =
+        expected >= cap_ / kReserveGrowth ? cap_ : std::min(cap_, std::max(expected, kFirstReserve));
+    initialized_ = inflateInit2(&zs_, kGzipWindowBits) == Z_OK;
+    if (!initialized_) Fail(CGZip::kReadCorrupt);
+}
+
+CGzipReader::~CGzipReader() {
+    if (initialized_) inflateEnd(&zs_);
+}
+
+void CGzipReader::Fail(CGZip::ReadError error) {
+    result_ = error;
+    state_ = kEnded;
+}
+
+bool CGzipReader::MakeRoom() {
+    if (out_.size() >= cap_) return false;
+    const size_t step = std::min(std::max(out_.size(), kFirstOutputStep), kOutputStep);
+    size_t want = out_.size() + std::min(step, cap_ - out_.size());
+    if (out_.size() < out_.capacity()) {
+        // The buffer is filled before it moves.
+        want = std::min(want, out_.capacity());
+    } else {
+        // The first step alone first: a stream that fails, mostly fails early.
+        size_t grown = want;
+        if (out_.capacity() > 0 && out_.capacity() < firstReserve_) {
+            grown = firstReserve_;
+        } else if (out_.capacity() > 0) {
+            const bool small = out_.capacity() < cap_ / (kReserveGrowth * kReserveGrowth);
+            grown = small ? out_.capacity() * kReserveGrowth : cap_;
+        }
+        out_.reserve(std::max(std::min(grown, cap_), want));
+    }
+    out_.resize(want);
+    return true;
+}
+
+size_t CGzipReader::Inflate(const uint8_t* data, size_t size) {
+    const uInt part = static_cast<uInt>(std::min(size, kMaxInflateInput));
+    zs_.next_in = const_cast<Bytef*>(data);
+    zs_.avail_in = part;
+    for (;;) {
+        // One byte more than the cap is room enough to see the output pass it.
+        if (total_ == out_.size() && !MakeRoom()) {
+            Fail(CGZip::kReadTooLarge);
+            break;
+        }
+        zs_.next_out = out_.data() + total_;
+        zs_.avail_out = static_cast<uInt>(std::min<size_t>(out_.size() - total_, UINT_MAX));
+        const uInt room = zs_.avail_out;
+        const int rc = inflate(&zs_, Z_NO_FLUSH);
+        total_ += room - zs_.avail_out;
+        if (total_ > maxOutput_) {
+            Fail(CGZip::kReadTooLarge);
+            break;
+        }
+        if (rc == Z_STREAM_END) {
+            state_ = kBetweenMembers;
+            break;
+        }
+        // With room for output, no progress means the input is used up.
+        if (rc == Z_BUF_ERROR) {
+            if (zs_.avail_in > 0) Fail(CGZip::kReadCorrupt);
+            break;
+        }
+        if (rc != Z_OK) {
+            Fail(CGZip::kReadCorrupt);
+            break;
+        }
+        if (zs_.avail_in == 0 && zs_.avail_out > 0) break;
+    }
+    return part - zs_.avail_in;
+}
+
+bool CGzipReader::Feed(const uint8_t* data, size_t size) {
+    while (size > 0 && state_ != kEnded) {
+        if (state_ == kBetweenMembers) {
+            // Another member follows only where its magic does; anything else is trailing junk
+            // that the gzip reader ignores. A piece may end between the two bytes.
+            if (!havePending_ && size == 1) {
+                pending_ = data[0];
+                havePending_ = true;
+                return true;
+            }
+            const uint8_t first = havePending_ ? pending_ : data[0];
+            const uint8_t second = havePending_ ? data[0] : data[1];
+            if (first != kMagic0 || second != kMagic1) {
+                state_ = kEnded;
+                break;
+            }
+            if (inflateReset(&zs_) != Z_OK) {
+                Fail(CGZip::kReadCorrupt);
+                break;
+            }
+            state_ = kInMember;
+            if (havePending_) {
+                havePending_ = false;
+                Inflate(&pending_, 1);
+            }
+            continue;
+        }
+        const size_t used = Inflate(data, size);
+        data += used;
+        size -= used;
+    }
+    return state_ != kEnded;
+}
+
+CGZip::ReadError CGzipReader::Finish(ByteVector* out) {
+    // A stream that ends inside a member (or before the first) is cut short, whatever it held so far.
+    if (result_ == CGZip::kReadOk && state_ == kInMember) result_ = CGZip::kReadCorrupt;
+    if (result_ == CGZip::kReadOk && total_ == 0) result_ = CGZip::kReadEmpty;
+    const CGZip::ReadError result = result_;
+    if (result == CGZip::kReadOk) {
+        out_.resize(total_);
+        out->swap(out_);
+    } else {
+        out->clear();
+    }
+    ByteVector().swap(out_);
+    total_ = 0;
+    Fail(CGZip::kReadNotOpen);  // the stream is over
+    return result;
 }
 
 }  // namespace zlib

@@ -1,9 +1,9 @@
-// Gzip streams (RFC 1952) in memory for the project file: the writer deflates into a byte vector,
-// the reader inflates a whole stream, checks its CRC and length, and refuses output above a cap.
+// Gzip streams (RFC 1952) for the project file: the writer deflates into a byte vector; the reader
+// inflates a stream given whole or in pieces, with zlib checking every header, CRC and length, and
+// refuses output above a cap the moment it passes it.
 #pragma once
 
 #include "base/byte_stream.h"
-#include "model/gzip_walk.h"
 
 #include <zlib.h>
 
@@ -45,10 +45,9 @@ public:
     Mode GetMode() const { return mode_; }
     // Writing mode: true when every byte was compressed.
     bool Write(const void* data, size_t size) override;
-    // Reading mode: inflates every gzip member into *out (replaced); bytes after the last member
-    // are ignored. False for a corrupt or truncated stream, an empty result or one above the cap;
-    // LastReadError() tells which. A true trailer that states more than the cap is refused before
-    // inflating (CheckStatedLength); inflating stops as soon as the output passes the cap.
+    // Reading mode: inflates every gzip member into *out (replaced), as CGzipReader does. False
+    // for a corrupt or truncated stream, an empty result or one above the cap; LastReadError()
+    // tells which.
     bool ReadAll(ByteVector* out) override;
     // Writing mode: hands level and strategy to zlib.
     bool ApplyParams() override;
@@ -58,27 +57,12 @@ public:
     void SetMaxOutput(size_t bytes) { maxOutput_ = bytes; }
     ReadError LastReadError() const { return readError_; }
 
-    // The bytes of a stream read on demand (gzip_walk.h).
-    using Bytes = GzipBytes;
-    // What a stream tells of its length before anything is inflated. Its last four bytes are the
-    // last member's length (mod 2^32) only when that member ends at the stream's end: when they
-    // state more than maxOutput, the members are walked through (their deflate data decoded
-    // without making the output, and only until the length passes maxOutput) to tell a true
-    // trailer from bytes after the last member. kReadTooLarge when the stream holds more than
-    // maxOutput, or its members cannot be walked and the trailer states more than that (and no
-    // more than such a stream can inflate to); kReadCorrupt when the stream is no gzip stream or
-    // its trailer states more than it holds; else kReadOk with *length (may be null) the length
-    // expected, at most maxOutput.
-    static ReadError CheckStatedLength(const Bytes& bytes, size_t streamSize, size_t maxOutput, size_t* length);
     // One-call helpers.
     static bool Compress(const uint8_t* data, size_t size, ByteVector* out);
     static ReadError Decompress(const uint8_t* data, size_t size, size_t maxOutput, ByteVector* out);
 
 private:
     bool Deflate(int flush);
-    // Inflates every member from the start: output is kept in *store while all of it fits in
-    // storeCap bytes and only counted beyond; *total is the whole length.
-    ReadError InflateMembers(ByteVector* store, size_t storeCap, size_t* total);
 
     Mode mode_ = kClosed;
     int level_ = Z_DEFAULT_COMPRESSION;
@@ -90,6 +74,52 @@ private:
     size_t inputSize_ = 0;
     bool failed_ = false;
     ReadError readError_ = kReadOk;
+};
+
+// Inflates a gzip stream that arrives in pieces (a file read in chunks), as zlib's gzip file
+// reader takes it: bytes after a member that start with the gzip magic are read as the next member
+// (so a broken or cut one fails the stream, as it fails zlib's reader), others are ignored. The
+// output is collected as it comes, in memory bounded by the cap; the length a trailer states is
+// checked by zlib against its member, never trusted.
+class CGzipReader {
+public:
+    // expectedLength (what the stream's last four bytes state, or 0) only sizes the first buffer,
+    // never beyond the cap.
+    explicit CGzipReader(size_t maxOutput, size_t expectedLength = 0);
+    ~CGzipReader();
+    CGzipReader(const CGzipReader&) = delete;
+    CGzipReader& operator=(const CGzipReader&) = delete;
+
+    // Inflates the next piece of the stream. False once no more is wanted: the stream is broken,
+    // its output passed the cap, or its last member was followed by bytes that start no member.
+    bool Feed(const uint8_t* data, size_t size);
+    // Ends the stream and gives the verdict: kReadOk with the output in *out when every member
+    // was whole; kReadTooLarge the moment the output passed the cap; kReadCorrupt when zlib found
+    // bad data, a bad header or check, or the stream ended inside a member (or held none);
+    // kReadEmpty when the members hold nothing. *out is cleared on failure. Once only: later
+    // calls answer kReadNotOpen.
+    CGZip::ReadError Finish(ByteVector* out);
+
+private:
+    enum State { kInMember, kBetweenMembers, kEnded };
+    // Inflates from data until it is used up, the member ends or the reading fails; returns the
+    // bytes taken.
+    size_t Inflate(const uint8_t* data, size_t size);
+    bool MakeRoom();
+    void Fail(CGZip::ReadError error);
+
+    z_stream zs_{};
+    bool initialized_ = false;
+    State state_ = kInMember;
+    CGZip::ReadError result_ = CGZip::kReadOk;
+    size_t maxOutput_;
+    size_t cap_;  // the output's most: a byte past maxOutput_ tells that it passed it
+    size_t firstReserve_;
+    ByteVector out_;  // written up to total_, sized ahead of it
+    size_t total_ = 0;
+    // The first byte after a member, when a piece ended right after it.
+    uint8_t pending_ = 0;
+    bool havePending_ = false;
 };
 
 }  // namespace zlib

@@ -25,6 +25,8 @@ const char kDraftMagic[] = "RungsmithDraft";  // fills the field without a zero 
 const size_t kContainerHead = 4 + kProjectMagicSize + 4;
 // A compressed stream can be a little larger than its content.
 const size_t kMaxFileSize = kMaxProjectPayload + (1u << 20);
+// Pieces of the gzip stream read at a time; small enough to stay in the processor's cache.
+const size_t kStreamPiece = 64 * 1024;
 
 bool MagicAccepted(const uint8_t* field) {
     size_t n = 0;
@@ -82,32 +84,23 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     int32_t length;
     if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > size - kContainerHead)
         return kProjectCannotRead;
-    // The gzip trailer states the payload's length: a file announcing more than a project may hold
-    // is refused before its stream is read whole or inflated. The check reads pieces of the stream:
-    // large ones while it reads on, small ones where it jumps (over a stored block's data).
-    std::vector<uint8_t> piece(64 * 1024);
-    size_t pieceEnd = 0;
-    bool readFailed = false;
-    const zlib::CGZip::Bytes inFile = [&](size_t offset, const uint8_t** data) -> size_t {
-        const size_t want = offset == pieceEnd ? piece.size() : 512;
-        const size_t n = std::min(want, static_cast<size_t>(length) - offset);
-        if (!readAt(kContainerHead + offset, piece.data(), n)) {
-            readFailed = true;
-            return 0;
-        }
-        pieceEnd = offset + n;
-        *data = piece.data();
-        return n;
-    };
-    const zlib::CGZip::ReadError stated =
-        zlib::CGZip::CheckStatedLength(inFile, static_cast<size_t>(length), kMaxProjectPayload, nullptr);
-    if (readFailed) return kProjectCannotRead;
-    if (stated == zlib::CGZip::kReadTooLarge) return tooLarge();
-    if (stated != zlib::CGZip::kReadOk) return kProjectCannotRead;
-    ByteVector stream(static_cast<size_t>(length));
-    if (!readAt(kContainerHead, stream.data(), stream.size())) return kProjectCannotRead;
+    // The stream is read in pieces and inflated as it comes: reading stops at the first bad byte,
+    // once the payload passes the limit, or at bytes after the last member, which are ignored.
+    // The last four bytes state the last member's length when nothing follows it: a hint for the
+    // first buffer only.
+    uint8_t stated[4] = {};
+    if (length >= 4 && !readAt(kContainerHead + static_cast<size_t>(length) - 4, stated, sizeof stated))
+        return kProjectCannotRead;
+    zlib::CGzipReader reader(kMaxProjectPayload, GetU32LE(stated));
+    std::vector<uint8_t> piece(std::min(kStreamPiece, static_cast<size_t>(length)));
+    for (size_t offset = 0; offset < static_cast<size_t>(length);) {
+        const size_t n = std::min(piece.size(), static_cast<size_t>(length) - offset);
+        if (!readAt(kContainerHead + offset, piece.data(), n)) return kProjectCannotRead;
+        offset += n;
+        if (!reader.Feed(piece.data(), n)) break;
+    }
     file.reset();
-    switch (zlib::CGZip::Decompress(stream.data(), stream.size(), kMaxProjectPayload, payload)) {
+    switch (reader.Finish(payload)) {
         case zlib::CGZip::kReadOk: return kProjectOk;
         case zlib::CGZip::kReadTooLarge: return tooLarge();
         default: return kProjectCannotRead;

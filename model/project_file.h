@@ -20,8 +20,8 @@ enum ProjectFileStatus {
 
 // Reads a project file and yields its payload (inflated from the container, or the file itself
 // for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
-// ProjectLimit::kPayload in *passed when given: before the stream is read when its gzip trailer
-// states so, else the moment inflating passes the limit.
+// ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a damaged
+// or cut stream cannot be read, whatever its trailer states.
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded.

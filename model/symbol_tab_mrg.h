@@ -53,7 +53,7 @@ public:
     // The symbol section: a reserved byte, the user table count and the user tables. Reading
     // renumbers the user tables 1..N in stored order; false at the first short or malformed part,
     // and for more than kMaxSymbolTables tables or kMaxProjectSymbols symbols in all, which is
-    // then named in *passed when given.
+    // then named in *passed when given: reading stops at the count that passes a limit.
     bool Read(CByteReader& in, ProjectLimit* passed = nullptr);
     bool Write(CByteWriter& out) const;
     size_t StreamSize() const;

@@ -38,12 +38,12 @@ CSymbolList& CSymbolTable::Symbols() {
     return symbols_;
 }
 
-bool CSymbolTable::Read(CByteReader& in, ProjectLimit* passed) {
+bool CSymbolTable::Read(CByteReader& in, ProjectLimit* passed, int32_t mostSymbols) {
     DeleteSymbols();
     wxString name;
     int32_t count;
     if (!ReadText511(in, &name) || !in.I32LE(&count) || count < 0) return false;
-    if (count > kMaxProjectSymbols) {
+    if (count > mostSymbols) {
         if (passed != nullptr) *passed = ProjectLimit::kSymbols;
         return false;
     }
@@ -294,18 +294,18 @@ bool CSymbolTabMrg::Read(CByteReader& in, ProjectLimit* passed) {
     int32_t count;
     if (!in.U8(&reserved) || !in.I32LE(&count) || count < 0) return false;
     ProjectLimit limit = count > kMaxSymbolTables ? ProjectLimit::kSymbolTables : ProjectLimit::kNone;
-    int64_t symbols = 0;
+    int32_t symbols = 0;
     for (int32_t i = 1; i <= count && limit == ProjectLimit::kNone; ++i) {
         auto t = std::make_unique<CSymbolTable>(this, i, false);
-        if (!t->Read(in, &limit)) {
+        // A table stating more symbols than the project has room left for is refused at its count,
+        // before any of them is read.
+        if (!t->Read(in, &limit, kMaxProjectSymbols - symbols)) {
             if (limit == ProjectLimit::kNone) return false;
             break;
         }
-        symbols += static_cast<int64_t>(static_cast<const CSymbolTable&>(*t).Symbols().size());
-        if (symbols > kMaxProjectSymbols) break;
+        symbols += static_cast<int32_t>(static_cast<const CSymbolTable&>(*t).Symbols().size());
         Insert(std::move(t));
     }
-    if (symbols > kMaxProjectSymbols) limit = ProjectLimit::kSymbols;
     if (limit == ProjectLimit::kNone) return true;
     if (passed != nullptr) *passed = limit;
     return false;

@@ -37,8 +37,9 @@ public:
 
     // Deletes the rows, then reads name, count and symbols; false at the first short or malformed
     // field (a failing symbol is discarded, those before it stay) and for a count above
-    // kMaxProjectSymbols, which is then named in *passed when given.
-    bool Read(CByteReader& in, ProjectLimit* passed = nullptr);
+    // mostSymbols, refused before any symbol is read, with ProjectLimit::kSymbols in *passed when
+    // given.
+    bool Read(CByteReader& in, ProjectLimit* passed = nullptr, int32_t mostSymbols = kMaxProjectSymbols);
     bool Write(CByteWriter& out) const;
     size_t StreamSize() const;
 

@@ -7,12 +7,13 @@
 // process grows by while opening the large one within 1.2 times the heap bytes the opened model
 // holds; the large project saves and reopens to the same payload bytes.
 //
-// Last, the time to refuse each kind of hostile project file past the payload limit next to the
-// time to open a new project and the project of 2,000 networks, and next to zlib alone inflating
-// the limit's worth of bytes (what a file must cost whose trailer understates its length). Goals: a
-// file whose trailer states more than the limit is refused within 1 ms, before anything is
-// inflated; one whose trailer understates stops once past the limit, near zlib alone.
+// Last, the time to refuse each kind of hostile or damaged project file next to the time to open a
+// new project and the project of 2,000 networks, and the file reader's processor time next to zlib
+// alone inflating the same gzip bytes (members one after another) up to the limit into memory that
+// keeps them, as the reader must. Goal: every refusal that costs zlib a millisecond or more within
+// 1.2 times zlib alone on its bytes.
 #include "base/atomic_file.h"
+#include "base/byte_order.h"
 #include "base/user_prompt.h"
 #include "model/comment_box.h"
 #include "model/gzip.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -150,6 +152,61 @@ ByteVector GzipOf(const ByteVector& payload, int level = Z_DEFAULT_COMPRESSION) 
 ByteVector WithStatedLength(ByteVector file, uint32_t stated) {
     for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = static_cast<uint8_t>(stated >> (8 * i));
     return file;
+}
+
+// A member of deflate blocks holding one literal each (the smallest blocks that make output), the
+// stream size given, with a trailer stating more than the limit.
+ByteVector TinyBlocksMember(size_t size) {
+    ByteVector out = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int n) {
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            out.push_back(static_cast<uint8_t>(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    // Fixed codes: header bits, the literal 'a' (code 0x30 + 0x61, eight bits, sent most significant
+    // bit first) and the end of block (seven zero bits).
+    const uint32_t literal = 0x30 + 0x61;
+    uint32_t reversed = 0;
+    for (int i = 0; i < 8; ++i) reversed |= ((literal >> i) & 1u) << (7 - i);
+    while (out.size() + 16 < size) {
+        put(2, 3);
+        put(reversed, 8);
+        put(0, 7);
+    }
+    put(3, 3);  // the last block, empty
+    put(0, 7);
+    if (count > 0) put(0, 8 - count);
+    for (int i = 0; i < 4; ++i) out.push_back(0);  // a CRC that does not match
+    for (int i = 0; i < 4; ++i) out.push_back(0xFF);
+    return out;
+}
+
+// zlib alone inflating a gzip stream's members one after another into a buffer of the limit's size
+// and a byte (allocated here, as a reader that keeps what it inflates must), stopping when it is
+// full or the stream ends or fails.
+double ZlibAloneToLimit(const uint8_t* data, size_t size) {
+    const double t0 = CpuMs();
+    std::unique_ptr<uint8_t[]> out(new uint8_t[kMaxProjectPayload + 1]);
+    z_stream zs{};
+    inflateInit2(&zs, 15 + 16);
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = static_cast<uInt>(size);
+    zs.next_out = out.get();
+    zs.avail_out = static_cast<uInt>(kMaxProjectPayload + 1);
+    for (;;) {
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        const bool memberFollows = zs.avail_in >= 2 && zs.next_in[0] == 0x1F && zs.next_in[1] == 0x8B;
+        if (rc != Z_STREAM_END || zs.avail_out == 0 || !memberFollows) break;
+        inflateReset(&zs);
+    }
+    inflateEnd(&zs);
+    return CpuMs() - t0;
 }
 
 }  // namespace
@@ -337,20 +394,24 @@ int main(int argc, char** argv) {
                 large.heap ? static_cast<double>(large.resident) / static_cast<double>(large.heap) : 0.0,
                 kMaxProjectPayload);
 
-    // Hostile files past the payload limit, each refused through the document as the program
-    // opens a file, next to opening a small project.
+    // Hostile and damaged files, each refused through the document as the program opens a file,
+    // next to opening a small project and to zlib alone on the same gzip bytes.
     RecordingPrompt prompt;
     SetUserPrompt(&prompt);
     const wxString smallPath = wxFileName(folder, "rungsmith_bench_small.rgx").GetFullPath();
+    const wxString largePath = wxFileName(folder, "rungsmith_bench_large.rgx").GetFullPath();
     {
         CLadderDoc fresh;
         host.doc = &fresh;
         fresh.OnNewDocument();
         fresh.GetSymbolTabMrg()->Reset();
         fresh.OnSaveDocument(smallPath);
+        rstest::AppendTypicalNetworks(fresh.GetLadderManager()->MainBlocks()[0]->GetLadder(), 19999, 7);
+        fresh.OnSaveDocument(largePath);
     }
-    ByteVector smallFile;
+    ByteVector smallFile, largeFile;
     ReadWholeFile(smallPath, &smallFile, SIZE_MAX);
+    ReadWholeFile(largePath, &largeFile, SIZE_MAX);
     ByteVector overLimit(kMaxProjectPayload + 1, 0);
     const ByteVector zeros = GzipOf(overLimit);
     ByteVector noise(kMaxProjectPayload + 4096);
@@ -363,28 +424,54 @@ int main(int argc, char** argv) {
     // Announced past the limit over a body that would not even inflate.
     ByteVector announced = ContainerOf(zeros);
     for (size_t i = 22 + 10; i + 8 < announced.size(); ++i) announced[i] = 0xFF;
+    // The large project cut in the middle of its stream, and followed by junk that starts as a member.
+    ByteVector cut(largeFile.begin(), largeFile.begin() + 22 + (largeFile.size() - 22) / 2);
+    PutU32LE(cut.data() + 18, static_cast<uint32_t>(cut.size() - 22));
+    ByteVector largeStream(largeFile.begin() + 22, largeFile.end());
+    for (uint8_t b : {0x1F, 0x8B, 0x08, 0x00, 0xEF, 0xBE, 0xAD, 0xDE}) largeStream.push_back(b);
     const wxString limitText = ProjectLimitText(ProjectLimit::kPayload);
     const wxString unreadable = ProjectFileMessage(kProjectCannotRead);
     struct Hostile {
         const char* name;
         ByteVector file;
         wxString expected;  // what the message holds
-        std::vector<double> ms;
         bool refused = true;
+        std::vector<double> ms{}, readerMs{}, zlibMs{}, ratios{};
     };
     Hostile kinds[] = {
-        {"trailer announces more than the limit", announced, limitText, {}},
-        {"small file inflating past the limit", ContainerOf(zeros), limitText, {}},
-        {"file of the limit's size, stored, announcing more", ContainerOf(GzipOf(noise, 0)), limitText, {}},
+        {"trailer announces more than the limit, body broken", announced, unreadable},
+        {"small file inflating past the limit", ContainerOf(zeros), limitText},
+        {"file of the limit's size, stored, announcing more", ContainerOf(GzipOf(noise, 0)), limitText},
         {"trailer states a small project, inflates past the limit",
-         WithStatedLength(ContainerOf(zeros), static_cast<uint32_t>(smallFile.size())), limitText, {}},
-        {"two members passing the limit together", ContainerOf(twoMembers), limitText, {}},
-        {"small project announcing more than it can inflate to", WithStatedLength(smallFile, kMaxProjectPayload + 1),
-         unreadable, {}},
+         WithStatedLength(ContainerOf(zeros), static_cast<uint32_t>(smallFile.size())), limitText},
+        {"two members passing the limit together", ContainerOf(twoMembers), limitText},
+        {"small project announcing more than it holds", WithStatedLength(smallFile, kMaxProjectPayload + 1),
+         unreadable},
+        {"large project cut in half", cut, unreadable},
+        {"large project, then junk starting as a member", ContainerOf(largeStream), unreadable},
+        {"32 MiB of one-literal blocks, lying trailer", ContainerOf(TinyBlocksMember(32u << 20)), unreadable},
     };
     const wxString hostilePath = wxFileName(folder, "rungsmith_bench_hostile.rgx").GetFullPath();
-    std::vector<double> smallMs, networksMs, inflateLimitMs;
+    std::vector<double> smallMs, networksMs, sinkMs;
     for (int round = 0; round < 9; ++round) {
+        // zlib alone inflating the limit's worth of zeros into one small buffer, kept nowhere: what
+        // inflating costs without the memory that holds the output.
+        {
+            const double t0 = CpuMs();
+            z_stream zs{};
+            inflateInit2(&zs, 15 + 16);
+            zs.next_in = const_cast<Bytef*>(zeros.data());
+            zs.avail_in = static_cast<uInt>(zeros.size());
+            static uint8_t sink[64 * 1024];
+            int rc;
+            do {
+                zs.next_out = sink;
+                zs.avail_out = sizeof sink;
+                rc = inflate(&zs, Z_NO_FLUSH);
+            } while (rc == Z_OK);
+            inflateEnd(&zs);
+            sinkMs.push_back(CpuMs() - t0);
+        }
         for (auto* measured : {&smallMs, &networksMs}) {
             {
                 CLadderDoc opened;
@@ -399,47 +486,47 @@ int main(int argc, char** argv) {
         }
         for (Hostile& k : kinds) {
             WriteFileAtomic(hostilePath, k.file.data(), k.file.size(), nullptr);
-            CLadderDoc opened;
-            host.doc = &opened;
-            prompt.last.clear();
-            auto t0 = Clock::now();
-            const bool ok = opened.OnOpenDocument(hostilePath);
-            k.ms.push_back(Ms(t0, Clock::now()));
-            if (ok || !prompt.last.Contains(k.expected)) k.refused = false;
+            {
+                CLadderDoc opened;
+                host.doc = &opened;
+                prompt.last.clear();
+                auto t0 = Clock::now();
+                const bool ok = opened.OnOpenDocument(hostilePath);
+                k.ms.push_back(Ms(t0, Clock::now()));
+                if (ok || !prompt.last.Contains(k.expected)) k.refused = false;
+            }
+            malloc_trim(0);
+            {
+                ByteVector payload;
+                const double t0 = CpuMs();
+                ReadProjectFile(hostilePath, &payload);
+                k.readerMs.push_back(CpuMs() - t0);
+            }
+            malloc_trim(0);
+            k.zlibMs.push_back(ZlibAloneToLimit(k.file.data() + 22, k.file.size() - 22));
+            k.ratios.push_back(k.zlibMs.back() > 0 ? k.readerMs.back() / k.zlibMs.back() : 0.0);
+            malloc_trim(0);
         }
-        // zlib alone inflating the limit's worth of bytes, kept nowhere.
-        auto t0 = Clock::now();
-        z_stream zs{};
-        inflateInit2(&zs, 15 + 16);
-        zs.next_in = const_cast<Bytef*>(zeros.data());
-        zs.avail_in = static_cast<uInt>(zeros.size());
-        static uint8_t sink[64 * 1024];
-        int rc;
-        do {
-            zs.next_out = sink;
-            zs.avail_out = sizeof sink;
-            rc = inflate(&zs, Z_NO_FLUSH);
-        } while (rc == Z_OK);
-        inflateEnd(&zs);
-        inflateLimitMs.push_back(Ms(t0, Clock::now()));
     }
     host.doc = &doc;
     SetUserPrompt(nullptr);
     const double smallM = Median(smallMs), networksM = Median(networksMs);
-    std::printf("hostile project files past the limit of %zu payload bytes, medians of 9 interleaved rounds:\n"
+    std::printf("hostile and damaged project files (payload limit %zu bytes), medians of 9 interleaved rounds:\n"
                 "  opening a new project (file %zu bytes)                                     %8.2f ms\n"
                 "  opening the project of %d networks (file %zu bytes)                 %8.2f ms\n"
-                "  zlib alone inflating the limit's worth of bytes                             %8.2f ms\n",
-                kMaxProjectPayload, smallFile.size(), smallM, kNetworks, packedSize + 22, networksM,
-                Median(inflateLimitMs));
+                "  zlib alone inflating the limit's worth of zeros into a 64 KiB buffer kept nowhere %8.2f ms of\n"
+                "  processor time (the references below keep what they inflate, as the reader must)\n",
+                kMaxProjectPayload, smallFile.size(), smallM, kNetworks, packedSize + 22, networksM, Median(sinkMs));
     for (const Hostile& k : kinds)
-        std::printf("  refusing: %-56s %8.2f ms  (%.2f x the %d networks; file %zu bytes; %s)\n", k.name,
-                    Median(k.ms), networksM > 0 ? Median(k.ms) / networksM : 0.0, kNetworks, k.file.size(),
-                    k.refused ? "refused as expected" : "NOT REFUSED WITH THE EXPECTED MESSAGE");
-    std::printf("goals: a file whose trailer states more than the limit refused within 1 ms, before anything is\n"
-                "inflated; one whose trailer understates stops once past the limit, near zlib alone inflating\n"
-                "the limit's worth\n");
+        std::printf("  %s (file %zu bytes): %s\n"
+                    "      opening %8.2f ms; the file reader %8.2f ms of processor time, zlib alone on its bytes "
+                    "to the limit %8.2f ms: reader / zlib %.2f (median of the rounds' ratios)\n",
+                    k.name, k.file.size(), k.refused ? "refused as expected" : "NOT REFUSED WITH THE EXPECTED MESSAGE",
+                    Median(k.ms), Median(k.readerMs), Median(k.zlibMs), Median(k.ratios));
+    std::printf("goal: the reader refuses a file at no more than 1.20 x zlib alone inflating its bytes to the\n"
+                "limit, where that takes a millisecond or more (below, opening a file and the first buffers weigh most)\n");
     wxRemoveFile(smallPath);
+    wxRemoveFile(largePath);
     wxRemoveFile(hostilePath);
     wxRemoveFile(copy);
     return 0;

@@ -89,8 +89,8 @@ void ProjectSeeds(const wxString& scratch) {
     doc.OnSaveDocument(path);
     Put("project_file", "project-v5", FileBytes(path));
     // Junk after the gzip stream whose last four bytes read as a length past the limit, once after
-    // a member whose header carries an extra field, a name and a comment: the reader walks the
-    // members to tell a true trailer from such bytes.
+    // a member whose header carries an extra field, a name and a comment: the reader ignores such
+    // bytes after the last member, whatever they state.
     const ByteVector saved = FileBytes(path);
     const ByteVector junk = {'j', 'u', 'n', 'k', 0, 0x1F, 0x8B, 9, 0xFF, 0xFF, 0xFF, 0x7F};
     const auto container = [&saved](const ByteVector& stream) {

@@ -1,5 +1,5 @@
-// In-memory gzip: round trips, compatibility with zlib's own gzip files, and refusal of corrupt,
-// truncated, empty and oversized streams.
+// Gzip streams: round trips, compatibility with zlib's own gzip files, reading whole or in pieces,
+// and refusal of corrupt, truncated, empty and oversized streams.
 #include "model/gzip.h"
 
 #include "support/test_support.h"
@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,10 +122,9 @@ ByteVector Packed(const ByteVector& payload) {
 
 }  // namespace
 
-// The cap holds whatever the trailer says: a stated length past it is refused before inflating
-// (a body that cannot be inflated still reads as too large, or as corrupt when it is too small to
-// inflate that far), and inflating stops as soon as the output passes the cap, whether the
-// trailer understated the length or several members add up.
+// Too large only when the inflated output passes the cap, whatever the trailer says: inflating
+// stops as soon as it does, whether the trailer understated the length or several members add up;
+// a body that cannot be inflated is corrupt, however much its trailer states.
 TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
     const size_t cap = 1 << 20;
     const ByteVector exact = Packed(ByteVector(cap, 7)), over = Packed(ByteVector(cap + 1, 7));
@@ -140,8 +141,7 @@ TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
     const Case cases[] = {
         {"stated and inflated length at the cap", exact, zlib::CGZip::kReadOk},
         {"stated and inflated length past the cap", over, zlib::CGZip::kReadTooLarge},
-        {"stated past the cap over a body that cannot be inflated", garbageBody, zlib::CGZip::kReadTooLarge},
-        // No deflate data expands more than 1032 times: such a field is no true trailer.
+        {"stated past the cap over a body that cannot be inflated", garbageBody, zlib::CGZip::kReadCorrupt},
         {"stated past the cap over a body too small to inflate that far",
          WithStatedLength(Packed(Pattern(100)), cap + 1), zlib::CGZip::kReadCorrupt},
         {"stated small, inflating past the cap", WithStatedLength(over, 100), zlib::CGZip::kReadTooLarge},
@@ -159,6 +159,21 @@ TEST(GZip, LengthPastTheCapIsRefusedWhateverTheTrailerSays) {
 }
 
 namespace {
+
+// A member's start: its header and the payload in stored blocks, ended by a flush.
+ByteVector StoredThenFlushed(const ByteVector& payload) {
+    z_stream zs{};
+    EXPECT_EQ(Z_OK, deflateInit2(&zs, 0, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    ByteVector out(deflateBound(&zs, static_cast<uLong>(payload.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(payload.data());
+    zs.avail_in = static_cast<uInt>(payload.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_OK, deflate(&zs, Z_SYNC_FLUSH));
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
 
 // 64 bytes of junk whose last four are the ones given.
 ByteVector Junk(std::initializer_list<uint8_t> lastFour) {
@@ -214,15 +229,24 @@ TEST(GZip, BytesAfterTheLastMemberAreIgnored) {
     }
 }
 
-// Too large only when the stream holds more than the cap, or its true trailer says so; a stream
-// whose header never ends, or that is followed by a broken member, is corrupt.
-TEST(GZip, OnlyATrueTrailerOrTheDataMakesAStreamTooLarge) {
+// Too large only when the stream holds more than the cap; a stream whose header never ends, whose
+// data is broken, or that is followed by a broken member, is corrupt whatever its last four bytes
+// state.
+TEST(GZip, OnlyTheInflatedOutputMakesAStreamTooLarge) {
     const size_t cap = 1 << 20;
     const ByteVector over = Packed(ByteVector(cap + 1, 7)), small = Packed(Pattern(5000));
     ByteVector unterminatedName = {0x1F, 0x8B, 8, 8, 0, 0, 0, 0, 0, 3};
     unterminatedName.resize(unterminatedName.size() + (8u << 20), 'a');
     ByteVector reservedFlag = small;
     reservedFlag[3] = 0x20;
+    // A literal/length code that does not exist, then a trailer stating more than the cap (81).
+    const ByteVector badCode = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x30, 0x00, 0x5f, 0x00, 0x03,
+                                0xcb, 0x51, 0x1f, 0x5b, 0x8b, 0x08, 0x2b, 0x1a, 0x00, 0x00};
+    // 40000 bytes in stored blocks, then a block of the reserved type and a trailer stating more
+    // than the cap.
+    ByteVector badBlockType = StoredThenFlushed(Pattern(40000));
+    badBlockType.push_back(0x07);  // the last block, type 3
+    badBlockType.insert(badBlockType.end(), {0, 0, 0, 0, 0x64, 0x00, 0x10, 0x00});
     struct Case {
         const char* name;
         ByteVector stream;
@@ -238,12 +262,58 @@ TEST(GZip, OnlyATrueTrailerOrTheDataMakesAStreamTooLarge) {
         {"a reserved header flag, then junk", Cat({reservedFlag, Junk({0xEF, 0xBE, 0xAD, 0xDE})}),
          zlib::CGZip::kReadCorrupt},
         {"a trailer stating more than its member holds", WithStatedLength(small, cap + 1), zlib::CGZip::kReadCorrupt},
+        {"an invalid code, the trailer stating past the cap", badCode, zlib::CGZip::kReadCorrupt},
+        {"an invalid block type, the trailer stating past the cap", badBlockType, zlib::CGZip::kReadCorrupt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ByteVector out{1, 2, 3};
-        EXPECT_EQ(c.expected, zlib::CGZip::Decompress(c.stream.data(), c.stream.size(), cap, &out));
+        const size_t caseCap = c.stream == badCode ? 81 : cap;
+        EXPECT_EQ(c.expected, zlib::CGZip::Decompress(c.stream.data(), c.stream.size(), caseCap, &out));
         EXPECT_TRUE(out.empty());
+    }
+}
+
+// Fed in pieces of any size (one may end between the two magic bytes of the next member, inside a
+// header or a trailer), the reader gives the verdict and the output it gives the whole stream.
+TEST(GZip, PiecesOfAnySizeGiveTheVerdictOfTheWholeStream) {
+    const size_t cap = 1 << 20;
+    const ByteVector payload = Pattern(20000), tail = Pattern(300);
+    const ByteVector two =
+        Cat({rstest::ZlibMember(payload, {6, Z_DEFAULT_STRATEGY, 8, true}), rstest::ZlibMember(tail, {1})});
+    ByteVector damaged = two;
+    damaged[damaged.size() / 3] ^= 0x10;
+    struct Case {
+        const char* name;
+        ByteVector stream;
+        zlib::CGZip::ReadError expected;
+    };
+    const Case cases[] = {
+        {"two members", two, zlib::CGZip::kReadOk},
+        {"a single byte after them", Cat({two, ByteVector{0x1F}}), zlib::CGZip::kReadOk},
+        {"junk after them", Cat({two, Junk({0x1F, 0x8B, 0x1F, 0x8B})}), zlib::CGZip::kReadOk},
+        {"the magic of another member, then the end", Cat({two, ByteVector{0x1F, 0x8B}}), zlib::CGZip::kReadCorrupt},
+        {"cut inside the last trailer", ByteVector(two.begin(), two.end() - 3), zlib::CGZip::kReadCorrupt},
+        {"a byte changed", damaged, zlib::CGZip::kReadCorrupt},
+        {"past the cap", Cat({Packed(ByteVector(cap - 10, 7)), Packed(ByteVector(11, 7))}), zlib::CGZip::kReadTooLarge},
+        {"nothing inside", Packed(ByteVector()), zlib::CGZip::kReadEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVector whole;
+        ASSERT_EQ(c.expected, zlib::CGZip::Decompress(c.stream.data(), c.stream.size(), cap, &whole));
+        if (c.expected == zlib::CGZip::kReadOk) {
+            EXPECT_EQ(Cat({payload, tail}), whole);
+        }
+        for (size_t piece : {1, 2, 3, 7, 10, 11, 64, 4096}) {
+            SCOPED_TRACE(piece);
+            zlib::CGzipReader reader(cap);
+            for (size_t at = 0; at < c.stream.size(); at += piece)
+                if (!reader.Feed(c.stream.data() + at, std::min(piece, c.stream.size() - at))) break;
+            ByteVector out{1, 2, 3};
+            EXPECT_EQ(c.expected, reader.Finish(&out));
+            EXPECT_EQ(whole, out);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // files with their results and messages, and saves that fail without touching the old file.
 #include "model/project_file.h"
 
+#include "base/byte_order.h"
 #include "base/text.h"
 #include "model/gzip.h"
 #include "model/ladder_manager.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 using rstest::DocFixture;
 using rstest::Tag;
@@ -361,14 +363,14 @@ ByteVector ContainerOfMembers(std::initializer_list<ByteVector> payloads) {
 
 }  // namespace
 
-// Small files that state or inflate to more than a project may hold are refused naming the
-// limit, whatever their gzip trailer says; one whose trailer states more than its stream could
-// ever inflate to is refused as unreadable. The next project opens as usual.
+// Small files that inflate to more than a project may hold are refused naming the limit, whatever
+// their gzip trailer says; one whose trailer states more than the limit over a body that does not
+// inflate, or over a small project, is refused as unreadable. The next project opens as usual.
 TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
     ByteVector overLimit(kMaxProjectPayload + 1, 0);
     std::memcpy(overLimit.data(), CurrentPayload().data(), CurrentPayload().size());
     const ByteVector inflatingPast = Container(overLimit);
-    // Announced past the limit over a body that would not even inflate: refused before inflating.
+    // Announced past the limit over a body that does not inflate.
     ByteVector announced = inflatingPast;
     for (size_t i = 22 + 10; i + 8 < announced.size(); ++i) announced[i] = 0xFF;
     const ByteVector halfLimit(kMaxProjectPayload / 2, 0), halfAndOne(kMaxProjectPayload / 2 + 1, 0);
@@ -378,7 +380,7 @@ TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"a trailer announcing more than the limit", announced, kTooLarge},
+        {"a trailer announcing more than the limit over a broken body", announced, kCannotRead},
         {"a small file inflating past the limit", inflatingPast, kTooLarge},
         {"a trailer that states a small project and inflates past the limit",
          WithStatedLength(inflatingPast, static_cast<uint32_t>(CurrentPayload().size())), kTooLarge},
@@ -427,9 +429,12 @@ ByteVector JunkEndingIn(std::initializer_list<uint8_t> lastFour) {
 
 }  // namespace
 
-// Junk after the gzip stream's last member is ignored, as gzip's own reader ignores it, whatever
-// its last four bytes read as; a gzip header that never ends is unreadable, not too large.
-TEST(ProjectFile, JunkAfterTheStreamIsIgnoredAndABrokenHeaderIsUnreadable) {
+// The reader's verdict on a stream is what zlib makes of it, never what its last four bytes state:
+// junk after the last member is ignored, as gzip's own reader ignores it; a damaged stream, a
+// trailer that does not match its member, and bytes after the last member that start another
+// (gzip's reader takes them for one and fails on it) are unreadable; too large only when the
+// inflated output passes the limit.
+TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooLarge) {
     DocFixture f;
     rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 400, 3);
     const wxString saved = f.dir.File("saved.rgx");
@@ -437,43 +442,106 @@ TEST(ProjectFile, JunkAfterTheStreamIsIgnoredAndABrokenHeaderIsUnreadable) {
     const ByteVector file = rstest::ReadBytes(std::string(saved.utf8_str()));
     ByteVector payload;
     ASSERT_EQ(kProjectOk, ReadProjectFile(saved, &payload));
+    const uint32_t length = static_cast<uint32_t>(payload.size());
     // A stream this long could inflate to the 33 MiB that one junk ending reads as.
     ASSERT_GE((file.size() - 22) * 1032, 33u << 20);
 
     ByteVector unterminatedName = {0x1F, 0x8B, 8, 8, 0, 0, 0, 0, 0, 3};
     unterminatedName.resize(unterminatedName.size() + (8u << 20), 'a');
+    ByteVector changed = file;
+    changed[22 + (file.size() - 22) / 2] ^= 0x24;
+    ByteVector damagedMember = ContainerOfMembers({CurrentPayload()});
+    damagedMember[damagedMember.size() / 2] ^= 0x24;
+    damagedMember.erase(damagedMember.begin(), damagedMember.begin() + 22);
+    const ByteVector memberStart = {0x1F, 0x8B, 8, 0};
+    const ByteVector overLimit(kMaxProjectPayload + 1, 0);
+    const ByteVector halfLimit(kMaxProjectPayload / 2, 0), halfAndOne(kMaxProjectPayload / 2 + 1, 0);
+    const ByteVector bomb = ContainerOfMembers({overLimit});
+    enum Verdict { kLoads, kUnreadable, kPastTheLimit };
     struct Case {
         const char* name;
         ByteVector file;
-        const char* message;  // null: it opens
+        Verdict verdict;
     };
     const Case cases[] = {
-        {"junk after the stream", WithBytesAfterTheStream(file, JunkEndingIn({0xEF, 0xBE, 0xAD, 0xDE})), nullptr},
-        {"junk ending in four zero bytes", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0, 0})), nullptr},
-        {"junk reading as 33 MiB", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0x10, 0x02})), nullptr},
+        {"junk after the stream", WithBytesAfterTheStream(file, JunkEndingIn({0xEF, 0xBE, 0xAD, 0xDE})), kLoads},
+        {"junk ending in four zero bytes", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0, 0})), kLoads},
+        {"junk reading as 33 MiB", WithBytesAfterTheStream(file, JunkEndingIn({0, 0, 0x10, 0x02})), kLoads},
+        {"junk reading as 4 GiB", WithBytesAfterTheStream(file, JunkEndingIn({0xFF, 0xFF, 0xFF, 0xFF})), kLoads},
+        {"junk that starts like a member",
+         WithBytesAfterTheStream(file, Cat({memberStart, JunkEndingIn({0, 0, 0x10, 0x02})})), kUnreadable},
+        {"a damaged member after the project", WithBytesAfterTheStream(file, damagedMember), kUnreadable},
         {"an unterminated 8 MiB file name in the gzip header",
-         WithBytesAfterTheStream(ByteVector(file.begin(), file.begin() + 22), unterminatedName), kCannotRead},
+         WithBytesAfterTheStream(ByteVector(file.begin(), file.begin() + 22), unterminatedName), kUnreadable},
+        {"a trailer that understates the length", WithStatedLength(file, length - 1), kUnreadable},
+        {"a trailer that overstates the length", WithStatedLength(file, length + 1), kUnreadable},
+        {"a trailer that states more than the limit", WithStatedLength(file, kMaxProjectPayload + 1), kUnreadable},
+        {"a byte changed mid-stream", changed, kUnreadable},
+        {"a byte changed mid-stream, the trailer stating 33 MiB", WithStatedLength(changed, 0x02100000), kUnreadable},
+        {"two members past the limit together", ContainerOfMembers({halfLimit, halfAndOne}), kPastTheLimit},
+        {"a bomb with a true trailer", bomb, kPastTheLimit},
+        {"a bomb whose trailer states a small project", WithStatedLength(bomb, length), kPastTheLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const wxString path = f.dir.File("junk.rgx");
+        const wxString path = f.dir.File("case.rgx");
         ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), c.file));
         ByteVector read;
         ProjectLimit passed = ProjectLimit::kNone;
-        EXPECT_EQ(c.message ? kProjectCannotRead : kProjectOk, ReadProjectFile(path, &read, &passed));
-        EXPECT_EQ(ProjectLimit::kNone, passed);
-        if (!c.message) {
+        const ProjectFileStatus status = ReadProjectFile(path, &read, &passed);
+        EXPECT_EQ(c.verdict == kLoads            ? kProjectOk
+                  : c.verdict == kPastTheLimit ? kProjectInvalid
+                                               : kProjectCannotRead,
+                  status);
+        EXPECT_EQ(c.verdict == kPastTheLimit ? ProjectLimit::kPayload : ProjectLimit::kNone, passed);
+        if (c.verdict == kLoads) {
             EXPECT_EQ(payload, read);
+        } else {
+            EXPECT_TRUE(read.empty());
         }
+        // Refusals past the limit are opened through the document in the test of small files.
+        if (c.verdict == kPastTheLimit) continue;
         DocFixture g;
-        EXPECT_EQ(c.message == nullptr, g.doc.OnOpenDocument(path));
-        if (c.message) {
+        EXPECT_EQ(c.verdict == kLoads, g.doc.OnOpenDocument(path));
+        if (c.verdict != kLoads) {
             ASSERT_EQ(1u, g.prompt.shown.size());
-            EXPECT_EQ(c.message, g.prompt.shown[0].text);
+            EXPECT_EQ(kCannotRead, g.prompt.shown[0].text);
         } else {
             EXPECT_TRUE(g.prompt.shown.empty()) << g.prompt.shown[0].text;
             EXPECT_EQ(f.doc.GetLadderManager()->CountNetworks(), g.doc.GetLadderManager()->CountNetworks());
         }
+    }
+}
+
+// A project's stream cut anywhere is unreadable, never too large, whatever its last four bytes
+// read as; among the cuts are those whose last four bytes state more than the limit.
+TEST(ProjectFile, ACutStreamIsUnreadableWhereverItIsCut) {
+    DocFixture f;
+    rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 1000, 5);
+    const wxString saved = f.dir.File("saved.rgx");
+    ASSERT_TRUE(f.doc.OnSaveDocument(saved));
+    const ByteVector file = rstest::ReadBytes(std::string(saved.utf8_str()));
+    std::vector<size_t> cuts;
+    for (size_t end = 22 + 1; end < file.size(); end += (file.size() - 22) / 40) cuts.push_back(end);
+    // Those that a stream of their length could inflate to.
+    std::vector<size_t> statingMore;
+    for (size_t end = 22 + 4; end < file.size(); ++end) {
+        const uint32_t stated = GetU32LE(file.data() + end - 4);
+        if (stated > kMaxProjectPayload && stated / 1032 < end - 22) statingMore.push_back(end);
+    }
+    ASSERT_GE(statingMore.size(), 40u);
+    for (size_t i = 0; i < 40; ++i) cuts.push_back(statingMore[i * statingMore.size() / 40]);
+    for (size_t end : cuts) {
+        SCOPED_TRACE(end);
+        ByteVector cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
+        const uint32_t length = static_cast<uint32_t>(end - 22);
+        for (int i = 0; i < 4; ++i) cut[18 + i] = static_cast<uint8_t>(length >> (8 * i));
+        const wxString path = f.dir.File("cut.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), cut));
+        ByteVector read;
+        ProjectLimit passed = ProjectLimit::kNone;
+        EXPECT_EQ(kProjectCannotRead, ReadProjectFile(path, &read, &passed));
+        EXPECT_EQ(ProjectLimit::kNone, passed);
     }
 }
 
@@ -747,6 +815,25 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
             }
         };
     };
+    // Tables of the symbol counts given, the last one's symbols cut short by a record no reader
+    // takes: a reader that refuses a count past the limit never reaches it.
+    auto countsOverAMalformedTail = [](std::vector<int32_t> counts) {
+        return [counts](CByteWriter& w) {
+            w.U8(0);
+            w.I32LE(static_cast<int32_t>(counts.size()));
+            for (size_t t = 0; t < counts.size(); ++t) {
+                w.String32("t" + std::to_string(t));
+                w.I32LE(counts[t]);
+                const int32_t whole = t + 1 < counts.size() ? counts[t] : 0;
+                for (int32_t i = 0; i < whole; ++i) {
+                    w.String32("V" + std::to_string(i));
+                    w.U32LE(0);
+                    w.U32LE(0);
+                }
+            }
+            w.U32LE(600);  // longer than any symbol text
+        };
+    };
     auto tables = [](int32_t n) {
         return [n](CByteWriter& w) {
             w.U8(0);
@@ -795,6 +882,14 @@ TEST(ProjectFile, HostilePayloadsAreRefusedWithBoundedMemory) {
         {"a million symbols", {thousandNetworks, symbols(1000000)}, ProjectLimit::kSymbols, false},
         {"the most symbols a project holds, and a thousand networks", {thousandNetworks, symbols(kMaxProjectSymbols)}, none, false},
         {"one symbol more", {thousandNetworks, symbols(kMaxProjectSymbols + 1)}, ProjectLimit::kSymbols, false},
+        {"a million symbols stated in one table, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({1000000})}, ProjectLimit::kSymbols, false},
+        {"a second table stating one symbol more than there is room for, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({1000, kMaxProjectSymbols - 999})}, ProjectLimit::kSymbols, false},
+        {"a third table stating one symbol more, refused at its count",
+         {thousandNetworks, countsOverAMalformedTail({10, 20, kMaxProjectSymbols - 29})}, ProjectLimit::kSymbols, false},
+        {"a second table stating as many symbols as there is room for, cut short",
+         {thousandNetworks, countsOverAMalformedTail({1000, kMaxProjectSymbols - 1000})}, none, true},
         {"the most symbol tables", {thousandNetworks, tables(kMaxSymbolTables)}, none, false},
         {"one symbol table more", {thousandNetworks, tables(kMaxSymbolTables + 1)}, ProjectLimit::kSymbolTables, false},
         {"a million empty networks", {emptyNetworks(1000000), nullptr}, ProjectLimit::kNetworks, false},
