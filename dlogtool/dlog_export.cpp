@@ -249,7 +249,9 @@ int CExport::Run(wxString* error) {
 }  // namespace
 
 const char kDlogWorkbookExtension[] = "xlsx";
-const char kDlogWorkbookWildcard[] = "Excel files(*.xlsx)|*.xlsx";
+wxString DlogWorkbookWildcard() {
+    return wxGetTranslation("Excel files(*.xlsx)") + "|*." + kDlogWorkbookExtension;
+}
 
 void CDlogExportPlace::Prepare(const DlogFileState& file) {
     if (folder_.empty()) folder_ = file.Folder();
@@ -294,6 +296,7 @@ int BuildWorkbook(const wxString& path, const DlogFileState& file, const DlogVal
         return kDlogExportWriteFailed;
     }
     int result = WriteWorkbook(file, values, formats, writer, progress, error);
-    if (result == kDlogExportWriteFailed && error) *error = path + ": " + *error;
+    if (result == kDlogExportWriteFailed && error)
+        *error = wxString::Format(wxGetTranslation("%s: %s"), path, *error);
     return result;
 }

@@ -26,7 +26,8 @@ enum DlogExportResult {
 };
 
 extern const char kDlogWorkbookExtension[];  // "xlsx"
-extern const char kDlogWorkbookWildcard[];   // "Excel files(*.xlsx)|*.xlsx"
+// The save dialog's filter, its description in the interface language: "Excel files(*.xlsx)|*.xlsx".
+wxString DlogWorkbookWildcard();
 
 // Where the export's save dialog starts; remembered for the program's run.
 class CDlogExportPlace {

@@ -32,7 +32,9 @@ public:
     std::string Error() const override { return error_; }
 
 private:
-    bool Fail(const std::string& what, int code);
+    // Keeps the first failure: the text in the interface language, with the library's reason
+    // (the reason alone when the text is empty).
+    bool Fail(const wxString& what, int code);
 
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;

@@ -80,6 +80,16 @@ void ReportListCtrl::SyncSelection() {
     model_->SetSelection(std::move(rows));
 }
 
+void ReportListCtrl::SelectOnly(long item) {
+    std::vector<long> selected;
+    for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+         i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.push_back(i);
+    for (long i : selected) SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    SetItemState(item, state, state);
+}
+
 void ReportListCtrl::DoAdd(bool insert) {
     if (!model_->CanAdd()) return;
     size_t at = model_->RowCount();
@@ -137,7 +147,12 @@ void ReportListCtrl::OpenContextMenu(const wxPoint& clientPos) {
         pos = wxPoint(size.x / 2, size.y / 2);
     }
     int flags = 0;
-    model_->SetCurrent(HitTest(pos, flags));
+    const long hit = HitTest(pos, flags);
+    model_->SetCurrent(hit);
+    // The pointer's row becomes the selection unless it is already one of the selected rows, as
+    // the list does on a right click only once it has a current row: Delete takes the selection.
+    if (clientPos != wxDefaultPosition && hit >= 0 && GetItemState(hit, wxLIST_STATE_SELECTED) == 0)
+        SelectOnly(hit);
     std::unique_ptr<wxMenu> menu(BuildContextMenu());
     if (Hook()) {
         const int id = Hook()(*menu);
@@ -152,6 +167,10 @@ void ReportListCtrl::OpenContextMenu(const wxPoint& clientPos) {
 }
 
 void ReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    // One right click comes twice: the generic list sends a context menu itself while it has no
+    // current row, and GTK sends its own once that one's handler has returned, in the same event
+    // dispatch (after the menu and any editor it opened have closed). Only the first is the user's.
+    if (menuJustShown_) return;
     // Rows are hit-tested in the coordinates of the window below the column headers; a click on
     // the headers names no row.
     wxPoint pos = event.GetPosition();
@@ -161,6 +180,9 @@ void ReportListCtrl::OnContextMenu(wxContextMenuEvent& event) {
         if (rows != this && !wxRect(rows->GetClientSize()).Contains(pos)) pos = wxPoint(-1, -1000);
     }
     OpenContextMenu(pos);
+    // Queued events run only once this dispatch has ended, after the repeat.
+    menuJustShown_ = true;
+    CallAfter([this] { menuJustShown_ = false; });
 }
 
 wxWindow* ReportListCtrl::RowsWindow() {

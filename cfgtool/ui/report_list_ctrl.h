@@ -60,6 +60,8 @@ protected:
 private:
     void SetupColumns();
     void SyncSelection();
+    // Selects the row alone and makes it the list's focused row.
+    void SelectOnly(long item);
     void DoAdd(bool insert);
     void DoEdit();
     void OnKeyDown(wxListEvent& event);
@@ -72,4 +74,5 @@ private:
 
     ReportListModel* model_;
     int charWidth_ = 8;
+    bool menuJustShown_ = false;  // until the event dispatch that showed the menu has ended
 };

@@ -466,8 +466,8 @@ void sdfilefram::OnExport(const wxCommandEvent&) {
     if (!tool.IsLoaded() || IsExporting()) return;
     CDlogExportPlace& place = tool.ExportPlace();
     place.Prepare(tool.File());
-    const wxString path =
-        UserPrompt().ChooseFileToSave(Tr("Save as"), place.Folder(), place.FileName(), kDlogWorkbookWildcard);
+    const wxString path = UserPrompt().ChooseFileToSave(Tr("Save as"), place.Folder(), place.FileName(),
+                                                        DlogWorkbookWildcard());
     if (path.empty()) return;
     place.Remember(path);
     tool.Formats().BuildFormatRows(tool.Values());

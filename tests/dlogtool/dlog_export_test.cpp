@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -403,6 +406,53 @@ TEST_F(DlogExport, UnwritableTargetReportsAndLeavesNothing) {
     EXPECT_EQ(BuildWorkbook(W(target), file_, values_, formats_, nullptr, &error), kDlogExportWriteFailed);
     EXPECT_NE(error.Find("out.xlsx"), wxNOT_FOUND) << error;
     EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
+}
+
+// Latin letters left in a message once the path and the system's own reasons are taken out.
+bool HasLatinLetters(wxString message, const wxString& path) {
+    message.Replace(path, wxString());
+    for (int error : {ENOENT, EFBIG, ENOSPC, EACCES, EROFS})
+        message.Replace(wxString::FromUTF8(std::strerror(error)), wxString());
+    for (wxUniChar c : message)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    return false;
+}
+
+TEST_F(DlogExport, FailureMessageIsWholeInChinese) {
+    Load(2000);
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    struct Case {
+        const char* name;
+        std::string target;
+        rlim_t fileSizeLimit;  // 0: none
+        const char* reason;    // the writer's own reason, in Chinese
+    };
+    const Case cases[] = {
+        {"no folder", dir_.File("missing/out.xlsx"), 0, "无法在工作簿旁边创建文件"},
+        {"full disk", dir_.File("full.xlsx"), 4096, "无法写入工作簿的压缩内容"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString error;
+        {
+            std::optional<rstest::ScopedFileSizeLimit> full;
+            if (c.fileSizeLimit) full.emplace(c.fileSizeLimit);
+            EXPECT_EQ(BuildWorkbook(W(c.target), file_, values_, formats_, nullptr, &error),
+                      kDlogExportWriteFailed);
+        }
+        EXPECT_NE(error.Find(wxString::FromUTF8("无法写入工作簿")), wxNOT_FOUND) << error;
+        EXPECT_NE(error.Find(wxString::FromUTF8(c.reason)), wxNOT_FOUND) << error;
+        EXPECT_FALSE(HasLatinLetters(error, W(c.target))) << error;
+        EXPECT_FALSE(std::filesystem::exists(c.target));
+    }
+}
+
+TEST_F(DlogExport, SaveDialogFilterIsInTheInterfaceLanguage) {
+    EXPECT_EQ(DlogWorkbookWildcard(), "Excel files(*.xlsx)|*.xlsx");
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    EXPECT_EQ(DlogWorkbookWildcard(), wxString::FromUTF8("Excel 文件(*.xlsx)|*.xlsx"));
 }
 
 TEST_F(DlogExport, TargetThatIsTheDataLogFileIsRefused) {

@@ -204,6 +204,32 @@ TEST_F(IOConfigWindowTest, SaveThenSetActiveStoresTheFileInTheProject) {
     EXPECT_EQ(frame->GetTitle(), "Device Configuration - plant_io.txt");
 }
 
+TEST_F(IOConfigWindowTest, SaveAloneLeavesTheProjectsFileSoANewWindowStartsUntitled) {
+    // Only Set Active Device Configuration names a file in the project; a window opened later
+    // shows the project's file, so after a plain save it starts a new list.
+    Open();
+    Add(700);
+    const wxString path = wxString::FromUTF8(dir.File("plant_io.txt"));
+    prompt.paths.push_back(path);
+    Command(ID_DEVICE_SAVE);
+    ASSERT_TRUE(wxFileExists(path));
+    EXPECT_TRUE(project.GetIOConfigFile().empty());
+    EXPECT_FALSE(project.IsModified()) << "saving the list does not change the project";
+
+    frame->Close(true);
+    rstest::PumpEvents();
+    ASSERT_EQ(frame, nullptr);
+    Open();
+    EXPECT_TRUE(Scans().empty());
+    EXPECT_EQ(frame->GetTitle(), "Device Configuration - Untitled.txt");
+
+    // Opened again, the saved file shows its devices and name.
+    prompt.paths.push_back(path);
+    Command(ID_DEVICE_OPEN);
+    EXPECT_EQ(Scans(), (std::vector<uint32_t>{700}));
+    EXPECT_EQ(frame->GetTitle(), "Device Configuration - plant_io.txt");
+}
+
 TEST_F(IOConfigWindowTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
     Open();
     Add(250);
