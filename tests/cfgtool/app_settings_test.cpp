@@ -50,6 +50,8 @@ protected:
         CloseToolSettings();
         InstallToolTranslations(kLanguageEnglish);
     }
+    // Given back after TearDown: a language choice sets LANGUAGE and the messages locale.
+    rstest::ScopedToolkitLanguage toolkitLanguage;
     rstest::ScopedSettingsHome home;
 };
 

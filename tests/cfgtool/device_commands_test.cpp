@@ -52,6 +52,7 @@ TEST_F(DeviceCommands, StopPollsUntilTheDeviceReportsIt) {
 
 // Both modes' texts come from the catalog, each branch with its own entry.
 TEST_F(DeviceCommands, RunAndStopTextsFollowTheToolsLanguage) {
+    rstest::ScopedToolkitLanguage toolkitLanguage;
     struct English {
         ~English() { InstallToolTranslations(kLanguageEnglish); }
     } english;

@@ -142,6 +142,7 @@ protected:
         return lines;
     }
 
+    rstest::ScopedToolkitLanguage toolkitLanguage;  // the tool's language choice changes it
     rstest::ScopedSettingsHome home;
     rstest::FakePrompt prompt;
     rstest::ScopedPrompt scopedPrompt{&prompt};

@@ -47,8 +47,6 @@ class DeviceWindowUnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(rstest::UnderWindowManager());
-        // The file chooser keeps its settings in memory: no settings service runs here.
-        wxSetEnv("GSETTINGS_BACKEND", "memory");
         FrameServices services;
         services.recentProjects = &history_;
         frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
@@ -75,6 +73,8 @@ protected:
         window->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The file chooser keeps its settings in memory: no settings service runs here.
+    rstest::ScopedEnv gsettings_{"GSETTINGS_BACKEND", "memory"};
     CFileHistory history_;
     CMainFrame* frame_ = nullptr;
     rstest::TempDir dir_;
@@ -98,7 +98,7 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
             },
             0);
         Command(device, ID_DEVICE_ADD);
-        EXPECT_TRUE(addOk.Answered());
+        ASSERT_TRUE(addOk.Answered());
     }
     ASSERT_EQ(device->GetDocument()->GetDevices().size(), 1u);
     ASSERT_TRUE(device->GetDocument()->IsModified());
@@ -114,7 +114,7 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
             },
             WXK_ESCAPE);
         device->Close();
-        EXPECT_TRUE(cancel.Answered());
+        ASSERT_TRUE(cancel.Answered());
     }
     ASSERT_EQ(frame_->GetIOConfigFrame(), device);
     EXPECT_TRUE(rstest::PumpUntilInFront(device, "the device window is in front after Cancel"));
@@ -141,7 +141,7 @@ TEST_F(DeviceWindowUnderWindowManager, StaysInFrontAfterTheSaveQuestionAndTheSav
             },
             0);
         Command(device, ID_DEVICE_SAVE);
-        EXPECT_TRUE(save.Answered());
+        ASSERT_TRUE(save.Answered());
     }
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(device->GetDocument()->IsModified());

@@ -29,6 +29,7 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -116,7 +117,9 @@ protected:
         splash->SetFrameToRelease(frame_);
         OpenCommandLineIn(frame_, wxArrayString());
         ASSERT_NE(frame_->FindChildFrame("wel"), nullptr) << "the welcome page";
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->IsEnabled(); }, "the start-up picture releases the window"));
+        // The slowest start of any window: the welcome page comes up while the picture shows.
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->IsEnabled(); }, "the start-up picture releases the window",
+                                      rstest::Scaled(std::chrono::seconds(30))));
         ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
     }
     void TearDown() override {

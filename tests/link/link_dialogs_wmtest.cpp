@@ -61,7 +61,10 @@ TEST_P(LinkDialogKeys, EnterOnARefusedPortKeepsTheDialogOpenOnTheField) {
     CComSelDlg dialog(frame_, link_, wxID_ANY, "communication settings");
     const int rc = rstest::ShowModalDriven(dialog, [&] {
         EXPECT_TRUE(rstest::TypeInto(Field(dialog, ID_COMSEL_TCP_PORT), "70000"));
-        rstest::PressKey(WXK_RETURN);
+        ASSERT_TRUE(rstest::PressKey(WXK_RETURN));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !prompt_.shown.empty() || !dialog.IsModal(); },
+                                      "the refusal is told"));
+        rstest::PumpEvents();
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_EQ(prompt_.shown.size(), 1u);
         EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));

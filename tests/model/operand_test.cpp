@@ -161,6 +161,7 @@ TEST(Operand, ParsesTheTableOfTexts) { RunCases(); }
 // Numbers are read in the C locale whatever the user's locale.
 TEST(Operand, ParsesTheTableUnderACommaDecimalLocale) {
     const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    const rstest::ScopedEnv locpath("LOCPATH");
     rstest::TempDir dir;
     bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     if (!set) {
@@ -173,7 +174,6 @@ TEST(Operand, ParsesTheTableUnderACommaDecimalLocale) {
         }
     }
     if (!set) {
-        unsetenv("LOCPATH");
         GTEST_SKIP() << "no comma-decimal locale available";
     }
     char buf[16];
@@ -182,7 +182,6 @@ TEST(Operand, ParsesTheTableUnderACommaDecimalLocale) {
     RunCases();
     EXPECT_EQ(FormatRealText(1.5), "1.5");
     std::setlocale(LC_NUMERIC, old.c_str());
-    unsetenv("LOCPATH");
 }
 
 TEST(Operand, AnyOperandTypeAcceptsEveryAddressForm) {

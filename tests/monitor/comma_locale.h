@@ -26,14 +26,12 @@ public:
             active_ = std::string(buf) == "1,5";  // the locale is really in force
         }
     }
-    ~CommaLocale() {
-        std::setlocale(LC_NUMERIC, old_.c_str());
-        unsetenv("LOCPATH");
-    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, old_.c_str()); }
     bool Active() const { return active_; }
 
 private:
     std::string old_;
+    rstest::ScopedEnv locpath_{"LOCPATH"};
     rstest::TempDir dir_;
     bool active_ = false;
 };

@@ -113,13 +113,21 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     int okPresses = 0;
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { ++okPresses; e.Skip(); }, wxID_OK);
     auto* check = dynamic_cast<wxCheckBox*>(field);
+    auto* text = dynamic_cast<wxTextCtrl*>(field);
+    // A field that keeps Enter reports it or takes a new line.
+    bool entered = false;
+    if (!row.ends && field->HasFlag(wxTE_PROCESS_ENTER)) field->Bind(wxEVT_TEXT_ENTER, [&](wxCommandEvent& e) { entered = true; e.Skip(); });
 
     const int rc = rstest::ShowModalDriven(dialog, [&] {
         ASSERT_TRUE(TabInto(field));
         if (row.ends) {
             EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
         } else {
-            rstest::PressKey(WXK_RETURN);
+            ASSERT_TRUE(rstest::PressKey(WXK_RETURN));
+            ASSERT_TRUE(rstest::PumpUntil(
+                [&] { return entered || (text && text->GetValue().Contains("\n")) || !dialog.IsModal(); },
+                "the field takes the Enter"));
+            rstest::PumpEvents();
             EXPECT_TRUE(dialog.IsModal()) << "Enter ended the dialog";
         }
     });
@@ -128,7 +136,6 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     if (check) {
         EXPECT_FALSE(check->GetValue()) << "Enter toggled the check box";
     }
-    auto* text = dynamic_cast<wxTextCtrl*>(field);
     if (text && text->IsMultiLine()) {
         EXPECT_TRUE(text->GetValue().Contains("\n")) << "the field did not get its line";
     }

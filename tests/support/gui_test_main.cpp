@@ -1,7 +1,10 @@
 // Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
-// fails clearly when there is none. Listing the tests needs no display. Under a window manager a
-// toolkit warning or critical fails the test in which it came, and one outside any test the program.
+// fails clearly when there is none. Listing the tests needs no display. A wxWidgets assertion fails
+// the test in which it came instead of waiting in a box, and a modal dialog nobody answers is ended
+// (support/fail_safe.h); one outside any test fails the program. Under a window manager a toolkit
+// warning or critical fails the test in which it came, and one outside any test the program.
 #include "gui/widgets/scroll_bars.h"
+#include "support/fail_safe.h"
 #include "support/toolkit_log.h"
 #include "support/window_manager.h"
 
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
         complaints = new rstest::ToolkitWarningListener;
         ::testing::UnitTest::GetInstance()->listeners().Append(complaints);
     }
+    rstest::FailTestsOnAsserts();
     // As both programs do, so the pictures show their scroll bars.
     UseClassicScrollBars();
     wxApp::SetInstance(new GuiTestApp);
@@ -53,9 +57,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no window manager took display %s\n", display);
         return 1;
     }
-    int rc = RUN_ALL_TESTS();
+    int rc = 0;
+    {
+        rstest::ModalWatchdog watchdog;
+        rc = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
+    if (rstest::AssertsOutsideTests() > 0)
+        rc = 1;
     if (complaints) {
         const std::vector<std::string> outside = complaints->OutsideTests();
         for (const std::string& message : outside)

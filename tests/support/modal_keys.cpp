@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -29,6 +30,21 @@ wxDialog* ShownModalDialog() {
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) return dialog;
     return nullptr;
 }
+
+// Counts the releases of one key that reach any window of the program.
+class KeyReleases : public wxEventFilter {
+public:
+    explicit KeyReleases(int key) : key_(key) { wxEvtHandler::AddFilter(this); }
+    ~KeyReleases() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_KEY_UP && static_cast<wxKeyEvent&>(event).GetKeyCode() == key_) ++seen;
+        return Event_Skip;
+    }
+    int seen = 0;
+
+private:
+    int key_;
+};
 
 struct Drive {
     std::function<void(wxDialog&)> drive;
@@ -108,10 +124,12 @@ int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive) {
     return PumpUntil([&] { return !dialog.IsModal(); }, "the key ends the dialog");
 }
 
-void PressKey(int key) {
+::testing::AssertionResult PressKey(int key) {
+    KeyReleases releases(key);
     wxUIActionSimulator keys;
-    keys.Char(key);
-    PumpFor(std::chrono::milliseconds(300));
+    if (!keys.Char(key)) return ::testing::AssertionFailure() << "the key could not be sent";
+    // The key goes through the X server: it has reached the program once its release has.
+    return PumpUntil([&] { return releases.seen > 0; }, "the key reaches the program");
 }
 
 }  // namespace rstest

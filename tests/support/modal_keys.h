@@ -39,7 +39,10 @@ int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
 // ended its modal loop; fails when it is still open after the deadline.
 ::testing::AssertionResult PressUntilEnded(wxDialog& dialog, int key);
 
-// Presses one key and handles events a while, for keys that must not end anything.
-void PressKey(int key);
+// Presses one key where the focus is and handles events until the program has had it (its
+// release reached a window), no longer. A test waits for what the key must cause with PumpUntil
+// (a field's new text, a box that comes), then checks what must not have happened (the dialog
+// still open).
+::testing::AssertionResult PressKey(int key);
 
 }  // namespace rstest

@@ -53,20 +53,37 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     return static_cast<bool>(out);
 }
 
-ScopedSettingsHome::ScopedSettingsHome() {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+ScopedEnv::ScopedEnv(const char* name) : name_(name) {
+    if (const char* old = std::getenv(name)) {
         old_ = old;
         hadOld_ = true;
     }
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
 }
 
-ScopedSettingsHome::~ScopedSettingsHome() {
-    if (hadOld_)
-        setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+ScopedEnv::ScopedEnv(const char* name, const char* value) : ScopedEnv(name) {
+    if (value)
+        setenv(name, value, 1);
     else
-        unsetenv("XDG_CONFIG_HOME");
+        unsetenv(name);
 }
+
+ScopedEnv::~ScopedEnv() {
+    if (hadOld_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+ScopedLocale::ScopedLocale(int category) : category_(category) {
+    const char* old = std::setlocale(category, nullptr);
+    old_ = old ? old : "C";
+}
+
+ScopedLocale::~ScopedLocale() { std::setlocale(category_, old_.c_str()); }
+
+ScopedSettingsHome::ScopedSettingsHome() { setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1); }
+
+ScopedSettingsHome::~ScopedSettingsHome() = default;
 
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;

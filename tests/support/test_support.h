@@ -3,6 +3,8 @@
 
 #include <sys/resource.h>
 
+#include <clocale>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -35,6 +37,42 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The parts one after another.
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
 
+// An environment variable as it was, given back at the end of the scope whatever the test or the
+// code under test did to it; the second form also sets it (unsets it for nullptr).
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name);
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// A locale category (LC_MESSAGES, LC_NUMERIC) as it was, given back at the end of the scope.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(int category);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    int category_;
+    std::string old_;
+};
+
+// What a program's language choice changes in the process for the toolkit's own texts (LANGUAGE
+// and the messages locale), given back at the end of the scope.
+struct ScopedToolkitLanguage {
+    ScopedEnv language{"LANGUAGE"};
+    ScopedLocale messages{LC_MESSAGES};
+};
+
 // Points XDG_CONFIG_HOME at a scratch folder for the life of the object.
 class ScopedSettingsHome {
 public:
@@ -44,8 +82,7 @@ public:
 
 private:
     TempDir dir_;
-    std::string old_;
-    bool hadOld_ = false;
+    ScopedEnv home_{"XDG_CONFIG_HOME"};
 };
 
 // Files written past this many bytes fail, as on a full disk (tests run as root, so permissions

@@ -76,7 +76,7 @@ bool UnderWindowManager() {
 
 bool WaitForWindowManager() {
     return WaitUntil([] { return UnderWindowManager(); }, "the window manager manages the display",
-                     std::chrono::milliseconds(60000));
+                     Scaled(std::chrono::milliseconds(60000)));
 }
 
 wxTopLevelWindow* ActiveTopLevel() {

@@ -7,6 +7,7 @@
 #include "cfgtool/doc_category.h"
 #include "cfgtool/value_parsers.h"
 #include "cfgtool/machine_info.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,7 @@ TEST_F(RouterMachine, EntryTextRoundTrip) {
 
 // The entry line is the entry's text form, read back on store: the same in Chinese.
 TEST_F(RouterMachine, EntryTextIsNotTranslated) {
+    rstest::ScopedToolkitLanguage toolkitLanguage;
     ASSERT_TRUE(InstallToolTranslations(kLanguageChinese));
     const wxString none = RouterEntryText({255, 0});
     const wxString fresh = DefaultRouterEntryText();

@@ -740,7 +740,7 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
 // GTK's file chooser and the progress box of wxWidgets.
 TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
     // The chooser keeps its settings through GSettings; the test display has no session bus.
-    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
     StoreLanguage(LanguageText(kLanguageChinese));
     CloseToolSettings();
     LoadAppSettings();

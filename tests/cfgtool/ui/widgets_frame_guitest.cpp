@@ -252,6 +252,7 @@ TEST_F(MainWindow, OptionsDialogStoresTheLanguage) {
 }
 
 TEST(ToolDialogs, ShowTheirControlsInBothLanguages) {
+    rstest::ScopedToolkitLanguage toolkitLanguage;
     rstest::ScopedSettingsHome home;
     LoadAppSettings();
     LoadMachineList();

@@ -139,9 +139,9 @@ TEST_F(FormatTableUnderWindowManager, SaveDialogStaysInFrontAfterItRefusesAnEmpt
         },
         WXK_ESCAPE);
     Menu(table, BugsGridFrame::ID_SAVE);
-    EXPECT_TRUE(pressOk.Answered());
-    EXPECT_TRUE(answerRefusal.Answered());
-    EXPECT_TRUE(checkedAfterBox);
+    ASSERT_TRUE(pressOk.Answered());
+    ASSERT_TRUE(answerRefusal.Answered());
+    ASSERT_TRUE(checkedAfterBox);
     // Cancelled: the table is where the user goes on, above the viewer it disables.
     EXPECT_TRUE(rstest::PumpUntilInFront(table, "the format table is in front after the dialog"));
     EXPECT_GT(StackIndex(table), StackIndex(viewer));

@@ -159,7 +159,8 @@ protected:
         WaitExport();
     }
     void WaitExport() {
-        ASSERT_TRUE(rstest::PumpUntil([&] { return !viewer_->IsExporting(); }, "the export ends", std::chrono::minutes(2)));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !viewer_->IsExporting(); }, "the export ends",
+                                      rstest::Scaled(std::chrono::minutes(2))));
     }
     wxString Text(int id) { return Find<wxTextCtrl>(viewer_, id)->GetValue(); }
     wxListCtrl* Records() { return Find<wxListCtrl>(viewer_, sdfilefram::ID_RECORDS); }
