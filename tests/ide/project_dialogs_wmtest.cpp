@@ -37,12 +37,7 @@ std::vector<T*> ChildrenOf(wxWindow* parent) {
 int ChooseLast(wxChoice* choice) {
     if (!choice || choice->GetCount() == 0) return -1;
     const int last = static_cast<int>(choice->GetCount()) - 1;
-    choice->SetSelection(last);
-    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
-    chosen.SetEventObject(choice);
-    chosen.SetInt(last);
-    choice->GetEventHandler()->ProcessEvent(chosen);
-    EXPECT_TRUE(rstest::TabInto(choice));
+    EXPECT_TRUE(rstest::ChooseThenTabInto(choice, last));
     return static_cast<int>(reinterpret_cast<intptr_t>(choice->GetClientData(last)));
 }
 

@@ -4,6 +4,7 @@
 #include "support/window_manager.h"
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/textentry.h>
@@ -132,6 +133,18 @@ bool FocusIsIn(wxWindow* control) {
         if (!moved) return moved;
     }
     return ::testing::AssertionFailure() << "Tab does not reach the control";
+}
+
+::testing::AssertionResult ChooseThenTabInto(wxChoice* list, int index) {
+    if (!list || index < 0 || index >= static_cast<int>(list->GetCount()))
+        return ::testing::AssertionFailure() << "no such entry " << index;
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    chosen.SetString(list->GetString(index));
+    list->GetEventHandler()->ProcessEvent(chosen);
+    return TabInto(list);
 }
 
 ::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class wxChoice;
 class wxDialog;
 class wxWindow;
 
@@ -40,6 +41,10 @@ bool FocusIsIn(wxWindow* control);
 // waits (PumpUntil) until the focus has moved. Fails when Tab stops moving it or does not reach the
 // control.
 ::testing::AssertionResult TabInto(wxWindow* control);
+
+// Chooses the entry of the drop-down list as a user does (its selection event follows), then moves
+// the keyboard focus to the list with Tab.
+::testing::AssertionResult ChooseThenTabInto(wxChoice* list, int index);
 
 // Gives the control the keyboard focus and types the text (ASCII); a text field's old text is
 // selected first, so the typing replaces it.

@@ -141,20 +141,11 @@ TEST_P(ToolDialogKeys, EscapeCancelsAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, ToolDialogKeys, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
 
-// Chooses an entry of the list as a user does (its selection event follows), then moves the
-// keyboard focus to the list with Tab; returns the entry's text.
+// Chooses an entry of the list as a user does, then moves the keyboard focus to the list with Tab;
+// returns the entry's text.
 wxString ChooseThenTabInto(wxChoice* list, int index) {
-    if (!list || index < 0 || index >= static_cast<int>(list->GetCount())) {
-        ADD_FAILURE() << "no such entry " << index;
-        return wxString();
-    }
-    list->SetSelection(index);
-    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
-    chosen.SetEventObject(list);
-    chosen.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(chosen);
-    EXPECT_TRUE(rstest::TabInto(list));
-    return list->GetString(index);
+    EXPECT_TRUE(rstest::ChooseThenTabInto(list, index));
+    return list && index >= 0 && index < static_cast<int>(list->GetCount()) ? list->GetString(index) : wxString();
 }
 
 struct ListRow {

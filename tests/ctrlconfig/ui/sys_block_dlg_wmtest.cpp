@@ -39,8 +39,7 @@ const FieldRow kFields[] = {
      [](CSysBlockDlg& d) {
          auto* list = rstest::Find<wxChoice>(d.GetPortsPage(), SerialPortForm::FieldId(0, 2));
          ASSERT_NE(list, nullptr);
-         rstest::Choose(list, static_cast<int>(list->GetCount()) - 1);
-         EXPECT_TRUE(rstest::TabInto(list));
+         EXPECT_TRUE(rstest::ChooseThenTabInto(list, static_cast<int>(list->GetCount()) - 1));
      },
      [](const SystemBlock& b) { EXPECT_EQ(b.Port(0).baudRate, 7); }},
     {"RetentiveOffsetSpin", 1,
