@@ -3,25 +3,15 @@
 #include "editor/ui/option_dlg.h"
 #include "ladderview/elem_draw_util.h"
 #include "ladderview/ui/dc_painter.h"
-#include "support/modal_keys.h"
+#include "support/dialog_placing.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <functional>
-#include <memory>
-#include <ostream>
-#include <string>
-
 namespace {
 
-struct PlacingRow {
-    const char* name;
-    std::function<wxDialog*(wxWindow* parent)> make;
-};
-
-void PrintTo(const PlacingRow& row, std::ostream* out) { *out << row.name; }
+using PlacingRow = rstest::PlacingRow<>;
 
 const PlacingRow kDialogs[] = {
     {"Options", [](wxWindow* parent) { return new COptionDlg(parent, wxID_ANY, "Options..."); }},
@@ -42,15 +32,9 @@ protected:
 };
 
 TEST_P(EditorDialogPlacing, ComesUpCentredOverTheMainWindowJustMoved) {
-    ASSERT_TRUE(rstest::MoveByWindowManager(frame_, wxPoint(40, 30)));
-    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_));
-    rstest::ShowModalDriven(*dialog, [&] {
-        EXPECT_TRUE(rstest::PumpUntilCentredOver(dialog.get(), frame_));
-        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("editor_dialog_centred_") + GetParam().name + ".png"));
-    });
+    rstest::ExpectComesUpCentred(frame_, GetParam(), "editor_dialog_centred_");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogPlacing, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<PlacingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, EditorDialogPlacing, ::testing::ValuesIn(kDialogs), rstest::RowName());
 
 }  // namespace

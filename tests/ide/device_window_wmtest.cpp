@@ -2,16 +2,11 @@
 // tool over the maximised main window, a device added, the window closed and the save question
 // answered Cancel, then the list saved through the Save As chooser. After each box or chooser the
 // device window is the active one in front; it floats on the main window, and the tool closes it.
-#include "ide/main_frame.h"
+#include "tests/ide/main_frame_under_wm.h"
 
 #include "ctrlconfig/ui/io_config_dlg.h"
 #include "ctrlconfig/ui/io_config_frame.h"
-#include "gui/core/command_ids.h"
-#include "gui/ui/menus.h"
 #include "gui/widgets/message_box.h"
-#include "ide/file_history.h"
-#include "ide/project_dialogs.h"
-#include "model/ladder_doc.h"
 
 #include "support/answer_in_front.h"
 #include "support/test_support.h"
@@ -21,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
-#include <wx/testing.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -38,39 +32,22 @@ int StackIndex(wxTopLevelWindow* window) {
 
 bool IsBox(wxDialog* d) { return dynamic_cast<CMessageBox*>(d) != nullptr; }
 
-class NewProjectOk : public wxExpectModalBase<CNewProgramDlg> {
-protected:
-    int OnInvoked(CNewProgramDlg*) const override { return wxID_OK; }
-};
+using idetest::Command;
 
 class DeviceWindowUnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(rstest::UnderWindowManager());
-        FrameServices services;
-        services.recentProjects = &history_;
-        frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxDefaultPosition, wxSize(1100, 760),
-                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, services);
-        frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
+        frame_ = idetest::NewMainFrame(&history_, wxSize(1100, 760));
         frame_->Show();
         frame_->Maximize();
         ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
         // The generic series: the generic device window.
-        wxTEST_DIALOG(Command(frame_, CMD_NEW_PROJECT), NewProjectOk());
-        ASSERT_NE(frame_->GetDocument(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(idetest::OpenNewProject(frame_));
     }
     void TearDown() override {
-        if (frame_) {
-            if (frame_->GetDocument()) frame_->GetDocument()->SetModified(false);
-            frame_->Destroy();
-            rstest::PumpEvents();
-        }
+        idetest::CloseMainFrame(frame_);
         SetUserPrompt(nullptr);
-    }
-    static void Command(wxFrame* window, int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(event);
     }
 
     // The file chooser keeps its settings in memory: no settings service runs here.

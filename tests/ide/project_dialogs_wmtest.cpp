@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
-#include <wx/uiaction.h>
-
-#include <gtk/gtk.h>
 
 #include <cstdint>
 #include <functional>
@@ -35,45 +32,12 @@ std::vector<T*> ChildrenOf(wxWindow* parent) {
     return found;
 }
 
-// The widget with the keyboard focus in the control's window, as GTK knows it: wx does not see the
-// focus arrive in a drop-down list reached by Tab or given the first focus.
-GtkWidget* FocusWidget(wxWindow* control) {
-    wxWindow* top = wxGetTopLevelParent(control);
-    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
-}
-
-bool FocusIsIn(wxWindow* control) {
-    GtkWidget* focus = FocusWidget(control);
-    GtkWidget* widget = control->GetHandle();
-    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-}
-
-// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
-::testing::AssertionResult TabInto(wxWindow* control) {
-    if (!control) return ::testing::AssertionFailure() << "no control to reach";
-    wxUIActionSimulator keys;
-    for (int presses = 0; presses < 40; ++presses) {
-        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
-        GtkWidget* before = FocusWidget(control);
-        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
-        ::testing::AssertionResult moved =
-            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
-        if (!moved) return moved;
-    }
-    return ::testing::AssertionFailure() << "Tab does not reach the control";
-}
-
 // Chooses the last entry of the choice as a user does (its selection event follows) and returns
 // the entry's table index; the user then moves the keyboard focus to the choice with Tab.
 int ChooseLast(wxChoice* choice) {
     if (!choice || choice->GetCount() == 0) return -1;
     const int last = static_cast<int>(choice->GetCount()) - 1;
-    choice->SetSelection(last);
-    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
-    chosen.SetEventObject(choice);
-    chosen.SetInt(last);
-    choice->GetEventHandler()->ProcessEvent(chosen);
-    EXPECT_TRUE(TabInto(choice));
+    EXPECT_TRUE(rstest::ChooseThenTabInto(choice, last));
     return static_cast<int>(reinterpret_cast<intptr_t>(choice->GetClientData(last)));
 }
 
@@ -158,7 +122,7 @@ TEST_F(ProjectDialogTest, EnterOnTheNewProjectsFirstFocusPressesOk) {
     ASSERT_TRUE(lists[0] && lists[1]);
     const int shown = dialog.GetCpuType();
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(rstest::PumpUntil([&] { return FocusIsIn(lists[0]) || FocusIsIn(lists[1]); },
+        ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(lists[0]) || rstest::FocusIsIn(lists[1]); },
                                       "a list has the first focus"));
         EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
     });

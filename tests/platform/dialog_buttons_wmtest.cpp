@@ -21,40 +21,11 @@
 
 #include <wx/uiaction.h>
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <ostream>
 #include <string>
 
 namespace {
-
-// The widget that has the keyboard focus in the control's window, as GTK knows it: wx does not
-// see the focus arrive in a drop-down list reached by Tab.
-GtkWidget* FocusWidget(wxWindow* control) {
-    wxWindow* top = wxGetTopLevelParent(control);
-    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
-}
-
-bool FocusIsIn(wxWindow* control) {
-    GtkWidget* focus = FocusWidget(control);
-    GtkWidget* widget = control->GetHandle();
-    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-}
-
-// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
-::testing::AssertionResult TabInto(wxWindow* control) {
-    wxUIActionSimulator keys;
-    for (int presses = 0; presses < 20; ++presses) {
-        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
-        GtkWidget* before = FocusWidget(control);
-        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
-        ::testing::AssertionResult moved =
-            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
-        if (!moved) return moved;
-    }
-    return ::testing::AssertionFailure() << "Tab does not reach the control";
-}
 
 const wxString kItems[] = {"one", "two"};
 
@@ -119,7 +90,7 @@ TEST_P(EnterInAField, PressesOkOnceOrStaysWithTheField) {
     if (!row.ends && field->HasFlag(wxTE_PROCESS_ENTER)) field->Bind(wxEVT_TEXT_ENTER, [&](wxCommandEvent& e) { entered = true; e.Skip(); });
 
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(TabInto(field));
+        ASSERT_TRUE(rstest::TabInto(field));
         if (row.ends) {
             EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
         } else {
@@ -158,7 +129,7 @@ TEST_F(DialogKeys, EnterOnAListWithTheFirstFocusPressesOk) {
     sizer->Add(MakeLabelButton(&dialog, wxID_OK, "OK"), 0, wxALL, 5);
     dialog.SetSizerAndFit(sizer);
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(rstest::PumpUntil([&] { return FocusIsIn(list); }, "the list has the first focus"));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(list); }, "the list has the first focus"));
         EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
     });
     EXPECT_EQ(rc, wxID_OK);

@@ -22,18 +22,27 @@
 
 namespace rstest {
 
+// Where the wait for the dialog to come in front starts: when the answer is made, or when the
+// dialog begins its modal run, for a dialog that comes only after something longer than any wait
+// of a test (a transfer's time-outs); then a dialog that never comes fails no deadline here, and
+// the test checks Answered().
+enum class CountFrom { Made, Appearance };
+
 class AnswerInFront : public wxTimer, private wxModalDialogHook {
 public:
     // match picks the modal dialog to answer; inFront runs on it once the manager holds it active
     // on top (checks, pictures, typing, pressing a button); then key goes to it (none when 0).
-    // deadline: for the dialog to come in front, and then for the answer to end it.
+    // deadline: for the dialog to come in front, counted as from says, and then for the answer to
+    // end it.
     AnswerInFront(std::string what, std::function<bool(wxDialog*)> match, std::function<void(wxDialog*)> inFront,
-                  int key = WXK_RETURN, std::chrono::milliseconds deadline = kWaitDeadline)
+                  int key = WXK_RETURN, std::chrono::milliseconds deadline = kWaitDeadline,
+                  CountFrom from = CountFrom::Made)
         : what_(std::move(what)),
           match_(std::move(match)),
           inFront_(std::move(inFront)),
           key_(key),
           deadline_(deadline),
+          started_(from == CountFrom::Made),
           start_(std::chrono::steady_clock::now()) {
         wxModalDialogHook::Register();
         Start(kTickMs);
@@ -67,7 +76,7 @@ public:
         }
         wxDialog* dialog = Shown();
         if (!dialog || !InFront(dialog)) {
-            if (now - start_ <= deadline_) return;
+            if (!started_ || now - start_ <= deadline_) return;
             ADD_FAILURE() << what_ << ": not in front within " << deadline_.count() << " ms (active: "
                           << Describe(ActiveTopLevel()) << ", on top: " << Describe(TopmostTopLevel()) << ")";
             failed_ = true;
@@ -91,6 +100,10 @@ private:
     // runs are followed instead.
     int Enter(wxDialog* dialog) override {
         running_.emplace_back(dialog);
+        if (!started_ && match_(dialog)) {
+            started_ = true;
+            start_ = std::chrono::steady_clock::now();
+        }
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
@@ -123,6 +136,7 @@ private:
     std::function<void(wxDialog*)> inFront_;
     int key_;
     std::chrono::milliseconds deadline_;
+    bool started_;  // the wait for the dialog to come in front counts from start_
     std::chrono::steady_clock::time_point start_;
     std::vector<wxWeakRef<wxDialog>> running_;
     bool answered_ = false;

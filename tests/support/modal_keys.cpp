@@ -4,12 +4,15 @@
 #include "support/window_manager.h"
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 
@@ -23,6 +26,12 @@ bool HasFocus(wxWindow* control) {
         if (w->IsTopLevel()) break;
     }
     return false;
+}
+
+// The widget with the keyboard focus in the control's window, as GTK knows it.
+GtkWidget* FocusWidget(wxWindow* control) {
+    wxWindow* top = wxGetTopLevelParent(control);
+    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
 }
 
 wxDialog* ShownModalDialog() {
@@ -103,6 +112,39 @@ int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive) {
     if (!control) return ::testing::AssertionFailure() << "no control to focus";
     control->SetFocus();
     return PumpUntil([&] { return HasFocus(control); }, "the control has the keyboard focus");
+}
+
+bool FocusIsIn(wxWindow* control) {
+    if (!control) return false;
+    GtkWidget* focus = FocusWidget(control);
+    GtkWidget* widget = control->GetHandle();
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+::testing::AssertionResult TabInto(wxWindow* control) {
+    if (!control) return ::testing::AssertionFailure() << "no control to reach";
+    wxUIActionSimulator keys;
+    for (int presses = 0; presses < 40; ++presses) {
+        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
+        GtkWidget* before = FocusWidget(control);
+        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
+        ::testing::AssertionResult moved =
+            PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
+        if (!moved) return moved;
+    }
+    return ::testing::AssertionFailure() << "Tab does not reach the control";
+}
+
+::testing::AssertionResult ChooseThenTabInto(wxChoice* list, int index) {
+    if (!list || index < 0 || index >= static_cast<int>(list->GetCount()))
+        return ::testing::AssertionFailure() << "no such entry " << index;
+    list->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(index);
+    chosen.SetString(list->GetString(index));
+    list->GetEventHandler()->ProcessEvent(chosen);
+    return TabInto(list);
 }
 
 ::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text) {

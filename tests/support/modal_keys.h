@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class wxChoice;
 class wxDialog;
 class wxWindow;
 
@@ -28,8 +29,22 @@ inline constexpr int kLeftOpen = -2;
 // dialog never came in front).
 int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
 
-// Gives the control the keyboard focus, waiting until it has it.
+// Gives the control the keyboard focus, waiting until it has it. It checks wxWindow::FindFocus,
+// which does not see the focus arrive in a drop-down list reached by Tab or given the first focus;
+// FocusIsIn does.
 ::testing::AssertionResult FocusOn(wxWindow* control);
+
+// The keyboard focus of the control's window is in the control or a part of it, as GTK knows it.
+bool FocusIsIn(wxWindow* control);
+
+// Presses Tab until the keyboard focus is in the control, as a user moves to a field; each press
+// waits (PumpUntil) until the focus has moved. Fails when Tab stops moving it or does not reach the
+// control.
+::testing::AssertionResult TabInto(wxWindow* control);
+
+// Chooses the entry of the drop-down list as a user does (its selection event follows), then moves
+// the keyboard focus to the list with Tab.
+::testing::AssertionResult ChooseThenTabInto(wxChoice* list, int index);
 
 // Gives the control the keyboard focus and types the text (ASCII); a text field's old text is
 // selected first, so the typing replaces it.

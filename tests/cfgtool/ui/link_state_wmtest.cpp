@@ -7,99 +7,19 @@
 #include "cfgtool/ui/tool_status_bar.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/window_prompt.h"
+#include "support/answer_in_front.h"
 #include "support/window_manager.h"
 
 #include <wx/evtloop.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
 #include <wx/translation.h>
-#include <wx/uiaction.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
 using cfgtool::MyStatusBar;
-
-// Answers the first modal dialog that match picks, once the window manager holds it active in
-// front: inFront runs on it, then key answers it. The box of a failed transfer comes only after
-// the transfer's time-outs, longer than any wait of a test, so the deadlines run from the box's
-// coming and from the key, never from the command's start; past either the test fails and the
-// box is ended, so the test never hangs.
-class AnswerWhenShown : public wxTimer, private wxModalDialogHook {
-public:
-    AnswerWhenShown(std::string what, std::function<bool(wxDialog*)> match,
-                    std::function<void(wxDialog*)> inFront, int key)
-        : what_(std::move(what)), match_(std::move(match)), inFront_(std::move(inFront)), key_(key) {
-        wxModalDialogHook::Register();
-    }
-    ~AnswerWhenShown() override {
-        Stop();
-        wxModalDialogHook::Unregister();
-    }
-
-    bool Answered() const { return answered_; }
-
-    void Notify() override {
-        if (!dialog_) {
-            Stop();
-            return;
-        }
-        const bool late = std::chrono::steady_clock::now() - since_ > rstest::kWaitDeadline;
-        if (pressed_) {
-            // Still up after the key: it did not reach the box.
-            if (!late) return;
-            Stop();
-            ADD_FAILURE() << what_ << ": still open " << rstest::kWaitDeadline.count() << " ms after the key";
-            dialog_->EndModal(wxID_CANCEL);
-            return;
-        }
-        if (!rstest::InFront(dialog_)) {
-            if (!late) return;
-            Stop();
-            ADD_FAILURE() << what_ << ": not in front within " << rstest::kWaitDeadline.count()
-                          << " ms (active: " << rstest::Describe(rstest::ActiveTopLevel()) << ")";
-            dialog_->EndModal(wxID_CANCEL);
-            return;
-        }
-        if (inFront_) inFront_(dialog_);
-        answered_ = true;
-        pressed_ = true;
-        since_ = std::chrono::steady_clock::now();
-        wxUIActionSimulator().Char(key_);
-    }
-
-private:
-    static constexpr int kTickMs = 50;
-
-    int Enter(wxDialog* dialog) override {
-        if (!dialog_ && !answered_ && match_(dialog)) {
-            dialog_ = dialog;
-            since_ = std::chrono::steady_clock::now();
-            Start(kTickMs);
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog != dialog_) return;
-        Stop();
-        dialog_ = nullptr;
-    }
-
-    std::string what_;
-    std::function<bool(wxDialog*)> match_;
-    std::function<void(wxDialog*)> inFront_;
-    int key_;
-    wxWeakRef<wxDialog> dialog_;
-    std::chrono::steady_clock::time_point since_;
-    bool pressed_ = false;
-    bool answered_ = false;
-};
 
 class ToolLinkStateUnderManager : public cfgwin::ToolWindowTest {
 protected:
@@ -165,7 +85,8 @@ TEST_F(ToolLinkStateUnderManager, UnansweredWriteAllShowsOfflineWhileItsBoxIsUpA
     const wxString offline = wxGetTranslation("offline");
     bool sawOffline = false;
     bool sawLine = false;
-    AnswerWhenShown answer(
+    // The box comes only after the transfer's time-outs: the deadlines count from its coming.
+    rstest::AnswerInFront answer(
         "the transfer's failure box", [](wxDialog* d) { return dynamic_cast<CMessageBox*>(d) != nullptr; },
         [&](wxDialog*) {
             // The device comes back while the user reads the box; the polling thread waits for the
@@ -183,7 +104,7 @@ TEST_F(ToolLinkStateUnderManager, UnansweredWriteAllShowsOfflineWhileItsBoxIsUpA
             EXPECT_TRUE(sawLine) << "the log list does not say that the device does not answer";
             EXPECT_TRUE(rstest::SaveDesktopShot("cfgtool_unanswered_write_all_box_wm_zh.png"));
         },
-        WXK_RETURN);
+        WXK_RETURN, rstest::kWaitDeadline, rstest::CountFrom::Appearance);
     Command(kToolWriteAll);
     ASSERT_TRUE(answer.Answered()) << "no failure box came";
     ASSERT_TRUE(sawOffline && sawLine);

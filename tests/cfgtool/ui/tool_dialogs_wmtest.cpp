@@ -18,9 +18,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
-
-#include <gtk/gtk.h>
 
 #include <functional>
 #include <ostream>
@@ -144,48 +141,11 @@ TEST_P(ToolDialogKeys, EscapeCancelsAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, ToolDialogKeys, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });
 
-// The widget with the keyboard focus in the control's window, as GTK knows it: wx does not see the
-// focus arrive in a drop-down list reached by Tab.
-GtkWidget* FocusWidget(wxWindow* control) {
-    wxWindow* top = wxGetTopLevelParent(control);
-    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
-}
-
-bool FocusIsIn(wxWindow* control) {
-    GtkWidget* focus = FocusWidget(control);
-    GtkWidget* widget = control->GetHandle();
-    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-}
-
-// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
-::testing::AssertionResult TabInto(wxWindow* control) {
-    if (!control) return ::testing::AssertionFailure() << "no control to reach";
-    wxUIActionSimulator keys;
-    for (int presses = 0; presses < 40; ++presses) {
-        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
-        GtkWidget* before = FocusWidget(control);
-        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
-        ::testing::AssertionResult moved =
-            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
-        if (!moved) return moved;
-    }
-    return ::testing::AssertionFailure() << "Tab does not reach the control";
-}
-
-// Chooses an entry of the list as a user does (its selection event follows), then moves the
-// keyboard focus to the list with Tab; returns the entry's text.
+// Chooses an entry of the list as a user does, then moves the keyboard focus to the list with Tab;
+// returns the entry's text.
 wxString ChooseThenTabInto(wxChoice* list, int index) {
-    if (!list || index < 0 || index >= static_cast<int>(list->GetCount())) {
-        ADD_FAILURE() << "no such entry " << index;
-        return wxString();
-    }
-    list->SetSelection(index);
-    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
-    chosen.SetEventObject(list);
-    chosen.SetInt(index);
-    list->GetEventHandler()->ProcessEvent(chosen);
-    EXPECT_TRUE(TabInto(list));
-    return list->GetString(index);
+    EXPECT_TRUE(rstest::ChooseThenTabInto(list, index));
+    return list && index >= 0 && index < static_cast<int>(list->GetCount()) ? list->GetString(index) : wxString();
 }
 
 struct ListRow {

@@ -3,25 +3,15 @@
 #include "ctrlconfig/ui/io_config_dlg.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "model/ladder_doc.h"
-#include "support/modal_keys.h"
+#include "support/dialog_placing.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <functional>
-#include <memory>
-#include <ostream>
-#include <string>
-
 namespace {
 
-struct PlacingRow {
-    const char* name;
-    std::function<wxDialog*(wxWindow* parent, CLadderDoc* doc)> make;
-};
-
-void PrintTo(const PlacingRow& row, std::ostream* out) { *out << row.name; }
+using PlacingRow = rstest::PlacingRow<CLadderDoc*>;
 
 const PlacingRow kDialogs[] = {
     {"SystemBlock",
@@ -38,15 +28,9 @@ protected:
 };
 
 TEST_P(ConfigDialogPlacing, ComesUpCentredOverTheMainWindowJustMoved) {
-    ASSERT_TRUE(rstest::MoveByWindowManager(frame_, wxPoint(40, 30)));
-    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_, &doc_));
-    rstest::ShowModalDriven(*dialog, [&] {
-        EXPECT_TRUE(rstest::PumpUntilCentredOver(dialog.get(), frame_));
-        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("config_dialog_centred_") + GetParam().name + ".png"));
-    });
+    rstest::ExpectComesUpCentred(frame_, GetParam(), "config_dialog_centred_", &doc_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, ConfigDialogPlacing, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<PlacingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, ConfigDialogPlacing, ::testing::ValuesIn(kDialogs), rstest::RowName());
 
 }  // namespace

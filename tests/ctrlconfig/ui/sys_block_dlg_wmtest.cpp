@@ -16,9 +16,6 @@
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
-#include <wx/uiaction.h>
-
-#include <gtk/gtk.h>
 
 #include <functional>
 #include <ostream>
@@ -27,34 +24,6 @@
 using namespace ctrlconfig;
 
 namespace {
-
-// The widget with the keyboard focus in the control's window, as GTK knows it: wx does not see the
-// focus arrive in a drop-down list reached by Tab.
-GtkWidget* FocusWidget(wxWindow* control) {
-    wxWindow* top = wxGetTopLevelParent(control);
-    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
-}
-
-bool FocusIsIn(wxWindow* control) {
-    GtkWidget* focus = FocusWidget(control);
-    GtkWidget* widget = control->GetHandle();
-    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-}
-
-// Presses Tab until the keyboard focus is in the control, as a user moves to a field.
-::testing::AssertionResult TabInto(wxWindow* control) {
-    if (!control) return ::testing::AssertionFailure() << "no control to reach";
-    wxUIActionSimulator keys;
-    for (int presses = 0; presses < 40; ++presses) {
-        if (FocusIsIn(control)) return ::testing::AssertionSuccess();
-        GtkWidget* before = FocusWidget(control);
-        if (!keys.Char(WXK_TAB)) return ::testing::AssertionFailure() << "the key could not be sent";
-        ::testing::AssertionResult moved =
-            rstest::PumpUntil([&] { return FocusWidget(control) != before; }, "Tab moves the focus");
-        if (!moved) return moved;
-    }
-    return ::testing::AssertionFailure() << "Tab does not reach the control";
-}
 
 struct FieldRow {
     const char* name;
@@ -70,15 +39,14 @@ const FieldRow kFields[] = {
      [](CSysBlockDlg& d) {
          auto* list = rstest::Find<wxChoice>(d.GetPortsPage(), SerialPortForm::FieldId(0, 2));
          ASSERT_NE(list, nullptr);
-         rstest::Choose(list, static_cast<int>(list->GetCount()) - 1);
-         EXPECT_TRUE(TabInto(list));
+         EXPECT_TRUE(rstest::ChooseThenTabInto(list, static_cast<int>(list->GetCount()) - 1));
      },
      [](const SystemBlock& b) { EXPECT_EQ(b.Port(0).baudRate, 7); }},
     {"RetentiveOffsetSpin", 1,
      [](CSysBlockDlg& d) {
          auto* spin = rstest::Find<wxSpinCtrl>(d.GetRetentivePage(), kRetentiveOffsetBase);
          ASSERT_NE(spin, nullptr);
-         EXPECT_TRUE(TabInto(spin));
+         EXPECT_TRUE(rstest::TabInto(spin));
          EXPECT_TRUE(rstest::TypeInto(spin, "120"));
      },
      [](const SystemBlock& b) { EXPECT_EQ(b.Retentive(0).offset, 120); }},

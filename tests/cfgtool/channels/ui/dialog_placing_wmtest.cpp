@@ -4,25 +4,15 @@
 #include "cfgtool/channels/ui/clf_list.h"
 #include "cfgtool/channels/ui/mbm_list.h"
 #include "cfgtool/channels/ui/router_choice.h"
-#include "support/modal_keys.h"
+#include "support/dialog_placing.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <functional>
-#include <memory>
-#include <ostream>
-#include <string>
-
 namespace {
 
-struct PlacingRow {
-    const char* name;
-    std::function<wxDialog*(wxWindow* parent, MbmCmdRecord* command)> make;
-};
-
-void PrintTo(const PlacingRow& row, std::ostream* out) { *out << row.name; }
+using PlacingRow = rstest::PlacingRow<MbmCmdRecord*>;
 
 const PlacingRow kDialogs[] = {
     {"MasterCommand",
@@ -51,15 +41,9 @@ protected:
 };
 
 TEST_P(ChannelDialogPlacing, ComesUpCentredOverTheMainWindowJustMoved) {
-    ASSERT_TRUE(rstest::MoveByWindowManager(frame_, wxPoint(40, 30)));
-    std::unique_ptr<wxDialog> dialog(GetParam().make(frame_, &command_));
-    rstest::ShowModalDriven(*dialog, [&] {
-        EXPECT_TRUE(rstest::PumpUntilCentredOver(dialog.get(), frame_));
-        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("channel_dialog_centred_") + GetParam().name + ".png"));
-    });
+    rstest::ExpectComesUpCentred(frame_, GetParam(), "channel_dialog_centred_", &command_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, ChannelDialogPlacing, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<PlacingRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, ChannelDialogPlacing, ::testing::ValuesIn(kDialogs), rstest::RowName());
 
 }  // namespace
