@@ -4,6 +4,7 @@
 // helpers read what the manager holds, through the X server.
 #pragma once
 
+#include "platform/gui/first_show.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -66,20 +67,30 @@ wxRect ScreenRectOf(wxTopLevelWindow* window);
 
 // A fixture with a plain main window (frame_) shown in front under the window manager, for the
 // dialogs a test opens over it. Base: ::testing::Test or a ::testing::TestWithParam<Row>.
+// Shown as the programs show theirs, and laid out on the screen before a dialog opens over it: a
+// plain Show is held back by the toolkit and can be in front at a few pixels' size for a while
+// under load, so that a dialog centred over it lands at the screen's corner.
 template <class Base = ::testing::Test>
 class MainWindowInFront : public Base {
 protected:
     void SetUp() override {
         ASSERT_TRUE(UnderWindowManager());
-        frame_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, wxSize(900, 600));
-        frame_->Show();
+        frame_ = new wxFrame(nullptr, wxID_ANY, "Main window", wxDefaultPosition, kMainWindowSize);
+        ShowMainWindow(*frame_);
         ASSERT_TRUE(PumpUntilInFront(frame_, "the main window is in front"));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const wxRect shown = ScreenRectOf(frame_);
+                return shown.width >= kMainWindowSize.x && shown.height >= kMainWindowSize.y;
+            },
+            "the screen shows the main window at its size"));
     }
     void TearDown() override {
         if (frame_) frame_->Destroy();
         PumpEvents();
     }
 
+    static inline const wxSize kMainWindowSize{900, 600};
     wxFrame* frame_ = nullptr;
 };
 
