@@ -41,7 +41,7 @@ enum ToolCommandId : int {
     kToolOffline = 6096,  // also posted by the polling thread and after a reset
     kToolLinkState = 6097,  // posted by the polling thread: 1 state read, -1 not online
     kToolType = 6102,
-    kToolDeviceLinked = 6137,  // posted by the link: 0 connected, 1 worker ended
+    kToolDeviceLinked = 6137,  // posted by the link: 0 connected, 1 worker ended, 3 no answer
     kToolDirection = 6256,
     kToolOptions = 6257,
     kToolInfoOutBar = 6258,

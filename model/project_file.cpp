@@ -23,8 +23,6 @@ namespace {
 const char kMagic[] = "Rungsmith";
 const char kDraftMagic[] = "RungsmithDraft";  // fills the field without a zero byte
 const size_t kContainerHead = 4 + kProjectMagicSize + 4;
-// A compressed stream can be a little larger than its content.
-const size_t kMaxFileSize = kMaxProjectPayload + (1u << 20);
 // Pieces of the gzip stream read at a time; small enough to stay in the processor's cache.
 const size_t kStreamPiece = 64 * 1024;
 
@@ -39,15 +37,16 @@ bool MagicAccepted(const uint8_t* field) {
 
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed) {
     payload->clear();
-    const auto tooLarge = [passed] {
-        if (passed != nullptr) *passed = ProjectLimit::kPayload;
+    const auto tooLarge = [passed](ProjectLimit limit = ProjectLimit::kPayload) {
+        if (passed != nullptr) *passed = limit;
         return kProjectInvalid;
     };
     wxFileName name(path);
     if (!name.FileExists()) return kProjectCannotRead;
     const wxULongLong fileSize = name.GetSize();
     if (fileSize == wxInvalidSize) return kProjectCannotRead;
-    if (fileSize > wxULongLong(kMaxFileSize)) return tooLarge();
+    // Refused by its size alone: what it holds is not known, so the message names the file's size.
+    if (fileSize > wxULongLong(kMaxProjectFileSize)) return tooLarge(ProjectLimit::kFileSize);
     const size_t size = static_cast<size_t>(fileSize.GetValue());
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.fn_str(), "rb"), std::fclose);
     if (!file) return kProjectCannotRead;
@@ -130,6 +129,12 @@ ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& paylo
 }
 
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
+    if (passed == ProjectLimit::kFileSize && status == kProjectInvalid)
+        return wxString::Format("Sorry, could not read this file: it is larger than any project file can be "
+                                "(more than %zu bytes).",
+                                kMaxProjectFileSize) +
+               "\n" + wxString::Format(U8("无法读取此文件：文件大于任何工程文件可能的大小（超过 %zu 字节）。"),
+                                       kMaxProjectFileSize);
     if (passed != ProjectLimit::kNone && status == kProjectInvalid)
         return wxString::Format("Sorry, could not read this file: it holds %s.", ProjectLimitText(passed)) + "\n" +
                wxString::Format(U8("无法读取此文件：文件包含%s。"), ProjectLimitChineseText(passed));

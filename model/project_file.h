@@ -20,8 +20,9 @@ enum ProjectFileStatus {
 
 // Reads a project file and yields its payload (inflated from the container, or the file itself
 // for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
-// ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a damaged
-// or cut stream cannot be read, whatever its trailer states.
+// ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a file
+// larger than kMaxProjectFileSize is refused unread, with ProjectLimit::kFileSize; a damaged or cut
+// stream cannot be read, whatever its trailer states.
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded.

@@ -8,6 +8,8 @@ wxString ProjectLimitText(ProjectLimit limit) {
     switch (limit) {
         case ProjectLimit::kPayload:
             return wxString::Format("more than %zu bytes of project data", kMaxProjectPayload);
+        case ProjectLimit::kFileSize:
+            return wxString::Format("a file of more than %zu bytes", kMaxProjectFileSize);
         case ProjectLimit::kNetworks: return wxString::Format("more than %u networks", kMaxProjectNetworks);
         case ProjectLimit::kRows: return wxString::Format("a network of more than %d rows", kMaxRungRows);
         case ProjectLimit::kColumns: return wxString::Format("a network of more than %d columns", kMaxRungColumns);
@@ -27,6 +29,7 @@ wxString ProjectLimitText(ProjectLimit limit) {
 wxString ProjectLimitChineseText(ProjectLimit limit) {
     switch (limit) {
         case ProjectLimit::kPayload: return wxString::Format(U8("超过 %zu 字节的工程数据"), kMaxProjectPayload);
+        case ProjectLimit::kFileSize: return wxString::Format(U8("超过 %zu 字节的文件"), kMaxProjectFileSize);
         case ProjectLimit::kNetworks: return wxString::Format(U8("超过 %u 个网络"), kMaxProjectNetworks);
         case ProjectLimit::kRows: return wxString::Format(U8("超过 %d 行的网络"), kMaxRungRows);
         case ProjectLimit::kColumns: return wxString::Format(U8("超过 %d 列的网络"), kMaxRungColumns);

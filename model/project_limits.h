@@ -14,6 +14,9 @@
 // (3 to 8 rows of 4 to 10 cells with their operands and a comment) takes about 10.5 MiB and
 // opens into about 150 MB of model.
 constexpr size_t kMaxProjectPayload = 32u << 20;
+// Bytes of a project file: a compressed stream can be a little larger than its content, so a
+// larger file is refused unread, whatever it would inflate to.
+constexpr size_t kMaxProjectFileSize = kMaxProjectPayload + (1u << 20);
 // Networks of all blocks together; each costs memory of its own beyond its bytes.
 constexpr uint32_t kMaxProjectNetworks = 65536;
 // A network's grid.
@@ -30,6 +33,7 @@ constexpr int32_t kMaxSymbolTables = 1024;
 enum class ProjectLimit {
     kNone = 0,
     kPayload,        // kMaxProjectPayload
+    kFileSize,       // kMaxProjectFileSize, the file's own bytes
     kNetworks,       // kMaxProjectNetworks
     kRows,           // kMaxRungRows in one network
     kColumns,        // kMaxRungColumns in one network

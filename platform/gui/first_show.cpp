@@ -1,4 +1,4 @@
-// Showing a top-level window the first time under a window manager.
+// Showing a top-level window the first time under a window manager, and placing it on the screen.
 #include "platform/gui/first_show.h"
 
 #include <wx/display.h>
@@ -70,4 +70,24 @@ void CentreOverParent(wxTopLevelWindow& window) {
     rect.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
     rect.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
     window.SetSize(rect, wxSIZE_ALLOW_MINUS_ONE);
+}
+
+wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas) {
+    const wxRect* best = nullptr;
+    long bestOverlap = 0;
+    for (const wxRect& area : areas) {
+        const wxRect common = frame.Intersect(area);
+        const long overlap = common.IsEmpty() ? 0 : static_cast<long>(common.width) * common.height;
+        if (overlap > bestOverlap) {
+            best = &area;
+            bestOverlap = overlap;
+        }
+    }
+    if (best == nullptr) return wxRect();
+    wxRect fit = frame;
+    fit.width = std::min(fit.width, best->width);
+    fit.height = std::min(fit.height, best->height);
+    fit.x = std::max(best->x, std::min(fit.x, best->GetRight() + 1 - fit.width));
+    fit.y = std::max(best->y, std::min(fit.y, best->GetBottom() + 1 - fit.height));
+    return fit;
 }

@@ -1,5 +1,9 @@
-// Showing a top-level window the first time under a window manager.
+// Showing a top-level window the first time under a window manager, and placing it on the screen.
 #pragma once
+
+#include <wx/gdicmn.h>
+
+#include <vector>
 
 class wxTopLevelWindow;
 
@@ -21,3 +25,8 @@ void PrepareFirstShow(wxTopLevelWindow& window);
 // window shows at once where it is put. It is centred over the parent as the screen shows it now,
 // which the toolkit's own record of the parent's place and size can lag behind.
 void CentreOverParent(wxTopLevelWindow& window);
+
+// Where a window whose frame lies at that rect comes up on screens with those work areas: on the
+// area it overlaps most, moved and if need be cut so that it lies wholly on it; an empty rect when
+// it overlaps none (the window then comes up centred over its parent).
+wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas);

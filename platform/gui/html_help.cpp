@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <vector>
 
 struct HelpWindowMemory {
     bool known = false;
@@ -164,23 +165,3 @@ void CHtmlHelp::KeepPlaceIn(const wxString& path) {
 bool CHtmlHelp::DisplayContents() { return ready_ && controller_->DisplayContents(); }
 
 wxHelpControllerBase* CHtmlHelp::GetController() const { return controller_.get(); }
-
-wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas) {
-    const wxRect* best = nullptr;
-    long bestOverlap = 0;
-    for (const wxRect& area : areas) {
-        const wxRect common = frame.Intersect(area);
-        const long overlap = common.IsEmpty() ? 0 : static_cast<long>(common.width) * common.height;
-        if (overlap > bestOverlap) {
-            best = &area;
-            bestOverlap = overlap;
-        }
-    }
-    if (best == nullptr) return wxRect();
-    wxRect fit = frame;
-    fit.width = std::min(fit.width, best->width);
-    fit.height = std::min(fit.height, best->height);
-    fit.x = std::max(best->x, std::min(fit.x, best->GetRight() + 1 - fit.width));
-    fit.y = std::max(best->y, std::min(fit.y, best->GetBottom() + 1 - fit.height));
-    return fit;
-}

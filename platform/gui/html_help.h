@@ -10,7 +10,6 @@
 #include <wx/string.h>
 
 #include <memory>
-#include <vector>
 
 class wxHelpControllerBase;
 class wxWindow;
@@ -45,8 +44,3 @@ private:
     std::shared_ptr<HelpWindowMemory> memory_;
     bool ready_ = false;
 };
-
-// Where a window whose frame lies at that rect comes up on screens with those work areas: on the
-// area it overlaps most, moved and if need be cut so that it lies wholly on it; an empty rect when
-// it overlaps none (the window then comes up centred over its parent).
-wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas);

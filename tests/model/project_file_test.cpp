@@ -36,6 +36,9 @@ const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
 const char kCannotRead[] = "Could not open this file for reading.";
 const char kTooLarge[] = "Sorry, could not read this file: it holds more than 33554432 bytes of project data.\n"
                          "无法读取此文件：文件包含超过 33554432 字节的工程数据。";
+const char kLargerThanAnyFile[] =
+    "Sorry, could not read this file: it is larger than any project file can be (more than 34603008 bytes).\n"
+    "无法读取此文件：文件大于任何工程文件可能的大小（超过 34603008 字节）。";
 
 
 
@@ -433,7 +436,8 @@ ByteVector JunkEndingIn(std::initializer_list<uint8_t> lastFour) {
 // junk after the last member is ignored, as gzip's own reader ignores it; a damaged stream, a
 // trailer that does not match its member, and bytes after the last member that start another
 // (gzip's reader takes them for one and fails on it) are unreadable; too large only when the
-// inflated output passes the limit.
+// inflated output passes the limit, or when the file is larger than any project file can be, which
+// its message says in place of what the file holds.
 TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooLarge) {
     DocFixture f;
     rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 400, 3);
@@ -457,7 +461,21 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
     const ByteVector overLimit(kMaxProjectPayload + 1, 0);
     const ByteVector halfLimit(kMaxProjectPayload / 2, 0), halfAndOne(kMaxProjectPayload / 2 + 1, 0);
     const ByteVector bomb = ContainerOfMembers({overLimit});
-    enum Verdict { kLoads, kUnreadable, kPastTheLimit };
+    // Files larger than any project file, refused by their size whatever they would inflate to:
+    // a project's stream and 34 MiB of zeros, 7 M empty stored blocks (35 MB that inflate to
+    // nothing), random bytes after a gzip header.
+    const ByteVector gzipHeader = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    ByteVector emptyBlocks = gzipHeader;
+    for (int i = 0; i < 7000000; ++i) emptyBlocks.insert(emptyBlocks.end(), {0, 0, 0, 0xFF, 0xFF});
+    emptyBlocks.insert(emptyBlocks.end(), {1, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    ByteVector noise = gzipHeader;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < (34u << 20); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.push_back(static_cast<uint8_t>(seed >> 16));
+    }
+    const ByteVector header(file.begin(), file.begin() + 22);
+    enum Verdict { kLoads, kUnreadable, kPastTheLimit, kLargerThanAnyProjectFile };
     struct Case {
         const char* name;
         ByteVector file;
@@ -481,6 +499,10 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
         {"two members past the limit together", ContainerOfMembers({halfLimit, halfAndOne}), kPastTheLimit},
         {"a bomb with a true trailer", bomb, kPastTheLimit},
         {"a bomb whose trailer states a small project", WithStatedLength(bomb, length), kPastTheLimit},
+        {"a project's stream and 34 MiB of zeros", WithBytesAfterTheStream(file, ByteVector(34u << 20, 0)),
+         kLargerThanAnyProjectFile},
+        {"7 M empty stored blocks", WithBytesAfterTheStream(header, emptyBlocks), kLargerThanAnyProjectFile},
+        {"random bytes after a gzip header", WithBytesAfterTheStream(header, noise), kLargerThanAnyProjectFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,11 +511,12 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
         ByteVector read;
         ProjectLimit passed = ProjectLimit::kNone;
         const ProjectFileStatus status = ReadProjectFile(path, &read, &passed);
-        EXPECT_EQ(c.verdict == kLoads            ? kProjectOk
-                  : c.verdict == kPastTheLimit ? kProjectInvalid
-                                               : kProjectCannotRead,
-                  status);
-        EXPECT_EQ(c.verdict == kPastTheLimit ? ProjectLimit::kPayload : ProjectLimit::kNone, passed);
+        const bool tooLarge = c.verdict == kPastTheLimit || c.verdict == kLargerThanAnyProjectFile;
+        EXPECT_EQ(c.verdict == kLoads ? kProjectOk : tooLarge ? kProjectInvalid : kProjectCannotRead, status);
+        EXPECT_EQ(c.verdict == kPastTheLimit                 ? ProjectLimit::kPayload
+                  : c.verdict == kLargerThanAnyProjectFile ? ProjectLimit::kFileSize
+                                                           : ProjectLimit::kNone,
+                  passed);
         if (c.verdict == kLoads) {
             EXPECT_EQ(payload, read);
         } else {
@@ -505,7 +528,8 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
         EXPECT_EQ(c.verdict == kLoads, g.doc.OnOpenDocument(path));
         if (c.verdict != kLoads) {
             ASSERT_EQ(1u, g.prompt.shown.size());
-            EXPECT_EQ(kCannotRead, g.prompt.shown[0].text);
+            EXPECT_EQ(wxString::FromUTF8(c.verdict == kLargerThanAnyProjectFile ? kLargerThanAnyFile : kCannotRead),
+                      g.prompt.shown[0].text);
         } else {
             EXPECT_TRUE(g.prompt.shown.empty()) << g.prompt.shown[0].text;
             EXPECT_EQ(f.doc.GetLadderManager()->CountNetworks(), g.doc.GetLadderManager()->CountNetworks());

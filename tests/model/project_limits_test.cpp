@@ -184,6 +184,9 @@ TEST(ProjectLimits, MessagesSayTheLimitInEnglishAndChinese) {
         {"a file past the columns", ProjectFileMessage(kProjectInvalid, ProjectLimit::kColumns),
          "Sorry, could not read this file: it holds a network of more than 32 columns.\n"
          "无法读取此文件：文件包含超过 32 列的网络。"},
+        {"a file larger than any project file", ProjectFileMessage(kProjectInvalid, ProjectLimit::kFileSize),
+         "Sorry, could not read this file: it is larger than any project file can be (more than 34603008 bytes).\n"
+         "无法读取此文件：文件大于任何工程文件可能的大小（超过 34603008 字节）。"},
         {"a save past the symbol tables", ProjectFileMessage(kProjectCannotSave, ProjectLimit::kSymbolTables),
          "Could not save this project: it holds more than 1024 symbol tables. The file was not written.\n"
          "无法保存此工程：工程包含超过 1024 个符号表。文件没有写入。"},

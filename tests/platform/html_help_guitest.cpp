@@ -3,6 +3,7 @@
 #include "platform/gui/html_help.h"
 
 #include "base/app_folders.h"
+#include "platform/gui/first_show.h"
 
 #include "support/test_support.h"
 #include "support/wait_until.h"
