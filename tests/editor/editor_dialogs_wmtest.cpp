@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -215,13 +216,28 @@ protected:
     // Kit widths inside their ranges, none at a bound, so each kind shows a width of its own.
     static constexpr int kWidths[OptionLadderForm::kKindCount] = {70, 150, 115, 180};
 
+    // The dialog on its Ladder page, as its tab shows it, over the kit's widths with symbols shown.
     void SetUp() override {
         OptionsDialogTest::SetUp();
+        if (HasFatalFailure()) return;
         for (int k = 0; k < OptionLadderForm::kKindCount; ++k) kit_.widths[k] = kWidths[k];
+        kit_.showSymbol = true;
+        dialog_.emplace(frame_, wxID_ANY, "Options...");
+        auto* book = dynamic_cast<wxNotebook*>(dialog_->FindWindow("notebook"));
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(1);
+        page_ = dialog_->GetLadderPage();
+        kinds_ = page_->GetKindList();
+        width_ = page_->GetWidthSpin();
+    }
+    void TearDown() override {
+        dialog_.reset();
+        OptionsDialogTest::TearDown();
     }
 
     // Clicks the kind's row once, as a user does, and waits until the list shows it selected.
-    ::testing::AssertionResult ClickKind(wxListBox* list, int kind) {
+    ::testing::AssertionResult ClickKind(int kind) {
+        wxListBox* list = kinds_;
         int top = -1, bottom = -1;
         const wxSize client = list->GetClientSize();
         for (int y = 0; y < client.y; ++y)
@@ -241,7 +257,8 @@ protected:
     }
 
     // The spin shows the kind's range and the width given.
-    static ::testing::AssertionResult ShowsKind(wxSpinCtrl* spin, int kind, int width) {
+    ::testing::AssertionResult ShowsKind(int kind, int width) const {
+        const wxSpinCtrl* spin = width_;
         const int min = CElemDrawUtil::WidthMin(kind), max = CElemDrawUtil::WidthMax(kind);
         if (spin->GetMin() == min && spin->GetMax() == max && spin->GetValue() == width)
             return ::testing::AssertionSuccess();
@@ -256,28 +273,22 @@ protected:
         return shown;
     }
 
-    static void ShowLadderPage(COptionDlg& dialog) {
-        auto* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
-        ASSERT_NE(book, nullptr);
-        book->SetSelection(1);
-    }
-
     wxUIActionSimulator mouse_;
+    std::optional<COptionDlg> dialog_;
+    COptionPanelLadder* page_ = nullptr;
+    wxListBox* kinds_ = nullptr;
+    wxSpinCtrl* width_ = nullptr;
 };
 
 TEST_F(OptionsLadderByMouse, FirstClickOnAKindShowsItsWidthAndRange) {
-    COptionDlg dialog(frame_, wxID_ANY, "Options...");
-    ASSERT_NO_FATAL_FAILURE(ShowLadderPage(dialog));
-    COptionPanelLadder* page = dialog.GetLadderPage();
-    wxListBox* kinds = page->GetKindList();
-    wxSpinCtrl* width = page->GetWidthSpin();
+    COptionDlg& dialog = *dialog_;
     const int rc = rstest::ShowModalDriven(dialog, [&] {
         for (const int kind : {2, 3, 1, 0}) {
             // Away from the list, so that the click is the list's first.
-            ASSERT_TRUE(rstest::FocusOn(width));
-            ASSERT_TRUE(ClickKind(kinds, kind));
-            EXPECT_TRUE(ShowsKind(width, kind, kWidths[kind]));
-            EXPECT_EQ(page->GetPreview()->GetLayout().selectedKind, kind);
+            ASSERT_TRUE(rstest::FocusOn(width_));
+            ASSERT_TRUE(ClickKind(kind));
+            EXPECT_TRUE(ShowsKind(kind, kWidths[kind]));
+            EXPECT_EQ(page_->GetPreview()->GetLayout().selectedKind, kind);
             EXPECT_TRUE(rstest::SaveDesktopShot(std::string("options_ladder_first_click_") + std::to_string(kind) +
                                                 ".png"));
         }
@@ -301,21 +312,17 @@ TEST_F(OptionsLadderByMouse, TypedWidthIsStoredForItsKindWhenAnotherIsClicked) {
         {1, "20", 120},   // compare contact, below its own minimum
         {0, "85", 85},    // contact, taken by Enter
     };
-    COptionDlg dialog(frame_, wxID_ANY, "Options...");
-    ASSERT_NO_FATAL_FAILURE(ShowLadderPage(dialog));
-    COptionPanelLadder* page = dialog.GetLadderPage();
-    wxListBox* kinds = page->GetKindList();
-    wxSpinCtrl* width = page->GetWidthSpin();
+    COptionDlg& dialog = *dialog_;
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(rstest::FocusOn(width));
+        ASSERT_TRUE(rstest::FocusOn(width_));
         const Typed* previous = nullptr;
         for (const Typed& row : typed) {
-            ASSERT_TRUE(ClickKind(kinds, row.kind));
-            EXPECT_TRUE(ShowsKind(width, row.kind, kWidths[row.kind]));
+            ASSERT_TRUE(ClickKind(row.kind));
+            EXPECT_TRUE(ShowsKind(row.kind, kWidths[row.kind]));
             if (previous) {
-                EXPECT_EQ(page->GetForm().Width(previous->kind), previous->stored) << previous->text;
+                EXPECT_EQ(page_->GetForm().Width(previous->kind), previous->stored) << previous->text;
             }
-            ASSERT_TRUE(rstest::TypeInto(width, row.text));
+            ASSERT_TRUE(rstest::TypeInto(width_, row.text));
             previous = &row;
         }
         EXPECT_TRUE(rstest::SaveDesktopShot("options_ladder_typed_width.png"));
@@ -327,13 +334,10 @@ TEST_F(OptionsLadderByMouse, TypedWidthIsStoredForItsKindWhenAnotherIsClicked) {
 
 // The symbol choice made in the list a click opened counts.
 TEST_F(OptionsLadderByMouse, SymbolChoiceFromTheListAClickOpenedIsTaken) {
-    kit_.showSymbol = true;
-    COptionDlg dialog(frame_, wxID_ANY, "Options...");
-    ASSERT_NO_FATAL_FAILURE(ShowLadderPage(dialog));
-    COptionPanelLadder* page = dialog.GetLadderPage();
-    wxComboBox* symbol = page->GetSymbolCombo();
+    COptionDlg& dialog = *dialog_;
+    wxComboBox* symbol = page_->GetSymbolCombo();
     const int rc = rstest::ShowModalDriven(dialog, [&] {
-        ASSERT_TRUE(rstest::FocusOn(page->GetWidthSpin()));
+        ASSERT_TRUE(rstest::FocusOn(width_));
         const wxRect combo = symbol->GetScreenRect();
         const wxPoint button(combo.GetRight() - combo.height / 2, combo.y + combo.height / 2);
         mouse_.MouseMove(button);
@@ -345,8 +349,8 @@ TEST_F(OptionsLadderByMouse, SymbolChoiceFromTheListAClickOpenedIsTaken) {
         ASSERT_TRUE(mouse_.Char(WXK_UP));
         ASSERT_TRUE(mouse_.Char(WXK_RETURN));
         ASSERT_TRUE(rstest::PumpUntil([&] { return symbol->GetSelection() == 0; }, "the list chose address only"));
-        EXPECT_EQ(page->GetForm().SymbolChoice(), 0);
-        EXPECT_EQ(page->GetPreview()->GetLayout().top, 0);
+        EXPECT_EQ(page_->GetForm().SymbolChoice(), 0);
+        EXPECT_EQ(page_->GetPreview()->GetLayout().top, 0);
         EXPECT_TRUE(rstest::SaveDesktopShot("options_ladder_address_only.png"));
         EXPECT_TRUE(ClickOk(dialog));
     });
