@@ -249,7 +249,8 @@ void COptionPanelLadder::OnWidthSpin(wxSpinEvent&) {
 }
 
 void COptionPanelLadder::OnSymbolChoice(wxCommandEvent&) {
-    // A choice in the list the mouse opened leaves the focus in a part of the combo wx does not see.
+    // Every choice counts: one made in the list a click opened leaves the focus in a part of the
+    // combo that wx does not see.
     if (ownChange_) return;
     form_.SetSymbolChoice(symbol_->GetSelection());
     UpdatePreview();
