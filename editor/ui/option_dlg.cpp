@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kResetAllId = 5999;
 
-bool FocusIsIn(wxWindow* control) {
-    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
-        if (w == control) return true;
-    return false;
-}
-
 }  // namespace
 
 // ---- preview -------------------------------------------------------------------------------
@@ -215,8 +209,7 @@ COptionPanelLadder::COptionPanelLadder(wxWindow* parent, wxWindowID id, const wx
     if (kit_ != nullptr) form_.Load(kit_);
     kinds_->SetSelection(0);
     symbol_->SetSelection(form_.ShowSymbol() ? 1 : 0);
-    width_->SetRange(form_.SpinMin(), form_.SpinMax());
-    width_->SetValue(form_.SpinValue());
+    ShowKindWidth();
     UpdatePreview();
 }
 
@@ -230,27 +223,35 @@ void COptionPanelLadder::UpdatePreview() {
     preview_->Relayout();
 }
 
-void COptionPanelLadder::OnKindSelected(wxCommandEvent& event) {
-    if (FocusIsIn(kinds_) && event.GetEventObject() == kinds_ && kinds_->GetSelection() != wxNOT_FOUND) {
-        form_.SelectKind(kinds_->GetSelection());
-        width_->SetRange(form_.SpinMin(), form_.SpinMax());
-        width_->SetValue(form_.SpinValue());
-        UpdatePreview();
-    }
-    event.Skip();
+void COptionPanelLadder::ShowKindWidth() {
+    ownChange_ = true;
+    width_->SetRange(form_.SpinMin(), form_.SpinMax());
+    width_->SetValue(form_.SpinValue());
+    ownChange_ = false;
 }
 
-void COptionPanelLadder::OnWidthSpin(wxSpinEvent& event) {
-    // Values the page itself puts into the spin on a kind change are not the user's.
-    if (!FocusIsIn(width_)) return;
-    if (kinds_->GetSelection() == wxNOT_FOUND) return;
+void COptionPanelLadder::OnKindSelected(wxCommandEvent& event) {
+    event.Skip();
+    if (ownChange_ || event.GetEventObject() != kinds_ || kinds_->GetSelection() == wxNOT_FOUND) return;
+    // A click selects the row before the list takes the focus, so the spin may still hold digits
+    // typed for the kind it shows: they belong to that kind, not to the one now chosen.
+    form_.SetWidth(width_->GetValue());
     form_.SelectKind(kinds_->GetSelection());
+    ShowKindWidth();
+    UpdatePreview();
+}
+
+void COptionPanelLadder::OnWidthSpin(wxSpinEvent&) {
+    // Values the page itself puts into the spin on a kind change are not the user's.
+    if (ownChange_) return;
     form_.SetWidth(width_->GetValue());
     UpdatePreview();
 }
 
-void COptionPanelLadder::OnSymbolChoice(wxCommandEvent& event) {
-    if (!FocusIsIn(symbol_)) return;
+void COptionPanelLadder::OnSymbolChoice(wxCommandEvent&) {
+    // Every choice counts: one made in the list a click opened leaves the focus in a part of the
+    // combo that wx does not see.
+    if (ownChange_) return;
     form_.SetSymbolChoice(symbol_->GetSelection());
     UpdatePreview();
 }

@@ -71,6 +71,8 @@ public:
 
 private:
     void UpdatePreview();
+    // The spin shows the form's kind: its range and width.
+    void ShowKindWidth();
     void OnSymbolChoice(wxCommandEvent& event);
     void OnWidthSpin(wxSpinEvent& event);
     void OnKindSelected(wxCommandEvent& event);
@@ -81,6 +83,8 @@ private:
     COptionLadderPreview* preview_ = nullptr;
     OptionLadderForm form_;
     CElemDrawUtil* kit_;
+    // Set while the page itself changes its controls: what they report then is not the user's.
+    bool ownChange_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

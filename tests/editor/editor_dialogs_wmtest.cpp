@@ -3,7 +3,8 @@
 // "close" is no Cancel button, closes on Escape and shows every control whole, in a frame without
 // a resize handle along its bottom (a strip that reads as a control cut off), centred over the
 // main window wherever that lies. A width typed into Options > Ladder is the width OK takes, by
-// Enter as by a click.
+// Enter as by a click; the first click on a kind there shows that kind's width, and a width typed
+// and left for another kind stays with its own kind.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/option_dlg.h"
@@ -20,15 +21,19 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -154,20 +159,22 @@ struct PressRow {
 
 void PrintTo(const PressRow& row, std::ostream* out) { *out << row.name; }
 
+::testing::AssertionResult ClickOk(wxDialog& d) {
+    wxWindow* ok = d.FindWindow(wxID_OK);
+    if (!ok) return ::testing::AssertionFailure() << "no OK button";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    mouse.MouseClick();
+    return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
+}
+
 const PressRow kPresses[] = {
     {"Enter", [](wxDialog& d) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
-    {"ClickOnOk",
-     [](wxDialog& d) {
-         wxWindow* ok = d.FindWindow(wxID_OK);
-         if (!ok) return ::testing::AssertionFailure() << "no OK button";
-         wxUIActionSimulator mouse;
-         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-         mouse.MouseClick();
-         return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
-     }},
+    {"ClickOnOk", ClickOk},
 };
 
-class OptionsLadderWidth : public EditorDialogTest, public ::testing::WithParamInterface<PressRow> {
+// The options dialog over a drawing kit of the test's own.
+class OptionsDialogTest : public EditorDialogTest {
 protected:
     void SetUp() override {
         EditorDialogTest::SetUp();
@@ -180,6 +187,8 @@ protected:
     }
     CElemDrawUtil kit_;
 };
+
+class OptionsLadderWidth : public OptionsDialogTest, public ::testing::WithParamInterface<PressRow> {};
 
 TEST_P(OptionsLadderWidth, TypedWidthIsTheWidthOkTakes) {
     COptionDlg dialog(frame_, wxID_ANY, "Options...");
@@ -198,5 +207,155 @@ TEST_P(OptionsLadderWidth, TypedWidthIsTheWidthOkTakes) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, OptionsLadderWidth, ::testing::ValuesIn(kPresses),
                          [](const ::testing::TestParamInfo<PressRow>& info) { return std::string(info.param.name); });
+
+// Options > Ladder with the mouse. GTK selects a clicked row before the list takes the keyboard
+// focus, and leaves the focus in a part of a combo box that wx does not see: a user's choice counts
+// all the same.
+class OptionsLadderByMouse : public OptionsDialogTest {
+protected:
+    // Kit widths inside their ranges, none at a bound, so each kind shows a width of its own.
+    static constexpr int kWidths[OptionLadderForm::kKindCount] = {70, 150, 115, 180};
+
+    // The dialog on its Ladder page, as its tab shows it, over the kit's widths with symbols shown.
+    void SetUp() override {
+        OptionsDialogTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (int k = 0; k < OptionLadderForm::kKindCount; ++k) kit_.widths[k] = kWidths[k];
+        kit_.showSymbol = true;
+        dialog_.emplace(frame_, wxID_ANY, "Options...");
+        auto* book = dynamic_cast<wxNotebook*>(dialog_->FindWindow("notebook"));
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(1);
+        page_ = dialog_->GetLadderPage();
+        kinds_ = page_->GetKindList();
+        width_ = page_->GetWidthSpin();
+    }
+    void TearDown() override {
+        dialog_.reset();
+        OptionsDialogTest::TearDown();
+    }
+
+    // Clicks the kind's row once, as a user does, and waits until the list shows it selected.
+    ::testing::AssertionResult ClickKind(int kind) {
+        wxListBox* list = kinds_;
+        int top = -1, bottom = -1;
+        const wxSize client = list->GetClientSize();
+        for (int y = 0; y < client.y; ++y)
+            if (list->HitTest(wxPoint(client.x / 2, y)) == kind) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0) return ::testing::AssertionFailure() << "row " << kind << " is not shown";
+        const wxPoint at = list->ClientToScreen(wxPoint(client.x / 2, (top + bottom) / 2));
+        mouse_.MouseMove(at);
+        ::testing::AssertionResult there =
+            rstest::PumpUntil([&] { return wxGetMousePosition() == at; }, "the pointer is on the row");
+        if (!there) return there;
+        mouse_.MouseClick();
+        return rstest::PumpUntil([&] { return list->GetSelection() == kind && rstest::FocusIsIn(list); },
+                                 "the click selects the row and focuses the list");
+    }
+
+    // The spin shows the kind's range and the width given.
+    ::testing::AssertionResult ShowsKind(int kind, int width) const {
+        const wxSpinCtrl* spin = width_;
+        const int min = CElemDrawUtil::WidthMin(kind), max = CElemDrawUtil::WidthMax(kind);
+        if (spin->GetMin() == min && spin->GetMax() == max && spin->GetValue() == width)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the spin shows " << spin->GetValue() << " in " << spin->GetMin()
+                                             << ".." << spin->GetMax() << ", not " << OptionLadderForm::KindName(kind)
+                                             << "'s " << width << " in " << min << ".." << max;
+    }
+
+    static bool PopupShown(wxComboBox* combo) {
+        gboolean shown = FALSE;
+        g_object_get(combo->GetHandle(), "popup-shown", &shown, nullptr);
+        return shown;
+    }
+
+    wxUIActionSimulator mouse_;
+    std::optional<COptionDlg> dialog_;
+    COptionPanelLadder* page_ = nullptr;
+    wxListBox* kinds_ = nullptr;
+    wxSpinCtrl* width_ = nullptr;
+};
+
+TEST_F(OptionsLadderByMouse, FirstClickOnAKindShowsItsWidthAndRange) {
+    COptionDlg& dialog = *dialog_;
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        for (const int kind : {2, 3, 1, 0}) {
+            // Away from the list, so that the click is the list's first.
+            ASSERT_TRUE(rstest::FocusOn(width_));
+            ASSERT_TRUE(ClickKind(kind));
+            EXPECT_TRUE(ShowsKind(kind, kWidths[kind]));
+            EXPECT_EQ(page_->GetPreview()->GetLayout().selectedKind, kind);
+            EXPECT_TRUE(rstest::SaveDesktopShot(std::string("options_ladder_first_click_") + std::to_string(kind) +
+                                                ".png"));
+        }
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_ESCAPE));
+    });
+    EXPECT_EQ(rc, wxID_CANCEL);
+}
+
+// A width typed for a kind and not yet taken (no Enter, the spin still has the focus) when the user
+// clicks another kind is stored for the kind it was typed for, within that kind's range; OK stores
+// every one.
+TEST_F(OptionsLadderByMouse, TypedWidthIsStoredForItsKindWhenAnotherIsClicked) {
+    struct Typed {
+        int kind;
+        const char* text;
+        int stored;
+    };
+    const Typed typed[] = {
+        {2, "125", 125},  // coil, above the contact's maximum the spin showed before
+        {3, "250", 200},  // box, above its own maximum
+        {1, "20", 120},   // compare contact, below its own minimum
+        {0, "85", 85},    // contact, taken by Enter
+    };
+    COptionDlg& dialog = *dialog_;
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::FocusOn(width_));
+        const Typed* previous = nullptr;
+        for (const Typed& row : typed) {
+            ASSERT_TRUE(ClickKind(row.kind));
+            EXPECT_TRUE(ShowsKind(row.kind, kWidths[row.kind]));
+            if (previous) {
+                EXPECT_EQ(page_->GetForm().Width(previous->kind), previous->stored) << previous->text;
+            }
+            ASSERT_TRUE(rstest::TypeInto(width_, row.text));
+            previous = &row;
+        }
+        EXPECT_TRUE(rstest::SaveDesktopShot("options_ladder_typed_width.png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    for (const Typed& row : typed) EXPECT_EQ(kit_.widths[row.kind], row.stored) << row.text;
+}
+
+// The symbol choice made in the list a click opened counts.
+TEST_F(OptionsLadderByMouse, SymbolChoiceFromTheListAClickOpenedIsTaken) {
+    COptionDlg& dialog = *dialog_;
+    wxComboBox* symbol = page_->GetSymbolCombo();
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::FocusOn(width_));
+        const wxRect combo = symbol->GetScreenRect();
+        const wxPoint button(combo.GetRight() - combo.height / 2, combo.y + combo.height / 2);
+        mouse_.MouseMove(button);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == button; }, "the pointer is on the combo"));
+        mouse_.MouseClick();
+        ASSERT_TRUE(rstest::PumpUntil([&] { return PopupShown(symbol); }, "the click opens the combo's list"));
+        // From "Adress+Symbol符号+地址" up to "Adress仅地址", taken with Enter in the list (the
+        // toolkit's own popup: no window of ours sees the keys, the choice shows they came).
+        ASSERT_TRUE(mouse_.Char(WXK_UP));
+        ASSERT_TRUE(mouse_.Char(WXK_RETURN));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return symbol->GetSelection() == 0; }, "the list chose address only"));
+        EXPECT_EQ(page_->GetForm().SymbolChoice(), 0);
+        EXPECT_EQ(page_->GetPreview()->GetLayout().top, 0);
+        EXPECT_TRUE(rstest::SaveDesktopShot("options_ladder_address_only.png"));
+        EXPECT_TRUE(ClickOk(dialog));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_FALSE(kit_.showSymbol);
+}
 
 }  // namespace

@@ -519,19 +519,16 @@ TEST_F(LadderViewsTest, OptionsDialogChangesTheKitOnlyOnOk) {
         COptionDlg dialog(frame, wxID_ANY, "Options...");
         dialog.Show();
         COptionPanelLadder* page = dialog.GetLadderPage();
-        // The user picks "box" in the kind list: the spin shows the box range and width.
-        page->GetKindList()->SetFocus();
+        // The user picks "box" in the kind list, wherever the focus is: the spin shows the box
+        // range and width.
         page->GetKindList()->SetSelection(3);
         wxCommandEvent select(wxEVT_LISTBOX, page->GetKindList()->GetId());
         select.SetEventObject(page->GetKindList());
         select.SetInt(3);
-        rstest::PumpEvents();
-        if (wxWindow::FindFocus() == page->GetKindList()) {
-            page->GetKindList()->GetEventHandler()->ProcessEvent(select);
-            EXPECT_EQ(page->GetWidthSpin()->GetMin(), 140);
-            EXPECT_EQ(page->GetWidthSpin()->GetMax(), 200);
-            EXPECT_EQ(page->GetWidthSpin()->GetValue(), 150);
-        }
+        page->GetKindList()->GetEventHandler()->ProcessEvent(select);
+        EXPECT_EQ(page->GetWidthSpin()->GetMin(), 140);
+        EXPECT_EQ(page->GetWidthSpin()->GetMax(), 200);
+        EXPECT_EQ(page->GetWidthSpin()->GetValue(), 150);
         EXPECT_TRUE(SaveWindowShot(&dialog, "options_dialog_colours.png"));
         wxNotebook* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
         ASSERT_NE(book, nullptr);
