@@ -125,7 +125,7 @@ CTypeChangeDLG::CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& 
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
     layout_ = top;
     SetSizer(top);
-    Mirror();
+    Mirror(true, true);
     top->SetSizeHints(this);
     series_->Bind(wxEVT_CHOICE, &CTypeChangeDLG::OnSeries, this);
     types_->Bind(wxEVT_CHOICE, &CTypeChangeDLG::OnType, this);
@@ -135,10 +135,15 @@ CTypeChangeDLG::CTypeChangeDLG(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_UPDATE_UI, &CTypeChangeDLG::OnUpdateCommunications, this, CMD_COMM_SETTINGS);
 }
 
-void CTypeChangeDLG::Mirror() {
-    FillChoice(series_, form_.Series(), form_.SeriesSelection());
-    series_->Enable(form_.IsSeriesEnabled());
-    FillChoice(types_, form_.Types(), form_.TypeSelection());
+// Only the lists whose items change are filled again: GTK moves the keyboard focus out of a list
+// that is emptied, so refilling the list the user steps through would end the steps at one.
+void CTypeChangeDLG::Mirror(bool series, bool types) {
+    if (series) {
+        FillChoice(series_, form_.Series(), form_.SeriesSelection());
+        series_->Enable(form_.IsSeriesEnabled());
+    }
+    if (types)
+        FillChoice(types_, form_.Types(), form_.TypeSelection());
     selection_->SetLabel(form_.SelectionText());
     if (layout_)
         layout_->SetSizeHints(this);
@@ -146,12 +151,12 @@ void CTypeChangeDLG::Mirror() {
 
 void CTypeChangeDLG::OnSeries(wxCommandEvent&) {
     form_.ChooseSeries(series_->GetSelection());
-    Mirror();
+    Mirror(false, true);
 }
 
 void CTypeChangeDLG::OnType(wxCommandEvent&) {
     form_.ChooseType(types_->GetSelection());
-    Mirror();
+    Mirror(false, false);
 }
 
 void CTypeChangeDLG::OnOK(wxCommandEvent& event) {
@@ -167,7 +172,7 @@ int CTypeChangeDLG::ReadConnectedModel() {
 
 void CTypeChangeDLG::OnReadController(wxCommandEvent&) {
     if (form_.ShowConnectedType(ReadConnectedModel()))
-        Mirror();
+        Mirror(true, true);
 }
 
 void CTypeChangeDLG::OnCommunications(wxCommandEvent&) {

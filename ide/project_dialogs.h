@@ -52,7 +52,8 @@ public:
     int ReadConnectedModel();
 
 private:
-    void Mirror();
+    // Shows the form: the lists asked for filled again, the selection line always.
+    void Mirror(bool series, bool types);
     void OnOK(wxCommandEvent& event);
     void OnReadController(wxCommandEvent& event);
     void OnCommunications(wxCommandEvent& event);

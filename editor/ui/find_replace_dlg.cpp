@@ -11,6 +11,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -148,6 +150,11 @@ bool CLadderFindTable::GoToResult(int row) {
 
 namespace {
 
+bool InActiveWindow(wxWindow* window) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    return top != nullptr && top->IsActive();
+}
+
 // The selected result row in the highlight colours whether or not the grid has the focus: the
 // grid's own unfocused selection is grey on the grey body, and a coloured column on the focused
 // blue is hard to read.
@@ -243,8 +250,18 @@ bool CLadderFindGrid::GoToRow(int row) {
     auto* table = dynamic_cast<CLadderFindTable*>(GetTable());
     if (table == nullptr) return false;
     if (IsCellEditControlEnabled()) DisableCellEditControl();
+    const bool userHere = InActiveWindow(this);
+    // A search the program starts (after an edit) leaves the keys where the user has them.
+    const wxWeakRef<wxWindow> keys(userHere ? nullptr : wxWindow::FindFocus());
     const bool found = table->GetValueAsBool(row, 0);
-    if (found) SetFocus();
+    if (found && userHere) {
+        // Showing the cell focuses the ladder window, which has the window manager activate the
+        // main window after this returns; asking for the find window after it gives it the keys back.
+        wxGetTopLevelParent(this)->Raise();
+        SetFocus();
+    } else if (keys && wxWindow::FindFocus() != keys.get() && InActiveWindow(keys.get())) {
+        keys->SetFocus();
+    }
     return found;
 }
 
@@ -286,6 +303,13 @@ void CLadderFindGrid::OnKeyDown(wxKeyEvent& event) {
     if (key == WXK_RIGHT || key == WXK_DOWN) {
         if (row + 1 < GetNumberRows()) SelectAndGo(row + 1);
         return;
+    }
+    // After a search the keys are here: Enter goes on to the next use, as "下一个" does.
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+        if (auto* dialog = dynamic_cast<CladderFindReplaceDialog*>(wxGetTopLevelParent(this))) {
+            dialog->FindNext();
+            return;
+        }
     }
     event.Skip();
 }

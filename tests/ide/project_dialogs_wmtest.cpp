@@ -1,10 +1,12 @@
 // Rungsmith's project dialogs under a window manager, driven from the keyboard: Enter in a field,
 // a drop-down list reached by Tab or holding the first focus included, presses OK and the dialog
-// gives what was typed or chosen; Escape cancels.
+// gives what was typed or chosen; Escape cancels; arrow keys step through the controller type's
+// lists.
 #include "base/text.h"
 #include "gui/ui/dialog_layouts.h"
 #include "ide/project_dialogs.h"
 #include "link/ui/password_text_ctrl.h"
+#include "support/dialog_placing.h"
 #include "support/modal_keys.h"
 #include "support/wait_until.h"
 #include "support/window_manager.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <functional>
@@ -129,6 +132,58 @@ TEST_F(ProjectDialogTest, EnterOnTheNewProjectsFirstFocusPressesOk) {
     ASSERT_EQ(rc, wxID_OK);
     EXPECT_EQ(dialog.GetCpuType(), shown);
 }
+
+// Controller type: arrow keys step through either drop-down list, the keyboard focus staying in it,
+// and OK takes the type the steps end on (another series its last type, the project's series the
+// project's type again).
+struct ArrowRow {
+    const char* name;
+    int list;  // 0 the series, 1 the types
+    std::vector<int> keys;
+    int series;  // where the steps end
+    int type;
+};
+
+void PrintTo(const ArrowRow& row, std::ostream* out) { *out << row.name; }
+
+const ArrowRow kArrowSteps[] = {
+    {"Types", 1, {WXK_DOWN, WXK_DOWN, WXK_UP}, 0, 2},
+    {"Series", 0, {WXK_DOWN, WXK_DOWN, WXK_UP}, 1, 7},
+    {"SeriesBackToTheProjects", 0, {WXK_DOWN, WXK_DOWN, WXK_UP, WXK_UP}, 0, 1},
+};
+
+using ControllerTypeArrows = rstest::MainWindowInFront<::testing::TestWithParam<ArrowRow>>;
+
+TEST_P(ControllerTypeArrows, StepThroughAListKeepingTheFocusAndOkTakesTheTypeReached) {
+    const ArrowRow& row = GetParam();
+    CTypeChangeDLG dialog(frame_, wxID_ANY, "Controller type", 1);
+    const std::vector<wxChoice*> lists = ChildrenOf<wxChoice>(&dialog);
+    ASSERT_EQ(lists.size(), 2u);
+    wxChoice* list = lists[row.list];
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::TabInto(list));
+        for (size_t step = 0; step < row.keys.size(); ++step) {
+            SCOPED_TRACE(::testing::Message() << "step " << step + 1);
+            const int before = list->GetSelection();
+            // The list takes arrows itself: no key event of the program's own follows.
+            ASSERT_TRUE(wxUIActionSimulator().Char(row.keys[step]));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return list->GetSelection() != before; }, "the arrow moves the choice"));
+            rstest::PumpEvents();
+            ASSERT_TRUE(rstest::FocusIsIn(list)) << "the focus left the list";
+        }
+        EXPECT_EQ(lists[0]->GetSelection(), row.series);
+        ASSERT_GE(lists[1]->GetSelection(), 0);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(lists[1]->GetClientData(lists[1]->GetSelection())), row.type)
+            << "the type shown";
+        EXPECT_EQ(dialog.GetCpuType(), row.type);
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("controller_type_arrows_") + row.name + ".png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_EQ(dialog.GetCpuType(), row.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ControllerTypeArrows, ::testing::ValuesIn(kArrowSteps), rstest::RowName());
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ProjectDialogKeys, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.name); });

@@ -1,0 +1,168 @@
+// The find window over the main window under a window manager, driven from the keyboard: a search
+// (Enter in the find box, or "下一个") shows the found cell selected in the ladder window and
+// leaves the keys with the find window, so that Enter goes on to the next use and Escape closes it;
+// the search it runs again after an edit in the ladder window leaves the keys there.
+#include "tests/ide/main_frame_under_wm.h"
+
+#include "editor/ui/find_replace_dlg.h"
+#include "editor/ui/ladder_canvas.h"
+#include "editor/ui/ladder_tabs.h"
+#include "ladderview/elem_draw_util.h"
+#include "model/element.h"
+#include "model/instruction_table.h"
+#include "model/ladder.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
+#include "support/dialog_placing.h"
+#include "support/modal_keys.h"
+#include "support/screen_shot.h"
+#include "support/wait_until.h"
+#include "support/window_manager.h"
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// How the user searches: Enter in the find box, or Tab to "下一个" and Space, which goes past the
+// first use to the second.
+enum class SearchBy { kEnter, kNextButton };
+
+struct KeyRow {
+    const char* name;
+    SearchBy search;
+    int firstShown;  // the use the search shows
+};
+
+void PrintTo(const KeyRow& row, std::ostream* out) { *out << row.name; }
+
+const KeyRow kSearches[] = {
+    {"EnterInTheFindBox", SearchBy::kEnter, 0},
+    {"NextButton", SearchBy::kNextButton, 1},
+};
+
+class FindWindowKeys : public ::testing::TestWithParam<KeyRow> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::UnderWindowManager());
+        SetDrawKit(&kit_);
+        frame_ = idetest::NewMainFrame(&history_, wxSize(1200, 900));
+        frame_->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+        ASSERT_NO_FATAL_FAILURE(idetest::OpenNewProject(frame_));
+        CladderInfo* block = frame_->GetDocument()->GetLadderManager()->MainBlocks()[0].get();
+        CLadder* ladder = block->GetLadder();
+        ASSERT_TRUE(ladder->AppendRungs(1));
+        ladder->RenumberRungs();
+        // Three uses of I0.0, in the order the search lists them.
+        uses_[0] = Contact(ladder->GetRung(0)->GetElementAt(0, 0), "I0.0");
+        uses_[1] = Contact(ladder->GetRung(0)->GetElementAt(0, 2), "I0.0");
+        uses_[2] = Contact(ladder->GetRung(1)->GetElementAt(0, 1), "I0.0");
+        Contact(ladder->GetRung(1)->GetElementAt(0, 0), "I0.1");
+        block_ = block;
+        ASSERT_TRUE(rstest::PumpUntil([&] { return Ladder() != nullptr; }, "the ladder window is open"));
+        idetest::Command(frame_, CMD_FIND);
+        find_ = dynamic_cast<CladderFindReplaceDialog*>(Ladder()->GetFindDialog());
+        ASSERT_NE(find_, nullptr);
+        ASSERT_TRUE(rstest::PumpUntilInFront(find_, "the find window is in front"));
+    }
+    void TearDown() override {
+        if (find_) find_->Destroy();
+        idetest::CloseMainFrame(frame_);
+        SetDrawKit(nullptr);
+    }
+
+    static CElement* Contact(CElement* cell, const char* operand) {
+        cell->SetKind(ElementKind::CONTACT_NO);
+        cell->ResetParams();
+        cell->SetParamText(0, operand);
+        return cell;
+    }
+    CLadderWorkTabFram* Ladder() const { return dynamic_cast<CLadderWorkTabFram*>(frame_->FindChildFrame("ld")); }
+
+    // Searches for I0.0 as the row says and waits until the ladder window shows the use.
+    void Search() {
+        ASSERT_TRUE(rstest::TypeInto(find_->GetFindBox(0), "I0.0"));
+        if (GetParam().search == SearchBy::kEnter) {
+            ASSERT_TRUE(rstest::PressKey(WXK_RETURN));
+        } else {
+            ASSERT_TRUE(rstest::TabInto(find_->FindWindow(CladderFindReplaceDialog::kNextFindId)));
+            ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectShown(GetParam().firstShown));
+    }
+    // The use is the ladder window's selected cell and the result grid's cursor row, and the find
+    // window has stayed in front with the keys.
+    void ExpectShown(int use) {
+        ASSERT_TRUE(rstest::PumpUntil([&] { return block_->GetCurrentElement() == uses_[use]; },
+                                      "the ladder window shows the use found"));
+        EXPECT_TRUE(uses_[use]->IsSelected());
+        EXPECT_EQ(find_->GetGrid()->GetGridCursorRow(), use);
+        EXPECT_EQ(Ladder()->GetCurrentTab()->GetBlock(), block_);
+        EXPECT_TRUE(rstest::PumpUntilInFront(find_, "the find window is in front"));
+    }
+    // The window closes on the key's press: its release goes elsewhere.
+    void PressEscape() {
+        ASSERT_TRUE(wxUIActionSimulator().Char(WXK_ESCAPE));
+        EXPECT_TRUE(rstest::PumpUntil([&] { return !FindWindowOpen(); }, "Escape closes the find window"));
+    }
+    bool FindWindowOpen() const { return Ladder() != nullptr && Ladder()->GetFindDialog() != nullptr; }
+
+    CElemDrawUtil kit_;
+    CFileHistory history_;
+    CMainFrame* frame_ = nullptr;
+    wxWeakRef<CladderFindReplaceDialog> find_;
+    CladderInfo* block_ = nullptr;
+    CElement* uses_[3] = {};
+};
+
+TEST_P(FindWindowKeys, EscapeAfterASearchClosesTheFindWindow) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_searched_") + GetParam().name + ".png"));
+    ASSERT_NO_FATAL_FAILURE(PressEscape());
+}
+
+TEST_P(FindWindowKeys, EnterAfterASearchGoesToTheNextUse) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    const int first = GetParam().firstShown;
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(::testing::Message() << "Enter " << step);
+        ASSERT_TRUE(rstest::PressKey(WXK_RETURN));
+        ASSERT_NO_FATAL_FAILURE(ExpectShown((first + step) % 3));  // the last use goes back to the first
+    }
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_next_by_enter_") + GetParam().name + ".png"));
+    // The ladder window's own picture, under the find window: the use found marked.
+    EXPECT_TRUE(SaveWindowShot(Ladder()->GetCurrentTab()->GetEditorCanvas(),
+                               std::string("find_window_ladder_shows_use_") + GetParam().name + ".png"));
+    ASSERT_NO_FATAL_FAILURE(PressEscape());
+}
+
+// Back in the ladder window the user deletes the use shown: the find window searches again, and
+// the keys stay with the ladder window.
+TEST_P(FindWindowKeys, AnEditInTheLadderWindowLeavesItTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    CLadderCanvas* canvas = Ladder()->GetCurrentTab()->GetEditorCanvas();
+    frame_->Raise();
+    canvas->SetFocus();
+    // The find window stays above its main window: the main window is active under it.
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ActiveTopLevel() == frame_; }, "the main window is active"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == canvas; }, "the ladder window has the keys"));
+    ASSERT_TRUE(rstest::PressKey(WXK_DELETE));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return find_->GetGrid()->GetNumberRows() == 2; }, "the search runs again"));
+    rstest::PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_edit_") + GetParam().name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, FindWindowKeys, ::testing::ValuesIn(kSearches), rstest::RowName());
+
+}  // namespace
