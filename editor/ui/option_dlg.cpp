@@ -10,6 +10,7 @@
 #include "model/project_host.h"
 #include "platform/gui/dialog_buttons.h"
 #include "platform/gui/first_show.h"
+#include "platform/gui/keyboard_focus.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -29,12 +30,6 @@
 namespace {
 
 constexpr int kResetAllId = 5999;
-
-bool FocusIsIn(wxWindow* control) {
-    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
-        if (w == control) return true;
-    return false;
-}
 
 }  // namespace
 

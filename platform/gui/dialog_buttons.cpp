@@ -47,16 +47,19 @@ wxWindow* WindowOfWidget(wxWindow* parent, GtkWidget* widget) {
 // The control the key went to. A drop-down list reached by Tab, or given the first focus by GTK,
 // holds the focus in its button, a part wx does not watch, so wx's own record of the focus is
 // empty then; the key event names the list whatever part of it has the focus. A combo box's
-// button is not even that: its key reaches the dialog, and GTK's focus tells the control.
+// button is not even that: its key reaches the window around it (the dialog, a page), and GTK's
+// focus tells the control.
 wxWindow* KeyWindow(const wxKeyEvent& event) {
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (window && !window->IsTopLevel())
-        return window;
-    if (window)
-        for (GtkWidget* w = GtkFocus(window); w; w = gtk_widget_get_parent(w))
-            if (wxWindow* control = WindowOfWidget(window, w))
-                return control;
-    return wxWindow::FindFocus();
+    if (!window)
+        return wxWindow::FindFocus();
+    for (GtkWidget* w = GtkFocus(window); w; w = gtk_widget_get_parent(w)) {
+        if (w == window->GetHandle())
+            return window;
+        if (wxWindow* control = WindowOfWidget(window, w))
+            return control;
+    }
+    return window;
 }
 
 // A spin control takes typed digits as its value only when it loses the focus or gets Enter

@@ -3,7 +3,7 @@
 // "close" is no Cancel button, closes on Escape and shows every control whole, in a frame without
 // a resize handle along its bottom (a strip that reads as a control cut off), centred over the
 // main window wherever that lies. A width typed into Options > Ladder is the width OK takes, by
-// Enter as by a click.
+// Enter as by a click; a symbol display chosen there with the mouse is the one Enter takes.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/option_dlg.h"
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -198,5 +199,25 @@ TEST_P(OptionsLadderWidth, TypedWidthIsTheWidthOkTakes) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, OptionsLadderWidth, ::testing::ValuesIn(kPresses),
                          [](const ::testing::TestParamInfo<PressRow>& info) { return std::string(info.param.name); });
+
+using OptionsLadderSymbol = OptionsLadderWidth;
+
+// The symbol list is a read-only combo box: chosen from with the mouse, it keeps the focus in its
+// button, where the choice counts as the user's, Enter presses OK, and OK takes the choice.
+TEST_F(OptionsLadderSymbol, ChosenWithTheMouseIsTheOneEnterTakes) {
+    COptionDlg dialog(frame_, wxID_ANY, "Options...");
+    auto* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    wxComboBox* symbol = dialog.GetLadderPage()->GetSymbolCombo();
+    ASSERT_EQ(symbol->GetSelection(), 1);  // address and symbol
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::ChooseWithMouse(symbol, 0));
+        EXPECT_TRUE(rstest::SaveDesktopShot("editor_options_symbol_by_mouse.png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_FALSE(kit_.showSymbol);
+}
 
 }  // namespace
