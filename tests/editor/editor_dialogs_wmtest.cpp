@@ -25,7 +25,6 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <functional>
@@ -159,11 +158,8 @@ const PressRow kPresses[] = {
     {"Enter", [](wxDialog& d) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
     {"ClickOnOk",
      [](wxDialog& d) {
-         wxWindow* ok = d.FindWindow(wxID_OK);
-         if (!ok) return ::testing::AssertionFailure() << "no OK button";
-         wxUIActionSimulator mouse;
-         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-         mouse.MouseClick();
+         ::testing::AssertionResult clicked = rstest::ClickOn(d.FindWindow(wxID_OK));
+         if (!clicked) return clicked;
          return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
      }},
 };

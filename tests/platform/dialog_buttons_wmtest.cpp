@@ -20,7 +20,6 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-#include <wx/uiaction.h>
 
 #include <functional>
 #include <ostream>
@@ -198,9 +197,8 @@ const PressRow kPresses[] = {
     {"Enter", [](wxDialog& d, wxButton*) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
     {"Click",
      [](wxDialog& d, wxButton* ok) {
-         wxUIActionSimulator mouse;
-         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-         mouse.MouseClick();
+         ::testing::AssertionResult clicked = rstest::ClickOn(ok);
+         if (!clicked) return clicked;
          return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
      }},
 };

@@ -204,6 +204,14 @@ bool FocusIsIn(wxWindow* control) {
     return TabInto(list);
 }
 
+::testing::AssertionResult ClickOn(wxWindow* control) {
+    if (!control) return ::testing::AssertionFailure() << "no control to click";
+    wxUIActionSimulator mouse;
+    if (!mouse.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2) || !mouse.MouseClick())
+        return ::testing::AssertionFailure() << "the click could not be sent";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult ChooseWithMouse(wxChoice* list, int index) {
     if (!list || index < 0 || index >= static_cast<int>(list->GetCount()))
         return ::testing::AssertionFailure() << "no such entry " << index;

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <functional>
 #include <ostream>
@@ -33,15 +32,7 @@ void PrintTo(const PressRow& row, std::ostream* out) { *out << row.name; }
 
 const PressRow kPresses[] = {
     {"Enter", [](wxDialog&) { return rstest::PressKey(WXK_RETURN); }},
-    {"Click",
-     [](wxDialog& d) {
-         wxWindow* ok = d.FindWindow(wxID_OK);
-         if (!ok) return ::testing::AssertionFailure() << "no OK button";
-         wxUIActionSimulator mouse;
-         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-         mouse.MouseClick();
-         return ::testing::AssertionSuccess();
-     }},
+    {"Click", [](wxDialog& d) { return rstest::ClickOn(d.FindWindow(wxID_OK)); }},
 };
 
 struct LanguageRow {
