@@ -326,27 +326,32 @@ MbmEditorFields MbmFieldsFromRecord(const MbmCmdRecord& c) {
     return f;
 }
 
-bool MbmFieldsToRecord(const MbmEditorFields& f, MbmCmdRecord* out) {
+bool MbmFieldsToRecord(const MbmEditorFields& f, MbmCmdRecord* out, MbmField* refused) {
+    auto refuse = [refused](MbmField field) {
+        if (refused) *refused = field;
+        return false;
+    };
+    if (refused) *refused = MbmField::None;
     long long slave = 0;
-    if (!LeadingNumber(f.slave, &slave) || slave < 0 || slave > 255) return false;
-    if (f.function < 0 || f.function > 8) return false;
+    if (!LeadingNumber(f.slave, &slave) || slave < 0 || slave > 255) return refuse(MbmField::Slave);
+    if (f.function < 0 || f.function > 8) return refuse(MbmField::Function);
     const MbmEditorLayout layout = MbmLayoutFor(f.function);
     MbmCmdRecord c;
     c.slave = static_cast<uint8_t>(slave);
     c.function = static_cast<uint8_t>(ModbusFunctionCode(f.function));
     long long address = 0, quantity = 0, scan = 0, v = 0, bit = 0, v2 = 0;
-    if (!LeadingNumber(f.address, &address)) return false;
-    if (layout.quantity && !LeadingNumber(f.quantity, &quantity)) return false;
-    const bool bitValue = MbmLayoutFor(f.function).valueLabel == "Val.bit:";
-    if (bitValue ? !NumberDotNumber(f.value, &v, &bit) : !LeadingNumber(f.value, &v)) return false;
+    if (!LeadingNumber(f.address, &address)) return refuse(MbmField::Address);
+    if (layout.quantity && !LeadingNumber(f.quantity, &quantity)) return refuse(MbmField::Quantity);
     // An area must be chosen; a constant only where the function takes one.
     const int areaCount = layout.areaConst ? kMbmAreaCount : kMbmConstArea;
-    if (f.area < 0 || f.area >= areaCount) return false;
+    if (f.area < 0 || f.area >= areaCount) return refuse(MbmField::Area);
+    const bool bitValue = layout.valueLabel == "Val.bit:";
+    if (bitValue ? !NumberDotNumber(f.value, &v, &bit) : !LeadingNumber(f.value, &v)) return refuse(MbmField::Value);
     if (layout.second) {
-        if (f.area2 < 0 || f.area2 >= kMbmAreaCount) return false;
-        if (!LeadingNumber(f.value2, &v2)) return false;
+        if (f.area2 < 0 || f.area2 >= kMbmAreaCount) return refuse(MbmField::Area2);
+        if (!LeadingNumber(f.value2, &v2)) return refuse(MbmField::Value2);
     }
-    if (!LeadingNumber(f.scan, &scan)) return false;
+    if (!LeadingNumber(f.scan, &scan)) return refuse(MbmField::Scan);
     c.address = Low16(address);
     c.scan = Low16(scan);
     uint16_t* x = c.field;
@@ -362,8 +367,52 @@ bool MbmFieldsToRecord(const MbmEditorFields& f, MbmCmdRecord* out) {
     case 5: x[0] = area; x[1] = Low16(v); x[2] = Low16(bit); break;
     case 6: x[0] = area; x[1] = Low16(v); break;
     case 22: x[0] = area; x[1] = Low16(v); x[2] = static_cast<uint16_t>(f.area2); x[3] = Low16(v2); break;
-    default: return false;
+    default: return refuse(MbmField::Function);
     }
     *out = c;
     return true;
+}
+
+namespace {
+
+// A label as the editor shows it, without its colon, for a message.
+wxString FieldName(const wxString& label) {
+    wxString name = wxGetTranslation(label);
+    name.Trim();
+    if (name.EndsWith(":") || name.EndsWith(wxString::FromUTF8("："))) name.RemoveLast();
+    return name;
+}
+
+}  // namespace
+
+wxString MbmRefusalText(const MbmEditorFields& f, MbmField refused) {
+    const MbmEditorLayout layout = MbmLayoutFor(f.function);
+    const wxString number = wxGetTranslation("%s \"%s\" is refused: give a number.");
+    const wxString nothingChosen = wxGetTranslation("Nothing is chosen in \"%s\".");
+    switch (refused) {
+    case MbmField::Slave:
+        return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give a number from 0 to 255."),
+                                FieldName(wxTRANSLATE("Slave ID:")), f.slave);
+    case MbmField::Function: return wxString::Format(nothingChosen, FieldName(wxTRANSLATE("Fuction:")));
+    case MbmField::Address: return wxString::Format(number, FieldName(wxTRANSLATE("Address:")), f.address);
+    case MbmField::Quantity: return wxString::Format(number, FieldName(wxTRANSLATE("Quantity:")), f.quantity);
+    case MbmField::Area: return wxString::Format(nothingChosen, FieldName(layout.areaLabel));
+    case MbmField::Value: {
+        const wxString label = FieldName(MbmValueLabel(f.function, f.area));
+        if (layout.valueLabel != "Val.bit:") return wxString::Format(number, label, f.value);
+        // Function 05 takes two numbers for a constant too.
+        if (f.area == kMbmConstArea)
+            return wxString::Format(
+                wxGetTranslation("%s \"%s\" is refused: give two numbers with a point between them, such as 1.0."),
+                label, f.value);
+        return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give the byte offset and the bit as two "
+                                                 "numbers with a point between them, such as 0.0."),
+                                label, f.value);
+    }
+    case MbmField::Area2: return wxString::Format(nothingChosen, FieldName(layout.secondLabel));
+    case MbmField::Value2: return wxString::Format(number, FieldName(wxTRANSLATE("Val:")), f.value2);
+    case MbmField::Scan: return wxString::Format(number, FieldName(wxTRANSLATE("Scan(ms):")), f.scan);
+    case MbmField::None: break;
+    }
+    return wxString();
 }

@@ -138,5 +138,11 @@ MbmEditorFields MbmFieldsFromRecord(const MbmCmdRecord& cmd);
 int MbmAreaAfterLayout(int area, int newFunction);
 // The value label of function 05 follows the first area: "Val:" for the constant.
 wxString MbmValueLabel(int functionIndex, int area);
-// Validates and builds the record; false (record untouched) at the first field that fails.
-bool MbmFieldsToRecord(const MbmEditorFields& fields, MbmCmdRecord* cmd);
+// The editor's fields, as a refusal names them.
+enum class MbmField { None, Slave, Function, Address, Quantity, Area, Value, Area2, Value2, Scan };
+// Validates and builds the record; false (record untouched) at the first field that fails, which
+// `refused` then names.
+bool MbmFieldsToRecord(const MbmEditorFields& fields, MbmCmdRecord* cmd, MbmField* refused = nullptr);
+// What the user is told of a refused field: its label as the editor shows it for the fields'
+// function, what it holds and what it takes (through the catalog).
+wxString MbmRefusalText(const MbmEditorFields& fields, MbmField refused);

@@ -12,21 +12,54 @@
 
 namespace {
 
-// GTK hands Enter to the default button from its text fields (spin controls and combo boxes
-// included) and from check boxes and radio buttons; a drop-down list opens its list instead,
-// where the Windows dialog manager pressed the default button.
+// The widget that has the keyboard focus in the window's top-level window, as GTK knows it.
+GtkWidget* GtkFocus(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    return top && GTK_IS_WINDOW(top->GetHandle()) ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+}
+
+// GTK hands Enter to the default button from its text fields (spin controls and a combo box's
+// entry included) and from check boxes and radio buttons; a drop-down list opens its list instead,
+// where the Windows dialog manager pressed the default button. A read-only combo box is such a
+// list, and so is an editable one while its button has the focus (after a choice with the mouse);
+// its entry keeps GTK's Enter, which presses OK or reaches the combo box's own handler.
 bool OpensItsListOnEnter(wxWindow* focus) {
-    // A combo box is a wxChoice too on GTK; it has a text field.
-    return dynamic_cast<wxChoice*>(focus) != nullptr && dynamic_cast<wxComboBox*>(focus) == nullptr;
+    // A combo box is a wxChoice too on GTK.
+    if (!dynamic_cast<wxChoice*>(focus))
+        return false;
+    auto* combo = dynamic_cast<wxComboBox*>(focus);
+    return !combo || combo->HasFlag(wxCB_READONLY) || !GTK_IS_ENTRY(GtkFocus(combo));
+}
+
+// The descendant of `parent` (in its own top-level window) made on `widget`, or nullptr.
+wxWindow* WindowOfWidget(wxWindow* parent, GtkWidget* widget) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (child->GetHandle() == widget)
+            return child;
+        if (wxWindow* found = WindowOfWidget(child, widget))
+            return found;
+    }
+    return nullptr;
 }
 
 // The control the key went to. A drop-down list reached by Tab, or given the first focus by GTK,
 // holds the focus in its button, a part wx does not watch, so wx's own record of the focus is
-// empty then; the key event names the control whatever part of it has the focus.
+// empty then; the key event names the list whatever part of it has the focus. A combo box's
+// button is not even that: its key reaches the window around it (the dialog, a page), and GTK's
+// focus tells the control.
 wxWindow* KeyWindow(const wxKeyEvent& event) {
-    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
-        return window;
-    return wxWindow::FindFocus();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window)
+        return wxWindow::FindFocus();
+    for (GtkWidget* w = GtkFocus(window); w; w = gtk_widget_get_parent(w)) {
+        if (w == window->GetHandle())
+            return window;
+        if (wxWindow* control = WindowOfWidget(window, w))
+            return control;
+    }
+    return window;
 }
 
 // A spin control takes typed digits as its value only when it loses the focus or gets Enter

@@ -21,10 +21,11 @@ wxButton* MakeLabelButton(wxWindow* parent, int id, const wxString& label);
 void SetOwnLabel(wxButton* button, const wxString& label);
 
 // Makes the button the default of its dialog: Enter in a field of the dialog presses it, a
-// drop-down list's included however it got the focus (Tab, a click, the dialog's first focus). A
-// spin control's typed value is taken, with its change event, before Enter presses the button.
-// Fields that use Enter themselves keep it: a multi-line text, a text whose Enter is handled, and
-// a focused button, which Enter presses instead.
+// drop-down list's included however it got the focus (Tab, a choice with the mouse, the dialog's
+// first focus); a read-only combo box is such a list, and so is an editable one's button. A spin
+// control's typed value is taken, with its change event, before Enter presses the button. Fields
+// that use Enter themselves keep it: a multi-line text, a text or combo box entry whose Enter is
+// handled, and a focused button, which Enter presses instead.
 void MakeDefaultButton(wxButton* button);
 
 // For a dialog that closes by no Cancel button (a "close" or "Quit" button, the close box alone):

@@ -4,7 +4,8 @@
 // a resize handle along its bottom (a strip that reads as a control cut off), centred over the
 // main window wherever that lies. A width typed into Options > Ladder is the width OK takes, by
 // Enter as by a click; the first click on a kind there shows that kind's width, and a width typed
-// and left for another kind stays with its own kind.
+// and left for another kind stays with its own kind; a symbol display chosen there with the mouse
+// is the one Enter takes.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/option_dlg.h"
@@ -26,7 +27,6 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
@@ -160,11 +160,8 @@ struct PressRow {
 void PrintTo(const PressRow& row, std::ostream* out) { *out << row.name; }
 
 ::testing::AssertionResult ClickOk(wxDialog& d) {
-    wxWindow* ok = d.FindWindow(wxID_OK);
-    if (!ok) return ::testing::AssertionFailure() << "no OK button";
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-    mouse.MouseClick();
+    ::testing::AssertionResult clicked = rstest::ClickOn(d.FindWindow(wxID_OK));
+    if (!clicked) return clicked;
     return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
 }
 
@@ -353,6 +350,26 @@ TEST_F(OptionsLadderByMouse, SymbolChoiceFromTheListAClickOpenedIsTaken) {
         EXPECT_EQ(page_->GetPreview()->GetLayout().top, 0);
         EXPECT_TRUE(rstest::SaveDesktopShot("options_ladder_address_only.png"));
         EXPECT_TRUE(ClickOk(dialog));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    EXPECT_FALSE(kit_.showSymbol);
+}
+
+using OptionsLadderSymbol = OptionsDialogTest;
+
+// The symbol list is a read-only combo box: chosen from with the mouse, it keeps the focus in its
+// button, where the choice counts as the user's, Enter presses OK, and OK takes the choice.
+TEST_F(OptionsLadderSymbol, ChosenWithTheMouseIsTheOneEnterTakes) {
+    COptionDlg dialog(frame_, wxID_ANY, "Options...");
+    auto* book = dynamic_cast<wxNotebook*>(dialog.FindWindow("notebook"));
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(1);
+    wxComboBox* symbol = dialog.GetLadderPage()->GetSymbolCombo();
+    ASSERT_EQ(symbol->GetSelection(), 1);  // address and symbol
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::ChooseWithMouse(symbol, 0));
+        EXPECT_TRUE(rstest::SaveDesktopShot("editor_options_symbol_by_mouse.png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
     });
     ASSERT_EQ(rc, wxID_OK);
     EXPECT_FALSE(kit_.showSymbol);

@@ -1,6 +1,7 @@
 // Dialog buttons under a window manager, pressed from the keyboard: Enter in a dialog's field,
 // reached by Tab as a user does, presses its OK button whatever kind of field has the focus, once;
-// fields that use Enter keep it. A spin control's typed value reaches the dialog before OK does.
+// fields that use Enter keep it. So does Enter on a drop-down list just chosen from with the mouse.
+// A spin control's typed value reaches the dialog before OK does.
 #include "platform/gui/dialog_buttons.h"
 #include "support/modal_keys.h"
 #include "support/wait_until.h"
@@ -19,7 +20,6 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-#include <wx/uiaction.h>
 
 #include <functional>
 #include <ostream>
@@ -57,6 +57,13 @@ const FieldRow kFields[] = {
          return new wxComboBox(p, wxID_ANY, "one", wxDefaultPosition, wxDefaultSize, 2, kItems, wxCB_READONLY);
      },
      wxID_OK},
+    {"ComboBoxThatHandlesEnter",
+     [](wxWindow* p) {
+         auto* c = new wxComboBox(p, wxID_ANY, "one", wxDefaultPosition, wxDefaultSize, 2, kItems, wxTE_PROCESS_ENTER);
+         c->Bind(wxEVT_TEXT_ENTER, [](wxCommandEvent&) {});
+         return c;
+     },
+     0},
     {"Choice", [](wxWindow* p) { return new wxChoice(p, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, kItems); },
      wxID_OK},
     {"CheckBox", [](wxWindow* p) { return new wxCheckBox(p, wxID_ANY, "check"); }, wxID_OK},
@@ -135,6 +142,49 @@ TEST_F(DialogKeys, EnterOnAListWithTheFirstFocusPressesOk) {
     EXPECT_EQ(rc, wxID_OK);
 }
 
+struct ListRow {
+    const char* kind;
+    std::function<wxChoice*(wxWindow*)> make;
+};
+
+void PrintTo(const ListRow& row, std::ostream* out) { *out << row.kind; }
+
+const ListRow kLists[] = {
+    {"Choice", [](wxWindow* p) { return new wxChoice(p, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, kItems); }},
+    {"ReadOnlyComboBox",
+     [](wxWindow* p) {
+         return new wxComboBox(p, wxID_ANY, "one", wxDefaultPosition, wxDefaultSize, 2, kItems, wxCB_READONLY);
+     }},
+    {"ComboBox", [](wxWindow* p) { return new wxComboBox(p, wxID_ANY, "one", wxDefaultPosition, wxDefaultSize, 2, kItems); }},
+};
+
+using EnterAfterAMouseChoice = rstest::MainWindowInFront<::testing::TestWithParam<ListRow>>;
+
+// A list chosen from with the mouse keeps the focus in its button, where GTK's Enter opens the
+// list again; Enter presses OK, once, and the choice stays.
+TEST_P(EnterAfterAMouseChoice, PressesOkOnce) {
+    wxDialog dialog(frame_, wxID_ANY, GetParam().kind);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxChoice* list = GetParam().make(&dialog);
+    sizer->Add(list, 0, wxALL, 5);
+    sizer->Add(new wxTextCtrl(&dialog, wxID_ANY, "after"), 0, wxALL, 5);
+    sizer->Add(MakeLabelButton(&dialog, wxID_OK, "OK"), 0, wxALL, 5);
+    dialog.SetSizerAndFit(sizer);
+    int okPresses = 0;
+    dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { ++okPresses; e.Skip(); }, wxID_OK);
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::ChooseWithMouse(list, 1));
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("dialog_buttons_mouse_choice_") + GetParam().kind + ".png"));
+        EXPECT_TRUE(rstest::PressUntilEnded(dialog, WXK_RETURN));
+    });
+    EXPECT_EQ(rc, wxID_OK);
+    EXPECT_EQ(okPresses, 1);
+    EXPECT_EQ(list->GetSelection(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, EnterAfterAMouseChoice, ::testing::ValuesIn(kLists),
+                         [](const ::testing::TestParamInfo<ListRow>& info) { return std::string(info.param.kind); });
+
 // How the user presses OK after typing into a spin control.
 struct PressRow {
     const char* name;
@@ -147,9 +197,8 @@ const PressRow kPresses[] = {
     {"Enter", [](wxDialog& d, wxButton*) { return rstest::PressUntilEnded(d, WXK_RETURN); }},
     {"Click",
      [](wxDialog& d, wxButton* ok) {
-         wxUIActionSimulator mouse;
-         mouse.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
-         mouse.MouseClick();
+         ::testing::AssertionResult clicked = rstest::ClickOn(ok);
+         if (!clicked) return clicked;
          return rstest::PumpUntil([&] { return !d.IsModal(); }, "the click ends the dialog");
      }},
 };

@@ -34,6 +34,63 @@ GtkWidget* FocusWidget(wxWindow* control) {
     return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
 }
 
+// The first widget inside `widget` (itself included, internal parts too) that `is` picks.
+GtkWidget* FindPart(GtkWidget* widget, gboolean (*is)(GtkWidget*)) {
+    if (is(widget)) return widget;
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    struct Search {
+        gboolean (*is)(GtkWidget*);
+        GtkWidget* found;
+    } search{is, nullptr};
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+            auto* s = static_cast<Search*>(data);
+            if (!s->found) s->found = FindPart(child, s->is);
+        },
+        &search);
+    return search.found;
+}
+
+gboolean IsToggleButton(GtkWidget* w) { return GTK_IS_TOGGLE_BUTTON(w); }
+gboolean IsMenu(GtkWidget* w) { return GTK_IS_MENU(w); }
+
+// The centre of a shown widget on the screen.
+wxPoint ScreenCentre(GtkWidget* widget) {
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    gtk_widget_translate_coordinates(widget, top, 0, 0, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    GtkAllocation a;
+    gtk_widget_get_allocation(widget, &a);
+    return wxPoint(originX + x + a.width / 2, originY + y + a.height / 2);
+}
+
+bool PopupShown(GtkWidget* combo) {
+    gboolean shown = FALSE;
+    g_object_get(combo, "popup-shown", &shown, nullptr);
+    return shown != FALSE;
+}
+
+// The shown menu item of the entry in the list's open menu, or nullptr.
+GtkWidget* ShownMenuItem(GtkWidget* combo, int index) {
+    GtkWidget* item = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* t = tops; t && !item; t = t->next) {
+        auto* top = GTK_WIDGET(t->data);
+        if (!gtk_widget_get_mapped(top)) continue;
+        GtkWidget* menu = FindPart(top, IsMenu);
+        if (!menu || gtk_menu_get_attach_widget(GTK_MENU(menu)) != combo) continue;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        if (auto* at = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(index)));
+            at && gtk_widget_get_mapped(at))
+            item = at;
+        g_list_free(items);
+    }
+    g_list_free(tops);
+    return item;
+}
+
 wxDialog* ShownModalDialog() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) return dialog;
@@ -145,6 +202,33 @@ bool FocusIsIn(wxWindow* control) {
     chosen.SetString(list->GetString(index));
     list->GetEventHandler()->ProcessEvent(chosen);
     return TabInto(list);
+}
+
+::testing::AssertionResult ClickOn(wxWindow* control) {
+    if (!control) return ::testing::AssertionFailure() << "no control to click";
+    wxUIActionSimulator mouse;
+    if (!mouse.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2) || !mouse.MouseClick())
+        return ::testing::AssertionFailure() << "the click could not be sent";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ChooseWithMouse(wxChoice* list, int index) {
+    if (!list || index < 0 || index >= static_cast<int>(list->GetCount()))
+        return ::testing::AssertionFailure() << "no such entry " << index;
+    GtkWidget* combo = list->GetHandle();
+    GtkWidget* button = GTK_IS_COMBO_BOX(combo) ? FindPart(combo, IsToggleButton) : nullptr;
+    if (!button) return ::testing::AssertionFailure() << "the list has no button";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(ScreenCentre(button));
+    mouse.MouseClick();
+    GtkWidget* item = nullptr;
+    ::testing::AssertionResult open = PumpUntil(
+        [&] { return PopupShown(combo) && (item = ShownMenuItem(combo, index)) != nullptr; }, "the click opens the list");
+    if (!open) return open;
+    mouse.MouseMove(ScreenCentre(item));
+    mouse.MouseClick();
+    return PumpUntil([&] { return !PopupShown(combo) && list->GetSelection() == index; },
+                     "the click on the entry chooses it and closes the list");
 }
 
 ::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text) {

@@ -46,6 +46,15 @@ bool FocusIsIn(wxWindow* control);
 // the keyboard focus to the list with Tab.
 ::testing::AssertionResult ChooseThenTabInto(wxChoice* list, int index);
 
+// Clicks the middle of the control with the mouse as a user does; returns once the click is sent,
+// and the test waits for what it must cause. Fails for no control.
+::testing::AssertionResult ClickOn(wxWindow* control);
+
+// Chooses the entry of the drop-down list (a choice or a combo box) with the mouse as a user does:
+// a click on its button opens the list, a click on the entry takes it; waits until the list has
+// closed with the entry chosen. The keyboard focus stays where GTK leaves it after such a choice.
+::testing::AssertionResult ChooseWithMouse(wxChoice* list, int index);
+
 // Gives the control the keyboard focus and types the text (ASCII); a text field's old text is
 // selected first, so the typing replaces it.
 ::testing::AssertionResult TypeInto(wxWindow* control, const wxString& text);

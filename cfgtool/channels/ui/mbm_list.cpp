@@ -1,5 +1,6 @@
 #include "cfgtool/channels/ui/mbm_list.h"
 
+#include "base/user_prompt.h"
 #include "cfgtool/value_parsers.h"
 #include "platform/gui/dialog_buttons.h"
 #include "platform/gui/first_show.h"
@@ -115,7 +116,23 @@ void dlg_mbmcmd::ShowFields(const MbmEditorFields& f) {
     valueLabel_->SetLabel(wxGetTranslation(MbmValueLabel(function_->GetSelection(), area_->GetSelection())));
 }
 
-bool dlg_mbmcmd::StoreFields() { return record_ && MbmFieldsToRecord(Fields(), record_); }
+bool dlg_mbmcmd::StoreFields(MbmField* refused) { return record_ && MbmFieldsToRecord(Fields(), record_, refused); }
+
+wxWindow* dlg_mbmcmd::FieldWindow(MbmField field) const {
+    switch (field) {
+    case MbmField::Slave: return slave_;
+    case MbmField::Function: return function_;
+    case MbmField::Address: return address_;
+    case MbmField::Quantity: return quantity_;
+    case MbmField::Area: return area_;
+    case MbmField::Value: return value_;
+    case MbmField::Area2: return area2_;
+    case MbmField::Value2: return value2_;
+    case MbmField::Scan: return scan_;
+    case MbmField::None: break;
+    }
+    return nullptr;
+}
 
 void dlg_mbmcmd::OnFunction(wxCommandEvent& event) {
     LayoutForFunction(function_->GetSelection());
@@ -128,8 +145,17 @@ void dlg_mbmcmd::OnArea(wxCommandEvent& event) {
 }
 
 void dlg_mbmcmd::OnOk(wxCommandEvent& event) {
-    // A refused field keeps the dialog open; the user corrects it.
-    if (StoreFields()) event.Skip();
+    MbmField refused = MbmField::None;
+    if (StoreFields(&refused)) {
+        event.Skip();
+        return;
+    }
+    // The dialog stays open: the user is told which field and what it takes, and corrects it there.
+    UserPrompt().ShowError(MbmRefusalText(Fields(), refused), GetTitle());
+    if (wxWindow* field = FieldWindow(refused)) {
+        field->SetFocus();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(field)) text->SelectAll();
+    }
 }
 
 mbmListCtrl::mbmListCtrl(MbmCmdListModel* commands, wxWindow* parent, wxWindowID id, const wxPoint& pos,

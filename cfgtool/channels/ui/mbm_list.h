@@ -36,8 +36,10 @@ public:
     // The controls' values as fields, and back.
     MbmEditorFields Fields() const;
     void ShowFields(const MbmEditorFields& fields);
-    // Validates; on success writes the record and returns true.
-    bool StoreFields();
+    // Validates; on success writes the record and returns true, else names the refused field.
+    bool StoreFields(MbmField* refused = nullptr);
+    // The control of a field; null for none.
+    wxWindow* FieldWindow(MbmField field) const;
     // Shows the rows and labels of a function (choice index).
     void LayoutForFunction(int functionIndex);
 

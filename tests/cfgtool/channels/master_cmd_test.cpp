@@ -5,6 +5,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
 #include "support/fake_prompt.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,93 @@ TEST(MbmEditor, ValidationAndStore) {
         else
             EXPECT_EQ(rec.slave, 9) << c.what << ": a refused input leaves the record";
     }
+}
+
+// A refused value field, by function: the fields the editor shows for it and what its value takes.
+TEST(MbmEditor, RefusedValueNamesTheFieldAndWhatItTakes) {
+    const wxString bitPair = "Val.bit \"%s\" is refused: give the byte offset and the bit as two numbers with a point "
+                             "between them, such as 0.0.";
+    const wxString number = "Val \"%s\" is refused: give a number.";
+    const struct {
+        int fn;
+        int area;
+        const char* value;
+        wxString refusal;  // empty: accepted
+    } cases[] = {
+        {0, 3, "0", bitPair},  // what the editor keeps from the template's function 03
+        {0, 3, "0.0", ""},
+        {0, 3, "10.3", ""},
+        {1, 2, "7", bitPair},
+        {1, 2, "7.", bitPair},
+        {1, 2, "7.1", ""},
+        {2, 3, "0", ""},
+        {2, 3, "0.0", ""},  // a number is the start of the text
+        {3, 3, "x", number},
+        {4, 2, "0", bitPair},
+        {4, 2, "0.0", ""},
+        {4, 8, "1", "Val \"%s\" is refused: give two numbers with a point between them, such as 1.0."},
+        {4, 8, "1.0", ""},
+        {5, 8, "12", ""},
+        {5, 4, "", number},
+        {6, 1, "0", bitPair},
+        {6, 1, "2.7", ""},
+        {7, 3, "", number},
+        {8, 3, "0", ""},
+    };
+    for (const auto& c : cases) {
+        MbmEditorFields f = Fields(c.fn, "1", "1", "1", c.area, c.value, "1000", 3, "1");
+        MbmCmdRecord rec;
+        MbmField refused = MbmField::Slave;
+        const bool ok = MbmFieldsToRecord(f, &rec, &refused);
+        const wxString what = wxString::Format("function %d, \"%s\"", c.fn, c.value);
+        EXPECT_EQ(ok, c.refusal.empty()) << what;
+        EXPECT_EQ(refused, ok ? MbmField::None : MbmField::Value) << what;
+        if (!ok) {
+            EXPECT_EQ(MbmRefusalText(f, refused), wxString::Format(c.refusal, c.value)) << what;
+        }
+    }
+}
+
+// Every field is named with what it takes; the first refused field counts, top down as the editor
+// shows them.
+TEST(MbmEditor, RefusedFieldIsTheFirstAndItsTextSaysWhatItTakes) {
+    const struct {
+        MbmEditorFields fields;
+        MbmField refused;
+        const char* text;
+    } cases[] = {
+        {Fields(2, "300", "", "", -1, ""), MbmField::Slave, "Slave ID \"300\" is refused: give a number from 0 to 255."},
+        {Fields(-1, "1", "", "", -1, ""), MbmField::Function, "Nothing is chosen in \"Fuction\"."},
+        {Fields(2, "1", "", "", -1, ""), MbmField::Address, "Address \"\" is refused: give a number."},
+        {Fields(2, "1", "1", "q", -1, ""), MbmField::Quantity, "Quantity \"q\" is refused: give a number."},
+        {Fields(2, "1", "1", "1", -1, ""), MbmField::Area, "Nothing is chosen in \"Save to\"."},
+        {Fields(5, "1", "1", "", -1, ""), MbmField::Area, "Nothing is chosen in \"Read form\"."},
+        {Fields(8, "1", "1", "", -1, "1"), MbmField::Area, "Nothing is chosen in \"And Mask Read form\"."},
+        {Fields(8, "1", "1", "", 8, "1", "1000", -1, "1"), MbmField::Area2, "Nothing is chosen in \"Or Mask Read form\"."},
+        {Fields(8, "1", "1", "", 8, "1", "1000", 2, "v"), MbmField::Value2, "Val \"v\" is refused: give a number."},
+        {Fields(2, "1", "1", "1", 3, "0", "ms"), MbmField::Scan, "Scan(ms) \"ms\" is refused: give a number."},
+    };
+    for (const auto& c : cases) {
+        MbmCmdRecord rec;
+        MbmField refused = MbmField::None;
+        EXPECT_FALSE(MbmFieldsToRecord(c.fields, &rec, &refused)) << c.text;
+        EXPECT_EQ(refused, c.refused) << c.text;
+        EXPECT_EQ(MbmRefusalText(c.fields, refused), c.text);
+    }
+}
+
+// The refusal in Chinese: the label as the Chinese editor shows it, without its colon.
+TEST(MbmEditor, RefusalInChinese) {
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    const MbmEditorFields f = Fields(0, "1", "1", "1", 3, "0");
+    MbmCmdRecord rec;
+    MbmField refused = MbmField::None;
+    ASSERT_FALSE(MbmFieldsToRecord(f, &rec, &refused));
+    EXPECT_EQ(MbmRefusalText(f, refused),
+              wxString::FromUTF8("值.位 \"0\" 被拒绝：请输入字节偏移和位号，两数之间用点分隔，如0.0。"));
+    EXPECT_EQ(MbmRefusalText(Fields(2, "1", "1", "1", -1, ""), MbmField::Area),
+              wxString::FromUTF8("\"保存到\" 中没有选择任何项。"));
 }
 
 TEST(MbmEditor, OpeningShowsTheStoredCommand) {

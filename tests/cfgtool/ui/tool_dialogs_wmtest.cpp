@@ -1,7 +1,7 @@
 // The configuration tool's dialogs under a window manager, opened by their commands and driven
 // from the keyboard: Enter in a field presses OK and the command takes what was typed or chosen;
-// Escape cancels and changes nothing. Enter on a drop-down list reached by Tab presses OK too, in
-// English and in Chinese.
+// Escape cancels and changes nothing. Enter on a drop-down list reached by Tab, or just chosen from
+// with the mouse, presses OK too, in English and in Chinese.
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "cfgtool/app_settings.h"
@@ -212,23 +212,67 @@ protected:
     }
 };
 
-TEST_P(ListKeys, EnterOnAListReachedByTabPressesOk) {
-    const ListRow& row = std::get<0>(GetParam());
-    if (row.prepare) row.prepare(*this);
+// Chooses in the dialog that the row's command opens, then presses Enter: OK is pressed and the
+// command takes what was chosen.
+void ChooseThenEnter(ToolDialogTest& test, const ListRow& row, const LanguageRow& language, const char* shot) {
+    if (row.prepare) row.prepare(test);
     wxString chosen;
-    EXPECT_TRUE(rstest::DriveNextModal([&] { row.open(*this); }, [&](wxDialog& d) {
+    EXPECT_TRUE(rstest::DriveNextModal([&] { row.open(test); }, [&](wxDialog& d) {
         chosen = row.choose(d);
-        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("cfgtool_list_keys_") + row.name + "_" +
-                                            std::get<1>(GetParam()).name + ".png"));
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string(shot) + row.name + "_" + language.name + ".png"));
         EXPECT_TRUE(rstest::PressUntilEnded(d, WXK_RETURN));
     }));
     rstest::PumpEvents();
-    row.taken(*this, chosen);
+    row.taken(test, chosen);
+}
+
+std::string RowAndLanguageName(const ::testing::TestParamInfo<std::tuple<ListRow, LanguageRow>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+TEST_P(ListKeys, EnterOnAListReachedByTabPressesOk) {
+    ChooseThenEnter(*this, std::get<0>(GetParam()), std::get<1>(GetParam()), "cfgtool_list_keys_");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ListKeys, ::testing::Combine(::testing::ValuesIn(kLists), ::testing::ValuesIn(kLanguages)),
-                         [](const ::testing::TestParamInfo<std::tuple<ListRow, LanguageRow>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         RowAndLanguageName);
+
+// Chooses the entry with the mouse; returns its text.
+wxString ChooseWithMouse(wxComboBox* list, const wxString& entry) {
+    const int index = list ? list->FindString(entry) : wxNOT_FOUND;
+    EXPECT_NE(index, wxNOT_FOUND) << entry;
+    EXPECT_TRUE(rstest::ChooseWithMouse(list, index));
+    return list ? list->GetValue() : wxString();
+}
+
+// The read-only combo boxes of the tool's own dialogs, chosen from with the mouse: GTK leaves the
+// focus in the list's button, where its own Enter opens the list again.
+const ListRow kMouseLists[] = {
+    {"FileNew", nullptr, [](ToolDialogTest& t) { t.Command(kToolNew); },
+     [](wxDialog& d) { return ChooseWithMouse(static_cast<dlg_fileNew&>(d).MachineCombo(), "Tavik52"); },
+     [](ToolDialogTest&, const wxString& chosen) {
+         EXPECT_EQ(chosen, "Tavik52");
+         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+         EXPECT_EQ(GetCurrentConfigDoc()->GetMachineType(), chosen);
+     }},
+    {"Options", nullptr, [](ToolDialogTest& t) { t.Command(kToolOptions); },
+     [](wxDialog& d) {
+         return ChooseWithMouse(static_cast<qx5OptionsDialog&>(d).LanguageCombo(), LanguageText(kLanguageChinese));
+     },
+     [](ToolDialogTest&, const wxString& chosen) {
+         EXPECT_EQ(chosen, LanguageText(kLanguageChinese));
+         EXPECT_EQ(ReadStoredLanguage(), chosen);
+     }},
+};
+
+class MouseChoice : public ListKeys {};
+
+TEST_P(MouseChoice, EnterAfterAChoiceWithTheMousePressesOk) {
+    ChooseThenEnter(*this, std::get<0>(GetParam()), std::get<1>(GetParam()), "cfgtool_mouse_choice_");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, MouseChoice,
+                         ::testing::Combine(::testing::ValuesIn(kMouseLists), ::testing::ValuesIn(kLanguages)),
+                         RowAndLanguageName);
 
 }  // namespace
