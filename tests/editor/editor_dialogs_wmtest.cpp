@@ -27,6 +27,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
