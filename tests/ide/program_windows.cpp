@@ -116,7 +116,9 @@ bool FocusWithin(Display* display, Window window) {
 
 }  // namespace
 
-bool PressKey(Display* display, Window window, KeySym key) {
+bool PressKey(Display* display, Window window, KeySym key) { return TypeKeys(display, window, {{key}}); }
+
+bool TypeKeys(Display* display, Window window, const std::vector<std::vector<KeySym>>& chords) {
     // Asked as a pager asks (source 2), the manager obeys at once.
     XEvent event;
     std::memset(&event, 0, sizeof event);
@@ -135,11 +137,19 @@ bool PressKey(Display* display, Window window, KeySym key) {
     if (!rstest::WaitUntil([&] { return FocusWithin(display, window); }, "the window has the keyboard focus",
                            kProgramDeadline))
         return false;
-    const KeyCode code = XKeysymToKeycode(display, key);
-    if (code == 0)
-        return false;
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (const std::vector<KeySym>& chord : chords) {
+        std::vector<KeyCode> codes;
+        for (KeySym key : chord) {
+            const KeyCode code = XKeysymToKeycode(display, key);
+            if (code == 0)
+                return false;
+            codes.push_back(code);
+        }
+        for (KeyCode code : codes)
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
     XFlush(display);
     return true;
 }
