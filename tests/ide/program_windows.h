@@ -32,6 +32,10 @@ Window FindWindow(Display* display, Window root, const std::string& title, int d
 // Asks a window to close as a window manager does.
 void SendDelete(Display* display, Window window);
 
+// Asks the window manager to maximise the window or to give it back its own size, as the frame's
+// maximise button does.
+void SetMaximised(Display* display, Window window, bool maximised);
+
 // Has the window manager make the window active and, once it holds the focus, presses and
 // releases the key there as a keyboard does; false when the window did not become active.
 bool PressKey(Display* display, Window window, KeySym key);

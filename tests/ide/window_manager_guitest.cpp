@@ -18,7 +18,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,23 +48,6 @@ bool Maximised(Display* display, Window window) {
         XFree(data);
     }
     return wide && tall;
-}
-
-// Asks the window manager to maximise the window or to give it back its own size, as the frame's
-// maximise button does.
-void SetMaximised(Display* display, Window window, bool maximised) {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = maximised ? 1 : 0;  // _NET_WM_STATE_ADD : _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 2;  // asked as a pager asks
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
 }
 
 // Has the manager maximise the window or give it back its own size, and waits until the screen
