@@ -1,7 +1,8 @@
 // The configuration tool's main window shown the first time under a window manager, maximised or
 // at a size of its own, by a plain Show as any caller does: it comes up in front, at least at that
 // size, and the toolkit lays nothing out below its minimum on the way (the test main fails the
-// test on any toolkit complaint).
+// test on any toolkit complaint). Given back its own size after the program's maximised start, it
+// keeps room for its status fields, its log area and every page, in English and in Chinese.
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "support/toolkit_log.h"
