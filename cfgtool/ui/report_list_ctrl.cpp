@@ -1,6 +1,7 @@
 #include "cfgtool/ui/report_list_ctrl.h"
 
-#include <wx/dcclient.h>
+#include "cfgtool/ui/char_width.h"
+
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -21,11 +22,7 @@ ReportListCtrl::ReportListCtrl(wxWindow* parent, wxWindowID id, ReportListModel*
     : wxListCtrl(parent, id, pos, size, style | wxLC_REPORT, wxDefaultValidator, "listCtrl"), model_(model) {
     wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_MODERN));
     if (font.IsOk()) SetFont(font);
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    int h = 0;
-    dc.GetTextExtent("W", &charWidth_, &h);
-    if (charWidth_ <= 0) charWidth_ = 8;
+    charWidth_ = MeasureCharWidth();
     SetupColumns();
     FillList();
     Bind(wxEVT_LIST_KEY_DOWN, &ReportListCtrl::OnKeyDown, this);

@@ -2,6 +2,7 @@
 #include "cfgtool/ui/tool_status_bar.h"
 
 #include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/char_width.h"
 #include "cfgtool/ui/tool_images.h"
 
 #include <wx/menu.h>
@@ -27,7 +28,7 @@ void MyButton::OnContextMenu(wxContextMenuEvent&) {
 
 MyStatusBar::MyStatusBar(wxWindow* frame)
     : wxStatusBar(frame, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar"), timer_(this) {
-    const int w = GetTextExtent("W").GetWidth();
+    const int w = MeasureCharWidth();
     const int widths[kFields] = {-1, 16 * w, 16 * w, 27 * w, 32, 200};
     SetFieldsCount(kFields, widths);
     SetMinHeight(15);

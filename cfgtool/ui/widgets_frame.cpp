@@ -30,6 +30,7 @@
 #endif
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -44,6 +45,8 @@
 #include <wx/treebook.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,7 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
     SetStatusText(Tr("Welcome to use the software, give you a new experience!"), 0);
     status_->SetLinkToolTip(controller_.LinkDescription(false));
     logText_->AppendText(DumpMachineList());
+    FitMinimumToContent();  // the menu bar and the status bar take room from the panel
 
     if (link_) {
         link_->SetHost(this);
@@ -424,10 +428,38 @@ void WidgetsFrame::ShowPageBook() {
     book_->SetSize(GetSize());
     book_->Show();
     if (logShown) ShowLogArea(true, false);
+    FitMinimumToContent();
     mainSizer_->Layout();
     panel_->Layout();
     BalanceLogArea();
     if (ConfigDoc* doc = controller_.Document()) controller_.SetDocTitle(doc->GetTitle());
+}
+
+// The window never gets smaller than what its panel needs, now that the menu bar, the status bar,
+// the tree and the pages built so far take room: below that the sizers give controls less than
+// their minimum, which GTK lays out at negative sizes, and the log area drops out of sight. The
+// book's own best size is no measure: its height is the height it has now, and its tree's is every
+// row's. A window not maximised grows to it at once.
+void WidgetsFrame::FitMinimumToContent() {
+    if (IsBeingDeleted()) return;
+    wxSize pages(0, 0);
+    for (size_t i = 0; i < book_->GetPageCount(); ++i)
+        if (wxWindow* page = book_->GetPage(i); page && !page->GetChildren().empty())
+            pages.IncTo(page->GetBestSize());
+    wxTreeCtrl* tree = book_->GetTreeCtrl();
+    book_->SetMinSize(wxSize(std::max(tree->GetMinSize().x, 0) + book_->GetInternalBorder() + pages.x, pages.y));
+    const wxSize content = mainSizer_->GetMinSize();
+    SetMinClientSize(content);
+    const wxSize client = GetClientSize();
+    if (IsMaximized() || (client.x >= content.x && client.y >= content.y)) return;
+    SetClientSize(wxSize(std::max(client.x, content.x), std::max(client.y, content.y)));
+    // Grown from its top left corner, it is moved back onto the screen.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect at(GetPosition(), GetSize());
+    const wxPoint inside(std::max(area.x, std::min(at.x, area.GetRight() + 1 - at.width)),
+                         std::max(area.y, std::min(at.y, area.GetBottom() + 1 - at.height)));
+    if (inside != at.GetPosition()) Move(inside);
 }
 
 void WidgetsFrame::ClearPageBook() {
@@ -435,6 +467,7 @@ void WidgetsFrame::ClearPageBook() {
     if (ConfigDoc* doc = controller_.Document()) doc->DetachPages();
     book_->DeleteAllPages();
     if (!mainSizer_) return;
+    FitMinimumToContent();
     mainSizer_->Layout();
     panel_->Layout();
 }
@@ -469,6 +502,7 @@ void WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
         if (wxWindow* other = book_->GetPage(i)) largest.IncTo(other->GetSize());
     page->SetSize(largest);
     page->Thaw();
+    FitMinimumToContent();
     event.Skip();
 }
 

@@ -129,6 +129,7 @@ private:
     void StartPolling();
     void StopPolling();
     void BuildPageBook();
+    void FitMinimumToContent();
 
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -56,17 +57,40 @@ Window FindWindow(Display* display, Window root, const std::string& title, int d
     return found;
 }
 
-void SendDelete(Display* display, Window window) {
+namespace {
+
+// Sends a message of the type about the window: to the window itself, or to the root window, where
+// the manager takes it.
+void SendMessage(Display* display, Window window, bool toManager, const char* type, std::initializer_list<long> data) {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    int k = 0;
+    for (long value : data)
+        event.xclient.data.l[k++] = value;
+    if (toManager)
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    else
+        XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+}  // namespace
+
+void SendDelete(Display* display, Window window) {
+    SendMessage(display, window, false, "WM_PROTOCOLS",
+                {static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime});
+}
+
+void SetMaximised(Display* display, Window window, bool maximised) {
+    // _NET_WM_STATE_ADD or _REMOVE, both ways, asked as a pager asks.
+    SendMessage(display, window, true, "_NET_WM_STATE",
+                {maximised ? 1 : 0, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                 static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
 }
 
 namespace {
@@ -116,18 +140,11 @@ bool FocusWithin(Display* display, Window window) {
 
 }  // namespace
 
-bool PressKey(Display* display, Window window, KeySym key) {
+bool PressKey(Display* display, Window window, KeySym key) { return TypeKeys(display, window, {{key}}); }
+
+bool TypeKeys(Display* display, Window window, const std::vector<std::vector<KeySym>>& chords) {
     // Asked as a pager asks (source 2), the manager obeys at once.
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
+    SendMessage(display, window, true, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
     if (!rstest::WaitUntil([&] { return ActiveWindow(display) == window; }, "the window is active", kProgramDeadline))
         return false;
     // The manager marks the window active before the program has taken the keyboard focus in it
@@ -135,11 +152,19 @@ bool PressKey(Display* display, Window window, KeySym key) {
     if (!rstest::WaitUntil([&] { return FocusWithin(display, window); }, "the window has the keyboard focus",
                            kProgramDeadline))
         return false;
-    const KeyCode code = XKeysymToKeycode(display, key);
-    if (code == 0)
-        return false;
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (const std::vector<KeySym>& chord : chords) {
+        std::vector<KeyCode> codes;
+        for (KeySym key : chord) {
+            const KeyCode code = XKeysymToKeycode(display, key);
+            if (code == 0)
+                return false;
+            codes.push_back(code);
+        }
+        for (KeyCode code : codes)
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    }
     XFlush(display);
     return true;
 }

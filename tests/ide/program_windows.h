@@ -32,9 +32,18 @@ Window FindWindow(Display* display, Window root, const std::string& title, int d
 // Asks a window to close as a window manager does.
 void SendDelete(Display* display, Window window);
 
+// Asks the window manager to maximise the window or to give it back its own size, as the frame's
+// maximise button does.
+void SetMaximised(Display* display, Window window, bool maximised);
+
 // Has the window manager make the window active and, once it holds the focus, presses and
 // releases the key there as a keyboard does; false when the window did not become active.
 bool PressKey(Display* display, Window window, KeySym key);
+
+// The same for keys typed one after the other, each a chord pressed in its order (a modifier first)
+// and released in reverse: Alt+F then N. Keys that open a menu need no wait, since the program
+// hands every key it has not yet handled to the menu once one is open.
+bool TypeKeys(Display* display, Window window, const std::vector<std::vector<KeySym>>& chords);
 
 // Waits until the window's pixels stop changing: it is drawn.
 void WaitDrawn(Display* display, Window window);

@@ -1,9 +1,10 @@
 // Both programs under a real window manager (openbox) on a 1600 × 1000 screen of their own, each
 // started with a fresh settings folder: the main window comes up maximised in the manager's frame,
 // F1 there opens the help window where the program has one (which keeps its place in the
-// settings folder when it closes), and the program writes no toolkit complaint to its standard
-// error. A decorated window's first show waits for the manager's border
-// sizes, which no test without a window manager goes through.
+// settings folder when it closes), the configuration tool's menus and dialogs serve a main window
+// given back its own size, and the program writes no toolkit complaint to its standard error. A
+// decorated window's first show waits for the manager's border sizes, which no test without a
+// window manager goes through.
 #include "base/app_folders.h"
 #include "platform/help_window_place.h"
 
@@ -19,6 +20,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,87 @@ bool Maximised(Display* display, Window window) {
     return wide && tall;
 }
 
+// Has the manager maximise the window or give it back its own size, and waits until the screen
+// shows it so: narrower than the maximised width when given back.
+::testing::AssertionResult MaximiseAndWait(Display* display, Window window, bool maximised, int maximisedWidth) {
+    SetMaximised(display, window, maximised);
+    const ::testing::AssertionResult done = rstest::WaitUntil(
+        [&] {
+            XWindowAttributes shown{};
+            return Maximised(display, window) == maximised && XGetWindowAttributes(display, window, &shown) &&
+                   (shown.width >= maximisedWidth) == maximised;
+        },
+        maximised ? "the window is maximised" : "the window has its own size again", kProgramDeadline);
+    if (done)
+        WaitDrawn(display, window);
+    return done;
+}
+
+int WidthOf(Display* display, Window window) {
+    XWindowAttributes shown{};
+    return XGetWindowAttributes(display, window, &shown) ? shown.width : 0;
+}
+
+// One program started on a desktop of its own with a fresh settings folder, its standard error
+// kept for the toolkit's complaints.
+class ProgramRun {
+public:
+    ProgramRun() : desktop_(kScreenWidth, kScreenHeight), errorsPath_(work_.File("stderr.txt")) {
+        XSetErrorHandler(IgnoreXErrors);
+    }
+    // A program left running by a failed step is ended.
+    ~ProgramRun() {
+        if (pid_ > 0)
+            WaitExit(pid_, std::chrono::milliseconds(0));
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the program and waits until its main window is on the screen, maximised, past the
+    // splash screen; false (with the failure added) when it is not.
+    ::testing::AssertionResult Start(const char* name, const char* title) {
+        if (desktop_.DisplayName().empty())
+            return ::testing::AssertionFailure() << desktop_.Error();
+        const std::string program = (GetProgramFolder() + "/" + name).ToStdString();
+        pid_ = progtest::Start(program, {}, settings_.path(), errorsPath_, desktop_.DisplayName());
+        if (pid_ <= 0)
+            return ::testing::AssertionFailure() << name << " did not start";
+        if (!rstest::WaitUntil(
+                [&] { return (window_ = FindWindow(display(), DefaultRootWindow(display()), title)) != 0; },
+                std::string("a window titled ") + title, kProgramDeadline)) {
+            WaitExit(pid_, std::chrono::milliseconds(0));
+            pid_ = -1;
+            return ::testing::AssertionFailure() << "no window titled " << title << "; standard error:\n"
+                                                 << ReadText(errorsPath_);
+        }
+        EXPECT_TRUE(rstest::WaitUntil([&] { return Maximised(display(), window_); }, "the window is maximised",
+                                      kProgramDeadline));
+        WaitPastSplash(display(), pid_, window_);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Closes the main window, checks that the program ends well and fails on every toolkit
+    // complaint it wrote to its standard error.
+    void CloseAndCheck(const char* name) {
+        EXPECT_EQ(CloseAndWait(display(), pid_, window_), 0);
+        pid_ = -1;
+        for (const std::string& line : ToolkitComplaints(errorsPath_))
+            ADD_FAILURE() << name << ": " << line;
+    }
+
+    Display* display() const { return desktop_.display(); }
+    Window window() const { return window_; }
+    const rstest::TempDir& settings() const { return settings_; }
+
+private:
+    OwnDesktop desktop_;
+    rstest::TempDir settings_;  // empty: the program's first start
+    rstest::TempDir work_;
+    std::string errorsPath_;
+    pid_t pid_ = -1;
+    Window window_ = 0;
+};
+
 struct ProgramRow {
     const char* program;
     const char* title;    // of the main window when no document is open
@@ -63,28 +146,10 @@ class ProgramUnderWindowManager : public ::testing::TestWithParam<ProgramRow> {}
 
 TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
     const ProgramRow& row = GetParam();
-    OwnDesktop desktop(kScreenWidth, kScreenHeight);
-    ASSERT_FALSE(desktop.DisplayName().empty()) << desktop.Error();
-    Display* display = desktop.display();
-    XSetErrorHandler(IgnoreXErrors);
-
-    rstest::TempDir settings;  // empty: the program's first start
-    rstest::TempDir work;
-    const std::string errorsPath = work.File("stderr.txt");
-    const std::string program = (GetProgramFolder() + "/" + row.program).ToStdString();
-    const pid_t pid = Start(program, {}, settings.path(), errorsPath, desktop.DisplayName());
-    ASSERT_GT(pid, 0);
-
-    Window window = 0;
-    if (!rstest::WaitUntil(
-            [&] { return (window = FindWindow(display, DefaultRootWindow(display), row.title)) != 0; },
-            std::string("a window titled ") + row.title, kProgramDeadline)) {
-        WaitExit(pid, std::chrono::milliseconds(0));
-        FAIL() << "no window titled " << row.title << "; standard error:\n" << ReadText(errorsPath);
-    }
-    EXPECT_TRUE(rstest::WaitUntil([&] { return Maximised(display, window); }, "the window is maximised",
-                                  kProgramDeadline));
-    WaitPastSplash(display, pid, window);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(row.program, row.title));
+    Display* display = run.display();
+    const Window window = run.window();
     EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
 
     if (row.helpTitle) {
@@ -117,13 +182,62 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
             // Where it was left is kept in the settings folder for the next run.
             HelpWindowPlace kept;
             EXPECT_TRUE(ReadHelpWindowPlace(
-                wxString::FromUTF8(settings.File("Rungsmith Studio/HelpWindow.ini")), &kept));
+                wxString::FromUTF8(run.settings().File("Rungsmith Studio/HelpWindow.ini")), &kept));
         }
     }
-    EXPECT_EQ(CloseAndWait(display, pid, window), 0);
+    run.CloseAndCheck(row.program);
+}
 
-    for (const std::string& line : ToolkitComplaints(errorsPath))
-        ADD_FAILURE() << row.program << ": " << line;
+// A menu command of the configuration tool typed on the keyboard, and the dialog it opens.
+struct MenuDialogRow {
+    const char* command;
+    std::vector<std::vector<KeySym>> keys;
+    const char* title;
+    const char* picture;  // the whole screen with the dialog over the main window
+};
+
+// The configuration tool's main window given back its own size (the program starts maximised; its
+// own size is its smallest): every field of the status bar, which menu help writes into, and
+// every dialog the menus open have room, and maximising and restoring again lay nothing out below
+// its size. The toolkit complains of anything laid out at a negative size on the program's
+// standard error: GTK through GLib's log, pixman, under cairo, by a line of its own.
+TEST(ConfigToolNotMaximised, MenusDialogsAndMaximisingWithoutToolkitComplaints) {
+    const MenuDialogRow rows[] = {
+        {"File > New", {{XK_Alt_L, XK_f}, {XK_n}}, "dlg_fileNew", "config_tool_restored_file_new.png"},
+        // Alt+T is also the log area's "Clear &Txt": F10 opens the menu bar at File, and a menu
+        // reached by Right has no item chosen yet.
+        {"Tools > Option...", {{XK_F10}, {XK_Right}, {XK_Right}, {XK_Down}, {XK_Return}}, "qx5OptionsDialog",
+         "config_tool_restored_options.png"},
+        // "Off line" is disabled while the link is closed: Down goes from "On line" to this one.
+        {"Controller > PC Communication Set...", {{XK_Alt_L, XK_c}, {XK_Down}, {XK_Return}}, "communication settings",
+         "config_tool_restored_comm_settings.png"},
+    };
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("Tavik52Config", "wxMSW Tavik52 Config Tools"));
+    Display* display = run.display();
+    const Window window = run.window();
+    const int maximisedWidth = WidthOf(display, window);
+    ASSERT_TRUE(MaximiseAndWait(display, window, false, maximisedWidth));
+    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), "config_tool_restored.png"));
+
+    for (const MenuDialogRow& row : rows) {
+        SCOPED_TRACE(row.command);
+        ASSERT_TRUE(TypeKeys(display, window, row.keys)) << "the main window did not become active";
+        Window dialog = 0;
+        ASSERT_TRUE(rstest::WaitUntil(
+            [&] { return (dialog = FindWindow(display, DefaultRootWindow(display), row.title)) != 0; },
+            std::string("the command opens ") + row.title, kProgramDeadline));
+        WaitDrawn(display, dialog);
+        EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
+        ASSERT_TRUE(PressKey(display, dialog, XK_Escape)) << "the dialog did not become active";
+        ASSERT_TRUE(rstest::WaitUntil(
+            [&] { return FindWindow(display, DefaultRootWindow(display), row.title) == 0; },
+            std::string("Escape closes ") + row.title, kProgramDeadline));
+    }
+
+    EXPECT_TRUE(MaximiseAndWait(display, window, true, maximisedWidth));
+    EXPECT_TRUE(MaximiseAndWait(display, window, false, maximisedWidth));
+    run.CloseAndCheck("Tavik52Config");
 }
 
 INSTANTIATE_TEST_SUITE_P(
