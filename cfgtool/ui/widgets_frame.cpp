@@ -448,14 +448,17 @@ void WidgetsFrame::FitMinimumToContent() {
             pages.IncTo(page->GetBestSize());
     wxTreeCtrl* tree = book_->GetTreeCtrl();
     book_->SetMinSize(wxSize(std::max(tree->GetMinSize().x, 0) + book_->GetInternalBorder() + pages.x, pages.y));
-    const wxSize content = mainSizer_->GetMinSize();
+    // Never more than the screen holds: on a small screen a window that fits beats one whose
+    // border and log area lie off the screen.
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize room = area.GetSize() - (GetSize() - GetClientSize());
+    const wxSize content(std::min(mainSizer_->GetMinSize().x, room.x), std::min(mainSizer_->GetMinSize().y, room.y));
     SetMinClientSize(content);
     const wxSize client = GetClientSize();
     if (IsMaximized() || (client.x >= content.x && client.y >= content.y)) return;
     SetClientSize(wxSize(std::max(client.x, content.x), std::max(client.y, content.y)));
     // Grown from its top left corner, it is moved back onto the screen.
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
     const wxRect at(GetPosition(), GetSize());
     const wxPoint inside(std::max(area.x, std::min(at.x, area.GetRight() + 1 - at.width)),
                          std::max(area.y, std::min(at.y, area.GetBottom() + 1 - at.height)));
