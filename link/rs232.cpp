@@ -202,10 +202,7 @@ bool CRS232::SendOnlinePassword(CvirtualPlc& plc, const char* password, size_t l
 int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, int area) {
     if (variant_ == LinkVariant::ConfigTool) return 0;
     // The reply must carry exactly the bytes asked for.
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    GetLastResponse(&pdu, &length);
-    if (count < 0 || length != count + 3) return 1;
+    if (count < 0 || LastReplyLength() != count + 3) return 1;
     ILinkMemory* memory = memory_.load();
     return memory ? memory->StoreMemoryData(area, address, data, count) : 1;
 }
