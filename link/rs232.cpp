@@ -268,8 +268,11 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
 }
 
 void CRS232::OnRequestDone(const ModbusRequest& request) {
-    // Only a silence says the controller is gone; a garbled or refused reply came from it.
+    // Only a silence says the controller is gone; a garbled or refused reply came from it. A
+    // controller told to reset restarts at once and may leave the reset itself unanswered: the
+    // command goes offline after it, and that silence is no fault.
     if (request.result != kLinkTimeout) return;
+    if (request.kind == kKindDeviceRequest && request.start == kDevPowerOnReset) return;
     IDeviceState* state = Host().GetDeviceState();
     if (state && state->MarkUnanswered()) Host().PostLinkEvent(LinkCommand(), kLinkEventNoAnswer, wxString());
 }

@@ -376,6 +376,34 @@ TEST_F(Commands, OnlineThenResetEndsOffline) {
     EXPECT_EQ(view.statusState, "offline");
 }
 
+// A device that restarts at the reset before it can answer: the command goes offline as ever,
+// and nothing is logged of a device that does not answer, since the user asked for the restart.
+TEST_F(Commands, ResetLeftUnansweredGoesOfflineWithoutAWarning) {
+    NewDocument();
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    ASSERT_TRUE(IsLinkOnline());
+    rtu.With([](SimRtuState& s) { return s.faults.resetUnanswered = true, 0; });
+    host.events.clear();
+    log.lines.clear();
+
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    controller->PowerOnReset();
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    // The window's queue in the order it was filled: the link's notices, then the command's offline.
+    for (const auto& e : host.events)
+        if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+    host.events.clear();
+    ASSERT_EQ(view.posted.size(), 1u);
+    EXPECT_EQ(view.posted[0], std::make_pair(int(kToolOffline), 0));
+    DeliverPosted();
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    for (const auto& line : log.lines) ADD_FAILURE() << "logged: " << line;
+}
+
 TEST_F(Commands, RunStopAndRunningInformation) {
     NewDocument();
     box.prompt.answers = {rstest::FakePrompt::kYes};
