@@ -18,10 +18,9 @@ std::atomic<bool> g_scanStop{false};
 CRS232* GetCommLink() { return g_link.load(); }
 void SetCommLink(CRS232* link) { g_link.store(link); }
 
-bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu, uint16_t* length, bool* connected) {
+bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, bool* connected) {
     if (connected) *connected = false;
-    *pdu = nullptr;
-    *length = 0;
+    reply->length = 0;
     CRS232* link = GetCommLink();
     if (!link) return false;
     CLinkLock lock(*link);
@@ -33,8 +32,8 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu,
         if (connected && !link->IsLinked()) *connected = false;
         return false;
     }
-    link->GetLastResponse(pdu, length);
-    return *pdu != nullptr;
+    link->GetLastResponse(reply);
+    return reply->length > 0;
 }
 
 bool IsLinkOnline() { return g_online.load(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CRS232;
+struct ModbusReply;
 struct ModbusRequest;
 
 // The link object of the program, or null before the main window set it.
@@ -12,11 +13,11 @@ CRS232* GetCommLink();
 void SetCommLink(CRS232* link);
 
 // One device request of the transfer layer: takes the link lock, connects, fills in the
-// controller address and sends with retries; on success pdu and length hold the reply. False when
+// controller address and sends with retries; on success reply holds a copy of the reply, taken
+// before the lock is let go (another thread's request then overwrites the link's). False when
 // there is no link, it cannot be opened or went down during the request (*connected false), or the
 // request failed.
-bool SendDeviceRequest(ModbusRequest& request, int retries, const uint8_t** pdu, uint16_t* length,
-                       bool* connected = nullptr);
+bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, bool* connected = nullptr);
 
 // True while the link is switched online.
 bool IsLinkOnline();

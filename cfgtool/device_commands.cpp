@@ -104,12 +104,11 @@ bool ReadVersionText(int which, char* destination) {
     request.data[2] = static_cast<uint8_t>(which);
     request.quantity = 3;
     request.quantity2 = kVersionReplyLength;
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    if (!SendDeviceRequest(request, 0, &pdu, &length) || length < 3) return false;
+    ModbusReply reply;
+    if (!SendDeviceRequest(request, 0, &reply) || reply.length < 3) return false;
     // The text is what was received, whatever the length byte claims.
-    const size_t n = std::min<size_t>({pdu[2], length - 3u, kVersionTextSize - 1});
-    std::memcpy(destination, pdu + 3, n);
+    const size_t n = std::min<size_t>({reply.pdu[2], reply.length - 3u, kVersionTextSize - 1});
+    std::memcpy(destination, reply.pdu + 3, n);
     destination[n] = 0;
     return true;
 }
@@ -133,11 +132,10 @@ bool ReadSoeRecords(uint8_t* destination, uint16_t start, size_t* copied) {
     ModbusRequest request;
     request.kind = kKindReadFifo;
     request.start = start;
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    if (!SendDeviceRequest(request, 0, &pdu, &length) || length < 1) return false;
-    const size_t n = std::min<size_t>(length - 1u, kSoeBlockSize);
-    std::memcpy(destination, pdu + 1, n);
+    ModbusReply reply;
+    if (!SendDeviceRequest(request, 0, &reply) || reply.length < 1) return false;
+    const size_t n = std::min<size_t>(reply.length - 1u, kSoeBlockSize);
+    std::memcpy(destination, reply.pdu + 1, n);
     if (copied) *copied = n;
     return true;
 }

@@ -43,9 +43,9 @@ bool ReadDlogFileList() {
     for (;;) {
         ModbusRequest r = FileRequest(kSubDirectory);
         r.quantity = static_cast<int32_t>(start);
-        const uint8_t* pdu = nullptr;
-        uint16_t length = 0;
-        if (!SendDeviceRequest(r, 0, &pdu, &length, nullptr) || length < 5 || length != pdu[4] + 5u) break;
+        ModbusReply reply;
+        const uint8_t* pdu = reply.pdu;
+        if (!SendDeviceRequest(r, 0, &reply) || reply.length < 5 || reply.length != pdu[4] + 5u) break;
         const size_t entries = pdu[4] / kDeviceFileEntrySize;
         for (size_t i = 0; i < entries; ++i) {
             auto f = std::make_unique<Cfsname>();
@@ -74,15 +74,15 @@ uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, u
     r.quantity = static_cast<int32_t>(number & 0xFFFFFF);
     r.address2 = static_cast<int32_t>(offset);
     r.quantity2 = length;
-    const uint8_t* pdu = nullptr;
-    uint16_t replyLength = 0;
+    ModbusReply reply;
     bool connected = false;
-    if (!SendDeviceRequest(r, kReadRetries, &pdu, &replyLength, &connected)) {
+    if (!SendDeviceRequest(r, kReadRetries, &reply, &connected)) {
         if (!connected) return 0;
         return static_cast<uint8_t>(0x80 | r.result);
     }
+    const uint8_t* pdu = reply.pdu;
     // More bytes than asked would overrun the caller's buffer.
-    if (replyLength < 3 || replyLength != pdu[2] + 3u || pdu[2] > length) return 0x80 | kLinkBadReply;
+    if (reply.length < 3 || reply.length != pdu[2] + 3u || pdu[2] > length) return 0x80 | kLinkBadReply;
     std::memcpy(destination, pdu + 3, pdu[2]);
     if (received) *received = pdu[2];
     return 1;
@@ -91,9 +91,8 @@ uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, u
 bool DeleteDeviceFile(uint32_t number) {
     ModbusRequest r = FileRequest(kSubDelete);
     r.quantity = static_cast<int32_t>(number & 0xFFFFFF);
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    return SendDeviceRequest(r, 0, &pdu, &length, nullptr);
+    ModbusReply reply;
+    return SendDeviceRequest(r, 0, &reply);
 }
 
 bool CopyDeviceFilesToSd(uint8_t mode, uint8_t count, const uint8_t* numbers) {
@@ -104,9 +103,8 @@ bool CopyDeviceFilesToSd(uint8_t mode, uint8_t count, const uint8_t* numbers) {
     const size_t bytes = 3u * count;
     if (bytes > sizeof r.data) return false;
     if (bytes > 0) std::memcpy(r.data, numbers, bytes);
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    return SendDeviceRequest(r, 0, &pdu, &length, nullptr);
+    ModbusReply reply;
+    return SendDeviceRequest(r, 0, &reply);
 }
 
 int FindDlogFileIndex(uint32_t number) {

@@ -40,15 +40,14 @@ bool SendIap(const uint8_t* pdu, size_t length, IapStatus& status) {
     std::memcpy(r.data, pdu, length);
     r.quantity = static_cast<int32_t>(length);
     r.quantity2 = kIapReplyLength;
-    const uint8_t* reply = nullptr;
-    uint16_t replyLength = 0;
-    if (!SendDeviceRequest(r, 0, &reply, &replyLength)) return false;
+    ModbusReply reply;
+    if (!SendDeviceRequest(r, 0, &reply)) return false;
     // The status must be there whole and answer this sub-function.
-    if (replyLength < kIapReplyLength || reply[1] != pdu[1]) return false;
-    status.state = reply[2];
-    status.handle = reply[3];
-    status.busy = reply[4];
-    status.progress = reply[5];
+    if (reply.length < kIapReplyLength || reply.pdu[1] != pdu[1]) return false;
+    status.state = reply.pdu[2];
+    status.handle = reply.pdu[3];
+    status.busy = reply.pdu[4];
+    status.progress = reply.pdu[5];
     return true;
 }
 

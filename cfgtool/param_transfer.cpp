@@ -68,13 +68,10 @@ void AddOne(uint32_t id, ParamRequestList& list, bool read) {
     if (!BuildParamRequest(*r, id, read)) list.push_back(std::move(r));
 }
 
-// The reply went through: sent, no exception, accepted.
-bool ReplyAccepted(CRS232& link, const ModbusRequest& request) {
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    link.GetLastResponse(&pdu, &length);
-    if (!pdu || length < 1 || (pdu[0] & 0x80) != 0 || pdu[0] != kParamFunction) return false;
-    return CheckParamResponse(request, pdu + 1, length - 1u) == 0;
+// The reply answers the parameter function without an exception and is accepted.
+bool ReplyAccepted(const ModbusReply& reply, const ModbusRequest& request) {
+    if (reply.length < 1 || (reply.pdu[0] & 0x80) != 0 || reply.pdu[0] != kParamFunction) return false;
+    return CheckParamResponse(request, reply.pdu + 1, reply.length - 1u) == 0;
 }
 
 // SendRequest with retries, each attempt with the request's own expected length (the frame
@@ -91,6 +88,13 @@ bool SendParamRequest(CRS232& link, ModbusRequest& request) {
     }
     request.expectedLength = expected;
     return false;
+}
+
+// Sends request and checks its reply, kept in reply; the caller holds the link lock.
+bool SendAndAccept(CRS232& link, ModbusRequest& request, ModbusReply& reply) {
+    if (!SendParamRequest(link, request)) return false;
+    link.GetLastResponse(&reply);
+    return ReplyAccepted(reply, request);
 }
 
 bool RunList(bool build(ParamRequestList&)) {
@@ -217,7 +221,8 @@ bool TransferDeviceParams(ParamRequestList& list) {
     for (int i = 1; i <= n; ++i) {
         ModbusRequest& r = *list[static_cast<size_t>(i - 1)];
         r.address = link->linkSettings.address;
-        const bool through = SendParamRequest(*link, r) && ReplyAccepted(*link, r);
+        ModbusReply reply;
+        const bool through = SendAndAccept(*link, r, reply);
         const int percent = i * 100 / n;
         if (through) {
             if (progress) progress->Update(i, wxString::Format(wxGetTranslation(kDone), percent));
@@ -288,13 +293,11 @@ bool ExecuteParamRequest(ModbusRequest& request, uint8_t* destination, bool copy
     request.address = link->linkSettings.address;
     // The payload size the dictionary announced, taken before the engine rewrites the length.
     const size_t expected = request.expectedLength > 6 ? static_cast<size_t>(request.expectedLength - 6) : 0;
-    if (!SendParamRequest(*link, request) || !ReplyAccepted(*link, request)) return false;
+    ModbusReply reply;
+    if (!SendAndAccept(*link, request, reply)) return false;
     if (copy && destination) {
-        const uint8_t* pdu = nullptr;
-        uint16_t length = 0;
-        link->GetLastResponse(&pdu, &length);
-        const size_t payload = length > kParamHeaderSize ? length - kParamHeaderSize : 0;
-        std::memcpy(destination, pdu + kParamHeaderSize, std::min(payload, expected));
+        const size_t payload = reply.length > kParamHeaderSize ? reply.length - kParamHeaderSize : 0;
+        std::memcpy(destination, reply.pdu + kParamHeaderSize, std::min(payload, expected));
     }
     return true;
 }

@@ -8,6 +8,12 @@
 
 #include "base/clock.h"
 
+// Every reply a transport parses fits a caller's copy whole.
+static_assert(CModbusRTU::kMaxFrame - 3 <= kMaxReplyPdu, "RTU reply larger than a kept reply");
+static_assert(CModBusAscii::kMaxFrame - 2 <= kMaxReplyPdu, "ASCII reply larger than a kept reply");
+static_assert(CModbusTCP::kMaxPdu + 1 <= kMaxReplyPdu, "TCP reply larger than a kept reply");
+static_assert(CModbusUSB::kFrameSize - CModbusUSB::kHeadSize <= kMaxReplyPdu, "USB reply larger than a kept reply");
+
 CModBus::CModBus() { BuildReplyCheckTable(checkers_); }
 
 CModBus::~CModBus() {
@@ -258,9 +264,10 @@ bool CModBus::SetResponseTimeout(int ms) {
     return t ? t->SetResponseTimeout(ms) : true;
 }
 
-void CModBus::GetLastResponse(const uint8_t** pdu, uint16_t* length) const {
-    *pdu = lastReply_;
-    *length = lastReply_ ? lastReplyLength_ : 0;
+void CModBus::GetLastResponse(ModbusReply* reply) const {
+    const uint16_t length = LastReplyLength();
+    reply->length = static_cast<uint16_t>(std::min<size_t>(length, sizeof reply->pdu));
+    if (reply->length > 0) std::memcpy(reply->pdu, lastReply_, reply->length);
 }
 
 bool CModBus::BuildFrame(uint8_t* pdu, ModbusRequest& request, uint16_t* length) {

@@ -61,8 +61,9 @@ public:
     int Enable();
     int Disable();
     int Close();
-    // The last reply PDU (valid until the next transmission) and its length.
-    void GetLastResponse(const uint8_t** pdu, uint16_t* length) const;
+    // Copies the last reply PDU (length 0 when none came). The caller holds the link lock from its
+    // request to this copy: the next request, another thread's too, overwrites the reply.
+    void GetLastResponse(ModbusReply* reply) const;
     uint8_t GetAddress() const { return linkSettings.address; }
     bool IsOnline() const { return online_.load(); }
     int GetEngineState() const { return engineState_.load(); }
@@ -101,6 +102,8 @@ public:
     static constexpr int kPollMs = 2;
 
 protected:
+    // The length of the reply in hand, for a hook that checks it against its data.
+    uint16_t LastReplyLength() const { return lastReply_ ? lastReplyLength_ : 0; }
     // One step of the worker: 0 go on, 5 link failed, 7 wrong engine state.
     int Poll();
     void WorkerMain();

@@ -68,6 +68,15 @@ enum MemoryArea : int32_t {
 
 // Largest request PDU (function code and data) that fits a serial frame.
 constexpr size_t kMaxRequestPdu = 253;
+// Largest reply PDU any transport hands on (a USB frame carries up to 256 bytes after its head).
+constexpr size_t kMaxReplyPdu = 256;
+
+// A reply PDU as its requester keeps it: a copy of its own, so that the next request (another
+// thread's, once the link lock is let go) cannot change it.
+struct ModbusReply {
+    uint8_t pdu[kMaxReplyPdu] = {};
+    uint16_t length = 0;
+};
 
 // Writes the request PDU into pdu (room for kMaxRequestPdu bytes) and its length; sets
 // expectedLength and functionCode (and, for the handshake, data bytes 0 to 2). False for an

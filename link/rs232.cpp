@@ -202,10 +202,7 @@ bool CRS232::SendOnlinePassword(CvirtualPlc& plc, const char* password, size_t l
 int CRS232::OnMemoryData(const uint8_t* data, int address, int count, int mode, int area) {
     if (variant_ == LinkVariant::ConfigTool) return 0;
     // The reply must carry exactly the bytes asked for.
-    const uint8_t* pdu = nullptr;
-    uint16_t length = 0;
-    GetLastResponse(&pdu, &length);
-    if (count < 0 || length != count + 3) return 1;
+    if (count < 0 || LastReplyLength() != count + 3) return 1;
     ILinkMemory* memory = memory_.load();
     return memory ? memory->StoreMemoryData(area, address, data, count) : 1;
 }
@@ -271,8 +268,11 @@ void CRS232::OnTraffic(int byteCount, bool success, bool reset, int errorCode) {
 }
 
 void CRS232::OnRequestDone(const ModbusRequest& request) {
-    // Only a silence says the controller is gone; a garbled or refused reply came from it.
+    // Only a silence says the controller is gone; a garbled or refused reply came from it. A
+    // controller told to reset restarts at once and may leave the reset itself unanswered: the
+    // command goes offline after it, and that silence is no fault.
     if (request.result != kLinkTimeout) return;
+    if (request.kind == kKindDeviceRequest && request.start == kDevPowerOnReset) return;
     IDeviceState* state = Host().GetDeviceState();
     if (state && state->MarkUnanswered()) Host().PostLinkEvent(LinkCommand(), kLinkEventNoAnswer, wxString());
 }

@@ -89,6 +89,25 @@ protected:
             if (p.first == kToolOffline) controller->Offline();
     }
 
+    // The user confirms Controller > PowerOn Reset; then the window's queue is handled in the order
+    // it was filled (the link's notices, then the command's offline), ending offline.
+    void ResetAndGoOffline() {
+        host.events.clear();
+        box.prompt.answers = {rstest::FakePrompt::kYes};
+        controller->PowerOnReset();
+        EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        host.events.clear();
+        ASSERT_EQ(view.posted.size(), 1u);
+        EXPECT_EQ(view.posted[0], std::make_pair(int(kToolOffline), 0));
+        DeliverPosted();
+        EXPECT_FALSE(IsLinkOnline());
+        EXPECT_FALSE(link.IsLinked());
+        EXPECT_EQ(view.statusState, "offline");
+        EXPECT_EQ(view.statusCpu, "");
+    }
+
     rstest::TempDir dir;
     RecordingView view;
     std::unique_ptr<ConfigToolController> controller =
@@ -359,21 +378,25 @@ TEST_F(Commands, OnlineThenResetEndsOffline) {
     EXPECT_TRUE(view.posted.empty());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 0);
 
-    box.prompt.answers = {rstest::FakePrompt::kYes};
-    controller->PowerOnReset();
-    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
-    ASSERT_EQ(view.posted.size(), 1u);
-    EXPECT_EQ(view.posted[0], std::make_pair(int(kToolOffline), 0));
-    DeliverPosted();
-    EXPECT_FALSE(IsLinkOnline());
-    EXPECT_FALSE(link.IsLinked());
-    EXPECT_EQ(view.statusState, "offline");
-    EXPECT_EQ(view.statusCpu, "");
+    ASSERT_NO_FATAL_FAILURE(ResetAndGoOffline());
     EXPECT_EQ(view.busy, 0);
     EXPECT_TRUE(ToolActions().Update(kToolOnline, controller->GetCommandState()).enabled);
     // A state read the link queued before it stopped arrives late: the window stays "offline".
     controller->OnLinkState(1);
     EXPECT_EQ(view.statusState, "offline");
+}
+
+// A device that restarts at the reset before it can answer: the command goes offline as ever,
+// and nothing is logged of a device that does not answer, since the user asked for the restart.
+TEST_F(Commands, ResetLeftUnansweredGoesOfflineWithoutAWarning) {
+    NewDocument();
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    ASSERT_TRUE(IsLinkOnline());
+    rtu.With([](SimRtuState& s) { return s.faults.resetUnanswered = true, 0; });
+    log.lines.clear();
+    ASSERT_NO_FATAL_FAILURE(ResetAndGoOffline());
+    for (const auto& line : log.lines) ADD_FAILURE() << "logged: " << line;
 }
 
 TEST_F(Commands, RunStopAndRunningInformation) {

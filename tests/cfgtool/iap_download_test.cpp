@@ -6,6 +6,7 @@
 #include "link/image_pack_file.h"
 #include "support/wait_until.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -136,6 +137,47 @@ TEST_F(Firmware, FileDownloadsOnItsThreadAndRefusesASecond) {
     EXPECT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends"));
     WaitIapDownload();
     EXPECT_EQ(Iap().flash, image);
+}
+
+// The link-state polling goes on while the download thread sends its blocks, as it does whenever
+// the tool is online: each thread reads its own replies, every block lands and the download ends ok.
+TEST_F(Firmware, DownloadBesideThePollingLandsWhole) {
+    const ByteVector image = Image(100 * kIapBlockSize);
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    struct Poller {
+        std::atomic<bool> stop{false};
+        std::atomic<int> polls{0};
+        std::thread thread;
+        ~Poller() {
+            stop.store(true);
+            if (thread.joinable()) thread.join();
+        }
+    } poller;
+    poller.thread = std::thread([&] {
+        while (!poller.stop.load()) {
+            {
+                CLinkLock lock(link);
+                ModbusRequest r;
+                if (link.BuildDeviceRequest(r, kReqRunStatus) && link.SendRequest(r, 0)) ++poller.polls;
+            }
+            // Back to back, but the download gets the link between two polls.
+            while (link.GetLockWaiters() > 0 && !poller.stop.load()) std::this_thread::yield();
+        }
+    });
+    ByteVector sent = image;
+    ASSERT_TRUE(StartIapDownload(sent));
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends"));
+    poller.stop.store(true);
+    poller.thread.join();
+    WaitIapDownload();
+    wxLog::FlushActive();  // the download thread's lines wait for the main thread
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download ok!");
+    EXPECT_EQ(Iap().flash, image);
+    EXPECT_GT(poller.polls.load(), 0);
 }
 
 TEST_F(Firmware, ChosenFileStartsTheDownload) {

@@ -42,11 +42,10 @@ TEST_P(EngineOnTransport, WritesAndReadsHoldingRegisters) {
     ModbusRequest read = ReadHolding(1, 300, 3);
     ASSERT_TRUE(bus.SendRequest(read, 0));
     EXPECT_EQ(bus.Received(), (std::vector<uint8_t>{0x11, 0x00, 0x11, 0x01, 0x11, 0x02}));
-    const uint8_t* pdu;
-    uint16_t length;
-    bus.GetLastResponse(&pdu, &length);
-    ASSERT_EQ(length, 8);
-    EXPECT_EQ(pdu[0], 3);
+    ModbusReply reply;
+    bus.GetLastResponse(&reply);
+    ASSERT_EQ(reply.length, 8);
+    EXPECT_EQ(reply.pdu[0], 3);
     EXPECT_EQ(bus.TakeLastError(), 0);
 }
 
@@ -187,11 +186,10 @@ TEST_P(EngineOnTransport, ReportServerIdOfUnknownLengthIsAccepted) {
     r.address = 1;
     r.kind = kKindReportServerId;
     ASSERT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
-    const uint8_t* pdu;
-    uint16_t length;
-    bus.GetLastResponse(&pdu, &length);
-    ASSERT_EQ(length, 7);
-    EXPECT_EQ(pdu[4], 'S');
+    ModbusReply reply;
+    bus.GetLastResponse(&reply);
+    ASSERT_EQ(reply.length, 7);
+    EXPECT_EQ(reply.pdu[4], 'S');
 }
 
 TEST_P(EngineOnTransport, OpenWhileOpenAnswersAlreadyOpen) {

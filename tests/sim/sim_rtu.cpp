@@ -120,7 +120,7 @@ void CSimRtu::Install() {
     device(6, [](SimRtuState& s, const SimBytes&, SimBytes& r) {
         ++s.resets;
         r = {69, 6};
-        return true;
+        return !s.faults.resetUnanswered;
     });
 
     // Version texts.

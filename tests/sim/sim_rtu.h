@@ -26,6 +26,7 @@ struct SimRtuFaults {
     bool eraseNeverEnds = false;       // erase stays below 100 percent
     bool blockFails = false;           // a block write ends with progress 101
     bool stayInUpdateAfterClose = false;  // command 1 leaves the device in its update state
+    bool resetUnanswered = false;      // a reset restarts the device before it can answer
 };
 
 // The firmware service's status bytes and flash.
