@@ -46,7 +46,9 @@ protected:
         frame_ = idetest::NewMainFrame(&history_, wxSize(900, 600));
         frame_->Show();
         ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
-        if (GetParam().withProject) ASSERT_NO_FATAL_FAILURE(idetest::OpenNewProject(frame_));
+        if (GetParam().withProject) {
+            ASSERT_NO_FATAL_FAILURE(idetest::OpenNewProject(frame_));
+        }
     }
     void TearDown() override { idetest::CloseMainFrame(frame_); }
 

@@ -147,9 +147,10 @@ TEST_P(ToolWindowRestored, EveryPageHasRoomMaximisedAndNot) {
         ASSERT_TRUE(SetMaximised(false)) << label;
         rstest::PumpEvents();
         ExpectRoomForAll(label);
-        if (label == "TCP3" || label == "emailsend")
+        if (label == "TCP3" || label == "emailsend") {
             EXPECT_TRUE(rstest::SaveDesktopShot(std::string("config_tool_restored_") + label.ToStdString() + "_" +
                                                 GetParam().name + ".png"));
+        }
         // Named by page here; the test main would fail the test on them all the same.
         for (const std::string& complaint : rstest::TakeToolkitWarnings())
             ADD_FAILURE() << label << ": the toolkit complained: " << complaint;
