@@ -31,6 +31,7 @@
 #include "gui/about/about_dialog.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/text_entry_dialog.h"
+#include "gui/widgets/window_prompt.h"
 #include "link/ui/link_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/layout_check.h"
@@ -793,6 +794,42 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
         EXPECT_TRUE(SaveWindowShot(&progress, "dlogtool_export_progress_zh.png"));
     }
     ExpectAllChineseAndWhole(texts);
+}
+
+// The firmware command's chooser names its files in Chinese and keeps the pattern "*.rom".
+TEST_F(ChineseInterface, FirmwareChooserFilterIsChinese) {
+    rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
+    StoreLanguage(LanguageText(kLanguageChinese));
+    CloseToolSettings();
+    LoadAppSettings();
+    OpenWindow(false);
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    // The program's own prompt, so the command opens the toolkit's chooser.
+    CWindowPrompt windowPrompt(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
+    rstest::ScopedPrompt realPrompt(&windowPrompt);
+
+    wxString wildcard, filter;
+    rstest::DialogAnswers answers;
+    answers.answer = [&](wxDialog* d) -> int {
+        auto* chooser = dynamic_cast<wxFileDialog*>(d);
+        if (!chooser) return wxID_CANCEL;
+        wildcard = chooser->GetWildcard();
+        chooser->Show();
+        rstest::PumpEvents();
+        if (GtkFileFilter* f = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser->GetHandle())))
+            filter = wxString::FromUTF8(gtk_file_filter_get_name(f));
+        EXPECT_TRUE(SaveWindowShot(chooser, "cfgtool_firmware_open_zh.png"));
+        chooser->Hide();
+        return wxID_CANCEL;
+    };
+    answers.Register();
+    Choose(frame, kToolFirmware);
+    answers.Unregister();
+    ASSERT_TRUE(answers.Saw<wxFileDialog>());
+    EXPECT_EQ(wildcard, U8("rom 文件(*.rom)|*.rom"));
+    EXPECT_EQ(filter, U8("rom 文件(*.rom)"));
+    EXPECT_FALSE(link.IsLinked());  // a cancelled choice leaves the link alone
 }
 
 }  // namespace
