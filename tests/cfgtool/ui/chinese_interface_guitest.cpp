@@ -413,17 +413,21 @@ protected:
         activeLoop_.reset();
     }
 
+    // As after the user chose 简体中文 in the options and started the tool again.
+    void StartInChinese() {
+        StoreLanguage(LanguageText(kLanguageChinese));
+        CloseToolSettings();
+        LoadAppSettings();
+        OpenWindow(false);
+    }
+
     wxGUIEventLoop loop_;
     std::unique_ptr<wxEventLoopActivator> activeLoop_;
     rstest::TempDir dir_;
 };
 
 TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
-    // Chosen in the options dialog; it takes effect when the tool starts again.
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     ShownTexts texts;
     texts.AddMenus("main window", frame->GetMenuBar());
 
@@ -569,10 +573,7 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
 // The dialogs of the main window's commands, the pages' editors, the message boxes and the list
 // menus, in Chinese.
 TEST_F(ChineseInterface, DialogsShowNoEnglish) {
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     NewConfiguration("Tavik52");
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     ShownTexts texts;
@@ -742,10 +743,7 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
 TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
     // The chooser keeps its settings through GSettings; the test display has no session bus.
     rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     // A file in the folder, so the chooser shows its list with the headings.
     ASSERT_TRUE(rstest::WriteBytes(dir_.File("plant.cfg"), std::vector<uint8_t>(88, 0)));
 
@@ -799,10 +797,7 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
 // The firmware command's chooser names its files in Chinese and keeps the pattern "*.rom".
 TEST_F(ChineseInterface, FirmwareChooserFilterIsChinese) {
     rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     NewConfiguration("Tavik52");
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     // The program's own prompt, so the command opens the toolkit's chooser.
