@@ -46,6 +46,7 @@ void SetIapPollSleep(std::function<void(int)> sleep);
 
 // The firmware chooser's filter: its description in the interface language, the pattern kept.
 inline wxString FirmwareFileFilter() { return wxGetTranslation("rom files (*.rom)") + "|*.rom"; }
+
 // Unpacks a firmware file; false when it is not a sound image pack.
 bool LoadFirmwareImage(const wxString& path, ByteVector* image);
 // Asks for a "*.rom" file and starts its download. The caller holds the link lock, connected.
