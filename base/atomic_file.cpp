@@ -1,5 +1,7 @@
 #include "base/atomic_file.h"
 
+#include "base/text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,7 @@ CAtomicFile::~CAtomicFile() { Discard(); }
 void CAtomicFile::SetError(const char* what) {
     failed_ = true;
     if (error_.empty())
-        error_ = wxString::Format("%s: %s", what, wxString::FromUTF8(std::strerror(errno)));
+        error_ = wxString::Format("%s: %s", what, SystemErrorText(errno));
 }
 
 bool CAtomicFile::Open(const wxString& path) {

@@ -3,6 +3,8 @@
 #include <wx/strconv.h>
 
 #include <algorithm>
+#include <cstring>
+#include <locale.h>
 
 namespace {
 
@@ -25,6 +27,21 @@ std::string EncodeOne(wxUniChar ch) {
 }  // namespace
 
 wxString U8(const char* utf8) { return wxString::FromUTF8(utf8 ? utf8 : ""); }
+
+wxString SystemErrorText(int error) {
+    // glibc converts its translated texts to the character set of the calling thread's locale:
+    // ask through a copy of that locale whose character set is UTF-8 (C.UTF-8 is built in).
+    locale_t copy = duplocale(uselocale(static_cast<locale_t>(0)));
+    locale_t utf8 = copy ? newlocale(LC_CTYPE_MASK, "C.UTF-8", copy) : static_cast<locale_t>(0);
+    if (!utf8) {
+        if (copy) freelocale(copy);
+        char buffer[256];
+        return wxString(strerror_r(error, buffer, sizeof buffer), wxConvLibc);
+    }
+    const wxString text = wxString::FromUTF8(strerror_l(error, utf8));
+    freelocale(utf8);
+    return text;
+}
 
 bool ToGbkStrict(const wxString& text, std::string* out) {
     if (text.empty()) {

@@ -10,6 +10,11 @@
 // A UTF-8 literal of the source as a wxString, independent of the run-time locale.
 wxString U8(const char* utf8);
 
+// What the system says of an error number (strerror), in the language of the process's messages
+// locale, read as UTF-8 whatever the process's character set ("C" would give '?' for Chinese).
+// Safe to call from any thread.
+wxString SystemErrorText(int error);
+
 // GBK bytes of a string; a character GBK cannot hold becomes '?'.
 std::string ToGbk(const wxString& text);
 

@@ -11,6 +11,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <string>
 
 namespace {
@@ -43,6 +45,15 @@ const ToolkitLanguage& StartLanguage() {
 
 // gettext takes the language list from LANGUAGE but ignores it under the "C" messages locale.
 bool IsCLocale(const std::string& name) { return name == "C" || name == "POSIX"; }
+
+// glibc converts its own translated texts (the system error texts, which wxWidgets shows too) to
+// the character set of LC_CTYPE; under "C", where wxWidgets leaves the process, each Chinese
+// character would become '?'. LC_CTYPE says nothing of numbers, which stay in the C locale.
+bool UseUtf8Characters() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return true;
+    return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+}
 
 }  // namespace
 
@@ -86,6 +97,7 @@ void CloseToolSettings() { delete wxConfigBase::Set(nullptr); }
 
 bool FollowToolLanguageInToolkit(int row) {
     const ToolkitLanguage& start = StartLanguage();
+    const bool utf8 = UseUtf8Characters();
     if (row != kLanguageChinese && row != kLanguageEnglish) {
         if (start.hadLanguage)
             setenv("LANGUAGE", start.language.c_str(), 1);
@@ -93,13 +105,13 @@ bool FollowToolLanguageInToolkit(int row) {
             unsetenv("LANGUAGE");
         // Setting the locale again also drops what gettext has looked up already.
         std::setlocale(LC_MESSAGES, start.messages.c_str());
-        return true;
+        return utf8;
     }
     setenv("LANGUAGE", row == kLanguageChinese ? "zh_CN" : "en_US", 1);
     // C.UTF-8 is built into glibc and differs from "C" in nothing a message shows.
-    if (IsCLocale(start.messages)) return std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr;
+    if (IsCLocale(start.messages)) return std::setlocale(LC_MESSAGES, "C.UTF-8") != nullptr && utf8;
     std::setlocale(LC_MESSAGES, start.messages.c_str());
-    return true;
+    return utf8;
 }
 
 bool InstallToolTranslations(int row) {

@@ -33,11 +33,13 @@ void CloseToolSettings();
 // (wxstd: the progress box's times, stock labels); false when a Chinese catalog was asked for and
 // not found (the texts then stay English). It calls FollowToolLanguageInToolkit first.
 bool InstallToolTranslations(int row);
-// GTK's own texts (the file chooser, stock buttons) come from gettext, which follows LANGUAGE and
-// the messages locale, not wxTranslations: English or Chinese set LANGUAGE to that language (under
-// the "C" messages locale, which makes gettext ignore LANGUAGE, the messages of C.UTF-8 are taken,
-// so no Chinese system locale is needed); the system default restores what the process started
-// with. False when the messages locale could not be changed (GTK's texts then stay as the system has them).
+// GTK's own texts (the file chooser, stock buttons) and the system error texts come from gettext,
+// which follows LANGUAGE and the messages locale, not wxTranslations: English or Chinese set
+// LANGUAGE to that language (under the "C" messages locale, which makes gettext ignore LANGUAGE,
+// the messages of C.UTF-8 are taken, so no Chinese system locale is needed); the system default
+// restores what the process started with. Whatever the row the character set (LC_CTYPE) becomes
+// UTF-8 when it is not, so glibc's translated texts keep their characters. False when a locale
+// could not be changed (the toolkit's texts then stay as the system has them).
 bool FollowToolLanguageInToolkit(int row);
 
 struct AppSettings {

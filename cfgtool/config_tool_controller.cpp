@@ -216,7 +216,7 @@ void ConfigToolController::RunningInfo() {
 void ConfigToolController::FirmwareDownload() {
     // The file is chosen before the link lock is taken: the polling thread is not held up while
     // the user browses.
-    const wxString path = UserPrompt().ChooseFileToOpen(Tr("Open"), wxString(), "rom files (*.rom)|*.rom");
+    const wxString path = UserPrompt().ChooseFileToOpen(Tr("Open"), wxString(), FirmwareFileFilter());
     if (path.empty()) return;
     ByteVector image;
     if (!LoadFirmwareImage(path, &image)) {

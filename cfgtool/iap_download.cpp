@@ -221,7 +221,7 @@ void WaitIapDownload() {
 }
 
 void ChooseAndDownloadFirmware() {
-    const wxString path = UserPrompt().ChooseFileToOpen(wxGetTranslation("Open"), wxString(), "rom files (*.rom)|*.rom");
+    const wxString path = UserPrompt().ChooseFileToOpen(wxGetTranslation("Open"), wxString(), FirmwareFileFilter());
     if (path.empty()) return;
     ByteVector image;
     if (!LoadFirmwareImage(path, &image)) return;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <wx/string.h>
+#include <wx/translation.h>
 
 #include "base/byte_stream.h"
 
@@ -42,6 +43,9 @@ bool WaitIapOperation(uint8_t handle, IapStatus& status, int limitMs, const char
 bool IapDownload(const uint8_t* image, size_t length);
 // Replaces the 100 ms pause between status polls (tests); null restores the clock's sleep.
 void SetIapPollSleep(std::function<void(int)> sleep);
+
+// The firmware chooser's filter: its description in the interface language, the pattern kept.
+inline wxString FirmwareFileFilter() { return wxGetTranslation("rom files (*.rom)") + "|*.rom"; }
 
 // Unpacks a firmware file; false when it is not a sound image pack.
 bool LoadFirmwareImage(const wxString& path, ByteVector* image);

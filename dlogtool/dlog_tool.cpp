@@ -2,6 +2,7 @@
 #include "dlogtool/dlog_tool.h"
 
 #include "base/num_text.h"
+#include "base/text.h"
 #include "dlogtool/dlog_types.h"
 
 #include <wx/filename.h>
@@ -29,7 +30,7 @@ int CDlogTool::OpenFile(const wxString& path, wxString* report, wxString* openEr
     openFolder_ = wxFileName(path).GetPath();
     if (!file_.Open(path))
         *openError = wxString::Format(wxGetTranslation("Cannot open %s: %s"), path,
-                                      wxString::FromUTF8(std::strerror(errno)));
+                                      SystemErrorText(errno));
     *report << path << "\n";
     const int code = file_.CheckDlogFileHeader();
     *report << DlogCheckReport(code);

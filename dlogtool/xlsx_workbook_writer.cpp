@@ -2,6 +2,7 @@
 // beside the target and renamed over it once complete.
 #include "dlogtool/xlsx_workbook_writer.h"
 
+#include "base/text.h"
 #include "dlogtool/column_scripts.h"
 
 #include <xlsxwriter.h>
@@ -39,9 +40,6 @@ wxString LibraryErrorText(int code) {
     }
 }
 
-// What the system says of a failed call's error number (in the system's language).
-wxString SystemError(int error) { return wxString::FromUTF8(std::strerror(error)); }
-
 }  // namespace
 
 CXlsxWorkbookWriter::~CXlsxWorkbookWriter() { Discard(); }
@@ -71,7 +69,7 @@ bool CXlsxWorkbookWriter::Open(const wxString& path) {
     if (fd < 0) {
         const int error = errno;
         return Fail(wxString::Format(wxGetTranslation("cannot create a file beside the workbook: %s"),
-                                     SystemError(error)),
+                                     SystemErrorText(error)),
                     LXW_NO_ERROR);
     }
     struct stat st;
@@ -136,14 +134,14 @@ bool CXlsxWorkbookWriter::Close() {
         int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0) {
             const int error = errno;
-            ok = Fail(wxString::Format(wxGetTranslation("cannot flush the workbook: %s"), SystemError(error)),
+            ok = Fail(wxString::Format(wxGetTranslation("cannot flush the workbook: %s"), SystemErrorText(error)),
                       LXW_NO_ERROR);
         }
         if (fd >= 0) ::close(fd);
     }
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
-        ok = Fail(wxString::Format(wxGetTranslation("cannot replace the workbook: %s"), SystemError(error)),
+        ok = Fail(wxString::Format(wxGetTranslation("cannot replace the workbook: %s"), SystemErrorText(error)),
                   LXW_NO_ERROR);
     }
     if (!ok) ::unlink(temp_.c_str());

@@ -1,6 +1,10 @@
 #include "base/text.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
 
 TEST(Text, Utf8LiteralIndependentOfLocale) {
     wxString s = U8("输出栏");
@@ -62,4 +66,21 @@ TEST(Text, CutsOnCharacterBoundary) {
     EXPECT_TRUE(ToGbkLimited(U8("中文"), 4, &out));
     EXPECT_EQ(out.size(), 4u);
     EXPECT_EQ(GbkLength(U8("a中")), 3u);
+}
+
+// glibc's translated texts stay whole under the "C" character set, where wxWidgets leaves a
+// program: strerror itself gives a '?' for each Chinese character there.
+TEST(Text, SystemErrorTextKeepsTranslatedCharacters) {
+    rstest::ScopedEnv language("LANGUAGE", "zh_CN");
+    rstest::ScopedLocale messages(LC_MESSAGES);
+    rstest::ScopedLocale characters(LC_CTYPE);
+    ASSERT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);  // gettext ignores LANGUAGE under "C"
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    for (int error : {EACCES, EROFS, ENOSPC, ENOENT})
+        EXPECT_TRUE(rstest::IsAllChinese(SystemErrorText(error))) << error << ": " << SystemErrorText(error).utf8_string();
+    EXPECT_TRUE(SystemErrorText(123456).Contains("123456"));
+    // The C locale's messages are English.
+    ASSERT_NE(std::setlocale(LC_MESSAGES, "C"), nullptr);
+    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
+    EXPECT_EQ(SystemErrorText(123456), "Unknown error 123456");
 }

@@ -1,13 +1,17 @@
 // The settings file Tavik.lng, the language choice and the message catalog.
 #include "cfg_test_support.h"
+#include "base/atomic_file.h"
+#include "base/text.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/tool_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +138,38 @@ TEST_F(AppSettingsFile, ToolkitTextsFollowTheToolsLanguage) {
     EXPECT_EQ(now != nullptr, started != nullptr);
     EXPECT_EQ(now ? std::string(now) : std::string(), language);
     EXPECT_EQ(std::setlocale(LC_MESSAGES, nullptr), messages);
+}
+
+// The system error texts that failure messages carry (an export to a read-only folder) read in the
+// tool's language, whole, with no Chinese system locale: through our conversion, through the
+// toolkit's (its own file errors) and in a failed save.
+TEST_F(AppSettingsFile, SystemErrorTextsFollowTheToolsLanguage) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);  // where wxWidgets leaves the program
+    rstest::TempDir dir;
+    const wxString unwritable = wxString::FromUTF8(dir.File("missing/plant.cfg").c_str());
+    const struct {
+        int row;
+        const char* denied;  // null: Chinese
+    } cases[] = {{kLanguageChinese, nullptr},
+                 {kLanguageEnglish, "Permission denied"},
+                 {kLanguageSystem, "Permission denied"},
+                 {kLanguageChinese, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        InstallToolTranslations(c.row);
+        const wxString denied = SystemErrorText(EACCES);
+        if (c.denied)
+            EXPECT_EQ(denied, c.denied);
+        else
+            EXPECT_TRUE(rstest::IsAllChinese(denied)) << denied.utf8_string();
+        EXPECT_EQ(wxSysErrorMsgStr(EACCES), denied) << wxSysErrorMsgStr(EACCES).utf8_string();
+        CAtomicFile file;
+        EXPECT_FALSE(file.Open(unwritable));
+        const wxString missing = SystemErrorText(ENOENT);
+        EXPECT_TRUE(file.Error().EndsWith(": " + missing)) << file.Error().utf8_string();
+        EXPECT_EQ(rstest::IsAllChinese(missing), c.denied == nullptr) << missing.utf8_string();
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    }
 }
 
 }  // namespace

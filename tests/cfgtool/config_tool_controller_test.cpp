@@ -5,11 +5,14 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/config_tool_controller.h"
 #include "cfgtool/device_param.h"
+#include "cfgtool/iap_download.h"
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_command_ids.h"
 
 #include "base/byte_order.h"
 
+#include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -446,6 +449,33 @@ TEST_F(Commands, FirmwareFileIsChosenBeforeTheLinkIsTouched) {
     EXPECT_TRUE(sim.RequestLog().empty());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_TRUE(log.lines.back().Contains("not a firmware image"));
+}
+
+// Both ways to the firmware chooser give its filter in the interface language, the pattern kept.
+TEST_F(Commands, FirmwareChooserFilterFollowsTheLanguage) {
+    const std::function<void()> choosers[] = {[this] { controller->FirmwareDownload(); },
+                                              [] { ChooseAndDownloadFirmware(); }};
+    const struct {
+        bool chinese;
+        const char* filter;
+    } cases[] = {{false, "rom files (*.rom)|*.rom"}, {true, "rom 文件(*.rom)|*.rom"}};
+    for (const auto& c : cases) {
+        std::optional<rstest::ScopedChineseCatalog> zh;
+        if (c.chinese) {
+            zh.emplace();
+            ASSERT_TRUE(zh->Loaded());
+        }
+        for (const auto& choose : choosers) {
+            box.prompt.paths = {};  // cancelled
+            box.prompt.shown.clear();
+            box.prompt.wildcards.clear();
+            choose();
+            ASSERT_EQ(box.prompt.shown.size(), 1u);
+            EXPECT_EQ(box.prompt.shown[0].kind, "open");
+            EXPECT_EQ(box.prompt.wildcards, std::vector<wxString>{wxString::FromUTF8(c.filter)});
+        }
+    }
+    EXPECT_FALSE(IsIapDownloadRunning());
 }
 
 }  // namespace

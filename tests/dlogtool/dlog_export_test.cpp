@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
+#include <clocale>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -408,20 +407,25 @@ TEST_F(DlogExport, UnwritableTargetReportsAndLeavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
 }
 
-// Latin letters left in a message once the path and the system's own reasons are taken out.
+// Latin letters or a '?' left by a failed conversion in a message once the path is taken out.
 bool HasLatinLetters(wxString message, const wxString& path) {
     message.Replace(path, wxString());
-    for (int error : {ENOENT, EFBIG, ENOSPC, EACCES, EROFS})
-        message.Replace(wxString::FromUTF8(std::strerror(error)), wxString());
     for (wxUniChar c : message)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?') return true;
     return false;
 }
 
+// The system's own reasons too, as glibc has them in Chinese, under the "C" character set where
+// wxWidgets leaves the program.
 TEST_F(DlogExport, FailureMessageIsWholeInChinese) {
     Load(2000);
     rstest::ScopedChineseCatalog zh;
     ASSERT_TRUE(zh.Loaded());
+    rstest::ScopedEnv language("LANGUAGE", "zh_CN");
+    rstest::ScopedLocale messages(LC_MESSAGES);
+    rstest::ScopedLocale characters(LC_CTYPE);
+    ASSERT_NE(std::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);  // gettext ignores LANGUAGE under "C"
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
     struct Case {
         const char* name;
         std::string target;

@@ -35,12 +35,14 @@ public:
         answers.pop_front();
         return a;
     }
-    wxString ChooseFileToOpen(const wxString& t, const wxString&, const wxString&) override {
+    wxString ChooseFileToOpen(const wxString& t, const wxString&, const wxString& wildcard) override {
         shown.push_back({"open", t, wxString()});
+        wildcards.push_back(wildcard);
         return NextPath();
     }
-    wxString ChooseFileToSave(const wxString& t, const wxString&, const wxString&, const wxString&) override {
+    wxString ChooseFileToSave(const wxString& t, const wxString&, const wxString&, const wxString& wildcard) override {
         shown.push_back({"save", t, wxString()});
+        wildcards.push_back(wildcard);
         return NextPath();
     }
 
@@ -54,6 +56,7 @@ public:
     bool defaultOk = true;
     Answer defaultAnswer = kNo;
     std::vector<Shown> shown;
+    std::vector<wxString> wildcards;  // the file choosers' filters, in order
 
 private:
     bool NextBool(bool def) {

@@ -74,6 +74,13 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_.c_str());
 }
 
+bool IsAllChinese(const wxString& text) {
+    if (text.empty()) return false;
+    for (wxUniChar c : text)
+        if (c.GetValue() < 0x4E00 || c.GetValue() > 0x9FFF) return false;
+    return true;
+}
+
 ScopedLocale::ScopedLocale(int category) : category_(category) {
     const char* old = std::setlocale(category, nullptr);
     old_ = old ? old : "C";

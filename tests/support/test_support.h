@@ -3,6 +3,8 @@
 
 #include <sys/resource.h>
 
+#include <wx/string.h>
+
 #include <clocale>
 
 #include <cstdint>
@@ -66,11 +68,16 @@ private:
     std::string old_;
 };
 
-// What a program's language choice changes in the process for the toolkit's own texts (LANGUAGE
-// and the messages locale), given back at the end of the scope.
+// Chinese characters only (CJK ideographs), not empty: no '?' or replacement character that a
+// failed conversion leaves.
+bool IsAllChinese(const wxString& text);
+
+// What a program's language choice changes in the process for the toolkit's own texts (LANGUAGE,
+// the messages locale and the character set), given back at the end of the scope.
 struct ScopedToolkitLanguage {
     ScopedEnv language{"LANGUAGE"};
     ScopedLocale messages{LC_MESSAGES};
+    ScopedLocale characters{LC_CTYPE};
 };
 
 // Points XDG_CONFIG_HOME at a scratch folder for the life of the object.

@@ -31,6 +31,7 @@
 #include "gui/about/about_dialog.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/text_entry_dialog.h"
+#include "gui/widgets/window_prompt.h"
 #include "link/ui/link_dialogs.h"
 #include "support/dialog_answers.h"
 #include "support/layout_check.h"
@@ -412,17 +413,21 @@ protected:
         activeLoop_.reset();
     }
 
+    // As after the user chose 简体中文 in the options and started the tool again.
+    void StartInChinese() {
+        StoreLanguage(LanguageText(kLanguageChinese));
+        CloseToolSettings();
+        LoadAppSettings();
+        OpenWindow(false);
+    }
+
     wxGUIEventLoop loop_;
     std::unique_ptr<wxEventLoopActivator> activeLoop_;
     rstest::TempDir dir_;
 };
 
 TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
-    // Chosen in the options dialog; it takes effect when the tool starts again.
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     ShownTexts texts;
     texts.AddMenus("main window", frame->GetMenuBar());
 
@@ -568,10 +573,7 @@ TEST_F(ChineseInterface, MenusPagesAndDataLogWindowsShowNoEnglish) {
 // The dialogs of the main window's commands, the pages' editors, the message boxes and the list
 // menus, in Chinese.
 TEST_F(ChineseInterface, DialogsShowNoEnglish) {
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     NewConfiguration("Tavik52");
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
     ShownTexts texts;
@@ -741,10 +743,7 @@ TEST_F(ChineseInterface, DialogsShowNoEnglish) {
 TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
     // The chooser keeps its settings through GSettings; the test display has no session bus.
     rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
-    StoreLanguage(LanguageText(kLanguageChinese));
-    CloseToolSettings();
-    LoadAppSettings();
-    OpenWindow(false);
+    StartInChinese();
     // A file in the folder, so the chooser shows its list with the headings.
     ASSERT_TRUE(rstest::WriteBytes(dir_.File("plant.cfg"), std::vector<uint8_t>(88, 0)));
 
@@ -793,6 +792,39 @@ TEST_F(ChineseInterface, FileChooserAndProgressBoxFollowTheTool) {
         EXPECT_TRUE(SaveWindowShot(&progress, "dlogtool_export_progress_zh.png"));
     }
     ExpectAllChineseAndWhole(texts);
+}
+
+// The firmware command's chooser names its files in Chinese and keeps the pattern "*.rom".
+TEST_F(ChineseInterface, FirmwareChooserFilterIsChinese) {
+    rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
+    StartInChinese();
+    NewConfiguration("Tavik52");
+    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
+    // The program's own prompt, so the command opens the toolkit's chooser.
+    CWindowPrompt windowPrompt(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
+    rstest::ScopedPrompt realPrompt(&windowPrompt);
+
+    wxString wildcard, filter;
+    rstest::DialogAnswers answers;
+    answers.answer = [&](wxDialog* d) -> int {
+        auto* chooser = dynamic_cast<wxFileDialog*>(d);
+        if (!chooser) return wxID_CANCEL;
+        wildcard = chooser->GetWildcard();
+        chooser->Show();
+        rstest::PumpEvents();
+        if (GtkFileFilter* f = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser->GetHandle())))
+            filter = wxString::FromUTF8(gtk_file_filter_get_name(f));
+        EXPECT_TRUE(SaveWindowShot(chooser, "cfgtool_firmware_open_zh.png"));
+        chooser->Hide();
+        return wxID_CANCEL;
+    };
+    answers.Register();
+    Choose(frame, kToolFirmware);
+    answers.Unregister();
+    ASSERT_TRUE(answers.Saw<wxFileDialog>());
+    EXPECT_EQ(wildcard, U8("rom 文件(*.rom)|*.rom"));
+    EXPECT_EQ(filter, U8("rom 文件(*.rom)"));
+    EXPECT_FALSE(link.IsLinked());  // a cancelled choice leaves the link alone
 }
 
 }  // namespace
