@@ -168,6 +168,7 @@ struct StopRow {
     bool serial;
     int silentAfter;  // IAP requests answered before the device falls silent; -1 never
     int delayMs;      // each answer's delay
+    bool eraseNeverEnds;
     size_t stopAt;    // requests the device has had when the stop comes
 };
 
@@ -207,7 +208,8 @@ TEST_P(FirmwareStop, SendsNothingMoreAndCutsTheRequestUnderWayShort) {
         fault.kind = SimFaultKind::Delay;
         fault.delayMs = row.delayMs;
     }
-    sim.InjectFault(fault);
+    if (fault.kind != SimFaultKind::Delay || row.delayMs > 0) sim.InjectFault(fault);
+    rtu.With([&](SimRtuState& s) { return s.faults.eraseNeverEnds = row.eraseNeverEnds, 0; });
     sim.ClearLog();
     ByteVector image(240 * 40, 0x5A);
     ASSERT_TRUE(StartIapDownload(image));
@@ -241,9 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, FirmwareStop,
     ::testing::Values(
         // The status, the open and the erase are answered; the first status poll is not.
-        StopRow{"SilentDeviceTcp", false, 3, 0, 4}, StopRow{"SilentDeviceRtu", true, 3, 0, 4},
-        // Between blocks and status polls of a slow device.
-        StopRow{"BetweenBlocksTcp", false, -1, 30, 12}),
+        StopRow{"SilentDeviceTcp", false, 3, 0, false, 4}, StopRow{"SilentDeviceRtu", true, 3, 0, false, 4},
+        // Mostly in the pause between two status polls of an erase that goes on.
+        StopRow{"ErasePollsTcp", false, -1, 0, true, 6},
+        // Blocks and status polls of a slow device.
+        StopRow{"SlowBlocksTcp", false, -1, 30, false, 12}),
     [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
