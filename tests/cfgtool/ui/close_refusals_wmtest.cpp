@@ -7,57 +7,72 @@
 #include "cfgtool/channels/ui/uart_channel_page.h"
 #include "cfgtool/iap_download.h"
 #include "gui/widgets/message_box.h"
-#include "gui/widgets/window_prompt.h"
 #include "link/image_pack_file.h"
 #include "support/answer_in_front.h"
 #include "support/modal_keys.h"
 #include "support/window_manager.h"
 
+#include <wx/eventfilter.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
 namespace {
 
-// The keys of one way to close.
+// One way to close: Alt+F4 to the window manager, or an item of the File menu by its mnemonic.
 struct CloseWay {
     const char* name;
-    std::function<void(wxUIActionSimulator&)> press;
+    int mnemonic;  // 0: Alt+F4
 };
 
 void PrintTo(const CloseWay& way, std::ostream* out) { *out << way.name; }
 
-// Alt+F opens the File menu; the item's mnemonic chooses it.
-void FileMenu(wxUIActionSimulator& keys, int mnemonic) {
-    keys.Char('f', wxMOD_ALT);
-    keys.Char(mnemonic);
-}
+const CloseWay kAltF4{"AltF4", 0};
+const CloseWay kFileExit{"FileExit", 'x'};
+const CloseWay kFileClose{"FileClose", 'c'};
 
-const CloseWay kAltF4{"AltF4", [](wxUIActionSimulator& keys) { keys.Char(WXK_F4, wxMOD_ALT); }};
-const CloseWay kFileExit{"FileExit", [](wxUIActionSimulator& keys) { FileMenu(keys, 'x'); }};
-const CloseWay kFileClose{"FileClose", [](wxUIActionSimulator& keys) { FileMenu(keys, 'c'); }};
-
-class ToolCloseUnderManager : public cfgwin::ToolWindowTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(rstest::WaitForWindowManager());
-        ToolWindowTest::SetUp();
-        StoreLanguage(LanguageText(kLanguageChinese));
-        CloseToolSettings();
-        LoadAppSettings();
+// Counts the menus of the program that open and close.
+class MenuWatch : public wxEventFilter {
+public:
+    MenuWatch() { wxEvtHandler::AddFilter(this); }
+    ~MenuWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN) ++opened;
+        if (event.GetEventType() == wxEVT_MENU_CLOSE) ++closed;
+        return Event_Skip;
     }
+    int opened = 0;
+    int closed = 0;
+};
+
+class ToolCloseUnderManager : public cfgwin::ChineseToolWindowUnderManager {
+protected:
     void TearDown() override {
-        SetUserPrompt(&prompt);
-        windowPrompt_.reset();
-        ToolWindowTest::TearDown();
+        // A menu left open by a failed step holds the keyboard: it goes first.
+        for (int i = 0; i < 3 && menus_.opened > menus_.closed; ++i) {
+            keys_.Char(WXK_ESCAPE);
+            rstest::PumpUntil([&] { return menus_.opened == menus_.closed; }, "the menu closes");
+        }
+        ChineseToolWindowUnderManager::TearDown();
         StopIapDownload();
-        InstallToolTranslations(kLanguageEnglish);
+    }
+
+    // The keys of the way; a File menu item's mnemonic goes once the menu is open.
+    ::testing::AssertionResult Press(const CloseWay& way) {
+        if (way.mnemonic == 0) {
+            keys_.Char(WXK_F4, wxMOD_ALT);
+            return ::testing::AssertionSuccess();
+        }
+        const int before = menus_.opened;
+        keys_.Char('f', wxMOD_ALT);
+        ::testing::AssertionResult open = rstest::PumpUntil([&] { return menus_.opened > before; }, "the File menu opens");
+        if (!open) return open;
+        keys_.Char(way.mnemonic);
+        return ::testing::AssertionSuccess();
     }
 
     // The window in front with a new configuration.
@@ -86,14 +101,10 @@ protected:
         sim.InjectFault(slow);
     }
     size_t BlocksWritten() { return rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }); }
-    // Boxes as the program shows them, over the window the user works in.
-    void UseWindowPrompt() {
-        windowPrompt_ = std::make_unique<CWindowPrompt>(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
-        SetUserPrompt(windowPrompt_.get());
-    }
 
     rstest::TempDir dir_;
-    std::unique_ptr<CWindowPrompt> windowPrompt_;
+    wxUIActionSimulator keys_;
+    MenuWatch menus_;
 };
 
 class DownloadRefusesClose : public ToolCloseUnderManager, public ::testing::WithParamInterface<CloseWay> {};
@@ -115,8 +126,7 @@ TEST_P(DownloadRefusesClose, WithABoxAndEverythingStays) {
             EXPECT_TRUE(rstest::SaveDesktopShot(std::string("cfgtool_close_refused_download_") + GetParam().name +
                                                 "_wm_zh.png"));
         });
-    wxUIActionSimulator keys;
-    GetParam().press(keys);
+    ASSERT_TRUE(Press(GetParam()));
     ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered(); }, "the refusal is answered"));
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front again"));
     EXPECT_EQ(shown, refusal);
@@ -144,8 +154,7 @@ TEST_P(UnappliedPageRefusesClose, AsAPageChangeDoes) {
     const unsigned lines = frame->LogList()->GetCount();
     const size_t asked = prompt.shown.size();
 
-    wxUIActionSimulator keys;
-    GetParam().press(keys);
+    ASSERT_TRUE(Press(GetParam()));
     ASSERT_TRUE(rstest::PumpUntil([&] { return frame->LogList()->GetCount() > lines; }, "the log list says why"));
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window stays in front"));
     EXPECT_TRUE(LogLines().back().EndsWith(wxString::FromUTF8("当前页面尚未应用！")));
