@@ -134,8 +134,11 @@ void ConfigToolController::FileSaveAs() {
     if (doc_ && doc_->SaveAs()) SetDocTitle(doc_->GetTitle());
 }
 
-bool ConfigToolController::CloseDocument() {
+bool ConfigToolController::CloseDocument(bool mayRefuse) {
     if (!doc_) return true;
+    // Unapplied edits are in no image a save could write: the page is kept as a page change keeps
+    // it, before the save question.
+    if (mayRefuse && view_.RefuseToLeaveEditedPage()) return false;
     if (!doc_->Close()) return false;  // cancelled, or the save asked for failed
     view_.ClearPageBook();
     DropDocument();
@@ -143,13 +146,13 @@ bool ConfigToolController::CloseDocument() {
 }
 
 void ConfigToolController::FileClose() {
-    if (!CloseDocument()) return;
+    if (!CloseDocument(true)) return;
     view_.SetLogText(DumpMachineList());
     view_.SetTitleText(baseTitle_);
     view_.SetStatusDoc(wxString());
 }
 
-bool ConfigToolController::CloseDocumentForExit() { return CloseDocument(); }
+bool ConfigToolController::CloseDocumentForExit(bool mayRefuse) { return CloseDocument(mayRefuse); }
 
 // ---- Device commands -------------------------------------------------------------------------
 

@@ -40,6 +40,9 @@ public:
 
     // The selected page's value (its parameter id); false when no page is selected.
     virtual bool GetCurrentPageValue(uint32_t* value) const = 0;
+    // When the selected page has edits not applied, says so as leaving it to another page does
+    // and answers true: the page may not be left.
+    virtual bool RefuseToLeaveEditedPage() = 0;
     // Reloads the selected page from the configuration image.
     virtual void ReloadCurrentPage() = 0;
 
@@ -76,8 +79,9 @@ public:
     void FileSaveAs();
     void FileClose();
     // Closing the window: asks Yes, No or Cancel for a modified document; false (window stays
-    // open) on Cancel or when the save asked for failed.
-    bool CloseDocumentForExit();
+    // open) on Cancel, when the save asked for failed, or, when the close may be refused, while
+    // the shown page has edits not applied.
+    bool CloseDocumentForExit(bool mayRefuse = true);
 
     // Device commands.
     bool CheckDeviceTypeName();
@@ -106,8 +110,9 @@ private:
     void ShowDevice();
     // The status bar without a device: "offline", no model, no identifier.
     void ShowNoDevice();
-    // Asks about a modified document and closes it; false when it stays open.
-    bool CloseDocument();
+    // Asks about a modified document and closes it; false when it stays open. A page with edits
+    // not applied keeps it open unless the close may not be refused.
+    bool CloseDocument(bool mayRefuse);
     void DropDocument();
     void SwitchRunMode(int mode, const char* message, const char* caption);
     bool ReadIntoImage(bool (*transfer)());

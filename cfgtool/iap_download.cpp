@@ -24,9 +24,14 @@ constexpr int kIapReplyLength = 6;
 constexpr int kPollMs = 100;
 constexpr int kEraseLimitMs = 5000;
 constexpr int kBlockLimitMs = 2000;
+// StopIapDownload's repeated abort of the link: its step and its bound.
+constexpr int kStopStepMs = 5;
+constexpr int kStopAbortMs = 5000;
 
 std::function<void(int)> g_sleep;
 std::atomic<bool> g_running{false};
+// Asked by StopIapDownload; the download sends nothing more once it is set.
+std::atomic<bool> g_stop{false};
 std::mutex g_threadMutex;
 std::unique_ptr<CIapDownLoadThread> g_thread;
 
@@ -34,6 +39,7 @@ void Info(const wxString& text) { wxLogMessage("%s", text); }
 
 // Sends one update request (pdu of length bytes) and stores the status it answers.
 bool SendIap(const uint8_t* pdu, size_t length, IapStatus& status) {
+    if (g_stop.load()) return false;  // a stopped download would only open the link again
     ModbusRequest r;
     r.kind = kKindDeviceRequest;
     r.start = pdu[1];
@@ -54,9 +60,11 @@ bool SendIap(const uint8_t* pdu, size_t length, IapStatus& status) {
 void PollSleep() {
     if (g_sleep) {
         g_sleep(kPollMs);
-    } else {
-        Clock().SleepMs(kPollMs);
+        return;
     }
+    // In steps, so that a stop is seen within one.
+    constexpr int kStepMs = 10;
+    for (int slept = 0; slept < kPollMs && !g_stop.load(); slept += kStepMs) Clock().SleepMs(kStepMs);
 }
 
 }  // namespace
@@ -117,7 +125,7 @@ bool WaitIapOperation(uint8_t handle, IapStatus& status, int limitMs, const char
         }
         PollSleep();
         limitMs -= kPollMs;
-        if (!ReadIapStatus(status)) return false;
+        if (g_stop.load() || !ReadIapStatus(status)) return false;
     }
     // Still working when the time is up: the operation did not finish.
     return status.Result(handle) == 0;
@@ -153,8 +161,8 @@ bool IapDownload(const uint8_t* image, size_t n) {
             last = pct;
             if (pct % 5 == 0) Info(wxString::Format("data download, %d%%\r\n", static_cast<int>(pct)));
         }
-    } while (ok && offset < n);
-    return ok;
+    } while (ok && offset < n && !g_stop.load());
+    return ok && offset == n;
 }
 
 void SetIapPollSleep(std::function<void(int)> sleep) { g_sleep = std::move(sleep); }
@@ -201,6 +209,7 @@ bool StartIapDownload(ByteVector& image) {
         return false;
     }
     g_thread.reset();
+    g_stop.store(false);
     g_running.store(true);
     auto thread = std::make_unique<CIapDownLoadThread>(std::move(image));
     if (!thread->Run()) {
@@ -218,6 +227,21 @@ bool IsIapDownloadRunning() { return g_running.load(); }
 void WaitIapDownload() {
     std::lock_guard<std::mutex> lock(g_threadMutex);
     g_thread.reset();
+}
+
+void StopIapDownload() {
+    std::lock_guard<std::mutex> lock(g_threadMutex);
+    if (!g_thread) return;
+    g_stop.store(true);
+    // The request under way is cut short rather than waited out on a silent device. The abort is
+    // repeated until the thread has ended: one that had opened the link again just before the stop
+    // is cut short too. Bounded, then the join waits whatever is left.
+    for (int i = 0; i < kStopAbortMs / kStopStepMs && g_running.load(); ++i) {
+        if (CRS232* link = GetCommLink()) link->Abort();
+        Clock().SleepMs(kStopStepMs);
+    }
+    g_thread.reset();
+    g_stop.store(false);
 }
 
 void ChooseAndDownloadFirmware() {

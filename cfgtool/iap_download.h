@@ -54,8 +54,12 @@ void ChooseAndDownloadFirmware();
 // Starts the worker with the image; false (image untouched) when one runs or it cannot start.
 bool StartIapDownload(ByteVector& image);
 bool IsIapDownloadRunning();
-// Waits for a running download to end (the program's exit, tests).
+// Waits for a running download to end (tests).
 void WaitIapDownload();
+// Ends a running download and waits for its thread; nothing of it outlives the call. The download
+// sends nothing more, and a request under way is cut short (the link goes down), so a silent
+// device holds nothing up. Does nothing when none runs.
+void StopIapDownload();
 // The worker's body: the log lines around IapDownload; frees the image.
 void RunIapDownload(ByteVector& image);
 

@@ -23,8 +23,8 @@ CModBus::~CModBus() {
 }
 
 int CModBus::Open(const LinkSettings& settings) {
-    // A worker still ending a link that went down by itself is waited for.
-    if (GetRunState() == kRunRunning && !online_.load()) JoinWorker();
+    // A worker still ending a link that went down by itself, or was aborted, is waited for.
+    if (GetRunState() != kRunNone && !online_.load()) JoinWorker();
     if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
     JoinWorker();  // a worker that ended by itself
     linkSettings = settings;
@@ -152,6 +152,16 @@ void CModBus::Stop() {
     if (!worker_.joinable()) SetRunState(kRunNone);
 }
 
+void CModBus::Abort() {
+    {
+        // Only a running worker is told: a stop request left behind would refuse the next open.
+        std::lock_guard<std::mutex> lock(runMutex_);
+        if (runState_ == kRunRunning) runState_ = kRunStopRequested;
+    }
+    online_.store(false);
+    if (CModBusBase* t = Active()) t->Interrupt();
+}
+
 void CModBus::JoinWorker() {
     // Every transport wait is bounded and interruptible, so a worker told to stop always ends.
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
@@ -224,7 +234,7 @@ int CModBus::Close() {
 }
 
 void CModBus::WorkerMain() {
-    SetRunState(kRunRunning);
+    // StartWorker set the run state; a stop asked since stands.
     if (Enable() == kLinkOk) {
         while (GetRunState() != kRunStopRequested && Poll() == 0) {
         }

@@ -43,6 +43,10 @@ public:
     // Goes offline, ends any wait of the transport at once (a request under way fails) and joins
     // the worker once it has closed the transport.
     virtual void Stop();
+    // From any thread, without the link lock and without waiting: the request under way fails at
+    // once and the link goes down as a lost connection does; the worker ends by itself and the
+    // next Stop or Open joins it.
+    void Abort();
 
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
     // in request.result. The caller holds the link lock.

@@ -4,6 +4,7 @@
 #include "base/user_prompt.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/comm_link.h"
+#include "cfgtool/iap_download.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/widgets_frame.h"
@@ -49,7 +50,12 @@ int WidgetsApp::OnExit() {
     CloseToolSettings();
     SetUserPrompt(nullptr);
     prompt_.reset();  // its tracker leaves the toolkit's hooks before the toolkit goes
-    if (link_) link_->Disconnect();
+    // The main window ended the download; nothing that could still use the link outlives it.
+    StopIapDownload();
+    if (link_) {
+        CLinkLock lock(*link_);
+        link_->Disconnect();
+    }
     SetCommLink(nullptr);
     return wxApp::OnExit();
 }

@@ -7,6 +7,7 @@
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/doc_category.h"
+#include "cfgtool/iap_download.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/page_book_plan.h"
 #include "cfgtool/config_pages.h"
@@ -173,10 +174,20 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
 }
 
 WidgetsFrame::~WidgetsFrame() {
+    // Even a close that could not be refused: the download ends, its request under way cut short,
+    // before the link, this window and the log it writes to go; its last lines reach the log list.
+    StopIapDownload();
+    wxLog::FlushActive();
     StopPolling();
     StopFsDownloadThread();  // a data-log download ends after its current block
     if (link_) {
         if (link_->IsLinked()) controller_.GoOffline();
+        {
+            // A worker that ended by itself (the stopped download took the link down) may still be
+            // posting its last notice to this window.
+            CLinkLock lock(*link_);
+            link_->Stop();
+        }
         link_->SetHost(nullptr);
         link_->SetMessageOutput(nullptr);
     }
@@ -279,7 +290,7 @@ void WidgetsFrame::OnSaveAs(const wxCommandEvent&) { controller_.FileSaveAs(); }
 void WidgetsFrame::OnFirmware(const wxCommandEvent&) { controller_.FirmwareDownload(); }
 
 void WidgetsFrame::OnExit(const wxCommandEvent&) {
-    if (!controller_.CloseDocumentForExit()) return;
+    if (RefuseCloseWhileBusy() || !controller_.CloseDocumentForExit()) return;
     book_->Hide();
     Close(false);
 }
@@ -325,17 +336,29 @@ void WidgetsFrame::OnDeviceLinked(const wxCommandEvent& event) { controller_.OnD
 
 void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
     // Refused before the document is touched, so nothing is half closed.
-    if (IsSdFileToolBusy() && event.CanVeto()) {
+    if (event.CanVeto() && RefuseCloseWhileBusy()) {
         event.Veto();
-        UserPrompt().ShowMessage(Tr("The export is still running; close the window when it has ended."), GetTitle());
         return;
     }
-    if (!controller_.CloseDocumentForExit() && event.CanVeto()) {
-        event.Veto();  // cancelled, or the save failed: the window and the document stay
+    if (!controller_.CloseDocumentForExit(event.CanVeto()) && event.CanVeto()) {
+        // An unapplied page, cancelled, or the save failed: the window and the document stay.
+        event.Veto();
         return;
     }
     book_->Hide();
     event.Skip();
+}
+
+bool WidgetsFrame::RefuseCloseWhileBusy() {
+    wxString text;
+    // A firmware download cut off part-way leaves the device with a partly written image.
+    if (IsIapDownloadRunning())
+        text = Tr("The firmware download is still running; close the window when it has ended.");
+    else if (IsSdFileToolBusy())
+        text = Tr("The export is still running; close the window when it has ended.");
+    if (text.empty()) return false;
+    UserPrompt().ShowMessage(text, GetTitle());
+    return true;
 }
 
 void WidgetsFrame::OnSize(wxSizeEvent& event) {
@@ -481,11 +504,14 @@ void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
         event.Veto();  // a category node
         return;
     }
+    if (RefuseToLeaveEditedPage()) event.Veto();
+}
+
+bool WidgetsFrame::RefuseToLeaveEditedPage() {
     WidgetsPage* current = GetCurrentPage();
-    if (current && current->IsEdited()) {
-        event.Veto();
-        wxLogWarning("%s", Tr("CurrentPage page not apply!"));
-    }
+    if (!current || !current->IsEdited()) return false;
+    wxLogWarning("%s", Tr("CurrentPage page not apply!"));
+    return true;
 }
 
 void WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {

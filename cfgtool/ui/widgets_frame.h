@@ -71,6 +71,7 @@ public:
     void EndBusy() override;
     void PostCommand(int id, int value) override;
     bool GetCurrentPageValue(uint32_t* value) const override;
+    bool RefuseToLeaveEditedPage() override;
     void ReloadCurrentPage() override;
     void SetStatusDoc(const wxString& text) override;
     void SetStatusCpu(const wxString& text) override;
@@ -134,6 +135,9 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // A close refused while a worker runs that the user started and must see end: true after
+    // saying so.
+    bool RefuseCloseWhileBusy();
     void OnSize(wxSizeEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);

@@ -39,6 +39,10 @@ public:
         return pages;
     }
     void ReloadCurrentPage() override { ++reloads; }
+    bool RefuseToLeaveEditedPage() override {
+        refusals += editedPage ? 1 : 0;
+        return editedPage;
+    }
     void SetStatusDoc(const wxString& t) override { statusDoc = t; }
     void SetStatusCpu(const wxString& t) override { statusCpu = t; }
     void SetStatusDeviceId(const wxString& t) override { statusId = t; }
@@ -50,7 +54,8 @@ public:
     int builds = 0;
     wxString title, logText, machine, statusDoc, statusCpu, statusId, statusState, toolTip;
     bool statusOnline = false;
-    int commDialogs = 0, busy = 0, reloads = 0;
+    int commDialogs = 0, busy = 0, reloads = 0, refusals = 0;
+    bool editedPage = false;
     uint32_t pageValue = 0x10200;
     std::vector<std::pair<int, int>> posted;
 };
@@ -159,6 +164,25 @@ TEST_F(Commands, CloseOffersCancelAndAFailedSaveKeepsTheDocument) {
     EXPECT_EQ(view.statusDoc, "");
     for (const auto& s : box.prompt.shown)
         if (s.kind != "save") { EXPECT_EQ(s.kind, "yesnocancel"); }
+}
+
+// Unapplied edits are in no image a save could write: the page is kept, before any question; a
+// close that cannot be refused still asks about what was applied.
+TEST_F(Commands, APageWithUnappliedEditsKeepsTheDocumentUnlessTheCloseCannotBeRefused) {
+    NewDocument();
+    view.editedPage = true;
+    controller->FileClose();
+    EXPECT_FALSE(controller->CloseDocumentForExit());
+    EXPECT_NE(controller->Document(), nullptr);
+    EXPECT_TRUE(view.pages);
+    EXPECT_EQ(view.refusals, 2);
+    EXPECT_TRUE(box.prompt.shown.empty());
+
+    box.prompt.answers = {rstest::FakePrompt::kNo};
+    EXPECT_TRUE(controller->CloseDocumentForExit(false));
+    EXPECT_EQ(controller->Document(), nullptr);
+    ASSERT_EQ(box.prompt.shown.size(), 1u);
+    EXPECT_EQ(box.prompt.shown[0].kind, "yesnocancel");
 }
 
 TEST_F(Commands, OpenOfAFileThatIsNoConfigurationLeavesNoDocument) {

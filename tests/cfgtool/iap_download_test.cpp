@@ -8,11 +8,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
+#include <string>
 #include <thread>
 
 namespace {
 
 using cfgtest::RtuTest;
+
+SimIapState IapOf(CSimRtu& rtu) { return rtu.With([](SimRtuState& s) { return s.iap; }); }
 
 class Firmware : public RtuTest {
 protected:
@@ -31,7 +35,7 @@ protected:
         for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
         return image;
     }
-    SimIapState Iap() { return rtu.With([](SimRtuState& s) { return s.iap; }); }
+    SimIapState Iap() { return IapOf(rtu); }
     std::vector<wxString> Lines() {
         std::vector<wxString> out;
         for (const auto& l : log.lines) out.push_back(l);
@@ -197,5 +201,95 @@ TEST_F(Firmware, ChosenFileStartsTheDownload) {
     ASSERT_FALSE(box.prompt.shown.empty());
     EXPECT_EQ(box.prompt.shown.back().kind, "open");
 }
+
+// Stopping a running download, as the program's end does: the download sends nothing more, not
+// even the link's handshake to open it again; a request under way is cut short rather than waited
+// out on a silent device; and the link opens again afterwards.
+struct StopRow {
+    const char* name;
+    bool serial;
+    int silentAfter;  // IAP requests answered before the device falls silent; -1 never
+    int delayMs;      // each answer's delay
+    bool eraseNeverEnds;
+    size_t stopAt;    // requests the device has had when the stop comes
+};
+
+void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+
+class FirmwareStop : public RtuTest, public ::testing::WithParamInterface<StopRow> {
+protected:
+    // A silent device's request waits this long; a prompt stop takes a small part of it.
+    static constexpr int kResponseTimeoutMs = 3000;
+    static constexpr int kPromptStopMs = 1000;
+
+    void SetUp() override {
+        RtuTest::SetUp();
+        if (GetParam().serial)
+            UseRtu();
+        else
+            UseTcp();
+        link.linkSettings.responseTimeout = kResponseTimeoutMs;
+        SetIapPollSleep(nullptr);  // the real pause, which the stop must cut short too
+    }
+    void TearDown() override {
+        StopIapDownload();
+        RtuTest::TearDown();
+    }
+};
+
+TEST_P(FirmwareStop, SendsNothingMoreAndCutsTheRequestUnderWayShort) {
+    const StopRow& row = GetParam();
+    ASSERT_TRUE(link.Connect());  // as the firmware command leaves the link
+    SimFault fault;
+    fault.function = 69;
+    fault.count = -1;
+    if (row.silentAfter >= 0) {
+        fault.kind = SimFaultKind::Silence;
+        fault.after = row.silentAfter;
+    } else {
+        fault.kind = SimFaultKind::Delay;
+        fault.delayMs = row.delayMs;
+    }
+    if (fault.kind != SimFaultKind::Delay || row.delayMs > 0) sim.InjectFault(fault);
+    rtu.With([&](SimRtuState& s) { return s.faults.eraseNeverEnds = row.eraseNeverEnds, 0; });
+    sim.ClearLog();
+    ByteVector image(240 * 40, 0x5A);
+    ASSERT_TRUE(StartIapDownload(image));
+    ASSERT_TRUE(rstest::WaitUntil([&] { return sim.RequestLog().size() >= row.stopAt; }, "the download is under way"));
+
+    const size_t before = sim.RequestLog().size();
+    const auto start = std::chrono::steady_clock::now();
+    StopIapDownload();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(IsIapDownloadRunning());
+    EXPECT_LT(took, kPromptStopMs) << "a silent request waits " << kResponseTimeoutMs << " ms";
+
+    // At most the request already on its way; the thread is joined, so nothing can follow.
+    const std::vector<SimRequest> requests = sim.RequestLog();
+    EXPECT_LE(requests.size(), before + 1);
+    for (const SimRequest& r : requests) {
+        ASSERT_GE(r.pdu.size(), 2u);
+        EXPECT_GE(r.pdu[1], 20) << "the link was opened again: sub-function " << int(r.pdu[1]);
+    }
+    EXPECT_LT(IapOf(rtu).blocks.size(), 40u);
+    wxLog::FlushActive();
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download fault!");
+
+    sim.ClearFaults();
+    EXPECT_TRUE(link.Connect()) << "the stop left the link unable to open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, FirmwareStop,
+    ::testing::Values(
+        // The status, the open and the erase are answered; the first status poll is not.
+        StopRow{"SilentDeviceTcp", false, 3, 0, false, 4}, StopRow{"SilentDeviceRtu", true, 3, 0, false, 4},
+        // Mostly in the pause between two status polls of an erase that goes on.
+        StopRow{"ErasePollsTcp", false, -1, 0, true, 6},
+        // Blocks and status polls of a slow device.
+        StopRow{"SlowBlocksTcp", false, -1, 30, false, 12}),
+    [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

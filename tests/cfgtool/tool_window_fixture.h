@@ -14,11 +14,13 @@
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/virtual_plc.h"
+#include "gui/widgets/window_prompt.h"
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
 #include "tests/cfgtool/device_configuration.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
+#include "support/window_manager.h"
 #include "tests/sim/sim_rtu.h"
 #include "tests/sim/sim_servers.h"
 
@@ -31,6 +33,7 @@
 #include <wx/testing.h>
 #include <wx/treebook.h>
 
+#include <memory>
 #include <vector>
 
 namespace cfgwin {
@@ -151,6 +154,34 @@ protected:
     CSimTcpServer tcp{sim};
     CRS232 link{LinkVariant::ConfigTool};
     WidgetsFrame* frame = nullptr;
+};
+
+// The window under a window manager, in Chinese; boxes come as the program shows them once
+// UseWindowPrompt is called.
+class ChineseToolWindowUnderManager : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::WaitForWindowManager());
+        ToolWindowTest::SetUp();
+        StoreLanguage(LanguageText(kLanguageChinese));
+        CloseToolSettings();
+        LoadAppSettings();
+    }
+    void TearDown() override {
+        // The window's close asks about the document through the fake prompt.
+        SetUserPrompt(&prompt);
+        windowPrompt_.reset();
+        ToolWindowTest::TearDown();
+        InstallToolTranslations(kLanguageEnglish);
+    }
+    // Boxes over the window the user works in.
+    void UseWindowPrompt() {
+        windowPrompt_ = std::make_unique<CWindowPrompt>(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
+        SetUserPrompt(windowPrompt_.get());
+    }
+
+private:
+    std::unique_ptr<CWindowPrompt> windowPrompt_;
 };
 
 }  // namespace cfgwin

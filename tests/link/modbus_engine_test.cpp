@@ -228,6 +228,35 @@ TEST_P(EngineOnTransport, ClosesAndOpensAgain) {
     EXPECT_TRUE(bus.SendRequest(r, 0));
 }
 
+// From another thread and without waiting, as a program's end does: a request waiting on a silent
+// device fails at once, the worker ends by itself, and the link opens again.
+TEST_P(EngineOnTransport, AbortCutsASilentRequestShortAndTheLinkOpensAgain) {
+    constexpr int kTimeoutMs = 3000;
+    bus.Stop();
+    LinkSettings slow = link.settings;
+    slow.responseTimeout = kTimeoutMs;
+    slow.usbTimeout = kTimeoutMs;
+    ASSERT_EQ(bus.Open(slow), kLinkOk);
+    link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
+    const int exits = bus.workerExits.load();
+    std::thread aborter([&] {
+        if (rstest::WaitUntil([&] { return link.sim.CountRequests(3) > 0; }, "the request reaches the device"))
+            bus.Abort();
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_FALSE(bus.SendRequest(r, 0));
+    EXPECT_LT(MsSince(t0), kTimeoutMs / 2);
+    aborter.join();
+    EXPECT_FALSE(bus.IsOnline());
+    EXPECT_TRUE(rstest::WaitUntil([&] { return bus.workerExits.load() == exits + 1; }, "the worker ends by itself"))
+        << bus.workerExits.load() - exits;
+    link.sim.ClearFaults();
+    ASSERT_EQ(bus.Open(slow), kLinkOk);
+    ModbusRequest again = ReadHolding(1, 0, 1);
+    EXPECT_TRUE(bus.SendRequest(again, 0)) << int(again.result);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTransports, EngineOnTransport,
                          ::testing::Values(SimTransport::Rtu, SimTransport::Ascii, SimTransport::Tcp,
                                            SimTransport::Usb),

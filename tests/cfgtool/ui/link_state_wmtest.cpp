@@ -21,29 +21,16 @@ namespace {
 
 using cfgtool::MyStatusBar;
 
-class ToolLinkStateUnderManager : public cfgwin::ToolWindowTest {
+class ToolLinkStateUnderManager : public cfgwin::ChineseToolWindowUnderManager {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rstest::WaitForWindowManager());
         // The progress box looks for the running event loop when it updates.
         activeLoop_ = std::make_unique<wxEventLoopActivator>(&loop_);
-        ToolWindowTest::SetUp();
-        StoreLanguage(LanguageText(kLanguageChinese));
-        CloseToolSettings();
-        LoadAppSettings();
+        ChineseToolWindowUnderManager::SetUp();
     }
     void TearDown() override {
-        // The window's close asks about the document through the fake prompt.
-        SetUserPrompt(&prompt);
-        windowPrompt_.reset();
-        ToolWindowTest::TearDown();
-        InstallToolTranslations(kLanguageEnglish);
+        ChineseToolWindowUnderManager::TearDown();
         activeLoop_.reset();
-    }
-    // Boxes as the program shows them, over the window the user works in.
-    void UseWindowPrompt() {
-        windowPrompt_ = std::make_unique<CWindowPrompt>(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
-        SetUserPrompt(windowPrompt_.get());
     }
     wxString Field(int field) const { return frame->Status()->GetStatusText(field); }
     std::string Shown(int field) const { return Field(field).utf8_string(); }
@@ -61,7 +48,6 @@ protected:
 
     wxGUIEventLoop loop_;
     std::unique_ptr<wxEventLoopActivator> activeLoop_;
-    std::unique_ptr<CWindowPrompt> windowPrompt_;
 };
 
 TEST_F(ToolLinkStateUnderManager, UnansweredWriteAllShowsOfflineWhileItsBoxIsUpAndTheDeviceComesBack) {
