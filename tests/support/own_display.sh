@@ -63,7 +63,7 @@ if [ -n "$manager" ]; then
     rm -rf "$home"
 fi
 # A killed server leaves its lock and socket behind.
-if ! stop "$xvfb" Xvfb && [ "$(tr -dc '0-9' <"/tmp/.X$num-lock" 2>/dev/null)" = "$xvfb" ]; then
+if ! stop "$xvfb" Xvfb && [ "$(tr -dc '0-9' 2>/dev/null <"/tmp/.X$num-lock")" = "$xvfb" ]; then
     rm -f "/tmp/.X$num-lock" "/tmp/.X11-unix/X$num"
 fi
 exit $rc
