@@ -4,6 +4,30 @@
 # With --wm first, openbox manages the display as a user's desktop would (its settings in a
 # scratch folder); the command finds RS_WINDOW_MANAGER set and waits for the manager itself.
 set -u
+
+# Ends a server started here and reaps it, never waiting forever. Xvfb looks for SIGTERM just before
+# it sleeps, so one that lands in between finds it asleep until its next timer (the screen saver's,
+# ten minutes: longer than CTest waits). The signal is repeated each second; after ten, SIGKILL.
+stop() {
+    local pid=$1 name=$2 state deadline=$((SECONDS + 10)) next=$SECONDS
+    while [ $SECONDS -lt $deadline ]; do
+        state=Z
+        read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat"
+        if [ "$state" = Z ]; then
+            wait "$pid" 2>/dev/null
+            return 0
+        fi
+        if [ $SECONDS -ge $next ]; then
+            kill "$pid" 2>/dev/null
+            next=$((SECONDS + 1))
+        fi
+        sleep 0.1
+    done
+    echo "own_display: $name did not end on SIGTERM, killed" >&2
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 1
+}
 wm=0
 if [ "${1:-}" = "--wm" ]; then
     wm=1
@@ -35,10 +59,11 @@ fi
 DISPLAY=":$num" "$@"
 rc=$?
 if [ -n "$manager" ]; then
-    kill "$manager" 2>/dev/null
-    wait "$manager" 2>/dev/null
+    stop "$manager" openbox
     rm -rf "$home"
 fi
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
+# A killed server leaves its lock and socket behind.
+if ! stop "$xvfb" Xvfb && [ "$(tr -dc '0-9' 2>/dev/null <"/tmp/.X$num-lock")" = "$xvfb" ]; then
+    rm -f "/tmp/.X$num-lock" "/tmp/.X11-unix/X$num"
+fi
 exit $rc
