@@ -80,9 +80,10 @@ bool ResetDevice() {
         link->Connect();
     }
     if (!SwitchDeviceRunMode(0)) return false;
+    // The request takes the link's settings, which another thread's connect may be writing.
+    CLinkLock lock(*link);
     ModbusRequest request;
     if (!link->BuildDeviceRequest(request, kReqPowerOnReset)) return false;
-    CLinkLock lock(*link);
     link->SendRequest(request, 0);
     return true;
 }

@@ -59,10 +59,11 @@ ControllerCommands::ControllerCommands(CRS232& link, CProgramTransfers& transfer
     : link_(link), transfers_(transfers), plc_(plc), host_(host), project_(project), access_(link, plc, host) {}
 
 bool ControllerCommands::SendDevice(int kind, int retries, int argument) {
+    // The request takes the link's settings, which another thread's connect may be writing.
+    CLinkLock lock(link_);
     ModbusRequest request;
     if (!link_.BuildDeviceRequest(request, kind, argument))
         return false;
-    CLinkLock lock(link_);
     return link_.SendRequest(request, retries);
 }
 

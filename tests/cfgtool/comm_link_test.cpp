@@ -73,7 +73,12 @@ TEST_P(DeviceRequestsAtOnce, EachThreadKeepsItsOwnReply) {
             }
             if (poller.stop.load()) return;
             ModbusRequest r;
-            link.BuildDeviceRequest(r, kReqRunStatus);
+            {
+                // As the polling thread builds it: under the lock, since a connect writes the
+                // link's settings.
+                CLinkLock lock(link);
+                link.BuildDeviceRequest(r, kReqRunStatus);
+            }
             ModbusReply reply;
             const bool sent = SendDeviceRequest(r, 0, &reply);
             const uint8_t* pdu = reply.pdu;
