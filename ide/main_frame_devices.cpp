@@ -5,7 +5,6 @@
 #include "model/ladder_doc.h"
 #include "platform/gui/first_show.h"
 
-#include <wx/display.h>
 
 #include <algorithm>
 
@@ -21,12 +20,8 @@ void PlaceOverWorkArea(wxTopLevelWindow* window, wxWindow* workArea) {
     }
     const wxRect area = workArea->GetScreenRect();
     const wxSize size = window->GetSize();
-    wxPoint at(area.x + (area.width - size.x) / 2, area.y + std::max(0, (area.height - size.y) / 2));
-    const int display = wxDisplay::GetFromWindow(workArea);
-    const wxRect screen = wxDisplay(display != wxNOT_FOUND ? static_cast<unsigned>(display) : 0u).GetClientArea();
-    at.x = std::max(screen.x, std::min(at.x, screen.GetRight() + 1 - size.x));
-    at.y = std::max(screen.y, std::min(at.y, screen.GetBottom() + 1 - size.y));
-    window->Move(at);
+    const wxPoint at(area.x + (area.width - size.x) / 2, area.y + std::max(0, (area.height - size.y) / 2));
+    window->Move(MoveOntoArea(wxRect(at, size), WorkAreaOf(*workArea)).GetPosition());
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #endif
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -54,6 +53,14 @@ namespace {
 WidgetsFrame* g_frame = nullptr;
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+
+// The panel's least size: it fits the work area of a 1024 × 768 screen with the menu bar, the
+// status bar and the window manager's frame.
+const wxSize kLeastClient(800, 600);
+// The least room of the page book beside its tree: pages scroll below their content's size.
+const wxSize kLeastPageRoom(320, 160);
+// The log area's least height, in lines of its text: a few lines of the log list stay in view.
+constexpr int kLogLeastLines = 4;
 
 // The polling thread's view of the window: flags and queued commands only.
 class ProgressBox : public IProgress {
@@ -125,23 +132,23 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
 
     panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
-    mainSizer_->SetMinSize(800, 600);
+    mainSizer_->SetMinSize(kLeastClient);
     book_ = new wxTreebook(panel_, kToolPageBook, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
     mainSizer_->Add(book_, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     mainSizer_->Add(0, 5, 0, wxEXPAND);
     logSizer_ = new wxStaticBoxSizer(new wxStaticBox(panel_, wxID_ANY, "&Log window", wxDefaultPosition, wxDefaultSize, 0,
                                                      "groupBox"),
                                      wxHORIZONTAL);
-    logSizer_->SetMinSize(300, 150);
+    logSizer_->SetMinSize(300, 0);
     logText_ = new wxTextCtrl(logSizer_->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
     logList_ = new wxListBox(logSizer_->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                              wxDefaultValidator, "listBox");
     // The list's best height grows with its lines (up to ten); the area keeps the height it starts
-    // with, however many lines come in.
-    const int logHeight = std::max(logText_->GetBestSize().y, logList_->GetBestSize().y);
-    logText_->SetMinSize(wxSize(-1, logHeight));
-    logList_->SetMinSize(wxSize(-1, logHeight));
+    // with, however many lines come in, unless the shown page needs the room (LogAreaHeight).
+    logOwnHeight_ = std::max(logText_->GetBestSize().y, logList_->GetBestSize().y);
+    logLeastHeight_ = std::min(logOwnHeight_, kLogLeastLines * logList_->GetCharHeight());
+    SetLogHeight(logOwnHeight_);
     logSizer_->Add(logText_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     logSizer_->Add(logList_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     mainSizer_->Add(logSizer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -363,7 +370,58 @@ bool WidgetsFrame::RefuseCloseWhileBusy() {
 
 void WidgetsFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
-    CallAfter([this] { BalanceLogArea(); });
+    CallAfter([this] {
+        // Given back its own size after the pages were built maximised, the window shows the
+        // shown page whole where the screen has room, and lies wholly on the screen.
+        const bool maximised = IsMaximized();
+        if (wasMaximised_ && !maximised) {
+            GrowForPage();
+            KeepOnWorkArea(*this);
+        }
+        wasMaximised_ = maximised;
+        FitLogHeight();
+        BalanceLogArea();
+    });
+}
+
+int LogAreaHeight(int room, int pageNeeds, int own, int least) {
+    return std::max(least, std::min(own, room - pageNeeds));
+}
+
+void WidgetsFrame::SetLogHeight(int height) {
+    logText_->SetMinSize(wxSize(-1, height));
+    logList_->SetMinSize(wxSize(-1, height));
+}
+
+void WidgetsFrame::FitLogHeight() {
+    if (IsBeingDeleted() || !mainSizer_->IsShown(logSizer_)) return;
+    const int now = logList_->GetMinSize().y;
+    const int room = book_->GetSize().y + logList_->GetSize().y;
+    WidgetsPage* page = GetCurrentPage();
+    const int pageNeeds = page ? page->ContentSize().y + book_->GetSize().y - page->GetSize().y : 0;
+    const int height = LogAreaHeight(room, pageNeeds, logOwnHeight_, logLeastHeight_);
+    if (height == now) return;
+    SetLogHeight(height);
+    mainSizer_->Layout();
+}
+
+// A window not maximised grows, within the work area, until the shown page needs no scrolling
+// with the log area at its own height.
+void WidgetsFrame::GrowForPage() {
+    WidgetsPage* page = GetCurrentPage();
+    if (!page || IsBeingDeleted() || IsMaximized() || IsIconized() || IsFullScreen()) return;
+    const wxSize content = page->ContentSize();
+    const wxSize has = page->GetSize();
+    const int logShort = mainSizer_->IsShown(logSizer_) ? logOwnHeight_ - logList_->GetSize().y : 0;
+    const wxSize more(std::max(0, content.x - has.x), std::max(0, content.y - has.y + logShort));
+    if (more.x == 0 && more.y == 0) return;
+    const wxSize client = GetClientSize();
+    wxSize want = client + more;
+    want.DecTo(WorkAreaOf(*this).GetSize() - (GetSize() - client));
+    want.IncTo(client);
+    if (want == client) return;
+    SetClientSize(want);
+    KeepOnWorkArea(*this);
 }
 
 void WidgetsFrame::ShowLogArea(bool show, bool relayout) {
@@ -454,38 +512,32 @@ void WidgetsFrame::ShowPageBook() {
     FitMinimumToContent();
     mainSizer_->Layout();
     panel_->Layout();
+    GrowForPage();
+    FitLogHeight();
     BalanceLogArea();
     if (ConfigDoc* doc = controller_.Document()) controller_.SetDocTitle(doc->GetTitle());
 }
 
-// The window never gets smaller than what its panel needs, now that the menu bar, the status bar,
-// the tree and the pages built so far take room: below that the sizers give controls less than
-// their minimum, which GTK lays out at negative sizes, and the log area drops out of sight. The
-// book's own best size is no measure: its height is the height it has now, and its tree's is every
-// row's. A window not maximised grows to it at once.
+// The window never gets smaller than what its panel needs with the log area at its least and
+// the page book at a small room, now that the menu bar, the status bar and the tree take room:
+// below that the sizers give controls less than their minimum, which GTK lays out at negative
+// sizes. Pages scroll when they get less room than their content needs, so the minimum fits a
+// small screen. The book's own best size is no measure: its tree's height is every row's.
 void WidgetsFrame::FitMinimumToContent() {
     if (IsBeingDeleted()) return;
-    wxSize pages(0, 0);
-    for (size_t i = 0; i < book_->GetPageCount(); ++i)
-        if (wxWindow* page = book_->GetPage(i); page && !page->GetChildren().empty())
-            pages.IncTo(page->GetBestSize());
     wxTreeCtrl* tree = book_->GetTreeCtrl();
-    book_->SetMinSize(wxSize(std::max(tree->GetMinSize().x, 0) + book_->GetInternalBorder() + pages.x, pages.y));
-    // Never more than the screen holds: on a small screen a window that fits beats one whose
-    // border and log area lie off the screen.
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const wxSize room = area.GetSize() - (GetSize() - GetClientSize());
-    const wxSize content(std::min(mainSizer_->GetMinSize().x, room.x), std::min(mainSizer_->GetMinSize().y, room.y));
-    SetMinClientSize(content);
+    book_->SetMinSize(wxSize(std::max(tree->GetMinSize().x, 0) + book_->GetInternalBorder() + kLeastPageRoom.x,
+                             kLeastPageRoom.y));
+    wxSize least = mainSizer_->CalcMin();
+    if (mainSizer_->IsShown(logSizer_)) least.y -= logList_->GetMinSize().y - logLeastHeight_;
+    least.IncTo(kLeastClient);
+    // Never more than the screen holds.
+    least.DecTo(WorkAreaOf(*this).GetSize() - (GetSize() - GetClientSize()));
+    SetMinClientSize(least);
     const wxSize client = GetClientSize();
-    if (IsMaximized() || (client.x >= content.x && client.y >= content.y)) return;
-    SetClientSize(wxSize(std::max(client.x, content.x), std::max(client.y, content.y)));
-    // Grown from its top left corner, it is moved back onto the screen.
-    const wxRect at(GetPosition(), GetSize());
-    const wxPoint inside(std::max(area.x, std::min(at.x, area.GetRight() + 1 - at.width)),
-                         std::max(area.y, std::min(at.y, area.GetBottom() + 1 - at.height)));
-    if (inside != at.GetPosition()) Move(inside);
+    if (IsMaximized() || (client.x >= least.x && client.y >= least.y)) return;
+    SetClientSize(wxSize(std::max(client.x, least.x), std::max(client.y, least.y)));
+    KeepOnWorkArea(*this);  // grown from its top left corner
 }
 
 void WidgetsFrame::ClearPageBook() {
@@ -515,24 +567,21 @@ bool WidgetsFrame::RefuseToLeaveEditedPage() {
 }
 
 void WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
-    WidgetsPage* page = GetCurrentPage();
-    if (!page || !page->GetChildren().empty()) {
-        event.Skip();
-        return;
-    }
-    page->Freeze();
-    page->CreateContent();
-    page->MarkBuilt();
-    if (page->category) page->category->page = page;
-    page->Layout();
-    if (wxSizer* sizer = page->GetSizer()) sizer->Fit(page);
-    wxSize largest = page->GetSize();
-    for (size_t i = 0; i < book_->GetPageCount(); ++i)
-        if (wxWindow* other = book_->GetPage(i)) largest.IncTo(other->GetSize());
-    page->SetSize(largest);
-    page->Thaw();
-    FitMinimumToContent();
     event.Skip();
+    WidgetsPage* page = GetCurrentPage();
+    if (!page) return;
+    if (page->GetChildren().empty()) {
+        page->Freeze();
+        page->CreateContent();
+        page->MarkBuilt();
+        if (page->category) page->category->page = page;
+        page->FitInside();  // scroll bars where the book gives less room than the content needs
+        page->Layout();
+        page->Thaw();
+        FitMinimumToContent();
+    }
+    GrowForPage();
+    FitLogHeight();
 }
 
 void WidgetsFrame::OnTreeItemMenu(wxTreeEvent& event) {

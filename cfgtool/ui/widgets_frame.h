@@ -56,6 +56,8 @@ public:
     WidgetsPage* GetCurrentPage() const;
     void ShowLogArea(bool show, bool relayout);
     void BalanceLogArea();
+    // The log lists' height when the shown page takes all the room it can.
+    int LogLeastHeight() const { return logLeastHeight_; }
     // The state the action table's rules look at.
     ToolCommandState CommandState() const;
 
@@ -131,6 +133,11 @@ private:
     void StopPolling();
     void BuildPageBook();
     void FitMinimumToContent();
+    // The shown page whole, where the work area has room for a window not maximised.
+    void GrowForPage();
+    // The log area gives the shown page room, down to its least height.
+    void FitLogHeight();
+    void SetLogHeight(int height);
 
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -154,6 +161,9 @@ private:
     wxBoxSizer* mainSizer_ = nullptr;
     wxStaticBoxSizer* logSizer_ = nullptr;
     wxBoxSizer* buttonSizer_ = nullptr;
+    int logOwnHeight_ = 0;    // of the log lists, as they start
+    int logLeastHeight_ = 0;  // a few lines
+    bool wasMaximised_ = false;
     std::unique_ptr<ScopedLboxLogger> logger_;
     class ScanHost;
     std::unique_ptr<ScanHost> scanHost_;
@@ -161,6 +171,10 @@ private:
     wxWindow* sdTool_ = nullptr;
     CWindowBusyIndicator busy_{this};
 };
+
+// The log lists' height where they and the page book share the room: their own height while the
+// shown page keeps what it needs, less when it needs more, never below the least.
+int LogAreaHeight(int room, int pageNeeds, int own, int least);
 
 // The one main window, or null.
 WidgetsFrame* GetWidgetsFrame();

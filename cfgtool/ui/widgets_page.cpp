@@ -22,6 +22,8 @@
 #include <wx/translation.h>
 #include <wx/treebook.h>
 
+#include <algorithm>
+
 namespace {
 void (*g_storeHook)() = nullptr;
 }  // namespace
@@ -30,11 +32,15 @@ void SetPageStoreHook(void (*hook)()) { g_storeHook = hook; }
 
 WidgetsPage::WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& icon, uint32_t v, int ex,
                            const wxString& text)
-    : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, "panel"),
+    : wxScrolled<wxPanel>(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxHSCROLL | wxVSCROLL, "panel"),
       extra(ex),
       value(v & ~0x80u),
       instance(static_cast<int>(v & 0xFF)),
       label(text) {
+    // A small screen gives the book less room than the taller pages need: they scroll, so that
+    // every control, Apply too, can still be reached.
+    SetScrollRate(10, 10);
     if (images && icon.IsOk()) images->Add(icon);
     AppendInstanceNumber();
     Bind(wxEVT_BUTTON, &WidgetsPage::OnApply, this, kToolApply);
@@ -43,9 +49,41 @@ WidgetsPage::WidgetsPage(wxTreebook* book, wxImageList* images, const wxBitmap& 
 
 void WidgetsPage::AppendInstanceNumber() { label = PageLabelWithInstance(label, static_cast<uint32_t>(instance), &instance); }
 
+wxSize WidgetsPage::ContentSize() const {
+    wxSizer* sizer = GetSizer();
+    return sizer ? sizer->GetMinSize() : wxSize(0, 0);
+}
+
 bool WidgetsPage::StoreToDocument() {
     if (document && g_storeHook) g_storeHook();
     return true;
+}
+
+bool WidgetsPage::ShouldScrollToChildOnFocus(wxWindow*) {
+    // The scrolled window's own rule shows the whole child of the page that holds the focus: for a
+    // child taller than the view (a channel's protocol book) that scrolled a button away under the
+    // mouse between its press and its release, so the click was lost.
+    wxWindow* focus = FindFocus();
+    if (!focus || !IsDescendant(focus)) return false;
+    const wxRect at(ScreenToClient(focus->GetScreenPosition()), focus->GetSize());
+    const wxSize view = GetClientSize();
+    int unitX = 0, unitY = 0, startX = 0, startY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    GetViewStart(&startX, &startY);
+    // By how far the view moves to show the control, its top left corner first.
+    const auto shift = [](int from, int length, int room) {
+        if (from < 0) return from;
+        return from + length > room ? std::min(from, from + length - room) : 0;
+    };
+    const int dx = unitX > 0 ? shift(at.x, at.width, view.x) : 0;
+    const int dy = unitY > 0 ? shift(at.y, at.height, view.y) : 0;
+    if (dx == 0 && dy == 0) return false;
+    // Whole scroll steps, rounded away from zero so that the control shows whole.
+    const auto units = [](int pixels, int unit) {
+        return pixels >= 0 ? (pixels + unit - 1) / unit : -((-pixels + unit - 1) / unit);
+    };
+    Scroll(unitX > 0 ? startX + units(dx, unitX) : -1, unitY > 0 ? startY + units(dy, unitY) : -1);
+    return false;
 }
 
 void WidgetsPage::OnValueChanged(wxCommandEvent& event) {

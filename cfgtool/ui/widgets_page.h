@@ -1,6 +1,7 @@
 // The base of every settings page and the page framework the channel and function pages share.
 // WidgetsPage is the page as the page book knows it (id, instance, label, flags, document and
-// category; content built on first show; edited pages cannot be left). ParamFormPage adds the
+// category; content built on first show; edited pages cannot be left; a page scrolls where the book
+// gives it less room than its content needs). ParamFormPage adds the
 // framework: a page declares groups of rows over one parameter record of the dictionary (a
 // gui::Form bound to the record's bytes); the framework builds the controls, loads the record
 // from the image, tracks the edited flag, validates and stores on "&Apply".
@@ -10,6 +11,7 @@
 #include "gui/core/form.h"
 
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +25,7 @@ namespace gui {
 class FormBinder;
 }
 
-class WidgetsPage : public wxPanel, public IDocumentPage {
+class WidgetsPage : public wxScrolled<wxPanel>, public IDocumentPage {
 public:
     enum : uint32_t { kFlagLoaded = 1, kFlagEdited = 2 };
 
@@ -43,6 +45,8 @@ public:
     virtual bool IsEdited() const { return (flags & kFlagEdited) != 0; }
     // Content built and loaded, no edits.
     void MarkBuilt() { flags = kFlagLoaded; }
+    // The room the content needs to show without scrolling; nothing before it is built.
+    wxSize ContentSize() const;
 
     DocCat_page* category = nullptr;
     int extra = 0;
@@ -59,6 +63,8 @@ protected:
     // "&Apply": the page's store, then the base store, then the flag is cleared.
     void OnApply(wxCommandEvent& event);
     void OnApplyUpdateUI(wxUpdateUIEvent& event);
+    // Brings the focused control itself into view; never scrolls for the child that holds it.
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
 private:
     void AppendInstanceNumber();

@@ -7,7 +7,6 @@
 #include "dlogtool/ui/sd_file_frame.h"
 #include "platform/gui/first_show.h"
 
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -109,8 +108,7 @@ void BugsGridFrame::FitToContent() {
     // (wxGrid::Fit would size the columns anew.)
     // A long format fits the screen; the grid scrolls the rest.
     wxSize size = grid_->GetBestSize();
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect screen = WorkAreaOf(*this);
     size.SetWidth(std::min(size.GetWidth(), screen.GetWidth() * 9 / 10));
     size.SetHeight(std::min(size.GetHeight(), screen.GetHeight() * 8 / 10));
     SetClientSize(size);

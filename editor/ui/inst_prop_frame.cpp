@@ -6,9 +6,9 @@
 #include "ladderview/ui/dc_painter.h"
 #include "gui/ui/layout_bitmaps.h"
 #include "model/element.h"
+#include "platform/gui/first_show.h"
 
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
@@ -199,15 +199,7 @@ void CInstPropFrame::OnLeftUp(wxMouseEvent&) {
 
 void CInstPropFrame::MoveUnderCell() {
     if (anchor_ == wxDefaultPosition) return;
-    wxPoint at = anchor_;
-    const int index = wxDisplay::GetFromPoint(anchor_);
-    if (index != wxNOT_FOUND) {
-        const wxRect area = wxDisplay(static_cast<unsigned>(index)).GetClientArea();
-        const wxSize size = GetSize();
-        at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
-        at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
-    }
-    Move(at);
+    Move(MoveOntoArea(wxRect(anchor_, GetSize()), WorkAreaAt(anchor_)).GetPosition());
 }
 
 void CInstPropFrame::OnSize(wxSizeEvent& event) {

@@ -62,13 +62,9 @@ void CentreOverParent(wxTopLevelWindow& window) {
         return;
     }
     const wxRect over = ParentRect(*parent);
-    const int display = wxDisplay::GetFromPoint(over.GetPosition() + over.GetSize() / 2);
-    const wxRect area =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wxRect rect = window.GetRect().CentreIn(over.Intersects(area) ? over : area);
+    const wxRect area = WorkAreaAt(over.GetPosition() + over.GetSize() / 2);
     // Wholly on the display where it can be, its title bar first.
-    rect.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
-    rect.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
+    const wxRect rect = MoveOntoArea(window.GetRect().CentreIn(over.Intersects(area) ? over : area), area);
     window.SetSize(rect, wxSIZE_ALLOW_MINUS_ONE);
 }
 
@@ -83,11 +79,48 @@ wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas) {
             bestOverlap = overlap;
         }
     }
-    if (best == nullptr) return wxRect();
-    wxRect fit = frame;
-    fit.width = std::min(fit.width, best->width);
-    fit.height = std::min(fit.height, best->height);
-    fit.x = std::max(best->x, std::min(fit.x, best->GetRight() + 1 - fit.width));
-    fit.y = std::max(best->y, std::min(fit.y, best->GetBottom() + 1 - fit.height));
-    return fit;
+    return best == nullptr ? wxRect() : FitOntoArea(frame, *best);
+}
+
+namespace {
+
+wxRect WorkAreaOfDisplay(int display) {
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+}  // namespace
+
+wxRect WorkAreaOf(const wxWindow& window) { return WorkAreaOfDisplay(wxDisplay::GetFromWindow(&window)); }
+
+wxRect WorkAreaAt(const wxPoint& point) { return WorkAreaOfDisplay(wxDisplay::GetFromPoint(point)); }
+
+std::vector<wxRect> WorkAreas() {
+    std::vector<wxRect> areas;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) areas.push_back(wxDisplay(i).GetClientArea());
+    return areas;
+}
+
+wxRect MoveOntoArea(const wxRect& rect, const wxRect& area) {
+    wxRect onto = rect;
+    onto.x = std::max(area.x, std::min(rect.x, area.GetRight() + 1 - rect.width));
+    onto.y = std::max(area.y, std::min(rect.y, area.GetBottom() + 1 - rect.height));
+    return onto;
+}
+
+wxRect FitOntoArea(const wxRect& rect, const wxRect& area) {
+    return MoveOntoArea(wxRect(rect.GetPosition(), wxSize(std::min(rect.width, area.width),
+                                                          std::min(rect.height, area.height))),
+                        area);
+}
+
+bool KeepOnWorkArea(wxTopLevelWindow& window) {
+    if (window.IsMaximized() || window.IsIconized() || window.IsFullScreen()) return false;
+    const wxRect at = window.GetRect();
+    const wxRect fit = FitOnWorkArea(at, WorkAreas());
+    if (fit.IsEmpty() || fit == at) return false;
+    if (fit.GetSize() == at.GetSize())
+        window.Move(fit.GetPosition());
+    else
+        window.SetSize(fit);
+    return true;
 }

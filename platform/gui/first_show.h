@@ -6,6 +6,7 @@
 #include <vector>
 
 class wxTopLevelWindow;
+class wxWindow;
 
 // Shows the window, laid out at its own size from the start. Left to itself, the toolkit holds a
 // window's first show back until the window manager has told the border sizes, and then lays the
@@ -30,3 +31,18 @@ void CentreOverParent(wxTopLevelWindow& window);
 // area it overlaps most, moved and if need be cut so that it lies wholly on it; an empty rect when
 // it overlaps none (the window then comes up centred over its parent).
 wxRect FitOnWorkArea(const wxRect& frame, const std::vector<wxRect>& areas);
+
+// The work area (the screen less the desktop's panels) of the display the window is on, of the
+// display that holds the point, and of every display; the first display's when none holds it.
+wxRect WorkAreaOf(const wxWindow& window);
+wxRect WorkAreaAt(const wxPoint& point);
+std::vector<wxRect> WorkAreas();
+
+// The rect moved onto the area, its top left corner kept on it when the rect is larger.
+wxRect MoveOntoArea(const wxRect& rect, const wxRect& area);
+// The same, cut first to the area's size.
+wxRect FitOntoArea(const wxRect& rect, const wxRect& area);
+
+// Moves a window that is not maximised, and if need be cuts it, so that it lies wholly on the
+// work area it overlaps most; true when it had to.
+bool KeepOnWorkArea(wxTopLevelWindow& window);

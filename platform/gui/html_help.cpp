@@ -5,7 +5,6 @@
 #include "platform/gui/first_show.h"
 
 #include <wx/bookctrl.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -58,9 +57,8 @@ void Remember(wxTopLevelWindow& frame, HelpWindowMemory& memory) {
 // manager's frame sizes.
 void Place(wxTopLevelWindow& frame, const HelpWindowMemory& memory) {
     if (memory.known) {
-        std::vector<wxRect> areas;
-        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) areas.push_back(wxDisplay(i).GetClientArea());
-        const wxRect fit = FitOnWorkArea(wxRect(wxPoint(memory.place.x, memory.place.y), frame.GetSize()), areas);
+        const wxRect fit =
+            FitOnWorkArea(wxRect(wxPoint(memory.place.x, memory.place.y), frame.GetSize()), WorkAreas());
         if (!fit.IsEmpty()) {
             PrepareFirstShow(frame);
             if (fit.GetSize() == frame.GetSize())

@@ -3,6 +3,7 @@
 # see, cover or take focus from each other's windows. Xvfb picks a free display number itself.
 # With --wm first, openbox manages the display as a user's desktop would (its settings in a
 # scratch folder); the command finds RS_WINDOW_MANAGER set and waits for the manager itself.
+# RS_SCREEN (such as 1024x768) sets the screen's size; 1280x1024 without it.
 set -u
 
 # Ends a server started here and reaps it, never waiting forever. Xvfb looks for SIGTERM just before
@@ -34,7 +35,7 @@ if [ "${1:-}" = "--wm" ]; then
     shift
 fi
 numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${RS_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 200); do
     [ -s "$numfile" ] && break

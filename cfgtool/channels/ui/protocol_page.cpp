@@ -80,6 +80,10 @@ wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std
         if (page) book->AddPage(page, ProtocolDescriptionFromName(name), false);
     }
     if (book->GetPageCount() > 0 && book->GetSelection() == wxNOT_FOUND) book->SetSelection(0);
+    // Created 500 pixels wide, the book kept that as its least width, below what its wider pages
+    // need: the channel page gave it no more, and their controls were laid out at negative sizes.
+    // Its least size is now what its pages need, measured again whenever a control grows.
+    book->SetMinSize(wxDefaultSize);
     if (sizer) sizer->Add(book, 0, wxEXPAND | wxALL, 5);
     return book;
 }

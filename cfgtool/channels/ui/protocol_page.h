@@ -43,9 +43,10 @@ protected:
     static wxString RouterRangeLabel(int range);
 };
 
-// Creates the choice book of a channel page (500 pixels wide) with one page per
-// protocol the channel allows, in the order of the allowed list, and adds it to the sizer (when
-// given) expanding horizontally with a 5-pixel border. The first page added is shown.
+// Creates the choice book of a channel page (500 pixels wide at first, never narrower than its
+// widest page) with one page per protocol the channel allows, in the order of the allowed list,
+// and adds it to the sizer (when given) expanding horizontally with a 5-pixel border. The first
+// page added is shown.
 wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<wxString>& allowed,
                                 int channelIndex);
 // The same over chosen rows (ProtocolPagesFor gives the channel's rows).

@@ -108,7 +108,8 @@ public:
     }
 
     // Every control the user needs has room: the status bar's fields are not empty, the shown
-    // page has at least the size it needs and the log area lies inside the window.
+    // page has at least the size its content needs (on this screen it need not scroll) and the
+    // log area lies inside the window.
     void ExpectRoomForAll(const wxString& page) {
         wxStatusBar* bar = frame->GetStatusBar();
         ASSERT_NE(bar, nullptr);
@@ -118,7 +119,7 @@ public:
                 << page << ": status field " << i << " is " << field.width << " wide";
         }
         if (WidgetsPage* shown = frame->GetCurrentPage()) {
-            const wxSize needs = shown->GetBestSize();
+            const wxSize needs = shown->ContentSize();
             const wxSize has = shown->GetSize();
             EXPECT_TRUE(has.x >= needs.x && has.y >= needs.y)
                 << page << ": the page has " << has.x << "x" << has.y << " of the " << needs.x << "x" << needs.y

@@ -1,0 +1,363 @@
+// Every page of a new Tavik52 configuration, and every protocol choice of the channel pages, in the
+// configuration tool's main window on a small screen (the size each test entry gives the display)
+// under the window manager, maximised and given back its own size: the page lies on the screen and
+// scrolls over all its content, its lists keep rows in view, an edit's Apply is scrolled into view
+// and clicked with the mouse, and the page can be left. The test main fails on any toolkit warning;
+// each is named here with its page.
+#include "tests/cfgtool/tool_window_fixture.h"
+
+#include "cfgtool/channels/ui/ip_choice.h"
+#include "support/toolkit_log.h"
+#include "support/window_manager.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace {
+
+template <class T>
+void CollectShown(wxWindow* window, std::vector<T*>& found) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown()) continue;
+        if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
+        CollectShown(child, found);
+    }
+}
+
+// The shown controls of that kind on the page (on the protocol page the channel page shows).
+template <class T>
+std::vector<T*> Shown(wxWindow* page) {
+    std::vector<T*> found;
+    CollectShown(page, found);
+    return found;
+}
+
+std::string Text(const wxRect& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+           std::to_string(r.y);
+}
+
+wxRect ClientOnScreen(wxWindow* window) {
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+// What the user types into a field a new configuration leaves empty, where a protocol's store
+// refuses it empty: the Modbus TCP master's device address.
+struct TypedField {
+    int id;
+    const char* text;
+};
+const TypedField kTyped[] = {{10020, "192.168.1.10"}};
+
+struct StateRow {
+    const char* name;
+    bool maximised;
+};
+
+void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
+
+class PagesOnSmallScreen : public cfgwin::ToolWindowTest, public ::testing::WithParamInterface<StateRow> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::WaitForWindowManager());
+        ToolWindowTest::SetUp();
+        // As the program starts: maximised.
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
+        frame->Maximize();
+        frame->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        NewConfiguration("Tavik52");
+        ASSERT_TRUE(frame->HasPages());
+    }
+
+    ::testing::AssertionResult SetMaximised(bool maximised) {
+        const wxSize before = frame->GetSize();
+        frame->Maximize(maximised);
+        return rstest::PumpUntil(
+            [&] {
+                const wxSize now = frame->GetSize();
+                return frame->IsMaximized() == maximised && (maximised ? now.x >= before.x : now.x < before.x);
+            },
+            maximised ? "the window is maximised" : "the window has its own size again");
+    }
+
+    // The window, frame included, on the work area (the toolkit's record of it can lag behind).
+    void ExpectOnWorkArea(const std::string& when) {
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        wxRect shown;
+        EXPECT_TRUE(rstest::PumpUntil(
+            [&] {
+                shown = rstest::ScreenRectOf(frame);
+                return !shown.IsEmpty() && area.Contains(shown);
+            },
+            "the window lies on the work area"))
+            << when << ": the window is " << Text(shown) << ", the work area " << Text(area);
+    }
+
+    // The page shown where the screen shows it, every part of its content within its scrolling,
+    // its lists with rows in view; a page scrolls down only when the log area has given way.
+    void ExpectReachable(WidgetsPage* page, const std::string& what) {
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        const wxRect client = ClientOnScreen(frame);
+        const wxRect shown = ClientOnScreen(page);
+        EXPECT_TRUE(client.Contains(shown) && area.Contains(shown))
+            << what << ": the page shows at " << Text(shown) << ", the window's inside is " << Text(client);
+        const wxSize content = page->ContentSize();
+        const wxSize scrolls = page->GetVirtualSize();
+        EXPECT_TRUE(scrolls.x >= content.x && scrolls.y >= content.y)
+            << what << ": the page scrolls over " << scrolls.x << "x" << scrolls.y << " of the " << content.x << "x"
+            << content.y << " its content needs";
+        if (page->GetClientSize().y < content.y) {
+            EXPECT_EQ(frame->LogList()->GetSize().y, frame->LogLeastHeight())
+                << what << ": the page scrolls down while the log area keeps more than its least height";
+        }
+        for (wxListCtrl* list : Shown<wxListCtrl>(page)) {
+            EXPECT_GE(list->GetCountPerPage(), 3) << what << ": a list shows " << list->GetCountPerPage() << " rows";
+        }
+    }
+
+    // The user changes a control and sets it back, as its events tell the page: an edit that the
+    // page must be able to apply.
+    static void Send(wxWindow* control, wxCommandEvent&& event) {
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
+    static void ChangeAndBack(wxCheckBox* box) {
+        for (int i = 0; i < 2; ++i) {
+            box->SetValue(!box->GetValue());
+            wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+            e.SetInt(box->GetValue() ? 1 : 0);
+            Send(box, std::move(e));
+        }
+    }
+    static void ChangeAndBack(wxSpinCtrl* spin) {
+        const int was = spin->GetValue();
+        for (int v : {was < spin->GetMax() ? was + 1 : was - 1, was}) {
+            spin->SetValue(v);
+            wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+            e.SetPosition(v);
+            Send(spin, std::move(e));
+        }
+    }
+    template <class Choice>
+    static void ChangeAndBack(Choice* choice, wxEventType type) {
+        const int was = choice->GetSelection();
+        for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
+            choice->SetSelection(v);
+            wxCommandEvent e(type, choice->GetId());
+            e.SetInt(v);
+            Send(choice, std::move(e));
+        }
+    }
+    // Tries the page's controls in turn until one edits the page; false when none does.
+    static bool Edit(WidgetsPage* page, const wxWindow* skip) {
+        for (wxSpinCtrl* spin : Shown<wxSpinCtrl>(page)) {
+            if (!spin->IsEnabled() || spin->GetMin() == spin->GetMax()) continue;
+            ChangeAndBack(spin);
+            if (page->IsEdited()) return true;
+        }
+        for (wxChoice* choice : Shown<wxChoice>(page)) {
+            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 || choice->GetSelection() < 0)
+                continue;
+            ChangeAndBack(choice, wxEVT_CHOICE);
+            if (page->IsEdited()) return true;
+        }
+        for (wxComboBox* combo : Shown<wxComboBox>(page)) {
+            if (!combo->IsEnabled() || combo->GetCount() < 2 || combo->GetSelection() < 0) continue;
+            ChangeAndBack(combo, wxEVT_COMBOBOX);
+            if (page->IsEdited()) return true;
+        }
+        for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
+            if (!box->IsEnabled()) continue;
+            ChangeAndBack(box);
+            if (page->IsEdited()) return true;
+        }
+        return false;
+    }
+
+    // Scrolls the page as its scroll bars do until the control lies in view.
+    void ScrollIntoView(WidgetsPage* page, wxWindow* control, const std::string& what, const std::string& picture) {
+        const wxPoint at = page->CalcUnscrolledPosition(page->ScreenToClient(control->GetScreenPosition()));
+        const wxSize room = page->GetClientSize();
+        int unitX = 1, unitY = 1;
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+        unitX = std::max(unitX, 1);
+        unitY = std::max(unitY, 1);
+        const int x = std::max(0, at.x + control->GetSize().x - room.x);
+        const int y = std::max(0, at.y + control->GetSize().y - room.y);
+        page->Scroll((x + unitX - 1) / unitX, (y + unitY - 1) / unitY);
+        rstest::PumpEvents();
+        const wxRect rect = control->GetScreenRect();
+        ASSERT_TRUE(ClientOnScreen(page).Contains(rect))
+            << what << ": Apply at " << Text(rect) << " is not in view in the page at " << Text(ClientOnScreen(page));
+        ASSERT_TRUE(wxDisplay(0u).GetClientArea().Contains(rect)) << what << ": Apply is off the screen";
+        if (!picture.empty()) {
+            EXPECT_TRUE(rstest::SaveDesktopShot(picture));
+        }
+    }
+
+    // Clicks the control with the mouse where the screen shows it, once the pointer has entered it
+    // there (the server has the control where the toolkit put it).
+    void Click(wxWindow* control, const std::string& what) {
+        const wxRect rect = control->GetScreenRect();
+        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
+        const wxPoint outside = wxDisplay(0u).GetGeometry().GetBottomRight();
+        sim_.MouseMove(outside);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == outside; }, "the pointer leaves"));
+        bool entered = false;
+        const auto enter = [&](wxMouseEvent& event) {
+            entered = true;
+            event.Skip();
+        };
+        control->Bind(wxEVT_ENTER_WINDOW, enter);
+        sim_.MouseMove(centre);
+        const ::testing::AssertionResult on = rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply");
+        control->Unbind(wxEVT_ENTER_WINDOW, enter);
+        ASSERT_TRUE(on) << what << ": Apply at " << Text(rect) << ", the window at "
+                        << Text(rstest::ScreenRectOf(frame)) << " (" << Text(frame->GetRect()) << " to the toolkit)";
+        sim_.MouseClick();
+    }
+
+    // An edit on the page (the protocol choice, or another control), applied with the mouse. A page
+    // whose controls edit nothing that Apply takes (its tables) gets its Apply scrolled into view.
+    void EditAndApply(WidgetsPage* page, const wxChoicebook* protocols, bool protocolChosen, const std::string& what,
+                      const std::string& picture) {
+        for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
+            for (const TypedField& typed : kTyped)
+                if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
+        // A remote host where the protocol needs one, as the user gives it in the choice's entry box.
+        for (myIPChoice* host : Shown<myIPChoice>(page))
+            if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);
+        // A choice left empty (a port to connect), its first item picked.
+        for (wxChoice* choice : Shown<wxChoice>(page)) {
+            if (choice->GetSelection() >= 0 || choice->IsEmpty() || !choice->IsEnabled()) continue;
+            choice->SetSelection(0);
+            wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+            e.SetInt(0);
+            Send(choice, std::move(e));
+        }
+        const bool edited =
+            (protocolChosen && page->IsEdited()) || Edit(page, protocols ? protocols->GetChoiceCtrl() : nullptr);
+        std::vector<wxButton*> applies;
+        for (wxButton* b : Shown<wxButton>(page))
+            if (b->GetId() == kToolApply) applies.push_back(b);
+        ASSERT_EQ(applies.size(), 1u) << what << ": shown Apply buttons";
+        if (edited) {
+            ASSERT_TRUE(rstest::PumpUntil([&] { return applies[0]->IsEnabled(); }, "Apply is enabled")) << what;
+        }
+        ASSERT_NO_FATAL_FAILURE(ScrollIntoView(page, applies[0], what, picture));
+        if (!edited) return;
+        ASSERT_NO_FATAL_FAILURE(Click(applies[0], what));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !page->IsEdited(); }, "the click applies the edit"))
+            << what << "; the log says: " << (LogLines().empty() ? wxString() : LogLines().back())
+            << (prompt.shown.empty() ? wxString() : " and a box: " + prompt.shown.back().text);
+    }
+
+    void NameWarnings(const std::string& what) {
+        for (const std::string& complaint : rstest::TakeToolkitWarnings())
+            ADD_FAILURE() << what << ": the toolkit complained: " << complaint;
+    }
+
+    std::string Picture(const wxString& label, const wxString& protocol) const {
+        const wxString screen = wxString::Format("%dx%d", wxDisplay(0u).GetGeometry().width,
+                                                 wxDisplay(0u).GetGeometry().height);
+        if (screen != "1024x768") return std::string();
+        static const char* const tall[] = {"soeai", "dlog1", "emailsend"};
+        const bool wanted = std::find(std::begin(tall), std::end(tall), label) != std::end(tall) ||
+                            protocol == "Modbus Tcp Slave Router" || protocol == "Uart Modbus Master";
+        if (!wanted) return std::string();
+        wxString name = "small_screen_" + screen + "_" + GetParam().name + "_" + label +
+                        (protocol.empty() ? wxString() : "_" + protocol) + ".png";
+        name.Replace(" ", "_");
+        return name.ToStdString();
+    }
+
+    // Each page in turn, each protocol of a channel page: reachable, an edit applied, left.
+    void EveryPage() {
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
+            if (!page) continue;  // a category
+            const wxString label = book->GetPageText(i);
+            book->SetSelection(i);
+            rstest::PumpEvents();
+            ASSERT_EQ(frame->GetCurrentPage(), page) << label << ": the page before it could not be left";
+            // A window not maximised may grow for the page: the screen shows it so before a click.
+            ASSERT_TRUE(rstest::PumpUntil(
+                [&] { return frame->IsMaximized() || rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                "the screen shows the window where the toolkit has it"))
+                << label << ": " << Text(rstest::ScreenRectOf(frame)) << ", " << Text(frame->GetRect());
+            const std::string what = label.ToStdString();
+            ExpectReachable(page, what);
+            bool hasApply = false;
+            for (wxWindow* w : Shown<wxWindow>(page)) hasApply = hasApply || w->GetId() == kToolApply;
+            std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+            if (books.empty() && hasApply) {
+                ASSERT_NO_FATAL_FAILURE(EditAndApply(page, nullptr, false, what, Picture(label, wxString())));
+            }
+            if (!books.empty()) {
+                wxChoicebook* protocols = books.front();
+                const int stored = protocols->GetSelection();
+                for (size_t k = 0; k < protocols->GetPageCount(); ++k) {
+                    const wxString protocol = protocols->GetPageText(k);
+                    const std::string shown = what + " " + protocol.ToStdString();
+                    protocols->SetSelection(k);
+                    rstest::PumpEvents();
+                    if (protocols->GetSelection() != static_cast<int>(k)) continue;  // another channel holds its table
+                    ExpectReachable(page, shown);
+                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, k != static_cast<size_t>(stored), shown,
+                                                         Picture(label, protocol)));
+                    NameWarnings(shown);
+                }
+                // The channel back at its protocol, which leaves the router tables to the others.
+                protocols->SetSelection(static_cast<size_t>(stored));
+                rstest::PumpEvents();
+                if (page->IsEdited()) {
+                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, true, what, std::string()));
+                }
+            }
+            NameWarnings(what);
+        }
+    }
+
+    wxUIActionSimulator sim_;
+};
+
+TEST_P(PagesOnSmallScreen, EveryPageCanBeAppliedAndLeft) {
+    if (!GetParam().maximised) {
+        // The pages built while maximised, then the window given back its own size.
+        wxTreebook* book = frame->Book();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            if (!book->GetPage(i)) continue;
+            book->SetSelection(i);
+            rstest::PumpEvents(1);
+        }
+        rstest::PumpEvents();
+        NameWarnings("the pages built maximised");
+        ASSERT_TRUE(SetMaximised(false));
+        rstest::PumpEvents();
+    }
+    ExpectOnWorkArea("at the start");
+    EveryPage();
+    ExpectOnWorkArea("at the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PagesOnSmallScreen,
+                         ::testing::Values(StateRow{"Maximised", true}, StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
