@@ -60,7 +60,7 @@ const wxSize kLeastClient(800, 600);
 // The least room of the page book beside its tree: pages scroll below their content's size.
 const wxSize kLeastPageRoom(320, 160);
 // The log area's least height, in lines of its text: a few lines of the log list stay in view.
-constexpr int kLogLeastLines = 4;
+constexpr int kLogLeastLines = 5;
 
 // The polling thread's view of the window: flags and queued commands only.
 class ProgressBox : public IProgress {

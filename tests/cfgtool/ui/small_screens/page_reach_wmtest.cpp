@@ -22,6 +22,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -62,6 +63,9 @@ struct TypedField {
 };
 const TypedField kTyped[] = {{10020, "192.168.1.10"}};
 
+// How long one pass of the pointer waits to enter a control.
+constexpr std::chrono::milliseconds kEnterWait(1000);
+
 struct StateRow {
     const char* name;
     bool maximised;
@@ -84,15 +88,13 @@ public:
         ASSERT_TRUE(frame->HasPages());
     }
 
-    ::testing::AssertionResult SetMaximised(bool maximised) {
-        const wxSize before = frame->GetSize();
-        frame->Maximize(maximised);
+    // Gives the window back its own size, as the manager's button does, and waits until the
+    // screen shows it where the toolkit has it (it may grow for the shown page meanwhile).
+    ::testing::AssertionResult Restore() {
+        frame->Maximize(false);
         return rstest::PumpUntil(
-            [&] {
-                const wxSize now = frame->GetSize();
-                return frame->IsMaximized() == maximised && (maximised ? now.x >= before.x : now.x < before.x);
-            },
-            maximised ? "the window is maximised" : "the window has its own size again");
+            [&] { return !frame->IsMaximized() && rstest::ScreenRectOf(frame) == frame->GetRect(); },
+            "the window has its own size again");
     }
 
     // The window, frame included, on the work area (the toolkit's record of it can lag behind).
@@ -190,7 +192,7 @@ public:
     }
 
     // Scrolls the page as its scroll bars do until the control lies in view.
-    void ScrollIntoView(WidgetsPage* page, wxWindow* control, const std::string& what, const std::string& picture) {
+    void ScrollIntoView(WidgetsPage* page, wxWindow* control, const std::string& what) {
         const wxPoint at = page->CalcUnscrolledPosition(page->ScreenToClient(control->GetScreenPosition()));
         const wxSize room = page->GetClientSize();
         int unitX = 1, unitY = 1;
@@ -205,30 +207,34 @@ public:
         ASSERT_TRUE(ClientOnScreen(page).Contains(rect))
             << what << ": Apply at " << Text(rect) << " is not in view in the page at " << Text(ClientOnScreen(page));
         ASSERT_TRUE(wxDisplay(0u).GetClientArea().Contains(rect)) << what << ": Apply is off the screen";
-        if (!picture.empty()) {
-            EXPECT_TRUE(rstest::SaveDesktopShot(picture));
-        }
     }
 
     // Clicks the control with the mouse where the screen shows it, once the pointer has entered it
-    // there (the server has the control where the toolkit put it).
-    void Click(wxWindow* control, const std::string& what) {
-        const wxRect rect = control->GetScreenRect();
-        const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
-        const wxPoint outside = wxDisplay(0u).GetGeometry().GetBottomRight();
-        sim_.MouseMove(outside);
-        ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == outside; }, "the pointer leaves"));
+    // there: the server may still have it where it was before the last layout, so the pointer
+    // comes again, to where the toolkit has it now, until it does. The picture is taken then.
+    void Click(wxWindow* control, const std::string& what, const std::string& picture) {
         bool entered = false;
         const auto enter = [&](wxMouseEvent& event) {
             entered = true;
             event.Skip();
         };
         control->Bind(wxEVT_ENTER_WINDOW, enter);
-        sim_.MouseMove(centre);
-        const ::testing::AssertionResult on = rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply");
+        const wxPoint outside = wxDisplay(0u).GetGeometry().GetBottomRight();
+        const auto deadline = std::chrono::steady_clock::now() + rstest::kWaitDeadline;
+        while (!entered && std::chrono::steady_clock::now() < deadline) {
+            sim_.MouseMove(outside);
+            if (!rstest::PumpUntil([&] { return wxGetMousePosition() == outside; }, "the pointer leaves")) break;
+            const wxRect rect = control->GetScreenRect();
+            sim_.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+            rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply", rstest::Scaled(kEnterWait));
+        }
         control->Unbind(wxEVT_ENTER_WINDOW, enter);
-        ASSERT_TRUE(on) << what << ": Apply at " << Text(rect) << ", the window at "
-                        << Text(rstest::ScreenRectOf(frame)) << " (" << Text(frame->GetRect()) << " to the toolkit)";
+        ASSERT_TRUE(entered) << what << ": the pointer never entered Apply at " << Text(control->GetScreenRect())
+                             << ", the window at " << Text(rstest::ScreenRectOf(frame));
+        if (!picture.empty()) {
+            rstest::PumpEvents();
+            EXPECT_TRUE(rstest::SaveDesktopShot(picture));
+        }
         sim_.MouseClick();
     }
 
@@ -259,9 +265,14 @@ public:
         if (edited) {
             ASSERT_TRUE(rstest::PumpUntil([&] { return applies[0]->IsEnabled(); }, "Apply is enabled")) << what;
         }
-        ASSERT_NO_FATAL_FAILURE(ScrollIntoView(page, applies[0], what, picture));
-        if (!edited) return;
-        ASSERT_NO_FATAL_FAILURE(Click(applies[0], what));
+        ASSERT_NO_FATAL_FAILURE(ScrollIntoView(page, applies[0], what));
+        if (!edited) {
+            if (!picture.empty()) {
+                EXPECT_TRUE(rstest::SaveDesktopShot(picture));
+            }
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(Click(applies[0], what, picture));
         ASSERT_TRUE(rstest::PumpUntil([&] { return !page->IsEdited(); }, "the click applies the edit"))
             << what << "; the log says: " << (LogLines().empty() ? wxString() : LogLines().back())
             << (prompt.shown.empty() ? wxString() : " and a box: " + prompt.shown.back().text);
@@ -348,7 +359,7 @@ TEST_P(PagesOnSmallScreen, EveryPageCanBeAppliedAndLeft) {
         }
         rstest::PumpEvents();
         NameWarnings("the pages built maximised");
-        ASSERT_TRUE(SetMaximised(false));
+        ASSERT_TRUE(Restore());
         rstest::PumpEvents();
     }
     ExpectOnWorkArea("at the start");
