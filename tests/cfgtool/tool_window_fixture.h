@@ -38,6 +38,17 @@
 
 namespace cfgwin {
 
+// Every window of a kind below a parent, in creation order; with shownOnly, only those shown
+// below shown parents.
+template <class T>
+void CollectWindows(wxWindow* parent, std::vector<T*>& out, bool shownOnly = false) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (shownOnly && !child->IsShown()) continue;
+        if (T* t = dynamic_cast<T*>(child)) out.push_back(t);
+        CollectWindows(child, out, shownOnly);
+    }
+}
+
 // Answers the new-configuration dialog with a machine type.
 class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
 public:

@@ -43,16 +43,9 @@ using cfgwin::ChooseMachine;
 
 // Every window of a kind below a parent, in creation order.
 template <class T>
-void Collect(wxWindow* parent, std::vector<T*>& out) {
-    for (wxWindow* child : parent->GetChildren()) {
-        if (T* t = dynamic_cast<T*>(child)) out.push_back(t);
-        Collect(child, out);
-    }
-}
-template <class T>
 std::vector<T*> All(wxWindow* parent) {
     std::vector<T*> out;
-    Collect(parent, out);
+    cfgwin::CollectWindows(parent, out);
     return out;
 }
 

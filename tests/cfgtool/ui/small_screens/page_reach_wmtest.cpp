@@ -29,20 +29,11 @@
 
 namespace {
 
-template <class T>
-void CollectShown(wxWindow* window, std::vector<T*>& found) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown()) continue;
-        if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
-        CollectShown(child, found);
-    }
-}
-
 // The shown controls of that kind on the page (on the protocol page the channel page shows).
 template <class T>
 std::vector<T*> Shown(wxWindow* page) {
     std::vector<T*> found;
-    CollectShown(page, found);
+    cfgwin::CollectWindows(page, found, true);
     return found;
 }
 
@@ -186,6 +177,13 @@ public:
         for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
             if (!box->IsEnabled()) continue;
             ChangeAndBack(box);
+            if (page->IsEdited()) return true;
+        }
+        for (wxTextCtrl* text : Shown<wxTextCtrl>(page)) {
+            if (!text->IsEnabled() || !text->IsEditable() || text->IsMultiLine()) continue;
+            const wxString was = text->GetValue();
+            text->SetValue(was + "1");
+            text->SetValue(was);
             if (page->IsEdited()) return true;
         }
         return false;
