@@ -59,7 +59,10 @@ wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)
 const wxSize kLeastClient(800, 600);
 // The least room of the page book beside its tree: pages scroll below their content's size.
 const wxSize kLeastPageRoom(320, 160);
-// The log area's least height, in lines of its text: a few lines of the log list stay in view.
+// The log area's own height, and its lists' least, in lines of their text: a few lines of the log
+// list stay in view when the page needs the room.
+constexpr int kLogAreaHeight = 150;
+constexpr int kLogLeastWidth = 140;
 constexpr int kLogLeastLines = 5;
 
 // The polling thread's view of the window: flags and queued commands only.
@@ -151,6 +154,9 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
     SetLogHeight(logOwnHeight_);
     logSizer_->Add(logText_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     logSizer_->Add(logList_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    // Where the page leaves room, the area is as high as it always was.
+    logOwnHeight_ = std::max(logOwnHeight_, kLogAreaHeight - (logSizer_->CalcMin().y - logOwnHeight_));
+    SetLogHeight(logOwnHeight_);
     mainSizer_->Add(logSizer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     buttonSizer_ = new wxBoxSizer(wxHORIZONTAL);
     buttonSizer_->Add(new wxButton(panel_, kToolClearText, "Clear &Txt"));
@@ -389,8 +395,10 @@ int LogAreaHeight(int room, int pageNeeds, int own, int least) {
 }
 
 void WidgetsFrame::SetLogHeight(int height) {
-    logText_->SetMinSize(wxSize(-1, height));
-    logList_->SetMinSize(wxSize(-1, height));
+    // A least width of their own too: their best width is their longest line's, which made the
+    // window's least width the screen's once a long line came in.
+    logText_->SetMinSize(wxSize(kLogLeastWidth, height));
+    logList_->SetMinSize(wxSize(kLogLeastWidth, height));
 }
 
 void WidgetsFrame::FitLogHeight() {
@@ -398,7 +406,7 @@ void WidgetsFrame::FitLogHeight() {
     const int now = logList_->GetMinSize().y;
     const int room = book_->GetSize().y + logList_->GetSize().y;
     WidgetsPage* page = GetCurrentPage();
-    const int pageNeeds = page ? page->ContentSize().y + book_->GetSize().y - page->GetSize().y : 0;
+    const int pageNeeds = page ? page->ContentSize().y + book_->GetSize().y - page->GetClientSize().y : 0;
     const int height = LogAreaHeight(room, pageNeeds, logOwnHeight_, logLeastHeight_);
     if (height == now) return;
     SetLogHeight(height);
@@ -411,7 +419,7 @@ void WidgetsFrame::GrowForPage() {
     WidgetsPage* page = GetCurrentPage();
     if (!page || IsBeingDeleted() || IsMaximized() || IsIconized() || IsFullScreen()) return;
     const wxSize content = page->ContentSize();
-    const wxSize has = page->GetSize();
+    const wxSize has = page->GetClientSize();
     const int logShort = mainSizer_->IsShown(logSizer_) ? logOwnHeight_ - logList_->GetSize().y : 0;
     const wxSize more(std::max(0, content.x - has.x), std::max(0, content.y - has.y + logShort));
     if (more.x == 0 && more.y == 0) return;
@@ -530,6 +538,10 @@ void WidgetsFrame::FitMinimumToContent() {
                              kLeastPageRoom.y));
     wxSize least = mainSizer_->CalcMin();
     if (mainSizer_->IsShown(logSizer_)) least.y -= logList_->GetMinSize().y - logLeastHeight_;
+    // The log area's box asks, through the toolkit, for the width it has now: measured so, the
+    // window could never be made narrower than the screen it was maximised on. The book and the
+    // least size measure the width.
+    least.x = book_->GetMinSize().x + 2 * 10;  // and the book's borders
     least.IncTo(kLeastClient);
     // Never more than the screen holds.
     least.DecTo(WorkAreaOf(*this).GetSize() - (GetSize() - GetClientSize()));

@@ -120,16 +120,6 @@ void myRouterChoice::FitEntry() {
     const int want = GetTextExtent(GetString(1)).x + 60;
     if (GetMinSize().x >= want) return;
     SetMinSize(wxSize(want, GetMinSize().y));
-    // The protocol book and the page measure their content again (their sizes are kept until
-    // told), and the scrolled page lays it out at that size: laid out at the size it had, the
-    // protocol page gave its other controls less than their minimum.
-    InvalidateBestSize();
-    for (wxWindow* w = GetParent(); w; w = w->GetParent())
-        if (auto* page = dynamic_cast<wxScrolledWindow*>(w)) {
-            page->FitInside();
-            page->Layout();
-            return;
-        }
     for (wxWindow* w = GetParent(); w; w = w->GetParent())
         if (w->GetSizer()) {
             w->Layout();

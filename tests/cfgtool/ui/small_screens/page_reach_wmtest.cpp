@@ -370,3 +370,38 @@ INSTANTIATE_TEST_SUITE_P(States, PagesOnSmallScreen,
                          [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The window given back its own size and moved by the user into the screen's corner, then shown
+// a page that needs more room than it has: it grows, and stays wholly on the work area.
+class WindowInTheCorner : public PagesOnSmallScreen {};
+
+TEST_P(WindowInTheCorner, GrowsForAPageWithinTheWorkArea) {
+    ASSERT_TRUE(Restore());
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect before = rstest::ScreenRectOf(frame);
+    ASSERT_TRUE(rstest::MoveByWindowManager(
+        frame, wxPoint(area.GetRight() + 1 - before.width, area.GetBottom() + 1 - before.height)));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                                  "the toolkit has the window where the manager put it"));
+    WidgetsPage* page = ShowPage("COM1");
+    ASSERT_NE(page, nullptr);
+    wxRect grown;
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            grown = rstest::ScreenRectOf(frame);
+            return grown.width > before.width || grown.height > before.height;
+        },
+        "the window grows for the page"))
+        << "the page has " << Text(ClientOnScreen(page)) << " for its content of " << page->ContentSize().x << "x"
+        << page->ContentSize().y;
+    ExpectOnWorkArea("grown for COM1 in the screen's corner");
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("small_screen_grown_in_corner_") +
+                                        std::to_string(area.width) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, WindowInTheCorner, ::testing::Values(StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
