@@ -52,6 +52,8 @@ public:
 class ToolCloseUnderManager : public cfgwin::ChineseToolWindowUnderManager {
 protected:
     void TearDown() override {
+        // A close that went through took the window with it: nothing may touch it again.
+        if (!held_) frame = nullptr;
         // A menu left open by a failed step holds the keyboard: it goes first.
         for (int i = 0; i < 3 && menus_.opened > menus_.closed; ++i) {
             keys_.Char(WXK_ESCAPE);
@@ -75,9 +77,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Whether the main window is still there once what the close left pending has run (a window
+    // closed for good goes at idle time). When it is gone, the test fails here instead of reading
+    // it, and so do neither the test's later checks nor the teardown.
+    ::testing::AssertionResult StillOpen() {
+        rstest::PumpEvents();
+        if (held_ && !held_->IsBeingDeleted()) return ::testing::AssertionSuccess();
+        if (!held_) frame = nullptr;
+        return ::testing::AssertionFailure() << "the close was not refused: the main window is gone";
+    }
+
     // The window in front with a new configuration.
     void OpenWithConfiguration() {
         OpenWindow(true);
+        held_ = frame;
         ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
         NewConfiguration("Tavik52");
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
@@ -105,6 +118,7 @@ protected:
     rstest::TempDir dir_;
     wxUIActionSimulator keys_;
     MenuWatch menus_;
+    wxWeakRef<WidgetsFrame> held_;  // the window that a refused close leaves
 };
 
 class DownloadRefusesClose : public ToolCloseUnderManager, public ::testing::WithParamInterface<CloseWay> {};
@@ -127,7 +141,8 @@ TEST_P(DownloadRefusesClose, WithABoxAndEverythingStays) {
                                                 "_wm_zh.png"));
         });
     ASSERT_TRUE(Press(GetParam()));
-    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered(); }, "the refusal is answered"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered() || !held_; }, "the refusal is answered"));
+    ASSERT_TRUE(StillOpen());
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front again"));
     EXPECT_EQ(shown, refusal);
     EXPECT_TRUE(frame->IsShown());
@@ -155,7 +170,9 @@ TEST_P(UnappliedPageRefusesClose, AsAPageChangeDoes) {
     const size_t asked = prompt.shown.size();
 
     ASSERT_TRUE(Press(GetParam()));
-    ASSERT_TRUE(rstest::PumpUntil([&] { return frame->LogList()->GetCount() > lines; }, "the log list says why"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !held_ || frame->LogList()->GetCount() > lines; },
+                                  "the log list says why"));
+    ASSERT_TRUE(StillOpen());
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window stays in front"));
     EXPECT_TRUE(LogLines().back().EndsWith(wxString::FromUTF8("当前页面尚未应用！")));
     EXPECT_EQ(prompt.shown.size(), asked) << "asked about saving what the image does not hold";
