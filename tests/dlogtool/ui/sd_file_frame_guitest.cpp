@@ -758,6 +758,11 @@ TEST_F(DataLogWindows, UserManualReportsAnOpenerThatFindsNoViewer) {
                           << "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\nexit 3\n";
     ASSERT_EQ(0, chmod(opener.c_str(), 0755));
     ScopedOpener scopedOpener(nullptr, W(opener));
+    // A test that stops early still lets its opener end at once.
+    struct ReleaseAtEnd {
+        std::string path;
+        ~ReleaseAtEnd() { std::ofstream(path) << "go"; }
+    } releaseAtEnd{release};
     rstest::ScopedChineseCatalog zh;
     ASSERT_TRUE(zh.Loaded());
     viewer_->Close(true);
