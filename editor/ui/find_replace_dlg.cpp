@@ -12,13 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 
 #include "base/text.h"
 #include "editor/ui/ladder_tabs.h"
 #include "ladderview/elem_draw_util.h"
+#include "ladderview/ui/block_tabs.h"
 #include "ladderview/ui/dc_painter.h"
 #include "ladderview/ui/view_host.h"
 #include "model/element.h"
@@ -146,6 +146,20 @@ bool CLadderFindTable::GoToResult(int row) {
     return true;
 }
 
+bool CLadderFindTable::ShowResult(int row) {
+    FindReplaceModel& m = dialog_->Model();
+    CLadderDoc* doc = Document();
+    if (!m.IsValid(row, doc)) return false;
+    const CCrossRefObj* r = m.GetResult(row);
+    if (GetLadderViewBlock() != r->blockInfo) return GoToResult(row);
+    // The ladder view shows the block already: selecting its page again would give the keyboard
+    // focus to the tab strip, in the main window even while a popup over it has the keys.
+    ActivateWorkWindow("ld");
+    if (!m.IsValid(row, doc)) return false;
+    r->blockInfo->GoToElement(r->element);
+    return true;
+}
+
 // ---- grid -----------------------------------------------------------------------------------
 
 namespace {
@@ -251,18 +265,21 @@ bool CLadderFindGrid::GoToRow(int row) {
     if (table == nullptr) return false;
     if (IsCellEditControlEnabled()) DisableCellEditControl();
     const bool userHere = InActiveWindow(this);
-    // A search the program starts (after an edit) leaves the keys where the user has them.
-    const wxWeakRef<wxWindow> keys(userHere ? nullptr : wxWindow::FindFocus());
     const bool found = table->GetValueAsBool(row, 0);
     if (found && userHere) {
         // Showing the cell focuses the ladder window, which has the window manager activate the
         // main window after this returns; asking for the find window after it gives it the keys back.
         wxGetTopLevelParent(this)->Raise();
         SetFocus();
-    } else if (keys && wxWindow::FindFocus() != keys.get() && InActiveWindow(keys.get())) {
-        keys->SetFocus();
     }
     return found;
+}
+
+bool CLadderFindGrid::ShowRow(int row) {
+    auto* table = dynamic_cast<CLadderFindTable*>(GetTable());
+    if (table == nullptr) return false;
+    if (IsCellEditControlEnabled()) DisableCellEditControl();
+    return table->ShowResult(row);
 }
 
 void CLadderFindGrid::SelectAndGo(int row) {
@@ -488,7 +505,7 @@ void CladderFindReplaceDialog::ShowPage(int page) {
 
 void CladderFindReplaceDialog::RefreshSearch() {
     if (model_.IsEditing()) return;
-    Search();
+    RunSearch(false);
 }
 
 void CladderFindReplaceDialog::AddFindHistory(const wxString& text) {
@@ -508,7 +525,9 @@ void CladderFindReplaceDialog::ClearResults() {
     GiveGridTable();
 }
 
-void CladderFindReplaceDialog::Search() {
+void CladderFindReplaceDialog::Search() { RunSearch(true); }
+
+void CladderFindReplaceDialog::RunSearch(bool byUser) {
     wxString text = findText_;
     text.Trim(true).Trim(false);
     if (text.empty()) return;
@@ -525,7 +544,12 @@ void CladderFindReplaceDialog::Search() {
     if (model_.GetCount() > 0) {
         grid_->SetGridCursor(0, 0);
         grid_->SelectRow(0);
-        grid_->GoToRow(0);
+        // A search the program runs after an edit leaves the keyboard focus alone: it goes where
+        // it would without this window (back to the ladder when the element popup closes).
+        if (byUser)
+            grid_->GoToRow(0);
+        else
+            grid_->ShowRow(0);
     }
     SetStatus(FindReplaceModel::FoundText(model_.GetCount()));
 }
