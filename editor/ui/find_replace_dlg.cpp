@@ -18,7 +18,6 @@
 #include "base/text.h"
 #include "editor/ui/ladder_tabs.h"
 #include "ladderview/elem_draw_util.h"
-#include "ladderview/ui/block_tabs.h"
 #include "ladderview/ui/dc_painter.h"
 #include "ladderview/ui/view_host.h"
 #include "model/element.h"
@@ -150,12 +149,10 @@ bool CLadderFindTable::ShowResult(int row) {
     FindReplaceModel& m = dialog_->Model();
     CLadderDoc* doc = Document();
     if (!m.IsValid(row, doc)) return false;
+    // No page is brought to the front: the toolkit's notebooks give the keyboard focus to a page
+    // they select, or to their tab strip when it is shown already, even while a popup over the
+    // main window has the keys. The use becomes the current element of its block's page.
     const CCrossRefObj* r = m.GetResult(row);
-    if (GetLadderViewBlock() != r->blockInfo) return GoToResult(row);
-    // The ladder view shows the block already: selecting its page again would give the keyboard
-    // focus to the tab strip, in the main window even while a popup over it has the keys.
-    ActivateWorkWindow("ld");
-    if (!m.IsValid(row, doc)) return false;
     r->blockInfo->GoToElement(r->element);
     return true;
 }

@@ -38,8 +38,8 @@ public:
     // Opens the result's block in the ladder view and makes its element current; false when the
     // result no longer exists in the project.
     bool GoToResult(int row);
-    // The same for a search the program runs: when the ladder view shows the block already, only
-    // its element changes and the keyboard focus stays where it is.
+    // The same for a search the program runs, without bringing any page to the front: the block's
+    // page, shown or not, makes the element current, and the keyboard focus stays where it is.
     bool ShowResult(int row);
 
 private:

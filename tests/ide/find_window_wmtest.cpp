@@ -2,7 +2,7 @@
 // (Enter in the find box, or "下一个") shows the found cell selected in the ladder window and
 // leaves the keys with the find window, so that Enter goes on to the next use and Escape closes it;
 // the search it runs again after an edit in the ladder window leaves the keys there, also when the
-// edit is made in the element properties popup.
+// edit is made in the element properties popup, and turns the ladder window to no other block.
 #include "tests/ide/main_frame_under_wm.h"
 
 #include "editor/ui/find_replace_dlg.h"
@@ -211,6 +211,33 @@ TEST_P(FindWindowKeys, AnElementPlacedThroughThePopupLeavesTheLadderTheKeys) {
     }
     EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
     EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_popup_") + GetParam().name + ".png"));
+}
+
+// The user goes on in a subroutine shown in the ladder window and deletes a use there: the find
+// window searches again, and its first use, in the main block, becomes that block's current element
+// without the ladder window turning to it; the keys stay in the subroutine.
+TEST_P(FindWindowKeys, AnEditInAnotherBlockLeavesItInFront) {
+    CladderInfo* sbr = frame_->GetDocument()->GetLadderManager()->Subroutines()[0].get();
+    CElement* use = Contact(sbr->GetLadder()->GetRung(0)->GetElementAt(0, 0), "I0.0");
+    ASSERT_NO_FATAL_FAILURE(Search());
+    ASSERT_EQ(find_->GetGrid()->GetNumberRows(), 4);
+    CLadderTabFrame* tab = Ladder()->ShowBlock(sbr, true);
+    ASSERT_NE(tab, nullptr);
+    CLadderCanvas* canvas = tab->GetEditorCanvas();
+    frame_->Raise();
+    canvas->SetFocus();
+    sbr->GoToElement(use);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ActiveTopLevel() == frame_; }, "the main window is active"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == canvas; }, "the subroutine has the keys"));
+    block_->GoToElement(uses_[2]);
+    ASSERT_TRUE(rstest::PressKey(WXK_DELETE));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return find_->GetGrid()->GetNumberRows() == 3; }, "the search runs again"));
+    EXPECT_EQ(block_->GetCurrentElement(), uses_[0]);
+    rstest::PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(Ladder()->GetCurrentTab(), tab);
+    EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_edit_elsewhere_") + GetParam().name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, FindWindowKeys, ::testing::ValuesIn(kSearches), rstest::RowName());
