@@ -48,8 +48,8 @@ public:
     virtual void Stop();
     // From any thread, without the link lock and without waiting: the request under way fails at
     // once and the link goes down as a lost connection does; the worker ends by itself and the
-    // next Stop or Open joins it. An open under way fails (9). With no worker running it changes
-    // nothing, for this link or one opened after it.
+    // next Stop or Open joins it. An open whose worker has started fails (9); with no worker
+    // running there is nothing to stop, and nothing changes, for this link or one opened later.
     void Abort();
 
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
