@@ -226,8 +226,9 @@ TEST_P(FrozenDeviceClose, EndsTheWindowAtOnceWithThePollingOn) {
     ASSERT_TRUE(Press(GetParam()));
     ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window is destroyed"));
     frame = nullptr;
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, rstest::Scaled(kCloseBound)) << "the close waited on the frozen device";
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, rstest::Scaled(kCloseBound).count()) << "the close waited on the frozen device";
     EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived its window";
     EXPECT_EQ(sim.CountRequests(69), 1u) << "the poll was sent again after the close";
 }
