@@ -25,7 +25,7 @@ void SetCommLink(CRS232* link);
 class CToolLinkLock {
 public:
     enum Cut { kCutSilentPoll, kCutAny };
-    // A device that answers does so well within it: a run status takes some 30 ms at 9600 baud.
+    // A device that answers does so well within it: a run status takes under 100 ms at 4800 baud.
     static constexpr int kSilentPollMs = 300;
 
     explicit CToolLinkLock(CRS232& link, Cut cut = kCutSilentPoll);
