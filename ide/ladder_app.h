@@ -37,7 +37,7 @@ wxString CreateConfigFolders(const wxString& appName);
 // welcome page.
 void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args);
 
-// The splash screen: it releases the main window (enables, raises and shows it) as it goes.
+// The splash screen: it releases the main window (enables, raises and shows it) as it closes.
 // It stays a window of its own: GTK does not take a top-level window as the child of another.
 class MySplashScreen : public wxSplashScreen {
 public:
@@ -47,6 +47,9 @@ public:
     void SetFrameToRelease(wxFrame* frame) { frame_ = frame; }
 
 private:
+    // Once, when the splash closes (it hides then, but is deleted only when the program is next idle).
+    void ReleaseFrame();
+
     wxWeakRef<wxFrame> frame_;  // cleared if the main window goes first
 };
 
