@@ -66,9 +66,19 @@ MySplashScreen::MySplashScreen(const wxBitmap& bitmap, long splashStyle, int mil
     // The main window takes keys from the moment the user sees it, not from the deletion, which
     // a busy program puts off for seconds.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        closed_ = true;
         ReleaseFrame();
         event.Skip();
     });
+}
+
+void MySplashScreen::SetFrameToRelease(wxFrame* frame) {
+    if (closed_) {
+        if (frame)
+            frame->Enable();
+        return;
+    }
+    frame_ = frame;
 }
 
 MySplashScreen::~MySplashScreen() { ReleaseFrame(); }

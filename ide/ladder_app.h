@@ -44,13 +44,16 @@ public:
     MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds, wxWindow* parent,
                    wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
     ~MySplashScreen() override;
-    void SetFrameToRelease(wxFrame* frame) { frame_ = frame; }
+    // The splash releases the frame as it closes; one given after that is enabled at once (the
+    // caller shows it).
+    void SetFrameToRelease(wxFrame* frame);
 
 private:
     // Once, when the splash closes (it hides then, but is deleted only when the program is next idle).
     void ReleaseFrame();
 
     wxWeakRef<wxFrame> frame_;  // cleared if the main window goes first
+    bool closed_ = false;
 };
 
 class CLadderApp : public wxApp {

@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -23,9 +24,16 @@ struct SplashEndRow {
 };
 void PrintTo(const SplashEndRow& row, std::ostream* out) { *out << row.name; }
 
-// Closes what a test opened, also when a wait failed.
-class SplashRelease : public ::testing::TestWithParam<SplashEndRow> {
+// A main window and its picture, closed at the end also when a wait failed.
+class SplashScreenRelease : public ::testing::Test {
 protected:
+    void MakeWindows(long timeout) {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(600, 400));
+        frame_->Show();
+        splash_ = new MySplashScreen(GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | timeout, 300, nullptr, wxID_ANY,
+                                     wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+    }
     void TearDown() override {
         if (splash_)
             splash_->Destroy();
@@ -40,14 +48,12 @@ protected:
     bool enabledAtHide_ = false;
 };
 
+class SplashRelease : public SplashScreenRelease, public ::testing::WithParamInterface<SplashEndRow> {};
+
 TEST_P(SplashRelease, MainWindowTakesKeysOnceThePictureHides) {
     const SplashEnd end = GetParam().end;
-    frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(600, 400));
-    frame_->Show();
+    MakeWindows(end == SplashEnd::kTimeout ? wxSPLASH_TIMEOUT : wxSPLASH_NO_TIMEOUT);
     frame_->Disable();
-    const long timeout = end == SplashEnd::kTimeout ? wxSPLASH_TIMEOUT : wxSPLASH_NO_TIMEOUT;
-    splash_ = new MySplashScreen(GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | timeout, 300, nullptr, wxID_ANY,
-                                 wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
     splash_->SetFrameToRelease(frame_);
     splash_->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
@@ -71,6 +77,18 @@ TEST_P(SplashRelease, MainWindowTakesKeysOnceThePictureHides) {
     ASSERT_TRUE(rstest::PumpUntil([&] { return !splash_; }, "the picture is deleted"));
     EXPECT_EQ(hides_, 1);
     EXPECT_TRUE(frame_->IsEnabled());
+}
+
+// Start-up may come to hand the picture its main window only after the picture has closed: the
+// window is not held until the picture is deleted.
+TEST_F(SplashScreenRelease, MainWindowGivenAfterThePictureClosedTakesKeysAtOnce) {
+    MakeWindows(wxSPLASH_NO_TIMEOUT);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return splash_ && splash_->IsShownOnScreen(); }, "the picture shows"));
+    splash_->Close(true);
+    ASSERT_TRUE(splash_) << "deleted only when the program is next idle";
+    frame_->Disable();
+    splash_->SetFrameToRelease(frame_);
+    EXPECT_TRUE(frame_->IsEnabled()) << "the main window ignores keys until the picture is deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, SplashRelease,
