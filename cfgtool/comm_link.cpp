@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "base/clock.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 
 namespace {
@@ -12,8 +13,56 @@ std::atomic<CRS232*> g_link{nullptr};
 std::atomic<bool> g_online{false};
 std::atomic<const void*> g_scanThread{nullptr};
 std::atomic<bool> g_scanStop{false};
+std::atomic<int> g_linkWanted{0};
+std::mutex g_pollingMutex;
+CPlcMsgScanThread* g_polling = nullptr;  // under g_pollingMutex
+
+constexpr int kLockStepMs = 2;
+constexpr int kCutStepMs = 5;
+constexpr int kCutBoundMs = 5000;
+
+// True while the polling thread has a poll under way; cut short once it has waited graceMs.
+bool CutPollShort(int graceMs) {
+    std::lock_guard<std::mutex> lock(g_pollingMutex);
+    return g_polling && g_polling->CutPollShort(graceMs);
+}
 
 }  // namespace
+
+CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), std::defer_lock) {
+    // Counted before the poll is looked at: a poll begun from now on is not sent, one begun before
+    // is found under way.
+    ++g_linkWanted;
+    while (!lock_.try_lock()) {
+        if (!CutPollShort(cut == kCutAny ? 0 : kSilentPollMs)) {
+            if (cut == kCutSilentPoll) {
+                lock_.lock();
+                break;
+            }
+            link.Abort();
+        }
+        Clock().SleepMs(kLockStepMs);
+    }
+    --g_linkWanted;
+}
+
+bool IsLinkWanted() { return g_linkWanted.load() > 0; }
+
+void SetPollingThread(CPlcMsgScanThread* thread) {
+    std::lock_guard<std::mutex> lock(g_pollingMutex);
+    g_polling = thread;
+}
+
+void CutShortWhile(const std::function<bool()>& running, const std::function<void()>& cut) {
+    for (int i = 0; i < kCutBoundMs / kCutStepMs && running(); ++i) {
+        if (cut) {
+            cut();
+        } else if (CRS232* link = GetCommLink()) {
+            link->Abort();
+        }
+        Clock().SleepMs(kCutStepMs);
+    }
+}
 
 CRS232* GetCommLink() { return g_link.load(); }
 void SetCommLink(CRS232* link) { g_link.store(link); }
@@ -23,7 +72,7 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, 
     reply->length = 0;
     CRS232* link = GetCommLink();
     if (!link) return false;
-    CLinkLock lock(*link);
+    CToolLinkLock lock(*link);
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;

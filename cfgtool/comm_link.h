@@ -1,9 +1,13 @@
 // The transfer layer's link: the application's one link object, the online flag the link
-// commands keep, and the stop handshake with the link-state polling thread.
+// commands keep, the lock the tool's requests take beside the link-state polling thread, and the
+// stop of that thread and of the other workers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
+class CPlcMsgScanThread;
 class CRS232;
 struct ModbusReply;
 struct ModbusRequest;
@@ -11,6 +15,37 @@ struct ModbusRequest;
 // The link object of the program, or null before the main window set it.
 CRS232* GetCommLink();
 void SetCommLink(CRS232* link);
+
+// The link lock as the tool's commands and workers take it (the polling thread takes its own): none
+// of them waits out the polling thread's poll to a silent device. While one wants the lock no poll
+// is sent, and a poll under way still unanswered after kSilentPollMs is cut short (the link goes
+// down as when the device is lost; the next request connects again); any other holder is waited
+// for as ever. kCutAny (going offline, the power-on reset) cuts short whatever request holds the
+// link, at once.
+class CToolLinkLock {
+public:
+    enum Cut { kCutSilentPoll, kCutAny };
+    // A device that answers does so well within it: a run status takes under 100 ms at 4800 baud.
+    static constexpr int kSilentPollMs = 300;
+
+    explicit CToolLinkLock(CRS232& link, Cut cut = kCutSilentPoll);
+    CToolLinkLock(const CToolLinkLock&) = delete;
+    CToolLinkLock& operator=(const CToolLinkLock&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> lock_;
+};
+
+// True while a thread waits in CToolLinkLock (the polling thread then sends nothing).
+bool IsLinkWanted();
+// The polling thread whose polls the tool's requests cut short; null for none. Cleared before the
+// thread object goes.
+void SetPollingThread(CPlcMsgScanThread* thread);
+
+// The stop of a worker that uses the link, once its own stop flag is up: cut() (the link's Abort
+// when empty) cuts short its request in flight, again every 5 ms while running() holds (at most
+// 5 s), so that a request it had begun just before it saw the flag is cut short too.
+void CutShortWhile(const std::function<bool()>& running, const std::function<void()>& cut = {});
 
 // One device request of the transfer layer: takes the link lock, connects, fills in the
 // controller address and sends with retries; on success reply holds a copy of the reply, taken

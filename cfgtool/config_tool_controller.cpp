@@ -200,6 +200,8 @@ void ConfigToolController::Stop() { SwitchRunMode(0, "Place controller to Stop M
 
 void ConfigToolController::PowerOnReset() {
     if (!UserPrompt().AskOkCancel(Tr("Reset controller!"), Tr("Reset controller"))) return;
+    // The reset request waits out its time-out on a device that restarts at once.
+    CBusyScope busy(&view_);
     // Offline after this command returns, as the polling thread would take it.
     if (ResetDevice()) view_.PostCommand(6096, 0);
 }
@@ -227,7 +229,7 @@ void ConfigToolController::FirmwareDownload() {
         return;
     }
     if (!link_) return;
-    CLinkLock lock(*link_);
+    CToolLinkLock lock(*link_);
     if (!link_->Connect()) return;
     if (StartIapDownload(image))
         wxLogMessage(Tr("Creat iap download thread %s %s!"), path, "ok");
@@ -253,7 +255,7 @@ void ConfigToolController::Online() {
     if (!link_) return;
     CBusyScope busy(&view_);
     {
-        CLinkLock lock(*link_);
+        CToolLinkLock lock(*link_);
         if (!link_->Connect()) return;  // the link reports why
         ModbusRequest request;
         if (link_->BuildDeviceRequest(request, kReqRunStatus)) link_->SendRequest(request, 0);
@@ -265,7 +267,9 @@ void ConfigToolController::GoOffline() {
     cfgtool::GetVirtualPlc().SetOffline();
     SetLinkOnline(false);
     if (link_) {
-        CLinkLock lock(*link_);
+        // The link ends anyway: a request of another thread under way is cut short, not waited out
+        // on a silent device.
+        CToolLinkLock lock(*link_, CToolLinkLock::kCutAny);
         link_->Stop();
     }
     view_.SetStatusState(Tr("offline"));

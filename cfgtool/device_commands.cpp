@@ -39,7 +39,7 @@ VersionJson& Version() {
 bool SwitchDeviceRunMode(int mode) {
     CRS232* link = GetCommLink();
     if (!link) return false;
-    CLinkLock lock(*link);
+    CToolLinkLock lock(*link);
     if (!link->Connect()) return false;
     ModbusRequest request;
     if (mode != 0 && mode != 1) {
@@ -75,13 +75,11 @@ bool SwitchDeviceRunMode(int mode) {
 bool ResetDevice() {
     CRS232* link = GetCommLink();
     if (!link) return false;
-    {
-        CLinkLock lock(*link);
-        link->Connect();
-    }
+    // The device restarts: whatever another thread has under way is cut short, not waited out.
+    // Held throughout, so that nothing comes between the switch to STOP and the reset.
+    CToolLinkLock lock(*link, CToolLinkLock::kCutAny);
+    link->Connect();
     if (!SwitchDeviceRunMode(0)) return false;
-    // The request takes the link's settings, which another thread's connect may be writing.
-    CLinkLock lock(*link);
     ModbusRequest request;
     if (!link->BuildDeviceRequest(request, kReqPowerOnReset)) return false;
     link->SendRequest(request, 0);

@@ -24,9 +24,6 @@ constexpr int kIapReplyLength = 6;
 constexpr int kPollMs = 100;
 constexpr int kEraseLimitMs = 5000;
 constexpr int kBlockLimitMs = 2000;
-// StopIapDownload's repeated abort of the link: its step and its bound.
-constexpr int kStopStepMs = 5;
-constexpr int kStopAbortMs = 5000;
 
 std::function<void(int)> g_sleep;
 std::atomic<bool> g_running{false};
@@ -233,13 +230,8 @@ void StopIapDownload() {
     std::lock_guard<std::mutex> lock(g_threadMutex);
     if (!g_thread) return;
     g_stop.store(true);
-    // The request under way is cut short rather than waited out on a silent device. The abort is
-    // repeated until the thread has ended: one that had opened the link again just before the stop
-    // is cut short too. Bounded, then the join waits whatever is left.
-    for (int i = 0; i < kStopAbortMs / kStopStepMs && g_running.load(); ++i) {
-        if (CRS232* link = GetCommLink()) link->Abort();
-        Clock().SleepMs(kStopStepMs);
-    }
+    // The request under way is cut short rather than waited out on a silent device.
+    CutShortWhile([] { return g_running.load(); });
     g_thread.reset();
     g_stop.store(false);
 }

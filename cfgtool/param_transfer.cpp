@@ -199,7 +199,7 @@ int CheckParamResponse(const ModbusRequest& request, const uint8_t* reply, size_
 bool TransferDeviceParams(ParamRequestList& list) {
     CRS232* link = GetCommLink();
     if (!link) return false;
-    CLinkLock lock(*link);
+    CToolLinkLock lock(*link);
     if (!link->Connect()) return false;
     const int settingsTimeout = link->linkSettings.responseTimeout;
     if (settingsTimeout < kTransferTimeoutMs) link->SetResponseTimeout(kTransferTimeoutMs);
@@ -289,7 +289,7 @@ wxString GetDeviceTypeName() { return ReadDeviceTypeName() ? wxString() : Device
 bool ExecuteParamRequest(ModbusRequest& request, uint8_t* destination, bool copy) {
     CRS232* link = GetCommLink();
     if (!link) return false;
-    CLinkLock lock(*link);
+    CToolLinkLock lock(*link);
     request.address = link->linkSettings.address;
     // The payload size the dictionary announced, taken before the engine rewrites the length.
     const size_t expected = request.expectedLength > 6 ? static_cast<size_t>(request.expectedLength - 6) : 0;

@@ -75,14 +75,23 @@ void AddFormatNames(const wxString& folder, std::vector<wxString>* names) {
 
 }  // namespace
 
+// The running program's folders do not change, so each path is made once; a program folder or
+// settings home pointed elsewhere (as tests and benchmarks do) is followed, not kept.
 const wxString& CDlogExportFormats::GetExportFormatFolder() {
-    if (programFolder_.empty()) programFolder_ = JoinPath(GetProgramFolder(), kDlogFormatFolderName);
+    const wxString base = GetProgramFolder();
+    if (programFolder_.empty() || base != programBase_) {
+        programBase_ = base;
+        programFolder_ = JoinPath(base, kDlogFormatFolderName);
+    }
     return programFolder_;
 }
 
 const wxString& CDlogExportFormats::GetUserExportFormatFolder() {
-    if (userFolder_.empty())
-        userFolder_ = JoinPath(GetSettingsFolder(kToolAppName), kDlogFormatFolderName);
+    const wxString base = GetSettingsFolder(kToolAppName);
+    if (userFolder_.empty() || base != userBase_) {
+        userBase_ = base;
+        userFolder_ = JoinPath(base, kDlogFormatFolderName);
+    }
     return userFolder_;
 }
 

@@ -35,7 +35,7 @@ constexpr int kDlogFormatMenuMax = 101;     // "None" and up to 100 format files
 
 class CDlogExportFormats {
 public:
-    // The folders are fixed for the object's life once first asked for.
+    // The folders of the program folder and the settings folder as they are now.
     const wxString& GetExportFormatFolder();
     const wxString& GetUserExportFormatFolder();
 
@@ -82,7 +82,9 @@ private:
     // One compiled script or none per column; a script that does not compile is dropped.
     void CompileColumnScripts();
 
+    wxString programBase_;  // what programFolder_ was made from
     wxString programFolder_;
+    wxString userBase_;  // likewise userFolder_
     wxString userFolder_;
     wxString current_;
     std::vector<DlogColumnFormat> columns_;

@@ -55,7 +55,7 @@ public:
     int SymbolChoice() const { return showSymbol_ ? 1 : 0; }
     bool ShowSymbol() const { return showSymbol_; }
     int Width(int kind) const { return widths_[kind]; }
-    // Widths to their lower bounds and symbols shown; the list, spin and combo keep what they show.
+    // Widths to their lower bounds and symbols shown; the selected kind stays.
     void ResetAll();
     void Apply(CElemDrawUtil* kit) const;
 

@@ -62,14 +62,34 @@ wxString CreateConfigFolders(const wxString& appName) {
 MySplashScreen::MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds,
                                wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long style)
-    : wxSplashScreen(bitmap, splashStyle, milliseconds, parent, id, pos, size, style) {}
+    : wxSplashScreen(bitmap, splashStyle, milliseconds, parent, id, pos, size, style) {
+    // The main window takes keys from the moment the user sees it, not from the deletion, which
+    // a busy program puts off for seconds.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        closed_ = true;
+        ReleaseFrame();
+        event.Skip();
+    });
+}
 
-MySplashScreen::~MySplashScreen() {
+void MySplashScreen::SetFrameToRelease(wxFrame* frame) {
+    if (closed_) {
+        if (frame)
+            frame->Enable();
+        return;
+    }
+    frame_ = frame;
+}
+
+MySplashScreen::~MySplashScreen() { ReleaseFrame(); }
+
+void MySplashScreen::ReleaseFrame() {
     if (frame_ && !frame_->IsBeingDeleted()) {
         frame_->Enable();
         frame_->Raise();
         frame_->Show();
     }
+    frame_ = nullptr;
 }
 
 CLadderApp::CLadderApp() {

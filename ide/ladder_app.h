@@ -37,17 +37,23 @@ wxString CreateConfigFolders(const wxString& appName);
 // welcome page.
 void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args);
 
-// The splash screen: it releases the main window (enables, raises and shows it) as it goes.
+// The splash screen: it releases the main window (enables, raises and shows it) as it closes.
 // It stays a window of its own: GTK does not take a top-level window as the child of another.
 class MySplashScreen : public wxSplashScreen {
 public:
     MySplashScreen(const wxBitmap& bitmap, long splashStyle, int milliseconds, wxWindow* parent,
                    wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
     ~MySplashScreen() override;
-    void SetFrameToRelease(wxFrame* frame) { frame_ = frame; }
+    // The splash releases the frame as it closes; one given after that is enabled at once (the
+    // caller shows it).
+    void SetFrameToRelease(wxFrame* frame);
 
 private:
+    // Once, when the splash closes (it hides then, but is deleted only when the program is next idle).
+    void ReleaseFrame();
+
     wxWeakRef<wxFrame> frame_;  // cleared if the main window goes first
+    bool closed_ = false;
 };
 
 class CLadderApp : public wxApp {

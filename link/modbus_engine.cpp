@@ -43,6 +43,7 @@ int CModBus::Open(const LinkSettings& settings) {
     }
     if (rc != kLinkOk) return rc;
     CModBusBase* t = Active();
+    OnOpenStep(kOpenTransportReady);
     if (!StartWorker()) {
         Disable();
         Close();
@@ -53,15 +54,21 @@ int CModBus::Open(const LinkSettings& settings) {
     }
     // The worker clears busy when it handles Ready; it must come up within a bound.
     t->PostEvent(kEvReady);
+    OnOpenStep(kOpenWorkerStarted);
     const int rounds = kReadyWaitMs / 10;
-    for (int i = 0; i < rounds && t->IsBusy() && Active() == t; ++i) t->WaitWhileBusy(10);
-    if (t->IsBusy() || Active() != t) {
-        SetRunState(kRunStopRequested);
-        JoinWorker();
-        return kLinkNoWorker;
+    for (int i = 0; i < rounds && t->IsBusy() && Active() == t && GetRunState() == kRunRunning; ++i)
+        t->WaitWhileBusy(10);
+    {
+        // Online only with the worker still running, in one step with the run state: an abort
+        // since the start, or a worker that already ended, leaves the link closed.
+        std::lock_guard<std::mutex> lock(runMutex_);
+        if (runState_ == kRunRunning && !t->IsBusy() && Active() == t) {
+            online_.store(true);
+            return kLinkOk;
+        }
     }
-    online_.store(true);
-    return kLinkOk;
+    JoinWorker();
+    return kLinkNoWorker;
 }
 
 void CModBus::OpenedWith(CModBusBase* t, int linkKind) {
@@ -140,24 +147,25 @@ bool CModBus::StartWorker() {
 
 void CModBus::Stop() {
     online_.store(false);
-    if (CModBusBase* t = Active()) {
-        SetRunState(kRunStopRequested);
+    if (Active()) {
         // A request under way (a read waiting on a silent device) ends now, not at its time-out.
-        t->Interrupt();
+        RequestStop();
         for (int i = 0; i < kStopWaitMs && Active(); ++i) Clock().SleepMs(1);
     }
     JoinWorker();
-    // A worker that ended by itself (a dropped link) just as the stop was asked has left the
-    // stop request behind; with the worker joined the next open must find the engine free.
+    // With no worker left the next open must find the engine free.
     if (!worker_.joinable()) SetRunState(kRunNone);
 }
 
-void CModBus::Abort() {
-    {
-        // Only a running worker is told: a stop request left behind would refuse the next open.
-        std::lock_guard<std::mutex> lock(runMutex_);
-        if (runState_ == kRunRunning) runState_ = kRunStopRequested;
-    }
+void CModBus::Abort() { RequestStop(); }
+
+void CModBus::RequestStop() {
+    // Under the run-state lock, which the worker takes to end and an open to go online: only the
+    // worker running now is told, and the interrupt reaches its transport alone, never one that a
+    // later open makes active (it would fail that link's requests and keep its worker awake).
+    std::lock_guard<std::mutex> lock(runMutex_);
+    if (runState_ != kRunRunning) return;
+    runState_ = kRunStopRequested;
     online_.store(false);
     if (CModBusBase* t = Active()) t->Interrupt();
 }
@@ -165,11 +173,9 @@ void CModBus::Abort() {
 void CModBus::JoinWorker() {
     // Every transport wait is bounded and interruptible, so a worker told to stop always ends.
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
-        if (GetRunState() == kRunRunning) {
-            SetRunState(kRunStopRequested);
-            if (CModBusBase* t = Active()) t->Interrupt();
-        }
+        RequestStop();
         worker_.join();
+        SetRunState(kRunNone);
     }
 }
 
@@ -239,8 +245,13 @@ void CModBus::WorkerMain() {
         while (GetRunState() != kRunStopRequested && Poll() == 0) {
         }
     }
-    online_.store(false);
-    SetRunState(kRunNone);
+    {
+        // Offline and ended in one step: an abort from now on leaves this link alone, and an open
+        // that waited for this worker does not go online.
+        std::lock_guard<std::mutex> lock(runMutex_);
+        online_.store(false);
+        runState_ = kRunNone;
+    }
     {
         CModBusBase* t = Active();
         // An exchange under way on a caller's thread ends at once and lets go of the transport.

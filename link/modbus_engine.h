@@ -34,7 +34,10 @@ public:
     CModBus(const CModBus&) = delete;
     CModBus& operator=(const CModBus&) = delete;
 
-    // Opens the link with a copy of settings and starts the worker; 0 or a link code.
+    // Steps of an open, for OnOpenStep.
+    enum OpenStep : int { kOpenTransportReady = 0, kOpenWorkerStarted = 1 };
+    // Opens the link with a copy of settings and starts the worker; 0 or a link code. Open and
+    // Stop are called by one thread at a time (the link lock); Abort by any.
     int Open(const LinkSettings& settings);
     int OpenSerial(int linkKind, int address, int comPort, int baudRate, int parity, int responseTimeout);
     int OpenTcp(const wxString& ip, int port, int connectTimeout, int responseTimeout);
@@ -45,7 +48,8 @@ public:
     virtual void Stop();
     // From any thread, without the link lock and without waiting: the request under way fails at
     // once and the link goes down as a lost connection does; the worker ends by itself and the
-    // next Stop or Open joins it.
+    // next Stop or Open joins it. An open whose worker has started fails (9); with no worker
+    // running there is nothing to stop, and nothing changes, for this link or one opened later.
     void Abort();
 
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
@@ -111,6 +115,9 @@ protected:
     // One step of the worker: 0 go on, 5 link failed, 7 wrong engine state.
     int Poll();
     void WorkerMain();
+    // Called by Open on its own thread: with the transport open and no worker yet, then with the
+    // worker started and told to come up, before Open waits for it.
+    virtual void OnOpenStep(int step) {}
 
 private:
     CModBusBase* Active() const { return active_.load(std::memory_order_acquire); }
@@ -121,6 +128,8 @@ private:
     // One attempt: 0 or the failure code; *final when no retry may follow.
     int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
     int AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final);
+    // Tells the running worker, if any, to stop, and interrupts its transport.
+    void RequestStop();
     void JoinWorker();
     // Closes the transport's handle, keeping its serial line's quiet wait for the next open of
     // the same device.

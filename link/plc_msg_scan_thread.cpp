@@ -25,10 +25,33 @@ bool CPlcMsgScanThread::Run() { return thread_.Start([this] { Entry(); }); }
 
 bool CPlcMsgScanThread::StopRequested() { return thread_.StopRequested() || host_.IsScanStopRequested(); }
 
-bool CPlcMsgScanThread::Poll(int retries) {
+void CPlcMsgScanThread::SetPollStart(int64_t ms) {
+    std::lock_guard<std::mutex> lock(pollMutex_);
+    pollStartMs_ = ms;
+}
+
+bool CPlcMsgScanThread::CutPollShort(int graceMs) {
+    // Under the poll's own mutex: the abort reaches this poll or, just after it ended, nothing,
+    // since the link's lock is still held until the mark is cleared.
+    std::lock_guard<std::mutex> lock(pollMutex_);
+    if (pollStartMs_ < 0) return false;
+    if (Clock().NowMs() - pollStartMs_ >= graceMs) link_.Abort();
+    return true;
+}
+
+CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries) {
     CLinkLock lock(link_);
+    // Marked before the host is asked: a thread that comes to want the link from now on finds the
+    // poll under way, and one that wanted it before is seen here.
+    SetPollStart(Clock().NowMs());
+    PollResult result = kPollGaveWay;
     ModbusRequest request;
-    return link_.BuildDeviceRequest(request, kReqRunStatus) && link_.SendRequest(request, retries);
+    if (!StopRequested() && !host_.IsLinkWanted()) {
+        const bool answered = link_.BuildDeviceRequest(request, kReqRunStatus) && link_.SendRequest(request, retries);
+        result = answered ? kPollAnswered : kPollFailed;
+    }
+    SetPollStart(-1);
+    return result;
 }
 
 void CPlcMsgScanThread::Entry() {
@@ -36,10 +59,14 @@ void CPlcMsgScanThread::Entry() {
     while (!StopRequested()) {
         if (host_.IsOnline()) {
             offlineReported = false;
-            if (Poll(0)) {
+            PollResult result = Poll(0);
+            // Only a second failure, with its own retry, declares the link dead.
+            if (result == kPollFailed) result = Poll(1);
+            // A poll cut short by the stop says nothing of the device.
+            if (StopRequested()) break;
+            if (result == kPollAnswered) {
                 host_.PostCommand(variant_.stateCommand, kScanStateAlive);
-            } else if (!Poll(1)) {
-                // Only a second failure, with its own retry, declares the link dead.
+            } else if (result == kPollFailed) {
                 host_.PostCommand(variant_.failedCommand, kLinkFailedNotice);
             }
         } else if (!offlineReported) {

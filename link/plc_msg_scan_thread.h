@@ -4,7 +4,9 @@
 // ids and wait.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "link/rs232.h"
 #include "link/scan_host.h"
@@ -47,16 +49,26 @@ public:
     void Stop() { thread_.Stop(); }
     // The window's "slot": true until the loop has been left.
     bool IsRunning() const { return thread_.IsRunning(); }
+    // From another thread that wants the link: a poll under way that has waited at least graceMs
+    // for its answer is cut short (CModBus::Abort: the link goes down) rather than waited out on a
+    // silent device. True while a poll is under way, cut or not.
+    bool CutPollShort(int graceMs);
 
 private:
+    enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay };
+
     void Entry();
     bool StopRequested();
-    // One run-status request under the link lock; true when built and answered.
-    bool Poll(int retries);
+    // One run-status request under the link lock; not sent (kPollGaveWay) once a stop is asked or
+    // while the host says another thread wants the link.
+    PollResult Poll(int retries);
+    void SetPollStart(int64_t ms);
 
     IScanHost& host_;
     CRS232& link_;
     const ScanThreadVariant variant_;
+    std::mutex pollMutex_;
+    int64_t pollStartMs_ = -1;  // under pollMutex_: when the poll under way was sent; -1 none
     CWorkerThread thread_;  // last: joined before the members above go
 };
 

@@ -17,6 +17,9 @@ public:
     virtual bool IsDebugging() { return false; }
     // The window's stop request for the polling thread (the configuration tool keeps it global).
     virtual bool IsScanStopRequested() { return false; }
+    // True while another of the program's threads waits for the link: the polling thread sends no
+    // poll then (any thread).
+    virtual bool IsLinkWanted() { return false; }
     // Called by the polling thread as it leaves its loop (the configuration tool clears its
     // thread pointer here).
     virtual void OnScanThreadExit() {}

@@ -5,6 +5,7 @@
 // exists before the fork, so no started program is ever left unreaped.
 #include "platform/process_launch.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -129,6 +130,9 @@ struct Watch {
     }
 };
 
+// Watched programs whose end has not yet been handed on.
+std::atomic<size_t> g_watching{0};
+
 }  // namespace
 
 bool StartProgram(const std::vector<wxString>& args) {
@@ -162,6 +166,7 @@ bool StartWatchedProgram(const std::vector<wxString>& args, ProgramEnded onEnd) 
     if (pipe2(report, O_CLOEXEC) != 0) return false;
     // The thread exists before the child does: a child that could not be waited for is never made.
     const auto watch = std::make_shared<Watch>();
+    g_watching.fetch_add(1);
     try {
         std::thread([watch, onEnd = std::move(onEnd)] {
             pid_t pid;
@@ -172,12 +177,15 @@ bool StartWatchedProgram(const std::vector<wxString>& args, ProgramEnded onEnd) 
                 pid = watch->pid;
                 started = watch->started;
             }
-            if (pid <= 0) return;
-            const int status = WaitFor(pid);
-            if (started && status >= 0 && onEnd) onEnd(status);
+            if (pid > 0) {
+                const int status = WaitFor(pid);
+                if (started && status >= 0 && onEnd) onEnd(status);
+            }
+            g_watching.fetch_sub(1);
         }).detach();
     } catch (const std::system_error&) {
         // std::thread reports a failed start by exception; nothing was started.
+        g_watching.fetch_sub(1);
         close(report[0]);
         close(report[1]);
         return false;
@@ -198,3 +206,5 @@ bool StartWatchedProgram(const std::vector<wxString>& args, ProgramEnded onEnd) 
     watch->Tell(child, started);
     return started;
 }
+
+size_t WatchedProgramsPending() { return g_watching.load(); }

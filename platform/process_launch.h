@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -21,3 +22,7 @@ using ProgramEnded = std::function<void(int status)>;
 // onEnd gets its status on a thread of its own, so the caller does not wait for it. onEnd is not
 // called when the program did not start.
 bool StartWatchedProgram(const std::vector<wxString>& args, ProgramEnded onEnd);
+
+// Watched programs started whose end has not yet been handed to their onEnd (running, or ended
+// and being reported); once 0, every onEnd call of a program started earlier has returned.
+size_t WatchedProgramsPending();

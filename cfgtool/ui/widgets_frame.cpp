@@ -112,6 +112,7 @@ public:
     void PostCommand(int command, int value) override { frame_.PostCommand(command, value); }
     bool IsOnline() override { return IsLinkOnline(); }
     bool IsScanStopRequested() override { return IsScanThreadStopRequested(); }
+    bool IsLinkWanted() override { return ::IsLinkWanted(); }
     void OnScanThreadExit() override { SetScanThread(nullptr); }
 
 private:
@@ -187,20 +188,17 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
 }
 
 WidgetsFrame::~WidgetsFrame() {
-    // Even a close that could not be refused: the download ends, its request under way cut short,
-    // before the link, this window and the log it writes to go; its last lines reach the log list.
+    // Even a close that could not be refused: the downloads and the polling end at once, a request
+    // of theirs under way cut short rather than waited out on a silent device, before the link,
+    // this window and the log they write to go; their last lines reach the log list.
     StopIapDownload();
-    wxLog::FlushActive();
+    StopFsDownloadThread();
     StopPolling();
-    StopFsDownloadThread();  // a data-log download ends after its current block
+    wxLog::FlushActive();
     if (link_) {
-        if (link_->IsLinked()) controller_.GoOffline();
-        {
-            // A worker that ended by itself (the stopped download took the link down) may still be
-            // posting its last notice to this window.
-            CLinkLock lock(*link_);
-            link_->Stop();
-        }
+        // Also when a stop above took the link down: its worker may still be posting its last
+        // notice to this window.
+        controller_.GoOffline();
         link_->SetHost(nullptr);
         link_->SetMessageOutput(nullptr);
     }
@@ -255,11 +253,17 @@ void WidgetsFrame::StartPolling() {
     SetScanThread(this);  // lowers the stop flag before the thread looks at it
     scanThread_ = StartScanThread(*scanHost_, *link_);
     SetScanThread(scanThread_.get());
+    SetPollingThread(scanThread_.get());
 }
 
 void WidgetsFrame::StopPolling() {
     if (!scanThread_) return;
+    CPlcMsgScanThread& thread = *scanThread_;
+    thread.RequestStop();
+    // The poll under way is cut short rather than waited out on a silent device.
+    CutShortWhile([&thread] { return thread.IsRunning(); }, [&thread] { thread.CutPollShort(0); });
     StopScanThread();
+    SetPollingThread(nullptr);
     scanThread_->Stop();  // joined: nothing of the thread outlives the window
     scanThread_.reset();
     SetScanThread(nullptr);

@@ -12,7 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -146,6 +145,18 @@ bool CLadderFindTable::GoToResult(int row) {
     return true;
 }
 
+bool CLadderFindTable::ShowResult(int row) {
+    FindReplaceModel& m = dialog_->Model();
+    CLadderDoc* doc = Document();
+    if (!m.IsValid(row, doc)) return false;
+    // No page is brought to the front: the toolkit's notebooks give the keyboard focus to a page
+    // they select, or to their tab strip when it is shown already, even while a popup over the
+    // main window has the keys. The use becomes the current element of its block's page.
+    const CCrossRefObj* r = m.GetResult(row);
+    r->blockInfo->GoToElement(r->element);
+    return true;
+}
+
 // ---- grid -----------------------------------------------------------------------------------
 
 namespace {
@@ -251,18 +262,21 @@ bool CLadderFindGrid::GoToRow(int row) {
     if (table == nullptr) return false;
     if (IsCellEditControlEnabled()) DisableCellEditControl();
     const bool userHere = InActiveWindow(this);
-    // A search the program starts (after an edit) leaves the keys where the user has them.
-    const wxWeakRef<wxWindow> keys(userHere ? nullptr : wxWindow::FindFocus());
     const bool found = table->GetValueAsBool(row, 0);
     if (found && userHere) {
         // Showing the cell focuses the ladder window, which has the window manager activate the
         // main window after this returns; asking for the find window after it gives it the keys back.
         wxGetTopLevelParent(this)->Raise();
         SetFocus();
-    } else if (keys && wxWindow::FindFocus() != keys.get() && InActiveWindow(keys.get())) {
-        keys->SetFocus();
     }
     return found;
+}
+
+bool CLadderFindGrid::ShowRow(int row) {
+    auto* table = dynamic_cast<CLadderFindTable*>(GetTable());
+    if (table == nullptr) return false;
+    if (IsCellEditControlEnabled()) DisableCellEditControl();
+    return table->ShowResult(row);
 }
 
 void CLadderFindGrid::SelectAndGo(int row) {
@@ -488,7 +502,7 @@ void CladderFindReplaceDialog::ShowPage(int page) {
 
 void CladderFindReplaceDialog::RefreshSearch() {
     if (model_.IsEditing()) return;
-    Search();
+    RunSearch(false);
 }
 
 void CladderFindReplaceDialog::AddFindHistory(const wxString& text) {
@@ -508,7 +522,9 @@ void CladderFindReplaceDialog::ClearResults() {
     GiveGridTable();
 }
 
-void CladderFindReplaceDialog::Search() {
+void CladderFindReplaceDialog::Search() { RunSearch(true); }
+
+void CladderFindReplaceDialog::RunSearch(bool byUser) {
     wxString text = findText_;
     text.Trim(true).Trim(false);
     if (text.empty()) return;
@@ -525,7 +541,12 @@ void CladderFindReplaceDialog::Search() {
     if (model_.GetCount() > 0) {
         grid_->SetGridCursor(0, 0);
         grid_->SelectRow(0);
-        grid_->GoToRow(0);
+        // A search the program runs after an edit leaves the keyboard focus alone: it goes where
+        // it would without this window (back to the ladder when the element popup closes).
+        if (byUser)
+            grid_->GoToRow(0);
+        else
+            grid_->ShowRow(0);
     }
     SetStatus(FindReplaceModel::FoundText(model_.GetCount()));
 }

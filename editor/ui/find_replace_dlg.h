@@ -38,6 +38,9 @@ public:
     // Opens the result's block in the ladder view and makes its element current; false when the
     // result no longer exists in the project.
     bool GoToResult(int row);
+    // The same for a search the program runs, without bringing any page to the front: the block's
+    // page, shown or not, makes the element current, and the keyboard focus stays where it is.
+    bool ShowResult(int row);
 
 private:
     CladderFindReplaceDialog* dialog_;
@@ -50,6 +53,9 @@ public:
     // Installs the table (owned by the grid) in row-selection mode with the column layout.
     void SetResults(CLadderFindTable* table, bool searched);
     bool GoToRow(int row);
+    // Shows the row's result for a search the program runs (CLadderFindTable::ShowResult); the grid
+    // does not take the keyboard focus.
+    bool ShowRow(int row);
     bool HasSearched() const { return searched_; }
 
 private:
@@ -107,6 +113,8 @@ private:
     void CreateLayout();
     void FillHistories();
     void GiveGridTable();
+    // byUser false: run by the program after an edit, the keyboard focus stays where it is.
+    void RunSearch(bool byUser);
     bool CursorRowSelected(int* row) const;
     int ChoiceKind(const wxChoice* choice) const;
     void SetStatus(const wxString& text);

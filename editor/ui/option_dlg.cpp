@@ -260,6 +260,12 @@ void COptionPanelLadder::Apply() { form_.Apply(kit_); }
 
 void COptionPanelLadder::ResetAll() {
     form_.ResetAll();
+    // The spin and the combo show what OK stores: a click on another kind takes the spin's value
+    // for the kind it leaves, which must be the reset width, not the digits shown before.
+    ShowKindWidth();
+    ownChange_ = true;
+    symbol_->SetSelection(form_.SymbolChoice());
+    ownChange_ = false;
     UpdatePreview();
 }
 

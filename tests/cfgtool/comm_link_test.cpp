@@ -1,10 +1,14 @@
 // The transfer layer's device requests against the simulated RTU when two threads use the link at
-// once, as the link-state polling thread and a firmware download do.
+// once, as the link-state polling thread and a firmware download do, and beside a poll the device
+// leaves unanswered.
 #include "rtu_fixture.h"
 
+#include "cfgtool/device_commands.h"
+#include "link/plc_msg_scan_thread.h"
 #include "support/wait_until.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -108,5 +112,63 @@ INSTANTIATE_TEST_SUITE_P(Lines, DeviceRequestsAtOnce, ::testing::Values(Line::Tc
                          [](const ::testing::TestParamInfo<Line>& info) {
                              return std::string(info.param == Line::Tcp ? "Tcp" : "Rtu");
                          });
+
+// The polling thread of a window that is online and lets the tool's requests go first.
+class OnlineScanHost : public IScanHost {
+public:
+    void PostCommand(int, int) override {}
+    bool IsOnline() override { return true; }
+    bool IsLinkWanted() override { return ::IsLinkWanted(); }
+};
+
+// The polling thread as the window runs it, stopped and joined on every way out of the test.
+struct Polling {
+    OnlineScanHost host;
+    std::unique_ptr<CPlcMsgScanThread> thread;
+    ~Polling() {
+        SetPollingThread(nullptr);
+        if (thread) thread->Stop();
+    }
+};
+
+class ToolRequests : public RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+    }
+};
+
+// A poll the device leaves unanswered holds up no request of the tool: once it has waited longer
+// than a device that answers would, it is cut short, and the request goes out on the link
+// connected again.
+TEST_F(ToolRequests, DoNotWaitOutAPollTheDeviceLeavesUnanswered) {
+    constexpr int kResponseTimeoutMs = 3000;
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    sim.ClearLog();
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 69;
+    silent.count = 1;
+    sim.InjectFault(silent);
+    Polling polling;
+    polling.thread = StartScanThread(polling.host, link);
+    ASSERT_TRUE(polling.thread);
+    SetPollingThread(polling.thread.get());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return sim.CountRequests(69) >= 1; }, "a poll waits on the device"));
+
+    const auto start = std::chrono::steady_clock::now();
+    char text[kVersionTextSize];
+    const bool read = ReadVersionText(0, text);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(read);
+    EXPECT_STREQ(text, "{\"rom\":\"1.0.3\"}");
+    EXPECT_LT(took, kResponseTimeoutMs / 2) << "the request waited out the unanswered poll";
+}
 
 }  // namespace

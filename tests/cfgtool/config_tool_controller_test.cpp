@@ -31,7 +31,10 @@ public:
     void SetLogText(const wxString& t) override { logText = t; }
     wxString ChooseMachineType() override { return machine; }
     void ShowCommSettings() override { ++commDialogs; }
-    void BeginBusy(const wxString&) override { ++busy; }
+    void BeginBusy(const wxString&) override {
+        ++busy;
+        ++busyShown;
+    }
     void EndBusy() override { --busy; }
     void PostCommand(int id, int value) override { posted.emplace_back(id, value); }
     bool GetCurrentPageValue(uint32_t* value) const override {
@@ -54,7 +57,7 @@ public:
     int builds = 0;
     wxString title, logText, machine, statusDoc, statusCpu, statusId, statusState, toolTip;
     bool statusOnline = false;
-    int commDialogs = 0, busy = 0, reloads = 0, refusals = 0;
+    int commDialogs = 0, busy = 0, busyShown = 0, reloads = 0, refusals = 0;
     bool editedPage = false;
     uint32_t pageValue = 0x10200;
     std::vector<std::pair<int, int>> posted;
@@ -424,6 +427,21 @@ TEST_F(Commands, ResetLeftUnansweredGoesOfflineWithoutAWarning) {
     log.lines.clear();
     ASSERT_NO_FATAL_FAILURE(ResetAndGoOffline());
     for (const auto& line : log.lines) ADD_FAILURE() << "logged: " << line;
+}
+
+// The reset's request waits out its time-out on a device that restarts at once: the window shows
+// it is busy meanwhile, not only after the question.
+TEST_F(Commands, ResetShowsTheWindowBusyWhileItWaits) {
+    NewDocument();
+    controller->Online();
+    controller->OnDeviceLinked(0);
+    rtu.With([](SimRtuState& s) { return s.faults.resetUnanswered = true, 0; });
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    view.busyShown = 0;
+    controller->PowerOnReset();
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    EXPECT_EQ(view.busyShown, 1);
+    EXPECT_EQ(view.busy, 0);
 }
 
 TEST_F(Commands, RunStopAndRunningInformation) {

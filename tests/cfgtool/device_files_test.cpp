@@ -153,4 +153,36 @@ TEST_F(DeviceFiles, DownloadThreadWorksThroughTheQueue) {
     EXPECT_EQ(DlogDownloadQueueSize(), 0u);
 }
 
+// The program's close with the device frozen in the middle of a read: the stop cuts the read
+// short rather than wait out its time-out and three retries.
+TEST_F(DeviceFiles, StopCutsAReadToAFrozenDeviceShort) {
+    constexpr int kResponseTimeoutMs = 3000;
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    rtu.AddFiles(0x240101, 1, 1, 100);
+    ASSERT_TRUE(ReadDlogFileList());
+    std::atomic<uint8_t> result{0xFF};
+    SetDlogDownloadLoop([&result] {
+        uint8_t buffer[128];
+        result.store(ReadDeviceFile(buffer, 0x240101, 0, 128));
+        SetDlogFsUpdating(false);
+    });
+    SimFault frozen;
+    frozen.kind = SimFaultKind::Silence;
+    frozen.count = -1;
+    sim.InjectFault(frozen);
+    sim.ClearLog();
+    SetDlogFsUpdating(true);
+    ASSERT_TRUE(StartFsDownloadThread());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return !Received(71).empty(); }, "a read waits on the frozen device"));
+
+    const auto start = std::chrono::steady_clock::now();
+    StopFsDownloadThread();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(IsFsDownloadRunning());
+    EXPECT_LT(took, kResponseTimeoutMs / 2) << "the stop waited on the frozen device";
+    EXPECT_EQ(result.load(), 0) << "a read cut short is a link lost, not a failure of the file";
+    EXPECT_EQ(Received(71).size(), 1u) << "the read was sent again after the stop";
+}
+
 }  // namespace

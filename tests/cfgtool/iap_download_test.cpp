@@ -2,6 +2,7 @@
 // refusals, the firmware file and the download thread.
 #include "rtu_fixture.h"
 
+#include "base/clock.h"
 #include "cfgtool/iap_download.h"
 #include "link/image_pack_file.h"
 #include "support/wait_until.h"
@@ -291,5 +292,112 @@ INSTANTIATE_TEST_SUITE_P(
         // Blocks and status polls of a slow device.
         StopRow{"SlowBlocksTcp", false, -1, 30, false, 12}),
     [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
+
+// A clock that stretches every pause of 10 ms or more kStretch times and counts them: the
+// download's pause between two status polls then outlasts a prompt stop many times over. Shorter
+// waits (the stop's own beat, the link's) keep their length. Static: a thread may still hold it
+// just after it is taken out.
+class CStretchedClock : public IClock {
+public:
+    static constexpr int kStretch = 20;
+    int64_t NowMs() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void SleepMs(int64_t ms) override {
+        if (ms >= 10) {
+            ++longPauses;
+            ms *= kStretch;
+        }
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    std::atomic<int> longPauses{0};
+};
+
+CStretchedClock g_stretched;
+
+// A stop while the download pauses between two status polls ends it within a small part of that
+// pause: the pause is taken in steps, each of which looks at the stop.
+TEST_F(Firmware, StopDuringTheStatusPauseEndsTheDownloadWithinAStep) {
+    constexpr int kPauseMs = 100 * CStretchedClock::kStretch;
+    SetIapPollSleep(nullptr);
+    ASSERT_TRUE(link.Connect());
+    rtu.With([](SimRtuState& s) { return s.faults.eraseNeverEnds = true, 0; });
+    g_stretched.longPauses.store(0);
+    struct ClockScope {
+        IClock* old = SetClock(&g_stretched);
+        ~ClockScope() {
+            StopIapDownload();  // nothing of the download may outlive the clock
+            SetClock(old);
+        }
+    } clockScope;
+    ByteVector image = Image(2000);
+    ASSERT_TRUE(StartIapDownload(image));
+    ASSERT_TRUE(rstest::WaitUntil([] { return g_stretched.longPauses.load() > 0; },
+                                  "the download pauses between two status polls"));
+    const auto start = std::chrono::steady_clock::now();
+    StopIapDownload();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(IsIapDownloadRunning());
+    EXPECT_LT(took, kPauseMs / 2) << "the pause lasts " << kPauseMs << " ms";
+    EXPECT_TRUE(Iap().blocks.empty());
+}
+
+// A link whose first reply to a status read of the update service stops the download from
+// another thread, as the window's close does, and returns once that stop has taken the link down.
+class CStopAtStatusLink : public CRS232 {
+public:
+    CStopAtStatusLink() : CRS232(LinkVariant::ConfigTool) {}
+    ~CStopAtStatusLink() override {
+        if (stopper.joinable()) stopper.join();
+        Disconnect();
+    }
+    void OnRequestDone(const ModbusRequest& request) override {
+        CRS232::OnRequestDone(request);
+        constexpr int kStatusRead = 22;
+        if (request.kind != kKindDeviceRequest || request.start != kStatusRead || request.result != kLinkOk ||
+            !armed.exchange(false))
+            return;
+        stopper = std::thread([] { StopIapDownload(); });
+        linkDown = bool(rstest::WaitUntil([this] { return !IsOnline(); }, "the stop takes the link down"));
+    }
+
+    std::atomic<bool> armed{false};
+    std::atomic<bool> linkDown{false};
+    std::thread stopper;
+};
+
+// A stop that comes between two requests of the download, with the link taken down by it: the
+// next request is not sent, and the link is not opened again for it (no connect, nothing reaches
+// the device).
+TEST_F(Firmware, StopBetweenTwoRequestsSendsNothingMore) {
+    CStopAtStatusLink stopping;
+    stopping.SetHost(&host);
+    stopping.SetBusyIndicator(&host);
+    stopping.SetMessageOutput(&host);
+    stopping.linkSettings = link.linkSettings;
+    SetCommLink(&stopping);
+    ASSERT_TRUE(stopping.Connect());
+    const size_t connects = host.busy.size();
+    const size_t errors = host.errors.size();
+    sim.ClearLog();
+    stopping.armed.store(true);
+    ByteVector image = Image(1000);
+    ASSERT_TRUE(StartIapDownload(image));
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the stopped download ends"));
+    stopping.stopper.join();
+    SetCommLink(&link);
+    ASSERT_TRUE(stopping.linkDown.load());
+
+    const std::vector<SimRequest> requests = sim.RequestLog();
+    ASSERT_EQ(requests.size(), 1u) << "requests after the stop";
+    EXPECT_EQ(requests[0].pdu, (SimBytes{69, 22, 0}));
+    EXPECT_EQ(host.busy.size(), connects) << "the link was opened again";
+    EXPECT_EQ(host.errors.size(), errors);
+    wxLog::FlushActive();
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download fault!");
+}
 
 }  // namespace

@@ -110,6 +110,38 @@ TEST_F(ExportFormats, UserFormatsJoinTheListAndWinOverShippedOnes) {
     EXPECT_TRUE(f.Columns().empty());
 }
 
+// The tool's one formats object outlives a program folder or settings home pointed elsewhere:
+// it lists, loads and saves in the folders as they are now, not the first ones it saw.
+TEST_F(ExportFormats, FoldersFollowTheProgramFolderAndSettingsHomeOfTheMoment) {
+    PutProgramFormat("Boiler", "[colinfo]\ncols=1\n[col0]\nalias=first\n");
+    CDlogExportFormats f;
+    EXPECT_EQ(f.ListExportFormats(), (std::vector<wxString>{"None", "Boiler"}));
+    EXPECT_EQ(f.GetExportFormatFolder().utf8_string(), ProgramFormats());
+
+    rstest::TempDir otherProgram;
+    const std::string otherFormats = otherProgram.path() + "/sdexcelCfg";
+    std::filesystem::create_directories(otherFormats);
+    ASSERT_TRUE(rstest::WriteBytes(otherFormats + "/Pump.txls", B("[colinfo]\ncols=1\n[col0]\nalias=second\n")));
+    SetProgramFolderOverride(wxString::FromUTF8(otherProgram.path().c_str()));
+    EXPECT_EQ(f.GetExportFormatFolder().utf8_string(), otherFormats);
+    EXPECT_EQ(f.ListExportFormats(), (std::vector<wxString>{"None", "Pump"}));
+    EXPECT_EQ(f.LoadExportFormat("Boiler"), -1) << "read from the earlier program folder";
+    ASSERT_EQ(f.LoadExportFormat("Pump"), 0);
+    EXPECT_EQ(f.Columns()[0].alias, "second");
+
+    {
+        rstest::ScopedSettingsHome otherHome;
+        const std::string otherUser = otherHome.path() + "/TavikConfig/sdexcelCfg";
+        EXPECT_EQ(f.GetUserExportFormatFolder().utf8_string(), otherUser);
+        f.BuildFormatRows(Values(1));
+        ASSERT_TRUE(f.SaveExportFormat("Fan"));
+        EXPECT_TRUE(std::filesystem::exists(otherUser + "/Fan.txls"));
+        EXPECT_FALSE(std::filesystem::exists(UserFormats() + "/Fan.txls")) << "saved into the earlier home";
+    }
+    EXPECT_EQ(f.GetUserExportFormatFolder().utf8_string(), UserFormats());
+    EXPECT_EQ(f.ListExportFormats(), (std::vector<wxString>{"None", "Pump"}));
+}
+
 TEST_F(ExportFormats, ReadsTheKeysWithTheirDefaults) {
     PutProgramFormat("Boiler",
                      "[colinfo]\ncols=3\n[col0]\nen=1\nalias=Boiler temp\nparas=x/10\n"

@@ -5,7 +5,7 @@
 // main window wherever that lies. A width typed into Options > Ladder is the width OK takes, by
 // Enter as by a click; the first click on a kind there shows that kind's width, and a width typed
 // and left for another kind stays with its own kind; a symbol display chosen there with the mouse
-// is the one Enter takes.
+// is the one Enter takes; after Reset All the page shows the defaults OK stores.
 #include "editor/ui/insert_dlg.h"
 #include "editor/ui/inst_brwz.h"
 #include "editor/ui/option_dlg.h"
@@ -355,6 +355,55 @@ TEST_F(OptionsLadderByMouse, SymbolChoiceFromTheListAClickOpenedIsTaken) {
     ASSERT_EQ(rc, wxID_OK);
     EXPECT_FALSE(kit_.showSymbol);
 }
+
+// After Reset All the page shows what OK will store: the selected kind's default width in the spin
+// and address with symbol in the combo, and a click on another kind keeps the reset width of the
+// kind it leaves; OK stores every default.
+struct ResetRow {
+    const char* name;
+    int shown;    // the kind the page shows when Reset All is pressed
+    int clicked;  // the kind clicked after it
+};
+
+void PrintTo(const ResetRow& row, std::ostream* out) { *out << row.name; }
+
+const ResetRow kResets[] = {
+    {"ContactThenCoil", 0, 2},
+    {"CoilThenContact", 2, 0},
+    {"BoxThenCompareContact", 3, 1},
+};
+
+class OptionsLadderReset : public OptionsLadderByMouse, public ::testing::WithParamInterface<ResetRow> {};
+
+TEST_P(OptionsLadderReset, ShowsTheDefaultsItStores) {
+    const ResetRow& row = GetParam();
+    COptionDlg& dialog = *dialog_;
+    wxComboBox* symbol = page_->GetSymbolCombo();
+    wxWindow* reset = wxWindow::FindWindowByLabel(wxString::FromUTF8("Reset All默认"), &dialog);
+    ASSERT_NE(reset, nullptr);
+    const int rc = rstest::ShowModalDriven(dialog, [&] {
+        ASSERT_TRUE(rstest::FocusOn(width_));
+        ASSERT_TRUE(ClickKind(row.shown));
+        ASSERT_TRUE(rstest::ChooseWithMouse(symbol, 0));
+        ASSERT_EQ(page_->GetForm().SymbolChoice(), 0);
+        ASSERT_TRUE(rstest::ClickOn(reset));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return page_->GetForm().SymbolChoice() == 1; }, "Reset All is pressed"));
+        EXPECT_TRUE(ShowsKind(row.shown, CElemDrawUtil::WidthMin(row.shown)));
+        EXPECT_EQ(symbol->GetSelection(), 1);
+        EXPECT_TRUE(rstest::SaveDesktopShot(std::string("options_ladder_reset_") + row.name + ".png"));
+        ASSERT_TRUE(ClickKind(row.clicked));
+        EXPECT_TRUE(ShowsKind(row.clicked, CElemDrawUtil::WidthMin(row.clicked)));
+        EXPECT_EQ(symbol->GetSelection(), 1);
+        EXPECT_TRUE(ClickOk(dialog));
+    });
+    ASSERT_EQ(rc, wxID_OK);
+    for (int k = 0; k < OptionLadderForm::kKindCount; ++k)
+        EXPECT_EQ(kit_.widths[k], CElemDrawUtil::WidthMin(k)) << OptionLadderForm::KindName(k);
+    EXPECT_TRUE(kit_.showSymbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OptionsLadderReset, ::testing::ValuesIn(kResets),
+                         [](const ::testing::TestParamInfo<ResetRow>& info) { return std::string(info.param.name); });
 
 using OptionsLadderSymbol = OptionsDialogTest;
 

@@ -1,9 +1,14 @@
 // Recent projects: loading stops at the first gap, saving clears unused keys, labels and order.
 #include "ide/file_history.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -54,6 +59,18 @@ TEST(FileHistory, NewestFirstAndAtMostEight) {
     EXPECT_EQ(history.GetHistoryFile(0), "/p/5.rgx");
     EXPECT_EQ(history.GetCount(), 8u);
     EXPECT_EQ(history.GetBaseId(), 5051);
+}
+
+// Every project added here also reaches the toolkit's recent-files list, which GTK writes under
+// the user's data folder: in a test run, folders of the run's own, apart from the account's.
+TEST(FileHistory, TestRunsKeepAwayFromTheAccountsOwnFolders) {
+    const std::string account = rstest::AccountHome();
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const char* value = std::getenv(name);
+        ASSERT_NE(value, nullptr) << name;
+        const std::string folder = value;
+        EXPECT_TRUE(folder != account && folder.rfind(account + "/", 0) != 0) << name << "=" << folder;
+    }
 }
 
 TEST(FileHistory, LabelsCarryTheNumberAndTheFullPath) {

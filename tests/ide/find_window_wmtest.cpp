@@ -1,10 +1,12 @@
 // The find window over the main window under a window manager, driven from the keyboard: a search
 // (Enter in the find box, or "下一个") shows the found cell selected in the ladder window and
 // leaves the keys with the find window, so that Enter goes on to the next use and Escape closes it;
-// the search it runs again after an edit in the ladder window leaves the keys there.
+// the search it runs again after an edit in the ladder window leaves the keys there, also when the
+// edit is made in the element properties popup, and turns the ladder window to no other block.
 #include "tests/ide/main_frame_under_wm.h"
 
 #include "editor/ui/find_replace_dlg.h"
+#include "editor/ui/inst_prop_frame.h"
 #include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_tabs.h"
 #include "ladderview/elem_draw_util.h"
@@ -14,6 +16,7 @@
 #include "model/ladder_info.h"
 #include "model/ladder_manager.h"
 #include "model/rung.h"
+#include "support/answer_in_front.h"
 #include "support/dialog_placing.h"
 #include "support/modal_keys.h"
 #include "support/screen_shot.h"
@@ -27,8 +30,10 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +166,78 @@ TEST_P(FindWindowKeys, AnEditInTheLadderWindowLeavesItTheKeys) {
     EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
     EXPECT_EQ(wxWindow::FindFocus(), canvas);
     EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_edit_") + GetParam().name + ".png"));
+}
+
+// Back in the ladder window the user clicks an empty cell, presses the normally-open contact tool
+// and gives the contact its address in the properties popup: the find window searches again, and
+// the arrow keys move the ladder window's cursor as they would without the find window.
+TEST_P(FindWindowKeys, AnElementPlacedThroughThePopupLeavesTheLadderTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    CLadderCanvas* canvas = Ladder()->GetCurrentTab()->GetEditorCanvas();
+    // An empty cell of the first network, above the find window where it comes up.
+    CElement* empty = block_->GetLadder()->GetRung(0)->GetElementAt(0, 3);
+    canvas->Update();
+    const wxPoint cell = canvas->ClientToScreen(canvas->CalcScrolledPosition(
+        wxPoint(empty->GetColumnX() + empty->GetWidth() / 2, empty->GetCellTop() + empty->GetHeight() / 2)));
+    ASSERT_FALSE(rstest::ScreenRectOf(find_.get()).Contains(cell)) << "the find window covers the cell";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(cell);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == cell; }, "the pointer is on the cell"));
+    mouse.MouseClick();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return block_->GetCurrentElement() == empty; }, "the click selects the cell"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ActiveTopLevel() == frame_; }, "the main window is active"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == canvas; }, "the ladder window has the keys"));
+    // The tool's command reaches the tab through the event queue, and the popup's modal run follows.
+    // The popup is answered as a user does: Enter, and nothing handled between its end and the edit.
+    rstest::AnswerInFront answer(
+        "the properties popup", [](wxDialog* d) { return dynamic_cast<CInstPropFrame*>(d) != nullptr; },
+        [](wxDialog* d) {
+            const std::vector<CElemTextCtrl*>& fields = static_cast<CInstPropFrame*>(d)->Fields();
+            ASSERT_FALSE(fields.empty());
+            EXPECT_TRUE(rstest::TypeInto(fields[0], "I0.0"));
+        });
+    idetest::Command(frame_, CMD_CONTACT_NO);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered(); }, "the popup is answered"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return find_->GetGrid()->GetNumberRows() == 4; }, "the search runs again"));
+    EXPECT_EQ(empty->GetKind(), ElementKind::CONTACT_NO);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == canvas; },
+                                  "the ladder window has the keys back"));
+    for (const int key : {WXK_RIGHT, WXK_LEFT}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
+        const CElement* before = block_->GetCurrentElement();
+        ASSERT_TRUE(rstest::PressKey(key));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return block_->GetCurrentElement() != before; },
+                                      "the key moves the ladder window's cursor"));
+    }
+    EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_popup_") + GetParam().name + ".png"));
+}
+
+// The user goes on in a subroutine shown in the ladder window and deletes a use there: the find
+// window searches again, and its first use, in the main block, becomes that block's current element
+// without the ladder window turning to it; the keys stay in the subroutine.
+TEST_P(FindWindowKeys, AnEditInAnotherBlockLeavesItInFront) {
+    CladderInfo* sbr = frame_->GetDocument()->GetLadderManager()->Subroutines()[0].get();
+    CElement* use = Contact(sbr->GetLadder()->GetRung(0)->GetElementAt(0, 0), "I0.0");
+    ASSERT_NO_FATAL_FAILURE(Search());
+    ASSERT_EQ(find_->GetGrid()->GetNumberRows(), 4);
+    CLadderTabFrame* tab = Ladder()->ShowBlock(sbr, true);
+    ASSERT_NE(tab, nullptr);
+    CLadderCanvas* canvas = tab->GetEditorCanvas();
+    frame_->Raise();
+    canvas->SetFocus();
+    sbr->GoToElement(use);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ActiveTopLevel() == frame_; }, "the main window is active"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == canvas; }, "the subroutine has the keys"));
+    block_->GoToElement(uses_[2]);
+    ASSERT_TRUE(rstest::PressKey(WXK_DELETE));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return find_->GetGrid()->GetNumberRows() == 3; }, "the search runs again"));
+    EXPECT_EQ(block_->GetCurrentElement(), uses_[0]);
+    rstest::PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(Ladder()->GetCurrentTab(), tab);
+    EXPECT_EQ(rstest::ActiveTopLevel(), frame_) << "active: " << rstest::Describe(rstest::ActiveTopLevel());
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_after_edit_elsewhere_") + GetParam().name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, FindWindowKeys, ::testing::ValuesIn(kSearches), rstest::RowName());

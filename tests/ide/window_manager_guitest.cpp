@@ -86,8 +86,9 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    // Starts the program and waits until its main window is on the screen, maximised, past the
-    // splash screen; false (with the failure added) when it is not.
+    // Starts the program and waits until its main window is on the screen, maximised, and the
+    // splash screen has gone: the user sees the window then, and it must take keys (it may still be
+    // drawing); false (with the failure added) when it is not.
     ::testing::AssertionResult Start(const char* name, const char* title) {
         if (desktop_.DisplayName().empty())
             return ::testing::AssertionFailure() << desktop_.Error();
@@ -105,7 +106,8 @@ public:
         }
         EXPECT_TRUE(rstest::WaitUntil([&] { return Maximised(display(), window_); }, "the window is maximised",
                                       kProgramDeadline));
-        WaitPastSplash(display(), pid_, window_);
+        EXPECT_TRUE(rstest::WaitUntil([&] { return !SplashShown(display(), pid_); }, "the splash screen goes",
+                                      kProgramDeadline));
         return ::testing::AssertionSuccess();
     }
 
@@ -150,9 +152,9 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
     ASSERT_TRUE(run.Start(row.program, row.title));
     Display* display = run.display();
     const Window window = run.window();
-    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
 
     if (row.helpTitle) {
+        // At once: the window takes keys as soon as the user sees it, drawn to the end or not.
         EXPECT_TRUE(PressKey(display, window, XK_F1)) << "the main window did not become active";
         Window help = 0;
         const ::testing::AssertionResult opened = rstest::WaitUntil(
@@ -185,6 +187,8 @@ TEST_P(ProgramUnderWindowManager, StartsMaximisedWithoutToolkitComplaints) {
                 wxString::FromUTF8(run.settings().File("Rungsmith Studio/HelpWindow.ini")), &kept));
         }
     }
+    WaitDrawn(display, window);
+    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), row.picture));
     run.CloseAndCheck(row.program);
 }
 
@@ -216,6 +220,7 @@ TEST(ConfigToolNotMaximised, MenusDialogsAndMaximisingWithoutToolkitComplaints) 
     ASSERT_TRUE(run.Start("Tavik52Config", "wxMSW Tavik52 Config Tools"));
     Display* display = run.display();
     const Window window = run.window();
+    WaitDrawn(display, window);
     const int maximisedWidth = WidthOf(display, window);
     ASSERT_TRUE(MaximiseAndWait(display, window, false, maximisedWidth));
     EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), "config_tool_restored.png"));

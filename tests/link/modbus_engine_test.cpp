@@ -1,8 +1,12 @@
 // The engine against the simulated controller over every transport: transactions, retries,
 // broadcasts, refused replies, exception replies, replies in pieces and a link that goes away.
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <thread>
+#include <time.h>
 
 #include "support/wait_until.h"
 #include "tests/link/sim_link.h"
@@ -12,6 +16,44 @@ namespace {
 int64_t MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
 }
+
+// CPU time so far of every thread of this process, by thread id (Linux names a thread's CPU
+// clock after its id, as pthread_getcpuclockid does).
+std::map<long, int64_t> ThreadCpuNs() {
+    std::map<long, int64_t> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        const long tid = std::strtol(entry.path().filename().c_str(), nullptr, 10);
+        const clockid_t clock = static_cast<clockid_t>((~static_cast<clockid_t>(tid)) << 3) | 6;
+        timespec ts{};
+        if (tid > 0 && clock_gettime(clock, &ts) == 0) out[tid] = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    return out;
+}
+
+// The largest share of a core that one thread of this process took over a stretch of real time
+// while the calling thread sleeps: near 1 for a thread spinning, a few hundredths for one that
+// waits in between.
+double BusiestThreadShare(std::chrono::milliseconds window) {
+    const std::map<long, int64_t> before = ThreadCpuNs();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(window);
+    const std::map<long, int64_t> after = ThreadCpuNs();
+    const double wallNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now() - t0)
+                                     .count());
+    double busiest = 0;
+    for (const auto& [tid, ns] : after) {
+        const auto it = before.find(tid);
+        if (it != before.end()) busiest = std::max(busiest, double(ns - it->second) / wallNs);
+    }
+    return busiest;
+}
+
+// The share of a core above which a thread counts as spinning: a spinning thread takes all of
+// one unless the machine is loaded several times over.
+constexpr double kSpinShare = 0.25;
+constexpr std::chrono::milliseconds kSpinWindow{100};
 
 class EngineOnTransport : public ::testing::TestWithParam<SimTransport> {
 protected:
@@ -255,6 +297,106 @@ TEST_P(EngineOnTransport, AbortCutsASilentRequestShortAndTheLinkOpensAgain) {
     ASSERT_EQ(bus.Open(slow), kLinkOk);
     ModbusRequest again = ReadHolding(1, 0, 1);
     EXPECT_TRUE(bus.SendRequest(again, 0)) << int(again.result);
+}
+
+// After any order of opens and aborts: either open with a running worker, which answers, refuses
+// a second open and leaves no thread spinning, or closed and free to open at once without a stop.
+void ExpectOpenWithWorkerOrFree(CRecordingBus& bus, const LinkSettings& settings, const std::string& where) {
+    SCOPED_TRACE(where);
+    if (!bus.IsOnline()) {
+        ASSERT_EQ(bus.Open(settings), kLinkOk) << "closed but not free to open again";
+    }
+    EXPECT_EQ(bus.GetRunState(), kRunRunning) << "online without a running worker";
+    EXPECT_EQ(bus.Open(settings), kLinkAlreadyOpen);
+    ModbusRequest r = ReadHolding(1, 0, 1);
+    EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    EXPECT_LT(BusiestThreadShare(kSpinWindow), kSpinShare) << "a thread spins";
+}
+
+// Aborts from another thread at a steady beat, as a stopping download sends them, race opens of
+// the link; the beat changes from round to round so that aborts land in every step of an open.
+TEST_P(EngineOnTransport, AbortsRacingOpensLeaveTheLinkOpenWithItsWorkerOrFree) {
+    bus.Stop();
+    constexpr int kRounds = 16;
+    constexpr int kOpensPerRound = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        std::atomic<bool> done{false};
+        std::thread aborter([&] {
+            const auto beat = std::chrono::microseconds(100 * (round % 4));
+            for (int i = 0; i < 200000 && !done.load(); ++i) {
+                bus.Abort();
+                if (beat.count() > 0) {
+                    std::this_thread::sleep_for(beat);
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+        });
+        for (int i = 0; i < kOpensPerRound; ++i) {
+            const int rc = bus.Open(link.settings);
+            EXPECT_TRUE(rc == kLinkOk || rc == kLinkNoWorker || rc == kLinkAlreadyOpen) << rc;
+        }
+        done.store(true);
+        aborter.join();
+        ExpectOpenWithWorkerOrFree(bus, link.settings, "round " + std::to_string(round));
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+}
+
+// An abort at a chosen step of an open: before the worker starts it finds none and changes
+// nothing (the open goes on, and no interrupt is left on the new link); once the worker is
+// started, before or after it came up, the open fails, and the link opens again without a stop.
+TEST_P(EngineOnTransport, AbortDuringAnOpenEndsItOrLeavesItAlone) {
+    struct Row {
+        const char* name;
+        int step;
+        bool onceUp;  // abort only once the worker has handled the open's Ready
+        bool ends;
+    };
+    const Row rows[] = {
+        {"before the worker starts", CRecordingBus::kOpenTransportReady, false, false},
+        {"before the worker runs", CRecordingBus::kOpenWorkerStarted, false, true},
+        {"after the worker came up", CRecordingBus::kOpenWorkerStarted, true, true},
+    };
+    bus.Stop();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int round = 0; round < 5; ++round) {
+            bool cameUp = true;
+            bus.openStep = [&](int step) {
+                if (step != row.step) return;
+                if (row.onceUp) cameUp = bool(rstest::WaitUntil([&] { return !bus.IsBusy(); }, "the worker comes up"));
+                bus.Abort();
+            };
+            const int exits = bus.workerExits.load();
+            const int rc = bus.Open(link.settings);
+            bus.openStep = nullptr;
+            ASSERT_TRUE(cameUp);
+            if (row.ends) {
+                EXPECT_EQ(rc, kLinkNoWorker);
+                EXPECT_FALSE(bus.IsOnline());
+                EXPECT_EQ(bus.GetRunState(), kRunNone);
+                EXPECT_EQ(bus.workerExits.load(), exits + 1);
+            } else {
+                EXPECT_EQ(rc, kLinkOk);
+            }
+            ExpectOpenWithWorkerOrFree(bus, link.settings, "round " + std::to_string(round));
+            bus.Stop();
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// An open right after an abort, while the aborted worker may still be closing, waits for it and
+// opens; a stop is not needed first.
+TEST_P(EngineOnTransport, OpenRightAfterAnAbortOpens) {
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(bus.IsOnline());
+        bus.Abort();
+        ASSERT_EQ(bus.Open(link.settings), kLinkOk) << "round " << round;
+        ModbusRequest r = ReadHolding(1, 0, 1);
+        EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTransports, EngineOnTransport,

@@ -2,6 +2,7 @@
 // reach it, and an engine whose hooks record what they were handed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -118,6 +119,9 @@ public:
     int OnSourceHeader(const uint8_t* data, int, int) override { return Block(data, 16); }
     int OnPasswordAnswer(const uint8_t* data, int, int) override { return Block(data, 24); }
     void OnWorkerExit() override { ++workerExits; }
+    void OnOpenStep(int step) override {
+        if (openStep) openStep(step);
+    }
 
     std::vector<uint8_t> Received() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +130,8 @@ public:
 
     int hookAnswer = 0;
     std::atomic<int> workerExits{0};
+    // Runs on the opening thread at each step of an open.
+    std::function<void(int)> openStep;
 
 private:
     void Record(const uint8_t* data, int n) {

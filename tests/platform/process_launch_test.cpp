@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -165,10 +167,18 @@ TEST(ProcessLaunch, AWatchedProgramsEndIsReportedWithoutWaiting) {
         remove(release.c_str());
         // Shared with the watching thread, which may outlive a failed wait.
         const auto ended = std::make_shared<std::atomic<int>>(-1);
-        ASSERT_TRUE(StartWatchedProgram({W(program), c.arg}, [ended](int status) { ended->store(status); }));
+        // Reported only once the report has returned.
+        const auto reported = std::make_shared<std::atomic<bool>>(false);
+        ASSERT_TRUE(StartWatchedProgram({W(program), c.arg}, [ended, reported](int status) {
+            ended->store(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            reported->store(true);
+        }));
         EXPECT_EQ(-1, ended->load()) << "the program ended before it was released";
+        EXPECT_GE(WatchedProgramsPending(), 1u) << "a running program counts as pending";
         std::ofstream(release) << "go";
-        ASSERT_TRUE(rstest::WaitUntil([&] { return ended->load() >= 0; }, "the end is reported"));
+        ASSERT_TRUE(rstest::WaitUntil([] { return WatchedProgramsPending() == 0; }, "no end is left to report"));
+        EXPECT_TRUE(reported->load()) << "counted as reported while its report still ran";
         EXPECT_EQ(c.status, ended->load());
     }
 }

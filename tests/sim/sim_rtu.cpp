@@ -117,10 +117,17 @@ void CSimRtu::Install() {
         r.insert(r.end(), b, b + 24);
         return true;
     });
-    device(6, [](SimRtuState& s, const SimBytes&, SimBytes& r) {
-        ++s.resets;
+    sim_.SetDeviceHandler(6, [st](CSimController& sim, const SimBytes&, SimBytes& r) {
+        ++st->resets;
         r = {69, 6};
-        return !s.faults.resetUnanswered;
+        if (st->faults.frozenAfterReset) {
+            SimFault frozen;
+            frozen.kind = SimFaultKind::Silence;
+            frozen.count = -1;
+            sim.InjectFault(frozen);
+            return false;
+        }
+        return !st->faults.resetUnanswered;
     });
 
     // Version texts.

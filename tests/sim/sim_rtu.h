@@ -27,6 +27,8 @@ struct SimRtuFaults {
     bool blockFails = false;           // a block write ends with progress 101
     bool stayInUpdateAfterClose = false;  // command 1 leaves the device in its update state
     bool resetUnanswered = false;      // a reset restarts the device before it can answer
+    bool frozenAfterReset = false;     // a reset leaves the device answering nothing (until the
+                                       // controller's faults are cleared)
 };
 
 // The firmware service's status bytes and flash.

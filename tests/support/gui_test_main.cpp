@@ -1,10 +1,13 @@
 // Main of GUI test programs: starts wxWidgets on the X display (Xvfb in the test run) and
 // fails clearly when there is none. Listing the tests needs no display. A wxWidgets assertion fails
 // the test in which it came instead of waiting in a box, and a modal dialog nobody answers is ended
-// (support/fail_safe.h); one outside any test fails the program. Under a window manager a toolkit
-// warning or critical fails the test in which it came, and one outside any test the program.
+// (support/fail_safe.h); one outside any test fails the program. Toolkit warnings and criticals
+// are recorded (support/toolkit_log.h); under a window manager one fails the test in which it
+// came, and one outside any test the program. The user's own folders are scratch ones for the
+// whole run, the programs the tests start included.
 #include "gui/widgets/scroll_bars.h"
 #include "support/fail_safe.h"
+#include "support/test_support.h"
 #include "support/toolkit_log.h"
 #include "support/window_manager.h"
 
@@ -26,6 +29,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    rstest::ScopedUserFolders userFolders;
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
@@ -38,9 +42,10 @@ int main(int argc, char** argv) {
     // set by the manager); a toolkit complaint there is a fault users see.
     const char* manager = std::getenv("RS_WINDOW_MANAGER");
     const bool managed = manager && *manager;
+    // Recorded in every window test program, so a test can check its own run for them.
+    rstest::RecordToolkitWarnings();
     rstest::ToolkitWarningListener* complaints = nullptr;
     if (managed) {
-        rstest::RecordToolkitWarnings();
         complaints = new rstest::ToolkitWarningListener;
         ::testing::UnitTest::GetInstance()->listeners().Append(complaints);
     }

@@ -19,9 +19,20 @@
 
 namespace {
 
+// GTK lays out what changed (a page chosen, a text set) at the start of its next frame, before it
+// paints. Painting at once, as Update() does, would draw what is not laid out yet: the tab of a page
+// chosen out of the tab strip's view has no size until then, and GTK complains of drawing it.
+void LayOutNow(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    GtkWidget* widget = top ? static_cast<GtkWidget*>(top->GetHandle()) : nullptr;
+    if (widget && GTK_IS_CONTAINER(widget))
+        gtk_container_check_resize(GTK_CONTAINER(widget));
+}
+
 void Settle(wxWindow* window) {
     for (int i = 0; i < 15; ++i) {
         window->Refresh();
+        LayOutNow(window);
         window->Update();
         rstest::PumpEvents(1);
         wxMilliSleep(10);

@@ -4,12 +4,16 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace rstest {
 
@@ -91,6 +95,26 @@ ScopedLocale::~ScopedLocale() { std::setlocale(category_, old_.c_str()); }
 ScopedSettingsHome::ScopedSettingsHome() { setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1); }
 
 ScopedSettingsHome::~ScopedSettingsHome() = default;
+
+ScopedUserFolders::ScopedUserFolders() {
+    const std::string& home = dir_.path();
+    const std::pair<const char*, const char*> folders[] = {{"HOME", ""},
+                                                           {"XDG_CONFIG_HOME", "/.config"},
+                                                           {"XDG_DATA_HOME", "/.local/share"},
+                                                           {"XDG_CACHE_HOME", "/.cache"},
+                                                           {"XDG_STATE_HOME", "/.local/state"}};
+    for (const auto& folder : folders) {
+        const std::string path = home + folder.second;
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        setenv(folder.first, path.c_str(), 1);
+    }
+}
+
+std::string AccountHome() {
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_dir ? account->pw_dir : std::string();
+}
 
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;

@@ -92,6 +92,29 @@ private:
     ScopedEnv home_{"XDG_CONFIG_HOME"};
 };
 
+// The user's own folders (HOME and the XDG settings, data, cache and state folders) pointed at a
+// scratch folder for the life of the object: what the code under test or the toolkit writes there
+// (the toolkit's recent-files list, settings) never reaches the files of whoever runs the tests.
+// The test mains make one before the toolkit starts, since GLib reads these once per process.
+class ScopedUserFolders {
+public:
+    ScopedUserFolders();
+    ScopedUserFolders(const ScopedUserFolders&) = delete;
+    ScopedUserFolders& operator=(const ScopedUserFolders&) = delete;
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    ScopedEnv home_{"HOME"};
+    ScopedEnv config_{"XDG_CONFIG_HOME"};
+    ScopedEnv data_{"XDG_DATA_HOME"};
+    ScopedEnv cache_{"XDG_CACHE_HOME"};
+    ScopedEnv state_{"XDG_STATE_HOME"};
+};
+
+// The home folder the system has for the account running the tests, whatever HOME says.
+std::string AccountHome();
+
 // Files written past this many bytes fail, as on a full disk (tests run as root, so permissions
 // cannot make a write fail), for the life of the object.
 class ScopedFileSizeLimit {

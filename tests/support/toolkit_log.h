@@ -1,7 +1,8 @@
 // The toolkit's complaints during window tests. GTK, GDK, Pango and GLib report a misuse (a widget
 // laid out below its minimum size, a bad argument) as a warning or critical on standard error and
-// carry on, so a test passes over it unless someone reads the log. Under a window manager the test
-// main records them and fails the test in which each came.
+// carry on, so a test passes over it unless someone reads the log. Every window test program
+// records them; under a window manager the test main fails the test in which each came, elsewhere
+// a test takes them itself.
 #pragma once
 
 #include <gtest/gtest.h>

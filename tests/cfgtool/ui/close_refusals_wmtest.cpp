@@ -1,7 +1,8 @@
 // Closing the configuration tool's main window by the keys a user presses, under a window manager,
 // in Chinese: refused with a box while a firmware download runs, and refused like a page change
 // while the shown page has edits not applied; a close that cannot be refused ends the download at
-// once, even with the device frozen, and leaves no thread behind.
+// once, even with the device frozen, and leaves no thread behind; with the device frozen and the
+// polling on, the close goes at once.
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "cfgtool/channels/ui/uart_channel_page.h"
@@ -52,6 +53,8 @@ public:
 class ToolCloseUnderManager : public cfgwin::ChineseToolWindowUnderManager {
 protected:
     void TearDown() override {
+        // A close that went through took the window with it: nothing may touch it again.
+        if (!held_) frame = nullptr;
         // A menu left open by a failed step holds the keyboard: it goes first.
         for (int i = 0; i < 3 && menus_.opened > menus_.closed; ++i) {
             keys_.Char(WXK_ESCAPE);
@@ -75,9 +78,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Whether the main window is still there once what the close left pending has run (a window
+    // closed for good goes at idle time). When it is gone, the test fails here instead of reading
+    // it, and so do neither the test's later checks nor the teardown.
+    ::testing::AssertionResult StillOpen() {
+        rstest::PumpEvents();
+        if (held_ && !held_->IsBeingDeleted()) return ::testing::AssertionSuccess();
+        if (!held_) frame = nullptr;
+        return ::testing::AssertionFailure() << "the close was not refused: the main window is gone";
+    }
+
     // The window in front with a new configuration.
     void OpenWithConfiguration() {
         OpenWindow(true);
+        held_ = frame;
         ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
         NewConfiguration("Tavik52");
         ASSERT_NE(GetCurrentConfigDoc(), nullptr);
@@ -92,6 +106,12 @@ protected:
         Choose(frame, kToolFirmware);
         ASSERT_TRUE(IsIapDownloadRunning());
     }
+    void Freeze() {
+        SimFault frozen;
+        frozen.kind = SimFaultKind::Silence;
+        frozen.count = -1;
+        sim.InjectFault(frozen);
+    }
     void AnswersSlowly(int delayMs) {
         SimFault slow;
         slow.kind = SimFaultKind::Delay;
@@ -105,6 +125,7 @@ protected:
     rstest::TempDir dir_;
     wxUIActionSimulator keys_;
     MenuWatch menus_;
+    wxWeakRef<WidgetsFrame> held_;  // the window that a refused close leaves
 };
 
 class DownloadRefusesClose : public ToolCloseUnderManager, public ::testing::WithParamInterface<CloseWay> {};
@@ -127,7 +148,8 @@ TEST_P(DownloadRefusesClose, WithABoxAndEverythingStays) {
                                                 "_wm_zh.png"));
         });
     ASSERT_TRUE(Press(GetParam()));
-    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered(); }, "the refusal is answered"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered() || !held_; }, "the refusal is answered"));
+    ASSERT_TRUE(StillOpen());
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front again"));
     EXPECT_EQ(shown, refusal);
     EXPECT_TRUE(frame->IsShown());
@@ -155,7 +177,9 @@ TEST_P(UnappliedPageRefusesClose, AsAPageChangeDoes) {
     const size_t asked = prompt.shown.size();
 
     ASSERT_TRUE(Press(GetParam()));
-    ASSERT_TRUE(rstest::PumpUntil([&] { return frame->LogList()->GetCount() > lines; }, "the log list says why"));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !held_ || frame->LogList()->GetCount() > lines; },
+                                  "the log list says why"));
+    ASSERT_TRUE(StillOpen());
     ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window stays in front"));
     EXPECT_TRUE(LogLines().back().EndsWith(wxString::FromUTF8("当前页面尚未应用！")));
     EXPECT_EQ(prompt.shown.size(), asked) << "asked about saving what the image does not hold";
@@ -182,10 +206,7 @@ TEST_F(ToolCloseUnderManager, UnrefusableCloseEndsTheDownloadAtOnceWithTheDevice
     ASSERT_TRUE(rstest::PumpUntil([&] { return BlocksWritten() >= 2; }, "blocks are written"));
     sim.ClearFaults();
     sim.ClearLog();
-    SimFault frozen;
-    frozen.kind = SimFaultKind::Silence;
-    frozen.count = -1;
-    sim.InjectFault(frozen);
+    Freeze();
     ASSERT_TRUE(rstest::PumpUntil([&] { return !sim.RequestLog().empty(); }, "a request waits on the frozen device"));
 
     prompt.defaultAnswer = IUserPrompt::kNo;
@@ -199,5 +220,37 @@ TEST_F(ToolCloseUnderManager, UnrefusableCloseEndsTheDownloadAtOnceWithTheDevice
     EXPECT_FALSE(IsIapDownloadRunning()) << "the download outlived its window";
     EXPECT_LT(took, kResponseTimeoutMs / 2) << "the close waited on the frozen device";
 }
+
+// The device frozen, online, no download: the close goes at once, not after the polling's
+// unanswered request and its retry.
+class FrozenDeviceClose : public ToolCloseUnderManager, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(FrozenDeviceClose, EndsTheWindowAtOnceWithThePollingOn) {
+    constexpr int kResponseTimeoutMs = 3000;  // what a request to the frozen device waits
+    constexpr std::chrono::milliseconds kCloseBound(1500);
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    ASSERT_NO_FATAL_FAILURE(OpenWithConfiguration());
+    ASSERT_NO_FATAL_FAILURE(GoOnline());
+    ASSERT_TRUE(frame->HasScanThread());
+    ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
+    sim.ClearLog();
+    Freeze();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(69) > 0; }, "a poll waits on the frozen device"));
+
+    prompt.defaultAnswer = IUserPrompt::kNo;
+    wxWeakRef<WidgetsFrame> window(frame);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Press(GetParam()));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window is destroyed"));
+    frame = nullptr;
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, rstest::Scaled(kCloseBound).count()) << "the close waited on the frozen device";
+    EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived its window";
+    EXPECT_EQ(sim.CountRequests(69), 1u) << "the poll was sent again after the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FrozenDeviceClose, ::testing::Values(kAltF4, kFileExit),
+                         [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
 #include "support/answer_in_front.h"
+#include "support/wait_until.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,8 @@ const ListRow kLists[] = {
 };
 
 // A popup repeated after the first one came within a few event rounds; one later than this is no
-// longer the user's click.
-constexpr std::chrono::milliseconds kRepeatWait{2000};
+// longer the user's click. As long again as any wait in a slower (sanitizer) build.
+constexpr std::chrono::milliseconds kRepeatWait = rstest::Scaled(std::chrono::milliseconds(2000));
 
 class ListMenuUnderManager : public rstest::MainWindowInFront<::testing::TestWithParam<ListRow>> {
 protected:

@@ -7,6 +7,7 @@
 #include "model/ladder_doc.h"
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
+#include "support/toolkit_log.h"
 #include "tests/ctrlconfig/ui/gui_driver.h"
 #include "tests/transfer/transfer_test_host.h"
 
@@ -37,8 +38,14 @@ public:
 class SysBlockDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        rstest::TakeToolkitWarnings();  // earlier tests' own
         doc.SetCpuType(3);
         doc.SetModified(false);
+    }
+    // The dialog is laid out before it is drawn, whichever page is chosen: GTK has nothing to say.
+    void TearDown() override {
+        for (const std::string& complaint : rstest::TakeToolkitWarnings())
+            ADD_FAILURE() << "the toolkit complained: " << complaint;
     }
     std::unique_ptr<CSysBlockDlg> Make(CProgramTransfers* transfers = nullptr, CControllerAccess* access = nullptr) {
         return std::make_unique<CSysBlockDlg>(nullptr, &doc, transfers, access);

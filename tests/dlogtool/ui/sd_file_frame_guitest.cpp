@@ -11,6 +11,7 @@
 #include "dlogtool/ui/format_save_dlg.h"
 #include "dlogtool/ui/format_table_frame.h"
 #include "dlogtool/ui/parser_test_dlg.h"
+#include "platform/process_launch.h"
 #include "platform/shell_open.h"
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
@@ -73,26 +74,14 @@ DlogBuilder Builder() {
 class DataLogWindows : public ::testing::Test {
 protected:
     void ReopenAsFreshInstall();
-    // The tool keeps its format folders for the program's run, so the program folder and the
-    // settings home are the suite's; each test starts with the one format Boiler.
-    static void SetUpTestSuite() {
-        program_ = new rstest::TempDir;
-        home_ = new rstest::ScopedSettingsHome;
-        SetProgramFolderOverride(W(program_->path()));
-    }
-    static void TearDownTestSuite() {
-        SetProgramFolderOverride(wxString());
-        delete home_;
-        delete program_;
-    }
-
+    // Each test has a program folder and a settings home of its own, which go with it, and starts
+    // with the one format Boiler and no user manual.
     void SetUp() override {
         // The program runs its windows inside its main loop; a window that finds no loop makes a
         // temporary one of its own (the progress dialog does), which yielding must not outlive.
         activeLoop_.reset(new wxEventLoopActivator(&loop_));
-        std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
-        std::filesystem::remove_all(UserFormats());
-        std::filesystem::create_directories(program_->path() + "/sdexcelCfg");
+        SetProgramFolderOverride(W(program_.path()));
+        std::filesystem::create_directories(program_.path() + "/sdexcelCfg");
         PutFormat("Boiler", "[colinfo]\ncols=4\n[col0]\nen=1\nalias=Temp\nparas=x/10\n[col1]\nen=1\nalias=Level\n"
                             "[col2]\nen=1\nalias=Pressure\n[col3]\nen=1\nalias=Flow\n");
         TheDlogTool().Formats().SetCurrentName(wxString());
@@ -104,12 +93,20 @@ protected:
             GetDataLogTool()->Close(true);
             EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
         }
+        SetProgramFolderOverride(wxString());
         activeLoop_.reset();
     }
 
-    static std::string UserFormats() { return home_->path() + "/TavikConfig/sdexcelCfg/"; }
+    std::string UserFormats() const { return home_.path() + "/TavikConfig/sdexcelCfg/"; }
+    // Puts the user manual where the tool looks for it and returns its path.
+    std::string PutManual() {
+        std::filesystem::create_directories(program_.path() + "/help");
+        const std::string manual = program_.path() + "/help/Tavik52ExportExcel_manual.pdf";
+        EXPECT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+        return manual;
+    }
     void PutFormat(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(rstest::WriteBytes(program_->path() + "/sdexcelCfg/" + name + ".txls",
+        ASSERT_TRUE(rstest::WriteBytes(program_.path() + "/sdexcelCfg/" + name + ".txls",
                                        std::vector<uint8_t>(text.begin(), text.end())));
     }
     // A file of n records: record i holds i, 253, −i and i + 0.5.
@@ -180,16 +177,13 @@ protected:
 
     wxGUIEventLoop loop_;
     std::unique_ptr<wxEventLoopActivator> activeLoop_;
-    static rstest::TempDir* program_;
-    static rstest::ScopedSettingsHome* home_;
+    rstest::TempDir program_;
+    rstest::ScopedSettingsHome home_;
     rstest::TempDir dir_;
     rstest::FakePrompt prompt_;
     rstest::ScopedPrompt scoped_{&prompt_};
     sdfilefram* viewer_ = nullptr;
 };
-
-rstest::TempDir* DataLogWindows::program_ = nullptr;
-rstest::ScopedSettingsHome* DataLogWindows::home_ = nullptr;
 
 TEST_F(DataLogWindows, OpenPageAndExportAWorkbookWithAFormat) {
     ASSERT_NE(viewer_, nullptr);
@@ -530,7 +524,7 @@ TEST_F(DataLogWindows, FormatTableEditsSaveOnCloseAndRefreshTheViewer) {
 void DataLogWindows::ReopenAsFreshInstall() {
     viewer_->Close(true);
     EXPECT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
-    std::filesystem::remove_all(program_->path() + "/sdexcelCfg");
+    std::filesystem::remove_all(program_.path() + "/sdexcelCfg");
     TheDlogTool().Formats().SetCurrentName(wxString());
     viewer_ = ShowDataLogTool(nullptr);
     rstest::PumpEvents();
@@ -703,69 +697,72 @@ bool RecordOpen(const wxString& path) {
 
 bool FailOpen(const wxString&) { return false; }
 
+// The opener a test chose, given back when the test ends however it ends.
+class ScopedOpener {
+public:
+    ScopedOpener(ShellOpenFunction function, const wxString& program)
+        : function_(SetShellOpenFunction(function)), program_(SetShellOpenProgram(program)) {}
+    ~ScopedOpener() {
+        SetShellOpenProgram(program_);
+        SetShellOpenFunction(function_);
+    }
+    void Use(ShellOpenFunction function) { SetShellOpenFunction(function); }
+
+private:
+    ShellOpenFunction function_;
+    wxString program_;
+};
+
 TEST_F(DataLogWindows, UserManualIsOpenedThroughTheShellLayer) {
-    ShellOpenFunction previous = SetShellOpenFunction(RecordOpen);
+    ScopedOpener opener(RecordOpen, wxString());
     g_opened.clear();
     Menu(viewer_, sdfilefram::ID_USER_MANUAL);
     ASSERT_EQ(Errors(), 1u) << "no manual in the test's program folder yet";
     EXPECT_NE(prompt_.shown.back().text.Find("Tavik52ExportExcel_manual.pdf"), wxNOT_FOUND);
     EXPECT_TRUE(g_opened.empty());
 
-    std::filesystem::create_directories(program_->path() + "/help");
-    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
-    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
+    const std::string manual = PutManual();
     Menu(viewer_, sdfilefram::ID_USER_MANUAL);
     EXPECT_EQ(g_opened, W(manual));
     EXPECT_EQ(Errors(), 1u);
     EXPECT_TRUE(Text(sdfilefram::ID_MESSAGE).Contains(W(manual))) << "the user learns where the manual is";
 
     // A desktop with no program for PDF files: the user is told, with the manual's path.
-    SetShellOpenFunction(FailOpen);
+    opener.Use(FailOpen);
     Menu(viewer_, sdfilefram::ID_USER_MANUAL);
     ASSERT_EQ(Errors(), 2u) << "no viewer, no word";
     EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
-    SetShellOpenFunction(previous);
 }
 
 // Without the desktop's opener (xdg-utils not installed) the manual is not said to be handed over:
 // the user is told that no program could be started, with the manual's path.
 TEST_F(DataLogWindows, UserManualReportsAnOpenerThatCannotStart) {
-    std::filesystem::create_directories(program_->path() + "/help");
-    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
-    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
-    ShellOpenFunction previous = SetShellOpenFunction(nullptr);
-    const wxString previousProgram = SetShellOpenProgram(W(dir_.File("xdg-open")));
-    Menu(viewer_, sdfilefram::ID_USER_MANUAL);
-    SetShellOpenProgram(previousProgram);
-    SetShellOpenFunction(previous);
+    const std::string manual = PutManual();
+    {
+        ScopedOpener opener(nullptr, W(dir_.File("xdg-open")));
+        Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    }
     ASSERT_EQ(Errors(), 1u);
     EXPECT_EQ(prompt_.shown.back().text, "No program could be started to open " + W(manual) + ".");
     EXPECT_FALSE(Text(sdfilefram::ID_MESSAGE).Contains("handed to"));
 }
 
-
 // xdg-open starts but finds no viewer for the manual and ends with a failure: the tool no longer
 // says the manual was handed over, but what happened, in the user's language; a viewer closed
 // before its opener ends hears nothing of it.
 TEST_F(DataLogWindows, UserManualReportsAnOpenerThatFindsNoViewer) {
-    std::filesystem::create_directories(program_->path() + "/help");
-    const std::string manual = program_->path() + "/help/Tavik52ExportExcel_manual.pdf";
-    ASSERT_TRUE(rstest::WriteBytes(manual, {'%', 'P', 'D', 'F'}));
-    const std::string opener = dir_.File("xdg-open"), release = dir_.File("release"), done = dir_.File("done");
-    // Ends with xdg-open's "no application" once released; says when it is about to end.
+    const std::string manual = PutManual();
+    const std::string opener = dir_.File("xdg-open"), release = dir_.File("release");
+    // Ends with xdg-open's "no application" once released.
     std::ofstream(opener) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << release
-                          << "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\ntouch '" << done << "'\nexit 3\n";
+                          << "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\nexit 3\n";
     ASSERT_EQ(0, chmod(opener.c_str(), 0755));
-    ShellOpenFunction previous = SetShellOpenFunction(nullptr);
-    const wxString previousProgram = SetShellOpenProgram(W(opener));
-    struct Restore {
-        ShellOpenFunction function;
-        wxString program;
-        ~Restore() {
-            SetShellOpenProgram(program);
-            SetShellOpenFunction(function);
-        }
-    } restore{previous, previousProgram};
+    ScopedOpener scopedOpener(nullptr, W(opener));
+    // A test that stops early still lets its opener end at once.
+    struct ReleaseAtEnd {
+        std::string path;
+        ~ReleaseAtEnd() { std::ofstream(path) << "go"; }
+    } releaseAtEnd{release};
     rstest::ScopedChineseCatalog zh;
     ASSERT_TRUE(zh.Loaded());
     viewer_->Close(true);
@@ -783,15 +780,17 @@ TEST_F(DataLogWindows, UserManualReportsAnOpenerThatFindsNoViewer) {
     EXPECT_TRUE(SaveWindowShot(viewer_, "dlogtool_manual_not_opened_zh.png"));
 
     // Opened again, and the viewer closed before the opener ends.
+    ASSERT_TRUE(rstest::PumpUntil([] { return WatchedProgramsPending() == 0; }, "the first opener is done with"));
     remove(release.c_str());
-    remove(done.c_str());
     Menu(viewer_, sdfilefram::ID_USER_MANUAL);
+    ASSERT_EQ(WatchedProgramsPending(), 1u) << "the opener runs";
     viewer_->Close(true);
     ASSERT_TRUE(rstest::PumpUntil([&] { return !GetDataLogTool(); }, "the viewer closes"));
     viewer_ = nullptr;
     std::ofstream(release) << "go";
-    ASSERT_TRUE(rstest::PumpUntil([&] { return access(done.c_str(), F_OK) == 0; }, "the opener ends"));
-    rstest::PumpFor(std::chrono::milliseconds(300));
+    // Once its end has been handed on, anything it posted is pending here.
+    ASSERT_TRUE(rstest::PumpUntil([] { return WatchedProgramsPending() == 0; }, "the opener's end is handed on"));
+    rstest::PumpEvents();
     EXPECT_EQ(Errors(), 1u) << "a closed viewer reported the opener's end";
 }
 
