@@ -61,4 +61,26 @@ TEST(HtmlHelp, ARememberedPlaceIsFittedWhollyOntoTheScreenItLiesMostOn) {
     EXPECT_EQ(FitOnWorkArea(wxRect(0, 0, 10, 10), {}), wxRect()) << "no screen";
 }
 
+TEST(FirstShow, ARectIsMovedAndIfNeedBeCutOntoAnArea) {
+    const wxRect area(0, 30, 1024, 738);  // below a 30-pixel panel
+    struct Case {
+        const char* what;
+        wxRect rect;
+        wxRect moved;  // MoveOntoArea
+        wxRect fit;    // FitOntoArea
+    } const cases[] = {
+        {"inside: stays", wxRect(100, 80, 700, 500), wxRect(100, 80, 700, 500), wxRect(100, 80, 700, 500)},
+        {"past the bottom right: moved back", wxRect(600, 500, 700, 500), wxRect(324, 268, 700, 500),
+         wxRect(324, 268, 700, 500)},
+        {"above the panel: moved down", wxRect(10, 0, 700, 500), wxRect(10, 30, 700, 500), wxRect(10, 30, 700, 500)},
+        {"wider and taller: its top left corner kept on the area, or cut to it", wxRect(-5, 10, 1100, 800),
+         wxRect(0, 30, 1100, 800), wxRect(0, 30, 1024, 738)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MoveOntoArea(c.rect, area), c.moved);
+        EXPECT_EQ(FitOntoArea(c.rect, area), c.fit);
+    }
+}
+
 }  // namespace
