@@ -391,10 +391,11 @@ TEST_P(WindowInTheCorner, GrowsForAPageWithinTheWorkArea) {
     ASSERT_TRUE(rstest::PumpUntil(
         [&] {
             grown = rstest::ScreenRectOf(frame);
-            return grown.width > before.width || grown.height > before.height;
+            return grown == frame->GetRect() && (grown.width > before.width || grown.height > before.height);
         },
         "the window grows for the page"))
-        << "the page has " << Text(ClientOnScreen(page)) << " for its content of " << page->ContentSize().x << "x"
+        << "the window is " << Text(grown) << " (" << Text(frame->GetRect()) << " to the toolkit), the page has "
+        << Text(ClientOnScreen(page)) << " for its content of " << page->ContentSize().x << "x"
         << page->ContentSize().y;
     ExpectOnWorkArea("grown for COM1 in the screen's corner");
     EXPECT_TRUE(rstest::SaveDesktopShot(std::string("small_screen_grown_in_corner_") +
