@@ -31,6 +31,7 @@
 #endif
 
 #include <wx/button.h>
+#include <wx/choicebk.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -243,6 +244,12 @@ void WidgetsFrame::BindEvents() {
     Bind(wxEVT_UPDATE_UI, &WidgetsFrame::OnUpdateUI, this);
     Bind(wxEVT_CLOSE_WINDOW, &WidgetsFrame::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &WidgetsFrame::OnSize, this);
+    // A channel page's protocol book is as tall as the protocol it shows: the log area gets back
+    // what a shorter one leaves, or gives way to a taller one.
+    Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitLogHeight(); });
+    });
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &WidgetsFrame::OnPageChanging, this);
     book_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_MENU, &WidgetsFrame::OnTreeItemMenu, this);
 }

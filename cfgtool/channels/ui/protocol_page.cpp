@@ -62,6 +62,40 @@ std::vector<uint8_t> PageCodes(const wxChoicebook* book) {
     return codes;
 }
 
+// A channel's protocol book as tall as the protocol it shows, not as its tallest one, so a channel
+// page with a short protocol neither scrolls into empty space nor keeps the log area short. Its
+// width stays its widest protocol's, so no protocol is ever squeezed below its controls' sizes.
+class ShownProtocolBook : public wxChoicebook {
+public:
+    using wxChoicebook::wxChoicebook;
+
+protected:
+    wxSize DoGetBestSize() const override {
+        wxSize best = wxChoicebook::DoGetBestSize();
+        if (wxWindow* page = GetCurrentPage()) best.y = CalcSizeFromPage(page->GetBestSize()).y;
+        return best;
+    }
+
+    int DoSetSelection(size_t n, int flags) override {
+        const int was = wxChoicebook::DoSetSelection(n, flags);
+        if (static_cast<int>(n) == was) return was;
+        InvalidateBestSize();
+        // The channel page scrolls over its new content; a book still being built is laid out
+        // with its page.
+        if (IsShownOnScreen() && GetParent()) GetParent()->Layout();
+        if (wxWindow* shown = GetCurrentPage()) shown->SetSize(GetPageRect());
+        return was;
+    }
+
+    // Only the shown protocol takes the page area: a hidden one, taller than the shown one, would
+    // be laid out squeezed below its controls' sizes. Each is sized when it is shown.
+    void DoSize() override {
+        if (!GetChoiceCtrl()) return;
+        if (GetSizer()) Layout();
+        if (wxWindow* shown = GetCurrentPage()) shown->SetSize(GetPageRect());
+    }
+};
+
 }  // namespace
 
 wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<wxString>& allowed,
@@ -72,7 +106,7 @@ wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std
 
 wxChoicebook* BuildProtocolBook(wxWindow* channelPage, wxSizer* sizer, const std::vector<const ProtocolPageRow*>& rows,
                                 int channelIndex) {
-    auto* book = new wxChoicebook(channelPage, wxID_ANY, wxDefaultPosition, wxSize(500, -1));
+    auto* book = new ShownProtocolBook(channelPage, wxID_ANY, wxDefaultPosition, wxSize(500, -1));
     for (const ProtocolPageRow* row : rows) {
         if (!row->factory) continue;
         const wxString name = wxString::FromUTF8(row->name);

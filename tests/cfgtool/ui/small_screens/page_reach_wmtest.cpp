@@ -123,6 +123,16 @@ public:
         }
     }
 
+    // The protocol book as tall as the protocol it shows: a short protocol leaves no empty band for
+    // the channel page to scroll into, nor the log area short for it.
+    static void ExpectBookFitsShownProtocol(const wxChoicebook* protocols, const std::string& what) {
+        const wxWindow* shown = protocols->GetCurrentPage();
+        if (!shown) return;
+        const int needs = shown->GetBestSize().y;
+        EXPECT_LE(shown->GetSize().y, needs + 10)
+            << what << ": the protocol shows " << shown->GetSize().y << " px high for controls that need " << needs;
+    }
+
     // The user changes a control and sets it back, as its events tell the page: an edit that the
     // page must be able to apply.
     static void Send(wxWindow* control, wxCommandEvent&& event) {
@@ -327,6 +337,7 @@ public:
                     protocols->SetSelection(k);
                     rstest::PumpEvents();
                     if (protocols->GetSelection() != static_cast<int>(k)) continue;  // another channel holds its table
+                    ExpectBookFitsShownProtocol(protocols, shown);
                     ExpectReachable(page, shown);
                     ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, k != static_cast<size_t>(stored), shown,
                                                          Picture(label, protocol)));
