@@ -65,8 +65,9 @@ TEST_P(SplashRelease, MainWindowTakesKeysOnceThePictureHides) {
     // A slow machine may not look before the picture's time has run out.
     ASSERT_TRUE(rstest::PumpUntil([&] { return hides_ > 0 || (splash_ && splash_->IsShownOnScreen()); },
                                   "the picture shows"));
-    if (hides_ == 0)
+    if (hides_ == 0) {
         EXPECT_FALSE(frame_->IsEnabled()) << "the main window is held while the picture shows";
+    }
     if (end == SplashEnd::kClick) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(splash_->GetScreenRect().GetPosition() + wxPoint(20, 20));
