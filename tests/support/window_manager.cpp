@@ -4,6 +4,7 @@
 #include "support/wait_until.h"
 
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -74,9 +75,61 @@ bool UnderWindowManager() {
     return manager && *manager && !RootWindows("_NET_SUPPORTING_WM_CHECK").empty();
 }
 
+namespace {
+
+// Whether the manager has handled every event the server queued for it before this call: it
+// answers a request for the frame a new window would get (_NET_REQUEST_FRAME_EXTENTS) in turn.
+bool ManagerCaughtUp() {
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    const bool answered = WaitUntil(
+        [&] {
+            XSync(display, False);
+            Atom type = 0;
+            int format = 0;
+            unsigned long n = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                                &n, &after, &data) == Success &&
+                             data && n == 4;
+            if (data)
+                XFree(data);
+            return set;
+        },
+        "the window manager answers", Scaled(std::chrono::milliseconds(10000)));
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return answered;
+}
+
+}  // namespace
+
 bool WaitForWindowManager() {
-    return WaitUntil([] { return UnderWindowManager(); }, "the window manager manages the display",
-                     Scaled(std::chrono::milliseconds(60000)));
+    if (!WaitUntil([] { return UnderWindowManager(); }, "the window manager manages the display",
+                   Scaled(std::chrono::milliseconds(60000))))
+        return false;
+    // The first synthetic key of a display comes from the server's test keyboard, and the server
+    // tells every client that the keyboard map changed; the manager then lets go of its key
+    // bindings and takes them again, and a key pressed meanwhile (Alt+F4) reaches nobody. A tap of
+    // Shift has that change happen now, while no window of the program is there to take it.
+    Display* display = XDisplay();
+    if (!display)
+        return false;
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyUp(WXK_SHIFT);
+    XSync(display, False);
+    return ManagerCaughtUp();
 }
 
 wxTopLevelWindow* ActiveTopLevel() {

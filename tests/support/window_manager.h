@@ -21,7 +21,8 @@ namespace rstest {
 // True when a window manager manages this program's display (the program runs under --wm).
 bool UnderWindowManager();
 
-// Waits (bounded) until the window manager has taken the display; false when none comes.
+// Waits (bounded) until the window manager has taken the display and holds its key bindings
+// against the keys a test sends; false when none comes.
 bool WaitForWindowManager();
 
 // The program's top-level window that the manager holds active (has the focus), or nullptr.
