@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no window manager took display %s\n", display);
         return 1;
     }
+    if (managed && !rstest::SettleManagerKeyBindings()) {
+        fprintf(stderr, "the window manager on display %s did not take its key bindings again\n", display);
+        return 1;
+    }
     int rc = 0;
     {
         rstest::ModalWatchdog watchdog;

@@ -115,9 +115,11 @@ bool ManagerCaughtUp() {
 }  // namespace
 
 bool WaitForWindowManager() {
-    if (!WaitUntil([] { return UnderWindowManager(); }, "the window manager manages the display",
-                   Scaled(std::chrono::milliseconds(60000))))
-        return false;
+    return WaitUntil([] { return UnderWindowManager(); }, "the window manager manages the display",
+                     Scaled(std::chrono::milliseconds(60000)));
+}
+
+bool SettleManagerKeyBindings() {
     // The first synthetic key of a display comes from the server's test keyboard, and the server
     // tells every client that the keyboard map changed; the manager then lets go of its key
     // bindings and takes them again, and a key pressed meanwhile (Alt+F4) reaches nobody. A tap of

@@ -21,9 +21,13 @@ namespace rstest {
 // True when a window manager manages this program's display (the program runs under --wm).
 bool UnderWindowManager();
 
-// Waits (bounded) until the window manager has taken the display and holds its key bindings
-// against the keys a test sends; false when none comes.
+// Waits (bounded) until the window manager has taken the display; false when none comes.
 bool WaitForWindowManager();
+
+// Once a program, before its first test: the manager holds its key bindings against the keys the
+// tests send (the first one sent changes the server's keyboard, and the manager takes its bindings
+// again); false when the manager does not answer in time.
+bool SettleManagerKeyBindings();
 
 // The program's top-level window that the manager holds active (has the focus), or nullptr.
 wxTopLevelWindow* ActiveTopLevel();
