@@ -77,34 +77,55 @@ bool UnderWindowManager() {
 
 namespace {
 
+// The frame widths the manager has given an X window (_NET_FRAME_EXTENTS); all -1 until it has.
+FrameExtents ExtentsOf(Window xid) {
+    FrameExtents extents;
+    Display* display = XDisplay();
+    if (!display || !xid)
+        return extents;
+    XSync(display, False);
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+        if (format == 32 && n == 4) {
+            const auto* v = reinterpret_cast<unsigned long*>(data);
+            extents = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+        }
+        XFree(data);
+    }
+    return extents;
+}
+
 // Whether the manager has handled every event the server queued for it before this call: it
 // answers a request for the frame a new window would get (_NET_REQUEST_FRAME_EXTENTS) in turn.
+// The request is sent again now and then: one that came while the manager was still starting up
+// can go unanswered, and a later answer shows as much.
 bool ManagerCaughtUp() {
     Display* display = XDisplay();
     if (!display)
         return false;
     const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = probe;
     request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     request.xclient.format = 32;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
+    constexpr auto kAskAgain = std::chrono::milliseconds(500);
+    auto asked = std::chrono::steady_clock::time_point();
     const bool answered = WaitUntil(
         [&] {
-            XSync(display, False);
-            Atom type = 0;
-            int format = 0;
-            unsigned long n = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool set = XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                                                &n, &after, &data) == Success &&
-                             data && n == 4;
-            if (data)
-                XFree(data);
-            return set;
+            if (std::chrono::steady_clock::now() - asked >= kAskAgain) {
+                XEvent copy = request;
+                XSendEvent(display, DefaultRootWindow(display), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &copy);
+                asked = std::chrono::steady_clock::now();
+            }
+            return ExtentsOf(probe).top >= 0;
         },
         "the window manager answers", Scaled(std::chrono::milliseconds(10000)));
     XDestroyWindow(display, probe);
@@ -175,27 +196,7 @@ std::string Describe(const wxTopLevelWindow* window) {
 }
 
 FrameExtents FrameExtentsOf(wxTopLevelWindow* window) {
-    FrameExtents extents;
-    Display* display = XDisplay();
-    const Window xid = window ? XidOf(window) : 0;
-    if (!display || !xid)
-        return extents;
-    XSync(display, False);
-    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
-            Success &&
-        data) {
-        if (format == 32 && n == 4) {
-            const auto* v = reinterpret_cast<unsigned long*>(data);
-            extents = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
-        }
-        XFree(data);
-    }
-    return extents;
+    return ExtentsOf(window ? XidOf(window) : 0);
 }
 
 namespace {
