@@ -2,6 +2,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <vector>
 
 #include "platform/tcp_socket.h"
 #include "support/wait_until.h"
@@ -38,6 +39,22 @@ TEST(TcpSocket, ConnectsExchangesAndSeesThePeerClose) {
     EXPECT_TRUE(client.IsConnected());
     server.Close();
     EXPECT_TRUE(rstest::WaitUntil([&] { return !client.IsConnected(); }, "the client sees the close"));
+}
+
+// Clients opening and dropping links faster than the listener's thread accepts them: each connect
+// is still taken at once, not left to the retry a dropped one gets a second later.
+TEST(TcpListener, TakesABurstOfConnectsBeforeItAcceptsAny) {
+    CTcpListener listener;
+    ASSERT_TRUE(listener.Listen());
+    constexpr int kBurst = 32;
+    std::vector<CTcpSocket> clients(kBurst);
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_TRUE(clients[i].Connect("127.0.0.1", listener.Port(), 500)) << "client " << i;
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = listener.Accept(1000);
+        ASSERT_GE(fd, 0) << "connection " << i;
+        CTcpSocket accepted(fd);
+    }
 }
 
 TEST(TcpSocket, RefusedOrBadTargetsFail) {
