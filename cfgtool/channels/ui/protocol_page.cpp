@@ -83,7 +83,7 @@ protected:
         // The channel page scrolls over its new content; a book still being built is laid out
         // with its page.
         if (IsShownOnScreen() && GetParent()) GetParent()->Layout();
-        if (wxWindow* shown = GetCurrentPage()) shown->SetSize(GetPageRect());
+        SizeShownPage();
         return was;
     }
 
@@ -92,6 +92,11 @@ protected:
     void DoSize() override {
         if (!GetChoiceCtrl()) return;
         if (GetSizer()) Layout();
+        SizeShownPage();
+    }
+
+private:
+    void SizeShownPage() {
         if (wxWindow* shown = GetCurrentPage()) shown->SetSize(GetPageRect());
     }
 };
