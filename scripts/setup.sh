@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the programs need (xdg-utils: the opener
+# Installs the Debian 12 (bookworm) packages the build, the tests and the programs need (xdg-utils: the opener
 # of documents such as the data-log tool's manual); does nothing when they are all present.
 set -euo pipefail
 
