@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 (bookworm) packages the build, the tests and the programs need (xdg-utils: the opener
-# of documents such as the data-log tool's manual); does nothing when they are all present.
+# Installs the Debian 12 (bookworm) packages the build, the tests and the programs need
+# (xdg-utils: the opener of documents such as the data-log tool's manual); does nothing when they
+# are all present.
 set -euo pipefail
 
 PACKAGES=(
