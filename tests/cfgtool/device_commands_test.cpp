@@ -6,8 +6,14 @@
 #include "base/text.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/device_commands.h"
+#include "cfgtool/device_files.h"
+#include "support/wait_until.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -92,6 +98,94 @@ TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
     rtu.With([](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = true, 0; });
     EXPECT_FALSE(ResetDevice());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+}
+
+// A link that marks the moment the switch to STOP has been answered, on the requesting thread.
+class CStopMarkingLink : public CRS232 {
+public:
+    CStopMarkingLink() : CRS232(LinkVariant::ConfigTool) {}
+    ~CStopMarkingLink() override { Disconnect(); }
+    void OnRequestDone(const ModbusRequest& request) override {
+        CRS232::OnRequestDone(request);
+        constexpr int kRunStop = 3;
+        if (request.kind == kKindDeviceRequest && request.start == kRunStop && request.quantity == 0 &&
+            request.result == kLinkOk)
+            stopped.store(true);
+    }
+    std::atomic<bool> stopped{false};
+};
+
+// The reset holds the link from its switch to STOP through the reset request: another thread that
+// takes the link the moment it is free (as the polling thread, blocked on the lock, may) gets it
+// only after the reset, never between the STOP and the reset.
+TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
+    CStopMarkingLink marking;
+    marking.SetHost(&host);
+    marking.SetBusyIndicator(&host);
+    marking.SetMessageOutput(&host);
+    marking.linkSettings = link.linkSettings;
+    SetCommLink(&marking);
+    struct Restore {
+        CRS232* link;
+        ~Restore() { SetCommLink(link); }
+    } restore{&link};
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        rtu.With([](SimRtuState& s) { return s.running = true, 0; });
+        marking.stopped.store(false);
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            while (!done.load()) {
+                if (!marking.stopped.load()) continue;
+                std::unique_lock<std::recursive_mutex> lock(marking.GetLinkLock(), std::try_to_lock);
+                if (!lock.owns_lock()) continue;
+                char text[kVersionTextSize];
+                ReadVersionText(0, text);
+                return;
+            }
+        });
+        sim.ClearLog();
+        const bool reset = ResetDevice();
+        done.store(true);
+        other.join();
+        ASSERT_TRUE(reset);
+        const std::vector<SimBytes> requests = Received(69);
+        bool between = false;
+        for (const SimBytes& p : requests) {
+            if (p[1] == 3 && p[2] == 0) between = true;
+            if (p[1] == 6) between = false;
+            EXPECT_FALSE(between && p[1] == 20) << "another thread's request between the STOP and the reset";
+        }
+    }
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 5);
+}
+
+// The reset cuts another thread's request to a device that leaves it unanswered short, rather
+// than waiting it out with its retries.
+TEST_F(DeviceCommands, ResetCutsAnotherThreadsRequestShort) {
+    constexpr int kResponseTimeoutMs = 2500;  // a read with its three retries waits four times this
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    ASSERT_TRUE(link.Connect());
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 71;
+    silent.count = -1;
+    sim.InjectFault(silent);
+    std::atomic<int> read{-1};
+    std::thread reader([&] {
+        uint8_t bytes[16];
+        read.store(ReadDeviceFile(bytes, 0x240101, 0, 16));
+    });
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way"));
+    const auto start = std::chrono::steady_clock::now();
+    const bool reset = ResetDevice();
+    const auto took = std::chrono::steady_clock::now() - start;
+    reader.join();
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(1500)))
+        << "the read waits " << 4 * kResponseTimeoutMs << " ms";
+    EXPECT_EQ(read.load(), 0) << "the cut read reports the link gone";
 }
 
 TEST_F(DeviceCommands, StateParametersReachTheDevice) {
