@@ -505,10 +505,10 @@ TEST_F(Commands, OfflineCutsAnotherThreadsRequestShort) {
     ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way"));
     const auto start = std::chrono::steady_clock::now();
     controller->Offline();
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     reader.join();
     EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(1500)))
-        << "the read waits " << 4 * kResponseTimeoutMs << " ms";
+        << took.count() << " ms; the read waits " << 4 * kResponseTimeoutMs << " ms";
     EXPECT_EQ(read.load(), 0) << "the cut read reports the link gone";
     EXPECT_FALSE(link.IsLinked());
     EXPECT_EQ(view.statusState, "offline");
@@ -646,6 +646,27 @@ TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
     log.lines.clear();
     ASSERT_TRUE(StartIapDownload(sent));
     ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the next download ends"));
+    WaitIapDownload();
+    wxLog::FlushActive();
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download ok!");
+    EXPECT_EQ(Iap().flash, image);
+}
+
+// The polling thread finding the link dead is not the user's Off line: the link is closed and the
+// status shows it, but the download goes on (it opens the link again) and lands whole.
+TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
+    NewDocument();
+    controller->Online();
+    DeliverLinkEvents();
+    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, s.iap.blockBusyReads = 2, 0; });
+    const ByteVector image = Image(6 * kIapBlockSize);
+    ByteVector sent = image;
+    ASSERT_TRUE(StartIapDownload(sent));
+    ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
+    controller->OnLinkFailed();
+    EXPECT_EQ(view.statusState, "offline");
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
     WaitIapDownload();
     wxLog::FlushActive();
     ASSERT_FALSE(log.lines.empty());
