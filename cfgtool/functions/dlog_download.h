@@ -101,5 +101,6 @@ bool RefreshDlogFileList();
 // The download loop: processes the queue while the updating flag is set, then clears the flag.
 // When the link goes down or the user takes it (a read answers 0) it stops at once, also from a
 // busy device's pause: the file in hand and those behind it stay queued, nothing of theirs is
-// reported failed, and a later run copies them (the file in hand is resumed or copied anew). The file list and the queue are the program's (device_files.h).
+// reported failed, and a later run copies them (the file in hand is resumed or copied anew). The
+// file list and the queue are the program's (device_files.h).
 bool RunDlogFileDownload(IDlogFileSource& device, const wxString& saveFolder, IDlogProgressSink& sink);
