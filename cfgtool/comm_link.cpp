@@ -14,6 +14,10 @@ std::atomic<bool> g_online{false};
 std::atomic<const void*> g_scanThread{nullptr};
 std::atomic<bool> g_scanStop{false};
 std::atomic<int> g_linkWanted{0};
+std::atomic<uint64_t> g_linkCloses{0};
+std::atomic<int> g_linkCloseReason{kLinkNotClosed};
+thread_local bool t_worker = false;
+thread_local uint64_t t_workerCloses = 0;
 std::mutex g_pollingMutex;
 CPlcMsgScanThread* g_polling = nullptr;  // under g_pollingMutex
 
@@ -67,12 +71,37 @@ void CutShortWhile(const std::function<bool()>& running, const std::function<voi
 CRS232* GetCommLink() { return g_link.load(); }
 void SetCommLink(CRS232* link) { g_link.store(link); }
 
+void CloseLinkForWorkers(LinkCloseReason why) {
+    g_linkCloseReason.store(why);
+    ++g_linkCloses;
+}
+
+uint64_t GetLinkCloseCount() { return g_linkCloses.load(); }
+
+CLinkWorkerScope::CLinkWorkerScope(uint64_t closeCount) : wasWorker_(t_worker), previous_(t_workerCloses) {
+    t_worker = true;
+    t_workerCloses = closeCount;
+}
+
+CLinkWorkerScope::~CLinkWorkerScope() {
+    t_worker = wasWorker_;
+    t_workerCloses = previous_;
+}
+
+LinkCloseReason GetWorkerLinkClose() {
+    if (!t_worker || g_linkCloses.load() == t_workerCloses) return kLinkNotClosed;
+    return static_cast<LinkCloseReason>(g_linkCloseReason.load());
+}
+
 bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, bool* connected) {
     if (connected) *connected = false;
     reply->length = 0;
     CRS232* link = GetCommLink();
     if (!link) return false;
     CToolLinkLock lock(*link);
+    // Looked at under the lock, which the close takes after counting: a worker would only open
+    // again the link the user closed.
+    if (GetWorkerLinkClose() != kLinkNotClosed) return false;
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;

@@ -47,11 +47,36 @@ void SetPollingThread(CPlcMsgScanThread* thread);
 // 5 s), so that a request it had begun just before it saw the flag is cut short too.
 void CutShortWhile(const std::function<bool()>& running, const std::function<void()>& cut = {});
 
+// Why the user took the link from the workers.
+enum LinkCloseReason { kLinkNotClosed = 0, kLinkClosedOffline, kLinkClosedReset };
+
+// The user's Off line and PowerOn Reset take the link from every worker under way: from then on a
+// request of a thread in a CLinkWorkerScope begun before is refused without opening the link or
+// reaching the device. A worker started later uses the link as ever.
+void CloseLinkForWorkers(LinkCloseReason why);
+// The count of those closes so far: a worker's scope is given the count its starter read.
+uint64_t GetLinkCloseCount();
+// Marks the calling thread as a worker for the scope's life.
+class CLinkWorkerScope {
+public:
+    explicit CLinkWorkerScope(uint64_t closeCount);
+    ~CLinkWorkerScope();
+    CLinkWorkerScope(const CLinkWorkerScope&) = delete;
+    CLinkWorkerScope& operator=(const CLinkWorkerScope&) = delete;
+
+private:
+    bool wasWorker_;
+    uint64_t previous_;
+};
+// Why the link was taken from the calling worker since its start; kLinkNotClosed while it may use
+// the link, and on a thread that is no worker.
+LinkCloseReason GetWorkerLinkClose();
+
 // One device request of the transfer layer: takes the link lock, connects, fills in the
 // controller address and sends with retries; on success reply holds a copy of the reply, taken
 // before the lock is let go (another thread's request then overwrites the link's). False when
-// there is no link, it cannot be opened or went down during the request (*connected false), or the
-// request failed.
+// there is no link, it cannot be opened or went down during the request (*connected false), the
+// user took the link from this worker (*connected false, nothing sent), or the request failed.
 bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, bool* connected = nullptr);
 
 // True while the link is switched online.

@@ -8,9 +8,11 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/device_commands.h"
+#include "cfgtool/device_files.h"
 #include "cfgtool/iap_download.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/param_transfer.h"
+#include "cfgtool/tool_command_ids.h"
 #include "cfgtool/virtual_plc.h"
 #include "link/rs232.h"
 
@@ -202,8 +204,10 @@ void ConfigToolController::PowerOnReset() {
     if (!UserPrompt().AskOkCancel(Tr("Reset controller!"), Tr("Reset controller"))) return;
     // The reset request waits out its time-out on a device that restarts at once.
     CBusyScope busy(&view_);
+    // The device restarts under them: the transfers end first, each through its own stop.
+    EndTransfers(kLinkClosedReset);
     // Offline after this command returns, as the polling thread would take it.
-    if (ResetDevice()) view_.PostCommand(6096, 0);
+    if (ResetDevice()) view_.PostCommand(kToolOffline, 0);
 }
 
 void ConfigToolController::RunningInfo() {
@@ -263,7 +267,19 @@ void ConfigToolController::Online() {
     ShowDevice();
 }
 
+void ConfigToolController::EndTransfers(LinkCloseReason why) {
+    // Counted first: from now on no worker opens the link again, whatever it was doing.
+    CloseLinkForWorkers(why);
+    StopIapDownload();
+    EndFsDownloadOnLinkClose();
+}
+
 void ConfigToolController::GoOffline() {
+    EndTransfers(kLinkClosedOffline);
+    CloseLink();
+}
+
+void ConfigToolController::CloseLink() {
     cfgtool::GetVirtualPlc().SetOffline();
     SetLinkOnline(false);
     if (link_) {
@@ -291,6 +307,13 @@ void ConfigToolController::ShowNoDevice() {
 void ConfigToolController::Offline() {
     CBusyScope busy(&view_);
     GoOffline();
+    ShowNoDevice();
+}
+
+void ConfigToolController::OnLinkFailed() {
+    CBusyScope busy(&view_);
+    // Not the user's close: a transfer under way may open the link again.
+    CloseLink();
     ShowNoDevice();
 }
 

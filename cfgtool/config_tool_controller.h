@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/busy.h"
+#include "cfgtool/comm_link.h"
 #include "cfgtool/tool_actions.h"
 
 #include <wx/string.h>
@@ -98,8 +99,13 @@ public:
     // Link commands and events.
     void CommSettings();
     void Online();
+    // The user's Off line: the transfers on the link end (saying so in the log), no worker opens
+    // the link again, and it is closed.
     void Offline();
     void GoOffline();
+    // The polling thread found the link dead: it is closed as by Off line, but a transfer under way
+    // is left to end or go on by itself.
+    void OnLinkFailed();
     void OnLinkState(int value);
     void OnDeviceLinked(int value);
     // The link description, connected or not, for the link button's tool tip.
@@ -115,6 +121,10 @@ private:
     bool CloseDocument(bool mayRefuse);
     void DropDocument();
     void SwitchRunMode(int mode, const char* message, const char* caption);
+    // The user takes the link from the workers: the firmware and data-log downloads end.
+    void EndTransfers(LinkCloseReason why);
+    // Offline, the link stopped (a request of another thread under way cut short).
+    void CloseLink();
     bool ReadIntoImage(bool (*transfer)());
 
     IConfigToolView& view_;

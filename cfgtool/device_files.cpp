@@ -140,7 +140,8 @@ bool IsDlogFsUpdating() { return g_updating.load(); }
 
 void SetDlogDownloadLoop(std::function<void()> loop) { g_loop = std::move(loop); }
 
-Cfs_downloadthread::Cfs_downloadthread(std::function<void()> loop) : loop_(std::move(loop)) {}
+Cfs_downloadthread::Cfs_downloadthread(std::function<void()> loop, uint64_t linkCloses)
+    : loop_(std::move(loop)), linkCloses_(linkCloses) {}
 
 Cfs_downloadthread::~Cfs_downloadthread() { Join(); }
 
@@ -158,6 +159,7 @@ void Cfs_downloadthread::Join() {
 }
 
 void Cfs_downloadthread::Entry() {
+    CLinkWorkerScope worker(linkCloses_);
     if (loop_) loop_();
     OnExit();
 }
@@ -169,7 +171,7 @@ bool StartFsDownloadThread() {
     if (g_running.load()) return false;
     g_thread.reset();  // a finished thread is joined here
     g_running.store(true);
-    g_thread = std::make_unique<Cfs_downloadthread>(g_loop);
+    g_thread = std::make_unique<Cfs_downloadthread>(g_loop, GetLinkCloseCount());
     if (!g_thread->Run()) {
         g_running.store(false);
         g_thread.reset();
@@ -185,6 +187,12 @@ void StopFsDownloadThread() {
     g_updating.store(false);
     std::lock_guard<std::mutex> lock(g_threadMutex);
     // The read under way is cut short rather than waited out, with its retries, on a silent device.
+    if (g_thread) CutShortWhile([] { return g_running.load(); });
+    g_thread.reset();
+}
+
+void EndFsDownloadOnLinkClose() {
+    std::lock_guard<std::mutex> lock(g_threadMutex);
     if (g_thread) CutShortWhile([] { return g_running.load(); });
     g_thread.reset();
 }

@@ -47,11 +47,16 @@ bool StartFsDownloadThread();
 bool IsFsDownloadRunning();
 // Clears the updating flag and joins the thread (the program's exit, tests).
 void StopFsDownloadThread();
+// Once the user took the link from the workers (CloseLinkForWorkers): cuts the read under way
+// short and joins the thread, which stops at its next read, the file in hand and those behind it
+// still queued.
+void EndFsDownloadOnLinkClose();
 
 // The worker: runs the download loop once and clears its record when it ends.
 class Cfs_downloadthread {
 public:
-    explicit Cfs_downloadthread(std::function<void()> loop);
+    // linkCloses: GetLinkCloseCount() when the download was asked for.
+    Cfs_downloadthread(std::function<void()> loop, uint64_t linkCloses);
     ~Cfs_downloadthread();
     bool Run();
     void Join();
@@ -61,5 +66,6 @@ private:
     void OnExit();
 
     std::function<void()> loop_;
+    uint64_t linkCloses_;
     std::thread thread_;
 };

@@ -178,7 +178,14 @@ void RunIapDownload(ByteVector& image) {
         return;
     }
     const bool ok = IapDownload(image.data(), image.size());
-    Info(wxString::Format("Iap download %s!", ok ? "ok" : "fault"));
+    const LinkCloseReason closed = ok ? kLinkNotClosed : GetWorkerLinkClose();
+    if (closed == kLinkClosedOffline)
+        Info(wxGetTranslation("Off line: the firmware download stopped. The next download starts the update again."));
+    else if (closed == kLinkClosedReset)
+        Info(wxGetTranslation(
+            "PowerOn Reset: the firmware download stopped. The next download starts the update again."));
+    else
+        Info(wxString::Format("Iap download %s!", ok ? "ok" : "fault"));
     ByteVector().swap(image);
 }
 
@@ -192,6 +199,7 @@ bool CIapDownLoadThread::Run() {
 }
 
 void CIapDownLoadThread::Entry() {
+    CLinkWorkerScope worker(linkCloses_);
     RunIapDownload(image_);
     OnExit();
 }
@@ -208,7 +216,7 @@ bool StartIapDownload(ByteVector& image) {
     g_thread.reset();
     g_stop.store(false);
     g_running.store(true);
-    auto thread = std::make_unique<CIapDownLoadThread>(std::move(image));
+    auto thread = std::make_unique<CIapDownLoadThread>(std::move(image), GetLinkCloseCount());
     if (!thread->Run()) {
         g_running.store(false);
         image = thread->TakeImage();

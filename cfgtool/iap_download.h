@@ -60,12 +60,14 @@ void WaitIapDownload();
 // sends nothing more, and a request under way is cut short (the link goes down), so a silent
 // device holds nothing up. Does nothing when none runs.
 void StopIapDownload();
-// The worker's body: the log lines around IapDownload; frees the image.
+// The worker's body: the log lines around IapDownload (a download the user's Off line or PowerOn
+// Reset ended says so); frees the image.
 void RunIapDownload(ByteVector& image);
 
 class CIapDownLoadThread {
 public:
-    explicit CIapDownLoadThread(ByteVector image) : image_(std::move(image)) {}
+    // linkCloses: GetLinkCloseCount() when the download was asked for.
+    CIapDownLoadThread(ByteVector image, uint64_t linkCloses) : image_(std::move(image)), linkCloses_(linkCloses) {}
     ~CIapDownLoadThread() { Join(); }
     bool Run();
     // The image back, for a thread that could not be started.
@@ -79,5 +81,6 @@ private:
     void OnExit();
 
     ByteVector image_;
+    uint64_t linkCloses_;
     std::thread thread_;
 };

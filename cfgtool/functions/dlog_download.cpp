@@ -25,7 +25,27 @@ uint8_t DeviceDlogFileSource::Read(uint8_t* destination, uint32_t number, uint32
 
 namespace {
 constexpr uint32_t kUnchanged = 0x7F;
+constexpr int kBusyStepMs = 10;
 }  // namespace
+
+wxString DlogLinkLostText(size_t filesLeft, LinkCloseReason why) {
+    const int n = static_cast<int>(filesLeft);
+    switch (why) {
+    case kLinkClosedOffline:
+        return wxString::Format(wxGetTranslation("Off line: the data-log download stopped. %d files stay queued and "
+                                                 "the next Start Upata copies them."),
+                                n);
+    case kLinkClosedReset:
+        return wxString::Format(wxGetTranslation("PowerOn Reset: the data-log download stopped. %d files stay queued "
+                                                 "and the next Start Upata copies them."),
+                                n);
+    case kLinkNotClosed:
+        break;
+    }
+    return wxString::Format(wxGetTranslation("The link to the device was lost: the download stopped. %d files were not "
+                                             "copied; they stay queued and the next Start Upata copies them."),
+                            n);
+}
 
 long PackDlogProgress(uint32_t number, int percent) {
     const uint32_t p = percent < 0 ? kUnchanged : percent > 100 ? 100u : static_cast<uint32_t>(percent);
@@ -145,7 +165,10 @@ ReadOutcome Engine::ReadBlock(const FileJob& job, uint32_t offset, uint32_t leng
             return ReadOutcome::kFailed;
         }
         if (result != 0 && (result & 0x7F) == 6) {
-            if (!WaitWhileUpdating(static_cast<int>(kDlogBusyWaitMs))) return ReadOutcome::kStopped;
+            // In steps: the user's taking the link ends the pause at once (the read is then refused).
+            for (int waited = 0; waited < static_cast<int>(kDlogBusyWaitMs) && device_.LinkClose() == kLinkNotClosed;
+                 waited += kBusyStepMs)
+                if (!WaitWhileUpdating(kBusyStepMs)) return ReadOutcome::kStopped;
             continue;  // the device was busy: the same block again
         }
         if (result == 0) {
@@ -308,7 +331,7 @@ bool RunDlogFileDownload(IDlogFileSource& device, const wxString& saveFolder, ID
             engine.Process(job);
         }
         if (engine.LinkLost()) {
-            sink.ReportLinkLost(DlogDownloadQueueSize());
+            sink.ReportLinkLost(DlogDownloadQueueSize(), device.LinkClose());
             break;
         }
         UnqueueDlogFile(number);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cfgtool/cfsname.h"
+#include "cfgtool/comm_link.h"
 
 #include <wx/string.h>
 
@@ -40,12 +41,15 @@ public:
     // 1 on success with *received bytes, 0 when offline, else 0x80 | code (6: busy).
     virtual uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length,
                          size_t* received) = 0;
+    // Whether the user took the link (going off line, the power-on reset): reads then answer 0.
+    virtual LinkCloseReason LinkClose() const { return kLinkNotClosed; }
 };
 
 // The device through the configuration tool's link.
 class DeviceDlogFileSource : public IDlogFileSource {
 public:
     uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override;
+    LinkCloseReason LinkClose() const override { return GetWorkerLinkClose(); }
 };
 
 // Where the engine reports; called on the download thread.
@@ -56,9 +60,13 @@ public:
     virtual void PostProgress(int kind, uint32_t number, int percent) = 0;
     // A file that could not be copied or checked, with the reason.
     virtual void ReportFailure(uint32_t number, const wxString& text) = 0;
-    // The link went down: the download stopped, filesLeft files stay queued, none copied whole.
-    virtual void ReportLinkLost(size_t filesLeft) = 0;
+    // The link went down, or the user took it (why): the download stopped, filesLeft files stay
+    // queued, none copied whole.
+    virtual void ReportLinkLost(size_t filesLeft, LinkCloseReason why) = 0;
 };
+
+// The log line of a download the link's end stopped.
+wxString DlogLinkLostText(size_t filesLeft, LinkCloseReason why);
 
 // A progress event's number and percentage packed into one value, and back; a percentage of -1
 // leaves the file's percentage as it is.
@@ -91,7 +99,8 @@ bool WaitWhileUpdating(int n);
 bool RefreshDlogFileList();
 
 // The download loop: processes the queue while the updating flag is set, then clears the flag.
-// When the link goes down (a read answers 0) it stops at once: the file in hand and those behind
-// it stay queued, nothing of theirs is reported failed, and a later run copies them (the file in
-// hand is resumed or copied anew). The file list and the queue are the program's (device_files.h).
+// When the link goes down or the user takes it (a read answers 0) it stops at once, also from a
+// busy device's pause: the file in hand and those behind it stay queued, nothing of theirs is
+// reported failed, and a later run copies them (the file in hand is resumed or copied anew). The
+// file list and the queue are the program's (device_files.h).
 bool RunDlogFileDownload(IDlogFileSource& device, const wxString& saveFolder, IDlogProgressSink& sink);

@@ -1,12 +1,14 @@
 // State page worker.
 #include "cfgtool/functions/state_worker.h"
 
+#include "cfgtool/comm_link.h"
+
 DeviceStateWorker::~DeviceStateWorker() { Stop(); }
 
 bool DeviceStateWorker::Post(std::function<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stop_ || running_ || !jobs_.empty() || !job) return false;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), GetLinkCloseCount()});
     if (!thread_.joinable()) thread_ = std::thread(&DeviceStateWorker::Run, this);
     wake_.notify_one();
     return true;
@@ -15,7 +17,7 @@ bool DeviceStateWorker::Post(std::function<void()> job) {
 bool DeviceStateWorker::Queue(std::function<void()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stop_ || jobs_.size() >= kMaxQueued || !job) return false;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), GetLinkCloseCount()});
     if (!thread_.joinable()) thread_ = std::thread(&DeviceStateWorker::Run, this);
     wake_.notify_one();
     return true;
@@ -41,11 +43,14 @@ void DeviceStateWorker::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
         if (stop_) return;
-        std::function<void()> job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;
         lock.unlock();
-        job();
+        {
+            CLinkWorkerScope worker(job.linkCloses);
+            job.run();
+        }
         lock.lock();
         running_ = false;
     }

@@ -1,8 +1,10 @@
 // The worker that runs the state pages' device reads, so a slow or silent device never holds
-// the window: a page hands it one read at a time and gets the values back by a posted call.
+// the window: a page hands it one read at a time and gets the values back by a posted call. A job
+// handed over before the user took the link off line sends nothing once it runs.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -33,7 +35,11 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    struct Job {
+        std::function<void()> run;
+        uint64_t linkCloses;  // GetLinkCloseCount() when it was handed over
+    };
+    std::deque<Job> jobs_;
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;

@@ -329,7 +329,12 @@ void WidgetsFrame::OnDownloadItem(const wxCommandEvent&) { controller_.DownloadI
 void WidgetsFrame::OnUploadItem(const wxCommandEvent&) { controller_.UploadItem(); }
 void WidgetsFrame::OnCommSettings(const wxCommandEvent&) { controller_.CommSettings(); }
 void WidgetsFrame::OnOnline(const wxCommandEvent&) { controller_.Online(); }
-void WidgetsFrame::OnOffline(const wxCommandEvent&) { controller_.Offline(); }
+void WidgetsFrame::OnOffline(const wxCommandEvent& event) {
+    if (event.GetInt() == kLinkFailedNotice)
+        controller_.OnLinkFailed();
+    else
+        controller_.Offline();
+}
 void WidgetsFrame::OnOptions(const wxCommandEvent&) { ShowOptionsDialog(this); }
 
 void WidgetsFrame::OnSdFileTool(const wxCommandEvent&) {

@@ -1,67 +1,32 @@
 // The main window's commands against the simulated RTU on loopback, through a recording view
 // and the fake prompt: file commands, device-type check, transfers, link commands and reset.
+#include "recording_view.h"
 #include "rtu_fixture.h"
 
 #include "cfgtool/config_image.h"
 #include "cfgtool/config_tool_controller.h"
+#include "cfgtool/device_files.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/iap_download.h"
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_command_ids.h"
 
 #include "base/byte_order.h"
+#include "support/wait_until.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <random>
+#include <thread>
 
 namespace {
 
+using cfgtest::RecordingView;
 using cfgtest::RtuTest;
-
-class RecordingView : public IConfigToolView {
-public:
-    bool HasPages() const override { return pages; }
-    void ShowPageBook() override {
-        pages = true;
-        ++builds;
-    }
-    void ClearPageBook() override { pages = false; }
-    void SetTitleText(const wxString& t) override { title = t; }
-    void SetLogText(const wxString& t) override { logText = t; }
-    wxString ChooseMachineType() override { return machine; }
-    void ShowCommSettings() override { ++commDialogs; }
-    void BeginBusy(const wxString&) override {
-        ++busy;
-        ++busyShown;
-    }
-    void EndBusy() override { --busy; }
-    void PostCommand(int id, int value) override { posted.emplace_back(id, value); }
-    bool GetCurrentPageValue(uint32_t* value) const override {
-        *value = pageValue;
-        return pages;
-    }
-    void ReloadCurrentPage() override { ++reloads; }
-    bool RefuseToLeaveEditedPage() override {
-        refusals += editedPage ? 1 : 0;
-        return editedPage;
-    }
-    void SetStatusDoc(const wxString& t) override { statusDoc = t; }
-    void SetStatusCpu(const wxString& t) override { statusCpu = t; }
-    void SetStatusDeviceId(const wxString& t) override { statusId = t; }
-    void SetStatusState(const wxString& t) override { statusState = t; }
-    void SetStatusOnline(bool on) override { statusOnline = on; }
-    void SetLinkToolTip(const wxString& t) override { toolTip = t; }
-
-    bool pages = false;
-    int builds = 0;
-    wxString title, logText, machine, statusDoc, statusCpu, statusId, statusState, toolTip;
-    bool statusOnline = false;
-    int commDialogs = 0, busy = 0, busyShown = 0, reloads = 0, refusals = 0;
-    bool editedPage = false;
-    uint32_t pageValue = 0x10200;
-    std::vector<std::pair<int, int>> posted;
-};
 
 class Commands : public RtuTest {
 protected:
@@ -519,5 +484,203 @@ TEST_F(Commands, FirmwareChooserFilterFollowsTheLanguage) {
     }
     EXPECT_FALSE(IsIapDownloadRunning());
 }
+
+// Off line cuts another thread's request to a device that leaves it unanswered short, rather than
+// waiting it out with its retries.
+TEST_F(Commands, OfflineCutsAnotherThreadsRequestShort) {
+    constexpr int kResponseTimeoutMs = 2500;  // a read with its three retries waits four times this
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    controller->Online();
+    ASSERT_TRUE(link.IsLinked());
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 71;
+    silent.count = -1;
+    sim.InjectFault(silent);
+    std::atomic<int> read{-1};
+    std::thread reader([&] {
+        uint8_t bytes[16];
+        read.store(ReadDeviceFile(bytes, 0x240101, 0, 16));
+    });
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way"));
+    const auto start = std::chrono::steady_clock::now();
+    controller->Offline();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    reader.join();
+    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(1500)))
+        << took.count() << " ms; the read waits " << 4 * kResponseTimeoutMs << " ms";
+    EXPECT_EQ(read.load(), 0) << "the cut read reports the link gone";
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(view.statusState, "offline");
+}
+
+// ---- Off line and PowerOn Reset during the transfers ------------------------------------------
+
+// Where the firmware download is when the user takes the link.
+enum class IapPhase { kErase, kBusyBlocks, kRequestInFlight };
+struct IapCutRow {
+    const char* name;
+    IapPhase phase;
+    bool reset;  // PowerOn Reset, else Off line
+};
+void PrintTo(const IapCutRow& row, std::ostream* out) { *out << row.name; }
+
+// Sub-functions of the update service (21 to 24) among requests.
+bool IsIapRequest(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] >= 21 && r.pdu[1] <= 24; }
+
+class IapCut : public Commands, public ::testing::WithParamInterface<IapCutRow> {
+protected:
+    void SetUp() override {
+        Commands::SetUp();
+        SetIapPollSleep(nullptr);  // the real pause between status polls, as the program has it
+    }
+    void TearDown() override {
+        StopIapDownload();
+        Commands::TearDown();
+    }
+    // The link's notices as the window's queue hands them to the controller.
+    void DeliverLinkEvents() {
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        host.events.clear();
+    }
+    SimIapState Iap() { return rtu.With([](SimRtuState& s) { return s.iap; }); }
+    static ByteVector Image(size_t n) {
+        ByteVector image(n);
+        for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 13 + 5);
+        return image;
+    }
+};
+
+// The user's Off line or PowerOn Reset ends the download whatever it is doing (the device answering
+// busy to an erase or to blocks, or a request in flight): nothing of it reaches the device after
+// the command, the link is not opened again, the status stays off line, the log says why; and the
+// next download starts the update again and lands whole.
+TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
+    const IapCutRow& row = GetParam();
+    NewDocument();
+    controller->Online();
+    DeliverLinkEvents();
+    ASSERT_TRUE(IsLinkOnline());
+    rtu.With([&](SimRtuState& s) {
+        s.iap.eraseStep = row.phase == IapPhase::kErase ? 2 : 100;
+        s.iap.blockBusyReads = row.phase == IapPhase::kBusyBlocks ? 4 : 0;
+        return 0;
+    });
+    if (row.phase == IapPhase::kRequestInFlight) {
+        SimFault slow;
+        slow.kind = SimFaultKind::Delay;
+        slow.function = 69;
+        slow.count = -1;
+        slow.delayMs = 150;
+        sim.InjectFault(slow);
+    }
+    const ByteVector image = Image(12 * kIapBlockSize + 17);
+    ByteVector sent = image;
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    sim.ClearLog();
+    ASSERT_TRUE(StartIapDownload(sent));
+    if (row.phase == IapPhase::kErase) {
+        ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().progress >= 6 && Iap().erasing; }, "the device erases"));
+    } else {
+        ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
+    }
+    ASSERT_TRUE(IsIapDownloadRunning());
+
+    uint64_t mark = sim.CountRequests();
+    log.lines.clear();
+    if (row.reset) {
+        controller->PowerOnReset();
+        DeliverLinkEvents();
+        DeliverPosted();
+    } else {
+        controller->Offline();
+    }
+    // The download has ended by now; were it still going, it would go on to its end.
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
+    const std::vector<SimRequest> after = sim.RequestsSince(&mark);
+    DeliverLinkEvents();
+
+    // At most the one request already on its way; a reset's own requests follow it.
+    size_t iapAfter = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (IsIapRequest(after[i])) {
+            ++iapAfter;
+            EXPECT_EQ(i, 0u) << "a firmware request after the command";
+        } else if (!row.reset) {
+            ADD_FAILURE() << "a request after Off line: function " << int(after[i].pdu[0]) << " sub "
+                          << int(after[i].pdu.size() > 1 ? after[i].pdu[1] : -1);
+        }
+    }
+    EXPECT_LE(iapAfter, 1u);
+    if (row.reset) {
+        EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    }
+    EXPECT_LT(Iap().blocks.size(), 13u);
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(view.statusState, "offline");
+    wxLog::FlushActive();  // the download thread's lines wait for the main thread
+    const wxString said = row.reset
+                              ? "PowerOn Reset: the firmware download stopped. The next download starts the update again."
+                              : "Off line: the firmware download stopped. The next download starts the update again.";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), said), log.lines.end());
+    EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), wxString("Iap download fault!")), log.lines.end());
+
+    // The device ends the operation it had under way by itself; then the next download starts the
+    // update again.
+    sim.ClearFaults();
+    rtu.With([](SimRtuState& s) {
+        s.iap.eraseStep = 100;
+        s.iap.blockBusyReads = 0;
+        s.iap.blockBusyLeft = 0;
+        if (s.iap.busy) s.iap.progress = 100;
+        s.iap.erasing = false;
+        s.iap.flash.assign(s.iap.flash.size(), 0);
+        return 0;
+    });
+    controller->Online();
+    DeliverLinkEvents();
+    ASSERT_TRUE(IsLinkOnline());
+    sent = image;
+    log.lines.clear();
+    ASSERT_TRUE(StartIapDownload(sent));
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the next download ends"));
+    WaitIapDownload();
+    wxLog::FlushActive();
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download ok!");
+    EXPECT_EQ(Iap().flash, image);
+}
+
+// The polling thread finding the link dead is not the user's Off line: the link is closed and the
+// status shows it, but the download goes on (it opens the link again) and lands whole.
+TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
+    NewDocument();
+    controller->Online();
+    DeliverLinkEvents();
+    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, s.iap.blockBusyReads = 2, 0; });
+    const ByteVector image = Image(6 * kIapBlockSize);
+    ByteVector sent = image;
+    ASSERT_TRUE(StartIapDownload(sent));
+    ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
+    controller->OnLinkFailed();
+    EXPECT_EQ(view.statusState, "offline");
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
+    WaitIapDownload();
+    wxLog::FlushActive();
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Iap download ok!");
+    EXPECT_EQ(Iap().flash, image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, IapCut,
+    ::testing::Values(IapCutRow{"OfflineInTheErase", IapPhase::kErase, false},
+                      IapCutRow{"OfflineBetweenBusyBlocks", IapPhase::kBusyBlocks, false},
+                      IapCutRow{"OfflineWithARequestInFlight", IapPhase::kRequestInFlight, false},
+                      IapCutRow{"ResetInTheErase", IapPhase::kErase, true},
+                      IapCutRow{"ResetBetweenBusyBlocks", IapPhase::kBusyBlocks, true}),
+    [](const ::testing::TestParamInfo<IapCutRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,8 +6,20 @@
 #include "base/text.h"
 #include "cfgtool/app_settings.h"
 #include "cfgtool/device_commands.h"
+#include "cfgtool/device_files.h"
+#include "support/wait_until.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <condition_variable>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -92,6 +104,125 @@ TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
     rtu.With([](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = true, 0; });
     EXPECT_FALSE(ResetDevice());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+}
+
+// A link that tells when the switch to STOP has been answered (on the requesting thread).
+class CStopMarkingLink : public CRS232 {
+public:
+    CStopMarkingLink() : CRS232(LinkVariant::ConfigTool) {}
+    ~CStopMarkingLink() override { Disconnect(); }
+    void OnRequestDone(const ModbusRequest& request) override {
+        CRS232::OnRequestDone(request);
+        constexpr int kRunStop = 3;
+        if (request.kind != kKindDeviceRequest || request.start != kRunStop || request.quantity != 0 ||
+            request.result != kLinkOk)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopped = false;  // under mutex
+};
+
+// Puts the calling thread on one processor.
+void RunOnProcessor(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+}
+
+// The reset holds the link from its switch to STOP through the reset request: another thread that
+// waits for the link meanwhile, as the polling thread may, gets it only after the reset, never
+// between the STOP and the reset. The reset runs at the lowest priority on the waiting thread's
+// processor, so that the waiting thread, woken whenever the link is let go, takes it at once, as it
+// may on a loaded machine.
+TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
+    CStopMarkingLink marking;
+    marking.SetHost(&host);
+    marking.SetBusyIndicator(&host);
+    marking.SetMessageOutput(&host);
+    marking.linkSettings = link.linkSettings;
+    SetCommLink(&marking);
+    struct Restore {
+        CRS232* link;
+        ~Restore() { SetCommLink(link); }
+    } restore{&link};
+    const int cpu = sched_getcpu();
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        rtu.With([](SimRtuState& s) { return s.running = true, 0; });
+        {
+            std::lock_guard<std::mutex> lock(marking.mutex);
+            marking.stopped = false;
+        }
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            RunOnProcessor(cpu);
+            {
+                std::unique_lock<std::mutex> lock(marking.mutex);
+                if (!marking.changed.wait_for(lock, rstest::kWaitDeadline, [&] { return marking.stopped || done.load(); }) ||
+                    !marking.stopped)
+                    return;
+            }
+            CLinkLock lock(marking);
+            char text[kVersionTextSize];
+            ReadVersionText(0, text);
+        });
+        sim.ClearLog();
+        std::atomic<bool> reset{false};
+        std::thread resetter([&] {
+            RunOnProcessor(cpu);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+            reset.store(ResetDevice());
+        });
+        resetter.join();
+        {
+            std::lock_guard<std::mutex> lock(marking.mutex);
+            done.store(true);
+            marking.changed.notify_all();
+        }
+        other.join();
+        ASSERT_TRUE(reset.load());
+        bool between = false;
+        for (const SimBytes& p : Received(69)) {
+            if (p[1] == 3 && p[2] == 0) between = true;
+            if (p[1] == 6) between = false;
+            EXPECT_FALSE(between && p[1] == 20) << "another thread's request between the STOP and the reset";
+        }
+    }
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), kRounds);
+}
+
+// The reset cuts another thread's request to a device that leaves it unanswered short, rather
+// than waiting it out with its retries.
+TEST_F(DeviceCommands, ResetCutsAnotherThreadsRequestShort) {
+    constexpr int kResponseTimeoutMs = 2500;  // a read with its three retries waits four times this
+    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    ASSERT_TRUE(link.Connect());
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 71;
+    silent.count = -1;
+    sim.InjectFault(silent);
+    std::atomic<int> read{-1};
+    std::thread reader([&] {
+        uint8_t bytes[16];
+        read.store(ReadDeviceFile(bytes, 0x240101, 0, 16));
+    });
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way"));
+    const auto start = std::chrono::steady_clock::now();
+    const bool reset = ResetDevice();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    reader.join();
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(1500)))
+        << took.count() << " ms; the read waits " << 4 * kResponseTimeoutMs << " ms";
+    EXPECT_EQ(read.load(), 0) << "the cut read reports the link gone";
 }
 
 TEST_F(DeviceCommands, StateParametersReachTheDevice) {

@@ -167,6 +167,8 @@ void CSimRtu::Install() {
         if (iap.erasing && !s.faults.eraseNeverEnds) {
             iap.progress = static_cast<uint8_t>(std::min(100, iap.progress + iap.eraseStep));
             if (iap.progress >= 100) iap.erasing = false;
+        } else if (iap.blockBusyLeft > 0 && --iap.blockBusyLeft == 0) {
+            iap.progress = s.faults.blockFails ? 101 : 100;
         }
         r = IapReply(22, iap);
         return true;
@@ -194,7 +196,8 @@ void CSimRtu::Install() {
             std::copy(p.begin() + 8, p.end(), iap.flash.begin() + offset);
             iap.blocks.emplace_back(offset, length);
             iap.busy = 1;
-            iap.progress = s.faults.blockFails ? 101 : 100;
+            iap.blockBusyLeft = iap.blockBusyReads;
+            iap.progress = iap.blockBusyLeft > 0 ? 50 : s.faults.blockFails ? 101 : 100;
         }
         r = IapReply(24, iap);
         return true;

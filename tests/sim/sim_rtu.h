@@ -39,6 +39,8 @@ struct SimIapState {
     uint8_t progress = 0;
     bool erasing = false;
     int eraseStep = 50;        // percent an erase advances per status read
+    int blockBusyReads = 0;    // status reads a block write stays busy before it is done
+    int blockBusyLeft = 0;
     uint8_t nextHandle = 0x5A;
     std::vector<uint8_t> flash;
     std::vector<std::pair<uint32_t, uint8_t>> blocks;  // offset and length of each block written

@@ -55,10 +55,12 @@ public:
         f.number = number;
         wxLogWarning("%s: %s", f.GetName(), text);  // handed to the window's thread by the log
     }
-    void ReportLinkLost(size_t filesLeft) override {
-        wxLogError(wxGetTranslation("The link to the device was lost: the download stopped. %d files were not "
-                                    "copied; they stay queued and the next Start Upata copies them."),
-                   static_cast<int>(filesLeft));
+    void ReportLinkLost(size_t filesLeft, LinkCloseReason why) override {
+        // The user's own close is no fault.
+        if (why == kLinkNotClosed)
+            wxLogError("%s", DlogLinkLostText(filesLeft, why));
+        else
+            wxLogMessage("%s", DlogLinkLostText(filesLeft, why));
     }
 };
 

@@ -8,7 +8,11 @@
 #include "cfgtool/device_files.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_folders.h"
+#include "recording_view.h"
 #include "rtu_fixture.h"
+#include "cfgtool/config_tool_controller.h"
+#include "cfgtool/tool_command_ids.h"
+#include "support/wait_until.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -46,7 +52,7 @@ public:
     uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override {
         reads.push_back({offset, length});
         *received = 0;
-        if (offline || reads.size() > offlineAfter) return 0;
+        if (offline || reads.size() > offlineAfter || closed != kLinkNotClosed) return 0;
         if (busy > 0) {
             --busy;
             return 0x86;
@@ -61,8 +67,11 @@ public:
         return 1;
     }
 
+    LinkCloseReason LinkClose() const override { return closed; }
+
     std::map<uint32_t, Bytes> files;
     std::vector<::Read> reads;
+    LinkCloseReason closed = kLinkNotClosed;  // the user took the link: every read answers 0
     bool offline = false;
     size_t offlineAfter = static_cast<size_t>(-1);  // reads answered before the link goes
     int busy = 0;
@@ -77,10 +86,14 @@ public:
         if (onEvent) onEvent(kind, percent);
     }
     void ReportFailure(uint32_t, const wxString& text) override { failures.push_back(text); }
-    void ReportLinkLost(size_t filesLeft) override { linkLost.push_back(filesLeft); }
+    void ReportLinkLost(size_t filesLeft, LinkCloseReason why) override {
+        linkLost.push_back(filesLeft);
+        closes.push_back(why);
+    }
 
     std::vector<Event> events;
     std::vector<size_t> linkLost;
+    std::vector<LinkCloseReason> closes;
     std::vector<uint32_t> numbers;
     std::vector<wxString> failures;
     std::function<void(int, int)> onEvent;
@@ -351,6 +364,56 @@ TEST_F(DlogDownload, StopDuringABusyWait) {
     EXPECT_FALSE(Exists(LocalPath()));
 }
 
+// The user takes the link while the device answers busy: the pause ends within one step, the
+// busy block is not asked for again, and the queue is kept with the reason reported.
+TEST_F(DlogDownload, UsersCloseEndsABusyPauseAtOnce) {
+    AddDeviceFile(kNumber, Pattern(600, 3));
+    AddDeviceFile(kNumber + 1, Pattern(300, 4));
+    device_.busy = 1000;
+    struct CloseClock : CManualClock {
+        FakeDevice* device = nullptr;
+        void SleepMs(int64_t ms) override {
+            CManualClock::SleepMs(ms);
+            if (NowMs() == 3) device->closed = kLinkClosedOffline;  // three pauses into the wait
+        }
+    } closing;
+    closing.device = &device_;
+    SetClock(&closing);
+    Run({kNumber, kNumber + 1});
+    SetClock(&clock_);
+    EXPECT_LE(closing.NowMs(), 10) << "the busy pause is 500 ms";
+    EXPECT_EQ(device_.reads.size(), 2u) << "the busy block, then the refused read";
+    EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{2}));
+    EXPECT_EQ(sink_.closes, (std::vector<LinkCloseReason>{kLinkClosedOffline}));
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_EQ(DlogDownloadQueueSize(), 2u);
+    EXPECT_FALSE(Exists(LocalPath()));
+}
+
+// The log line of a stopped download says why, in the tool's languages.
+TEST(DlogLinkLostText, SaysWhyTheDownloadStopped) {
+    const struct {
+        LinkCloseReason why;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {kLinkNotClosed,
+         "The link to the device was lost: the download stopped. 2 files were not copied; they stay queued and the "
+         "next Start Upata copies them.",
+         "与设备的连接已断开：下载已停止。2 个文件未复制；它们仍在队列中，下次“开始更新”时复制。"},
+        {kLinkClosedOffline,
+         "Off line: the data-log download stopped. 2 files stay queued and the next Start Upata copies them.",
+         "脱机：数据记录下载已停止。2 个文件仍在队列中，下次“开始更新”时复制。"},
+        {kLinkClosedReset,
+         "PowerOn Reset: the data-log download stopped. 2 files stay queued and the next Start Upata copies them.",
+         "上电复位：数据记录下载已停止。2 个文件仍在队列中，下次“开始更新”时复制。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DlogLinkLostText(2, c.why), wxString::FromUTF8(c.english));
+    rstest::ScopedChineseCatalog zh;
+    ASSERT_TRUE(zh.Loaded());
+    for (const auto& c : cases) EXPECT_EQ(DlogLinkLostText(2, c.why), wxString::FromUTF8(c.chinese));
+}
+
 TEST_F(DlogDownload, EmptyDeviceFileGivesEmptyLocalFile) {
     AddDeviceFile(kNumber, Bytes());
     Run();
@@ -554,5 +617,126 @@ TEST_F(DlogDownloadRtu, FileShrunkOnTheDeviceIsNeverComplete) {
     EXPECT_EQ(rstest::ReadBytes(Local(f)).size(), 500u);
     EXPECT_EQ(sink_.failures.size(), 1u);
 }
+
+// ---- Off line and PowerOn Reset during a download on its thread --------------------------------
+
+struct DlogCutRow {
+    const char* name;
+    bool busy;   // the device answers busy (between two reads), else each read is slow (in flight)
+    bool reset;  // PowerOn Reset, else Off line
+};
+void PrintTo(const DlogCutRow& row, std::ostream* out) { *out << row.name; }
+
+class DlogCut : public DlogDownloadRtu, public ::testing::WithParamInterface<DlogCutRow> {
+protected:
+    void TearDown() override {
+        StopFsDownloadThread();
+        controller.reset();
+        DlogDownloadRtu::TearDown();
+    }
+    void DeliverLinkEvents() {
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        host.events.clear();
+    }
+    // Start Upata for every listed file, on the download thread.
+    void StartAll() {
+        sink_ = RecordingSink();
+        for (const auto& f : GetDlogFileList()) QueueDlogFile(f->number);
+        SetDlogFsUpdating(true);
+        SetDlogDownloadLoop([this] {
+            DeviceDlogFileSource device;
+            RunDlogFileDownload(device, folder_, sink_);
+        });
+        ASSERT_TRUE(StartFsDownloadThread());
+    }
+
+    cfgtest::RecordingView view;
+    std::unique_ptr<ConfigToolController> controller =
+        std::make_unique<ConfigToolController>(view, &link, "wxMSW Tavik52 Config Tools");
+};
+
+// The user's command ends the download between two reads or with a read in flight: no file request
+// reaches the device after it, the link stays closed and the status off line, every file stays
+// queued with the reason reported; the next Start Upata copies every file.
+TEST_P(DlogCut, EndsTheDownloadAndKeepsTheQueue) {
+    const DlogCutRow& row = GetParam();
+    SetLinkOnline(false);
+    controller->Online();
+    DeliverLinkEvents();
+    ASSERT_TRUE(IsLinkOnline());
+    rtu.AddFiles(0x240601, 3, 1, 2000);
+    ASSERT_TRUE(RefreshDlogFileList());
+    ASSERT_EQ(GetDlogFileList().size(), 3u);
+    SimFault fault;
+    fault.function = 71;
+    fault.count = -1;
+    fault.after = 2;  // two blocks of the first file go through
+    if (row.busy) {
+        fault.kind = SimFaultKind::Exception;
+        fault.value = 6;
+    } else {
+        fault.kind = SimFaultKind::Delay;
+        fault.delayMs = 300;
+    }
+    sim.InjectFault(fault);
+    box.prompt.answers = {rstest::FakePrompt::kYes};
+    sim.ClearLog();
+    ASSERT_NO_FATAL_FAILURE(StartAll());
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 4; }, "the download meets the fault"));
+
+    uint64_t mark = sim.CountRequests();
+    if (row.reset) {
+        controller->PowerOnReset();
+        DeliverLinkEvents();
+        for (const auto& p : view.posted)
+            if (p.first == kToolOffline) controller->Offline();
+        view.posted.clear();
+    } else {
+        controller->Offline();
+    }
+    EXPECT_FALSE(IsFsDownloadRunning()) << "the command waits for the download to end";
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsFsDownloadRunning(); }, "the download ends"));
+    const std::vector<SimRequest> after = sim.RequestsSince(&mark);
+    DeliverLinkEvents();
+    size_t reads = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i].pdu[0] == 71) {
+            ++reads;
+            EXPECT_EQ(i, 0u) << "a file request after the command";
+        } else if (!row.reset) {
+            ADD_FAILURE() << "a request after Off line: function " << int(after[i].pdu[0]);
+        }
+    }
+    EXPECT_LE(reads, 1u);
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(view.statusState, "offline");
+    const LinkCloseReason why = row.reset ? kLinkClosedReset : kLinkClosedOffline;
+    EXPECT_EQ(sink_.closes, (std::vector<LinkCloseReason>{why}));
+    EXPECT_EQ(sink_.linkLost, (std::vector<size_t>{3}));
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_EQ(DlogDownloadQueueSize(), 3u);
+
+    // The next Start Upata, on line again, copies every file whole.
+    sim.ClearFaults();
+    ClearDlogDownloadQueue();
+    controller->Online();
+    DeliverLinkEvents();
+    ASSERT_NO_FATAL_FAILURE(StartAll());
+    ASSERT_TRUE(rstest::WaitUntil([] { return !IsFsDownloadRunning(); }, "the next download ends"));
+    EXPECT_TRUE(sink_.failures.empty());
+    EXPECT_TRUE(sink_.linkLost.empty());
+    for (const auto& f : GetDlogFileList()) {
+        SCOPED_TRACE(f->GetName().ToStdString());
+        EXPECT_EQ(rstest::ReadBytes(Local(*f)), DeviceBytes(f->number));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, DlogCut,
+                         ::testing::Values(DlogCutRow{"OfflineBetweenTwoReads", true, false},
+                                           DlogCutRow{"OfflineWithAReadInFlight", false, false},
+                                           DlogCutRow{"ResetBetweenTwoReads", true, true}),
+                         [](const ::testing::TestParamInfo<DlogCutRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

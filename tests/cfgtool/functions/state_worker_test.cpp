@@ -1,6 +1,10 @@
 // The state pages' worker: one job at a time, a busy worker skips, stopping joins.
 #include "cfgtool/functions/state_worker.h"
 
+#include "cfgtool/comm_link.h"
+#include "cfgtool/device_commands.h"
+#include "rtu_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -60,6 +64,47 @@ TEST(DeviceStateWorker, StopWithoutJobsAndEmptyJobs) {
     DeviceStateWorker worker;
     EXPECT_FALSE(worker.Post(nullptr));
     worker.Stop();
+    worker.Stop();
+}
+
+// A job handed over before the user took the link sends nothing when it runs, not even to open the
+// link; one handed over afterwards uses the link as ever.
+class StateWorkerRtu : public cfgtest::RtuTest {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        UseTcp();
+    }
+};
+
+TEST_F(StateWorkerRtu, JobHandedOverBeforeTheUsersCloseSendsNothing) {
+    DeviceStateWorker worker;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::promise<void> started;
+    ASSERT_TRUE(worker.Post([&] {
+        started.set_value();
+        gate.wait();
+    }));
+    started.get_future().wait();
+    std::promise<bool> before;
+    ASSERT_TRUE(worker.Queue([&] {
+        char text[kVersionTextSize];
+        before.set_value(ReadVersionText(0, text));
+    }));
+    sim.ClearLog();
+    CloseLinkForWorkers(kLinkClosedOffline);
+    release.set_value();
+    EXPECT_FALSE(before.get_future().get());
+    EXPECT_EQ(sim.CountRequests(), 0u);
+    EXPECT_FALSE(link.IsLinked()) << "the link was opened again";
+
+    std::promise<bool> after;
+    ASSERT_TRUE(worker.Queue([&] {
+        char text[kVersionTextSize];
+        after.set_value(ReadVersionText(0, text));
+    }));
+    EXPECT_TRUE(after.get_future().get());
     worker.Stop();
 }
 

@@ -8,6 +8,7 @@
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/config_image.h"
+#include "cfgtool/iap_download.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_actions.h"
@@ -19,6 +20,7 @@
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/virtual_plc.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
 #include "support/screen_shot.h"
@@ -27,6 +29,10 @@
 #include "tests/sim/sim_servers.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -178,6 +184,63 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     EXPECT_TRUE(GetConfigImage() == written);
     EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
     EXPECT_EQ(frame->Book()->GetPageCount(), pages);
+}
+
+// The polling thread's notice that the link failed closes the link but leaves a firmware download
+// going; the user's Off line on the same command ends it. The download is held in a pause between
+// two status reads meanwhile (nothing in flight), until released or the user takes the link.
+TEST_F(MainWindow, OnlyTheUsersOfflineEndsAFirmwareDownload) {
+    Open(kLanguageEnglish);
+    NewConfiguration("Tavik52");
+    GoOnline();
+    std::atomic<bool> hold{false}, holding{false}, release{false};
+    SetIapPollSleep([&](int) {
+        if (!hold.exchange(false)) return;
+        const uint64_t closes = GetLinkCloseCount();
+        holding.store(true);
+        const auto deadline = std::chrono::steady_clock::now() + rstest::kWaitDeadline;
+        while (!release.load() && GetLinkCloseCount() == closes && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        holding.store(false);
+    });
+    struct Restore {
+        ~Restore() {
+            StopIapDownload();
+            SetIapPollSleep(nullptr);
+        }
+    } restore;
+    for (const bool user : {false, true}) {
+        SCOPED_TRACE(user ? "Off line" : "the polling's notice");
+        rtu.With([](SimRtuState& s) { return s.iap = SimIapState(), 0; });
+        const ByteVector image(8 * kIapBlockSize, user ? 0x3C : 0x5A);
+        ByteVector sent = image;
+        {
+            CLinkLock lock(link);
+            ASSERT_TRUE(link.Connect());
+        }
+        release.store(false);
+        hold.store(true);
+        ASSERT_TRUE(StartIapDownload(sent));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return holding.load(); }, "the download pauses"));
+        if (user)
+            Command(kToolOffline);
+        else
+            frame->PostCommand(kToolOffline, kLinkFailedNotice);
+        rstest::PumpEvents();
+        EXPECT_EQ(IsIapDownloadRunning(), !user);
+        release.store(true);
+        ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
+        WaitIapDownload();
+        rstest::PumpEvents();
+        const SimIapState iap = rtu.With([](SimRtuState& s) { return s.iap; });
+        if (user) {
+            EXPECT_TRUE(iap.blocks.empty());
+            EXPECT_FALSE(IsLinkOnline());
+            EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), "offline");
+        } else {
+            EXPECT_EQ(iap.flash, image);
+        }
+    }
 }
 
 TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
