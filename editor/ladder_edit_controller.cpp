@@ -7,6 +7,7 @@
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"
+#include "model/gbk_text.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
@@ -325,7 +326,10 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
         CRung* rung = hit.rung;
         const wxString old = rung->GetComment()->GetText();
         wxString text = old;
-        if (!dialogs_.EditComment(&text)) {
+        // A text the project file cannot hold goes back into the dialog, so nothing typed is lost.
+        bool confirmed = dialogs_.EditComment(&text);
+        while (confirmed && text != old && !CheckStorableText(text)) confirmed = dialogs_.EditComment(&text);
+        if (!confirmed) {
             view_.TakeFocus();
             return;
         }
