@@ -39,6 +39,16 @@ struct FakeDialogs : ILadderEditDialogs {
     bool EditElement(CElement& copy, const CElement&, int xOffset, bool* modified) override {
         ++elementDialogs;
         lastOffset = xOffset;
+        wxString shown;
+        copy.GetParamText(0, &shown);
+        operandsOffered.push_back(shown);
+        if (!operandReplies.empty()) {
+            copy.SetParamText(0, operandReplies.front());
+            operandReplies.pop_front();
+            *modified = true;
+            return true;
+        }
+        if (operandRepliesUsed) return false;  // the replies are spent: Cancel
         bool changed = false;
         if (!operand.empty()) {
             copy.SetParamText(0, operand);
@@ -66,6 +76,9 @@ struct FakeDialogs : ILadderEditDialogs {
     }
     bool ok = true;
     wxString operand;
+    std::deque<wxString> operandReplies;  // the element dialog's operands in turn, then Cancel,
+    bool operandRepliesUsed = false;      // when operandRepliesUsed
+    std::vector<wxString> operandsOffered;  // the first operand each element dialog opened with
     wxString comment;
     std::deque<wxString> replies;  // the dialog's answers in turn, then Cancel, when repliesUsed
     bool repliesUsed = false;
@@ -609,6 +622,35 @@ TEST(LadderEdit, ACommentPastItsLimitIsRefusedAndSaid) {
     EXPECT_EQ(1, f.block->GetUndoDepth());
     ASSERT_EQ(1u, prompt.shown.size());
     EXPECT_NE(wxNOT_FOUND, prompt.shown[0].text.Find(ProjectLimitText(ProjectLimit::kCommentBytes)));
+}
+
+// An operand the project file cannot hold is not taken: the user is told which characters, and
+// the element dialog opens again with the operand as typed; Cancel leaves the cell as it was.
+TEST(LadderEdit, AnOperandTheFileCannotHoldGoesBackToTheDialog) {
+    const wxString typed = wxString::FromUTF8("I0.0한"), fixed = "I0.5";
+    for (bool correct : {true, false}) {
+        SCOPED_TRACE(correct ? "corrected" : "cancelled");
+        Fixture f;
+        rstest::FakePrompt prompt;
+        rstest::ScopedPrompt scope(&prompt);
+        const ByteVector before = f.RungBytes(0);
+        f.dialogs.operandRepliesUsed = true;
+        f.dialogs.operandReplies = {typed};
+        if (correct) f.dialogs.operandReplies.push_back(fixed);
+        f.edit.OnLeftDClick({4, f.Rung(0), f.Cell(0, 0, 0)});
+        ASSERT_EQ(2u, f.dialogs.operandsOffered.size());
+        EXPECT_EQ("I0.0", f.dialogs.operandsOffered[0]);
+        EXPECT_EQ(typed, f.dialogs.operandsOffered[1]);
+        ASSERT_EQ(1u, prompt.shown.size());
+        EXPECT_EQ(UnstorableTextMessage(wxString::FromUTF8("한")), prompt.shown[0].text);
+        if (correct) {
+            EXPECT_EQ(fixed, f.Operand(f.Cell(0, 0, 0)));
+            EXPECT_EQ(1, f.block->GetUndoDepth());
+        } else {
+            EXPECT_EQ(before, f.RungBytes(0));
+            EXPECT_FALSE(f.block->CanUndo());
+        }
+    }
 }
 
 // A comment the project file cannot hold is not taken: the user is told which characters, and
