@@ -142,7 +142,7 @@ bool CPropertiesForm::Validate(wxString* message, Field* bad) const {
         const unsigned limit = static_cast<unsigned>(t.size - 1);
         wxString said;
         if (!chars.empty()) {
-            said = wxString::Format("%s (%s):\n", t.name ? wxString(t.name) : wxString("I/O Config File"),
+            said = wxString::Format("%s (%s):\n", t.name ? wxString(t.name) : wxString("Device Configuration File"),
                                     t.name ? U8(t.chineseName) : U8("设备配置文件")) +
                    UnstorableTextMessage(chars);
         } else if (GbkLength(t.value) <= limit) {
