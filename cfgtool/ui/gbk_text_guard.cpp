@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <wx/clntdata.h>
+#include <wx/utils.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
@@ -38,6 +39,8 @@ void Enforce(wxTextCtrl* box, GbkLimit& limit) {
     box->CallAfter([box, caret] { box->SetInsertionPoint(std::min(caret, box->GetLastPosition())); });
     if (!dropped.empty())
         wxLogWarning(wxGetTranslation("The device cannot store these characters; they were taken out: %s"), dropped);
+    else
+        wxBell();  // the field is full, as a box at its length limit rings
 }
 
 void OnText(wxCommandEvent& event) {

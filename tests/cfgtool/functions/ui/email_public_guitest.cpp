@@ -210,6 +210,7 @@ TEST_F(MailAndPublicPages, AccountTextsAreHeldToTheBytesOfTheirFields) {
     for (int i = 0; i < 120; ++i) signature += wxUniChar(0x4E00 + i);
     Type(Box(page, 10037), signature);
     EXPECT_EQ(signature.Left(99), Box(page, 10037)->GetValue());  // 198 of 199 bytes
+    SaveWindowShot(page, "cfgtool_email_chinese_account.png");
     Press(page, kToolApply);
     EXPECT_FALSE(page->IsEdited());
 
