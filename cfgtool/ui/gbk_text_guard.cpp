@@ -5,10 +5,10 @@
 #include "base/text.h"
 
 #include <wx/clntdata.h>
-#include <wx/utils.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -38,7 +38,8 @@ void Enforce(wxTextCtrl* box, GbkLimit& limit) {
     // The toolkit puts the cursor after the whole insertion once the change is told.
     box->CallAfter([box, caret] { box->SetInsertionPoint(std::min(caret, box->GetLastPosition())); });
     if (!dropped.empty())
-        wxLogWarning(wxGetTranslation("The device cannot store these characters; they were taken out: %s"), dropped);
+        wxLogWarning(wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
+                     dropped);
     else
         wxBell();  // the field is full, as a box at its length limit rings
 }
@@ -52,7 +53,8 @@ void OnText(wxCommandEvent& event) {
 
 }  // namespace
 
-wxString FitGbkBytes(const wxString& before, const wxString& typed, size_t maxBytes, wxString* dropped, long* caret) {
+wxString FitGbkBytes(const wxString& before, const wxString& typed, size_t maxBytes, wxString* dropped,
+                     long* caret) {
     *dropped = GbkUnstorableChars(typed);
     wxString text;
     if (dropped->empty()) {

@@ -18,4 +18,5 @@ void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes);
 // GBK cannot hold (named in *dropped); past maxBytes, the inserted part is cut on a character
 // boundary so that the text around it stays (the end is cut when that alone is too long). *caret
 // is where the kept insertion ends.
-wxString FitGbkBytes(const wxString& before, const wxString& text, size_t maxBytes, wxString* dropped, long* caret);
+wxString FitGbkBytes(const wxString& before, const wxString& text, size_t maxBytes, wxString* dropped,
+                     long* caret);
