@@ -7,6 +7,7 @@
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"
+#include "model/gbk_text.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
@@ -21,6 +22,26 @@
 namespace {
 
 constexpr int kLastRowIndex = kMaxRungRows - 1;
+
+// The element dialog; opened again with the operands as typed while they hold characters the
+// project file cannot hold (the user told which), so nothing typed is lost or saved as '?'.
+bool EditStorableOperands(ILadderEditDialogs& dialogs, CElement& copy, const CElement& cell, int xOffset,
+                          bool* modified) {
+    const auto operands = [](const CElement& e) {
+        wxString all;
+        for (int i = 0; i < e.GetParamCount(); ++i) {
+            wxString text;
+            if (e.GetParamText(i, &text)) all << text << '\n';
+        }
+        return all;
+    };
+    const wxString before = operands(cell);
+    for (;;) {
+        if (!dialogs.EditElement(copy, cell, xOffset, modified)) return false;
+        const wxString typed = operands(copy);
+        if (typed == before || CheckStorableText(typed)) return true;
+    }
+}
 
 bool IsNetworkItem(int kind) {
     return kind >= ElementKind::FIRST_NETWORK_ITEM && kind <= ElementKind::LAST_NETWORK_ITEM;
@@ -299,7 +320,7 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
             copy.ResetParams();
         }
         bool modified = false;
-        if (!dialogs_.EditElement(copy, *cell, 0, &modified)) return;
+        if (!EditStorableOperands(dialogs_, copy, *cell, 0, &modified)) return;
         if (copy.GetKind() == cell->GetKind() && !modified) return;
         CRung* rung = cell->GetRung();
         const bool done = EditRung(*block_, rung, cell, [&] {
@@ -325,7 +346,10 @@ void LadderEditController::OnLeftDClick(const CanvasHit& hit) {
         CRung* rung = hit.rung;
         const wxString old = rung->GetComment()->GetText();
         wxString text = old;
-        if (!dialogs_.EditComment(&text)) {
+        // A text the project file cannot hold goes back into the dialog, so nothing typed is lost.
+        bool confirmed = dialogs_.EditComment(&text);
+        while (confirmed && text != old && !CheckStorableText(text)) confirmed = dialogs_.EditComment(&text);
+        if (!confirmed) {
             view_.TakeFocus();
             return;
         }
@@ -649,7 +673,7 @@ void LadderEditController::ChangeElementKind(int kind) {
         }
         if (subroutine >= 0) copy.SetParamText(0, wxString::Format("%d", subroutine));
         bool modified = false;
-        if (!dialogs_.EditElement(copy, *e, 2, &modified)) return;
+        if (!EditStorableOperands(dialogs_, copy, *e, 2, &modified)) return;
         if (copy.GetKind() == e->GetKind() && !modified) return;
         CRung* rung = e->GetRung();
         if (!EditRung(*block_, rung, e, [&] { return AssignElement(e, &copy); })) {
@@ -671,7 +695,7 @@ void LadderEditController::ChangeElementKind(int kind) {
     copy.ResetParams();
     if (subroutine >= 0) copy.SetParamText(0, wxString::Format("%d", subroutine));
     bool modified = false;
-    if (!dialogs_.EditElement(copy, *e, 2, &modified)) return;
+    if (!EditStorableOperands(dialogs_, copy, *e, 2, &modified)) return;
     if (copy.GetKind() == e->GetKind() && !modified) return;
     CElement* end = e->GetRowEnd();
     CRung* rung = e->GetRung();

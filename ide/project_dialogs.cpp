@@ -341,9 +341,11 @@ void CPropertiesDlg::Store(ProjectProperties* out) const {
 void CPropertiesDlg::OnOK(wxCommandEvent& event) {
     Store(&form_.Values());
     wxString message;
-    if (!form_.Validate(&message)) {
+    CPropertiesForm::Field bad = CPropertiesForm::kIOConfigFileField;
+    if (!form_.Validate(&message, &bad)) {
         ShowMessageBox(message, GetTitle(), wxOK | wxICON_EXCLAMATION, this);
-        if (wxWindow* field = FindWindow(ID_PROP_IO_FILE))
+        static const int kIds[] = {ID_PROP_VERSION, ID_PROP_AUTHOR, ID_PROP_COMPANY, ID_PROP_COMMENT, ID_PROP_IO_FILE};
+        if (wxWindow* field = FindWindow(kIds[bad]))
             field->SetFocus();
         return;
     }

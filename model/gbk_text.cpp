@@ -2,7 +2,10 @@
 #include "model/gbk_text.h"
 
 #include "base/byte_order.h"
+#include "base/gbk_chars.h"
 #include "base/text.h"
+#include "base/user_prompt.h"
+#include "model/project_file.h"
 
 #include <algorithm>
 
@@ -57,4 +60,19 @@ void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes) {
         used = 0;
     }
     if (used > 0) out.Bytes(chunk, used);
+}
+
+wxString UnstorableTextMessage(const wxString& chars) {
+    return wxString::Format("The project file cannot hold these characters: %s\nThe text was not taken: use other "
+                            "characters.",
+                            chars) +
+           "\n" + wxString::Format(U8("工程文件无法保存这些字符：%s\n文本未被采用，请改用其他字符。"), chars);
+}
+
+bool CheckStorableText(const wxString& text) {
+    if (IsPlainAscii(text)) return true;
+    const wxString chars = GbkUnstorableChars(text);
+    if (chars.empty()) return true;
+    UserPrompt().ShowError(UnstorableTextMessage(chars), ApplicationCaption("Rungsmith"));
+    return false;
 }

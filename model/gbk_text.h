@@ -22,3 +22,10 @@ size_t GbkString32Size(const wxString& text, size_t maxBytes = SIZE_MAX);
 
 // out.String32(ToGbkCut(text, maxBytes)); with the default no cut, as out.String32(ToGbk(text)).
 void WriteGbkString32(CByteWriter& out, const wxString& text, size_t maxBytes = SIZE_MAX);
+
+// What the user is told when a text holds characters the project file cannot hold: the
+// characters are named, and the text is not taken.
+wxString UnstorableTextMessage(const wxString& chars);
+// Whether the project file can hold the typed text as it stands; otherwise the user is told which
+// characters it cannot hold, and false.
+bool CheckStorableText(const wxString& text);

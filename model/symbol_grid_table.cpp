@@ -2,6 +2,7 @@
 #include "model/symbol_grid_table.h"
 
 #include "base/text.h"
+#include "model/gbk_text.h"
 #include "model/symbol_tab_mrg.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void CSymbolGridTable::SetValue(int row, int col, const wxString& text) {
     CSymbol* s = At(row);
     if (s == nullptr || table_->IsSystemTable()) return;
     const wxString v = Trimmed(text);
+    if (col >= 2 && col <= 4 && v != GetValue(row, col) && !CheckStorableText(v)) return;
     if (!RoomFor(0, GrowthOf(row, col, text))) return;
     bool stored = false;
     if (col == 2 && v != s->GetAddress()) {

@@ -25,8 +25,8 @@ public:
     bool IsEmptyCell(int, int) const { return false; }
     wxString GetValue(int row, int col) const;
     // Trimmed; the address is upper-cased; a change marks the project modified. The system
-    // table ignores edits; a text that would take the project past its payload limit is not
-    // stored (the user is told).
+    // table ignores edits; a text that would take the project past its payload limit, or that
+    // holds characters the project file cannot hold, is not stored (the user is told).
     void SetValue(int row, int col, const wxString& text);
     // The payload bytes SetValue(row, col, text) would add (negative when it frees some); a row
     // past the last counts as a new empty one.

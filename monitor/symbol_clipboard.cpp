@@ -1,5 +1,7 @@
 #include "monitor/symbol_clipboard.h"
 
+#include "model/gbk_text.h"
+
 #include <wx/defs.h>
 
 #include <algorithm>
@@ -86,6 +88,10 @@ SymbolPastePlan PlanSymbolPaste(const wxString& text, const GridCell& cursor, in
 }
 
 bool SymbolPasteFits(const SymbolPastePlan& plan, const CSymbolGridTable& table) {
+    // One message for the whole paste, not one per cell.
+    wxString pasted;
+    for (const SymbolCellWrite& w : plan.writes) pasted += w.text;
+    if (!CheckStorableText(pasted)) return false;
     int64_t bytes = plan.rowsToAppend * static_cast<int64_t>(CSymbol().StreamSize());
     for (const SymbolCellWrite& w : plan.writes) bytes += table.GrowthOf(w.row, w.col, w.text);
     return table.RoomFor(plan.rowsToAppend, bytes);

@@ -66,8 +66,9 @@ std::vector<wxString> SplitClipboardFields(const wxString& line);
 // without a cursor.
 SymbolPastePlan PlanSymbolPaste(const wxString& text, const GridCell& cursor, int rowCount);
 
-// Whether the table's project takes the whole paste (its new rows and the bytes of its texts);
-// otherwise the user is told the limit it would pass and nothing may be written.
+// Whether the table's project takes the whole paste (its new rows, the bytes of its texts and their
+// characters); otherwise the user is told the limit it would pass or the characters it cannot hold,
+// and nothing may be written.
 bool SymbolPasteFits(const SymbolPastePlan& plan, const CSymbolGridTable& table);
 
 struct SymbolDeletePlan {

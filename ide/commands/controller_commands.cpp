@@ -31,6 +31,13 @@ namespace {
 
 const char kOffline[] = "脱机状态";
 
+// Native code (code levels 0 and 1, the Brisk-14/26/32): the compiler's run list takes the place
+// of the system block record's later fields.
+bool IsNativeCodeType(int type) {
+    const int level = GetCpuTypeCodeLevel(type);
+    return level == 0 || level == 1;
+}
+
 const char* EraseText(int area) {
     switch (area) {
     case kEraseParameters1: return "删除Controller参数1区，请等待.....";
@@ -322,7 +329,10 @@ bool ControllerCommands::Upload() {
                 size_t size = 0;
                 const uint8_t* block = host_.GetWorkBuffer(&size);
                 const size_t blockSize = std::min(size, kControllerSystemBlockSize);
-                if (!block || doc.SetSystemBlock(block, blockSize) != kSysBlockTaken)
+                const bool taken = block && doc.SetSystemBlock(block, blockSize) == kSysBlockTaken;
+                // A native-code type's block has the compiler's run list in place of the
+                // record's later fields and fails the check by design: no fault to report.
+                if (!taken && !IsNativeCodeType(doc.GetCpuType()))
                     host_.OutputMessage(U8("The controller's system block is unusable, the project keeps its own"
                                            "(控制器的系统块不可用，工程保留原系统块。)"));
                 doc.SetFilename(U8("上载Untitled.rgx"));

@@ -1,8 +1,10 @@
 // Forms of the new-project, controller-type and properties dialogs.
 #include "ide/commands/project_dialog_forms.h"
 
+#include "base/gbk_chars.h"
 #include "base/text.h"
 #include "model/cpu_types.h"
+#include "model/gbk_text.h"
 #include "model/project_header.h"
 
 #include <ctime>
@@ -120,12 +122,41 @@ wxString FormatProjectTime(int64_t seconds, bool lastSaved) {
     return wxString(text);
 }
 
-bool CPropertiesForm::Validate(wxString* message) const {
-    const size_t limit = ProjectHeader::kIOConfigFileSize - 1;
-    if (GbkLength(values_.ioConfigFile) > limit) {
-        *message = wxString::Format(U8("The device configuration file's path is too long (at most %u bytes): choose "
+bool CPropertiesForm::Validate(wxString* message, Field* bad) const {
+    struct Text {
+        Field field;
+        const wxString& value;
+        size_t size;
+        const char* name;
+        const char* chineseName;
+    };
+    const Text texts[] = {
+        {kVersionField, values_.version, ProjectHeader::kVersionTextSize, "Version", "版本"},
+        {kAuthorField, values_.author, ProjectHeader::kAuthorSize, "Author", "作者"},
+        {kCompanyField, values_.company, ProjectHeader::kCompanySize, "Company", "公司"},
+        {kCommentField, values_.comment, ProjectHeader::kCommentSize, "Comment", "注释"},
+        {kIOConfigFileField, values_.ioConfigFile, ProjectHeader::kIOConfigFileSize, nullptr, nullptr},
+    };
+    for (const Text& t : texts) {
+        const wxString chars = GbkUnstorableChars(t.value);
+        const unsigned limit = static_cast<unsigned>(t.size - 1);
+        wxString said;
+        if (!chars.empty()) {
+            said = wxString::Format("%s (%s):\n", t.name ? wxString(t.name) : wxString("Device Configuration File"),
+                                    t.name ? U8(t.chineseName) : U8("设备配置文件")) +
+                   UnstorableTextMessage(chars);
+        } else if (GbkLength(t.value) <= limit) {
+            continue;
+        } else if (t.name == nullptr) {
+            said = wxString::Format(U8("The device configuration file's path is too long (at most %u bytes): choose "
                                        "a file with a shorter path.\n设备配置文件的路径太长（最多 %u 字节），请选择路径较短的文件。"),
-                                    static_cast<unsigned>(limit), static_cast<unsigned>(limit));
+                                    limit, limit);
+        } else {
+            said = wxString::Format("%s is too long: at most %u bytes, a Chinese character taking two.", t.name, limit) +
+                   "\n" + wxString::Format(U8("%s太长：最多 %u 字节，一个汉字占两个字节。"), U8(t.chineseName), limit);
+        }
+        *message = said;
+        if (bad) *bad = t.field;
         return false;
     }
     return true;

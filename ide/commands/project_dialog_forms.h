@@ -91,9 +91,11 @@ public:
     const ProjectProperties& Values() const { return values_; }
     wxString CreatedText() const { return FormatProjectTime(values_.created, false); }
     wxString LastSavedText() const { return FormatProjectTime(values_.lastSaved, true); }
-    // False with a message when the device configuration file's path does not fit its field
-    // (a path is never cut).
-    bool Validate(wxString* message) const;
+    // The texts in the order of the dialog.
+    enum Field { kVersionField, kAuthorField, kCompanyField, kCommentField, kIOConfigFileField };
+    // False with a message (and the field, when asked) when a text does not fit its field or holds
+    // characters the project file cannot hold: nothing is cut or changed.
+    bool Validate(wxString* message, Field* bad = nullptr) const;
 
 private:
     ProjectProperties values_;

@@ -6,6 +6,7 @@
 #include "model/block_edit.h"
 #include "model/comment_box.h"
 #include "model/element.h"
+#include "model/gbk_text.h"
 #include "model/instruction_table.h"
 #include "model/ladder_manager.h"
 #include "model/rung.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -37,6 +39,16 @@ struct FakeDialogs : ILadderEditDialogs {
     bool EditElement(CElement& copy, const CElement&, int xOffset, bool* modified) override {
         ++elementDialogs;
         lastOffset = xOffset;
+        wxString shown;
+        copy.GetParamText(0, &shown);
+        operandsOffered.push_back(shown);
+        if (!operandReplies.empty()) {
+            copy.SetParamText(0, operandReplies.front());
+            operandReplies.pop_front();
+            *modified = true;
+            return true;
+        }
+        if (operandRepliesUsed) return false;  // the replies are spent: Cancel
         bool changed = false;
         if (!operand.empty()) {
             copy.SetParamText(0, operand);
@@ -46,6 +58,13 @@ struct FakeDialogs : ILadderEditDialogs {
         return ok;
     }
     bool EditComment(wxString* text) override {
+        offered.push_back(*text);
+        if (!replies.empty()) {
+            *text = replies.front();
+            replies.pop_front();
+            return true;
+        }
+        if (repliesUsed) return false;  // the replies are spent: Cancel
         *text = comment;
         return ok;
     }
@@ -57,7 +76,13 @@ struct FakeDialogs : ILadderEditDialogs {
     }
     bool ok = true;
     wxString operand;
+    std::deque<wxString> operandReplies;  // the element dialog's operands in turn, then Cancel,
+    bool operandRepliesUsed = false;      // when operandRepliesUsed
+    std::vector<wxString> operandsOffered;  // the first operand each element dialog opened with
     wxString comment;
+    std::deque<wxString> replies;  // the dialog's answers in turn, then Cancel, when repliesUsed
+    bool repliesUsed = false;
+    std::vector<wxString> offered;  // the text each comment dialog opened with
     int elementDialogs = 0;
     int lastOffset = -1;
 };
@@ -597,6 +622,68 @@ TEST(LadderEdit, ACommentPastItsLimitIsRefusedAndSaid) {
     EXPECT_EQ(1, f.block->GetUndoDepth());
     ASSERT_EQ(1u, prompt.shown.size());
     EXPECT_NE(wxNOT_FOUND, prompt.shown[0].text.Find(ProjectLimitText(ProjectLimit::kCommentBytes)));
+}
+
+// An operand the project file cannot hold is not taken: the user is told which characters, and
+// the element dialog opens again with the operand as typed; Cancel leaves the cell as it was.
+TEST(LadderEdit, AnOperandTheFileCannotHoldGoesBackToTheDialog) {
+    const wxString typed = wxString::FromUTF8("I0.0한"), fixed = "I0.5";
+    for (bool correct : {true, false}) {
+        SCOPED_TRACE(correct ? "corrected" : "cancelled");
+        Fixture f;
+        rstest::FakePrompt prompt;
+        rstest::ScopedPrompt scope(&prompt);
+        const ByteVector before = f.RungBytes(0);
+        f.dialogs.operandRepliesUsed = true;
+        f.dialogs.operandReplies = {typed};
+        if (correct) f.dialogs.operandReplies.push_back(fixed);
+        f.edit.OnLeftDClick({4, f.Rung(0), f.Cell(0, 0, 0)});
+        ASSERT_EQ(2u, f.dialogs.operandsOffered.size());
+        EXPECT_EQ("I0.0", f.dialogs.operandsOffered[0]);
+        EXPECT_EQ(typed, f.dialogs.operandsOffered[1]);
+        ASSERT_EQ(1u, prompt.shown.size());
+        EXPECT_EQ(UnstorableTextMessage(wxString::FromUTF8("한")), prompt.shown[0].text);
+        if (correct) {
+            EXPECT_EQ(fixed, f.Operand(f.Cell(0, 0, 0)));
+            EXPECT_EQ(1, f.block->GetUndoDepth());
+        } else {
+            EXPECT_EQ(before, f.RungBytes(0));
+            EXPECT_FALSE(f.block->CanUndo());
+        }
+    }
+}
+
+// A comment the project file cannot hold is not taken: the user is told which characters, and
+// the dialog opens again with the text as typed, so nothing is lost; Cancel keeps the old comment.
+TEST(LadderEdit, ACommentTheFileCannotHoldGoesBackToTheDialog) {
+    const wxString typed = wxString::FromUTF8("泵 한글 start"), fixed = wxString::FromUTF8("泵 start");
+    for (bool correct : {true, false}) {
+        SCOPED_TRACE(correct ? "corrected" : "cancelled");
+        Fixture f;
+        rstest::FakePrompt prompt;
+        rstest::ScopedPrompt scope(&prompt);
+        f.dialogs.comment = "old";
+        f.edit.OnLeftDClick({32, f.Rung(0), nullptr});
+        const ByteVector before = f.RungBytes(0);
+        f.dialogs.repliesUsed = true;
+        f.dialogs.replies = {typed};
+        if (correct) f.dialogs.replies.push_back(fixed);
+        f.dialogs.offered.clear();
+        f.edit.OnLeftDClick({32, f.Rung(0), nullptr});
+        ASSERT_EQ(2u, f.dialogs.offered.size());
+        EXPECT_EQ("old", f.dialogs.offered[0]);
+        EXPECT_EQ(typed, f.dialogs.offered[1]);
+        ASSERT_EQ(1u, prompt.shown.size());
+        EXPECT_EQ(UnstorableTextMessage(wxString::FromUTF8("한글")), prompt.shown[0].text);
+        if (correct) {
+            EXPECT_EQ(fixed, f.Rung(0)->GetComment()->GetText());
+            EXPECT_EQ(2, f.block->GetUndoDepth());
+        } else {
+            EXPECT_EQ("old", f.Rung(0)->GetComment()->GetText());
+            EXPECT_EQ(before, f.RungBytes(0));
+            EXPECT_EQ(1, f.block->GetUndoDepth());
+        }
+    }
 }
 
 TEST(LadderEdit, CommentAndDropTarget) {

@@ -340,6 +340,56 @@ TEST_F(ControllerCommandsTest, RefusedRunSwitchShowsTheDevicesOwnCode) {
     }
 }
 
+// The upload takes the controller's system block back into the project where its type's block
+// can be taken, and says so only where such a block is refused: a Brisk-14/26/32 block carries
+// the compiler's run list over the record and is never taken, which is no fault.
+TEST_F(ControllerCommandsTest, UploadSpeaksOfTheSystemBlockOnlyWhenATakeableBlockIsRefused) {
+    const wxString said = U8("The controller's system block is unusable");
+    struct Case {
+        const char* name;
+        int type;
+        bool spoil;  // the controller's block loses its start mark after the download
+        bool message;
+    };
+    const Case cases[] = {
+        {"Brisk-14", 0, false, false},
+        {"Brisk-32", 2, false, false},
+        {"Brisk-40", 3, false, false},
+        {"Brisk-40, spoilt block", 3, true, true},
+        {"Brisk-14, spoilt block", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.plc.With([&](SimPlcState& s) { return s.cpuType = c.type; });
+        host.cpuType = c.type;
+        host.newProjectType = c.type;
+        project->NewProject();
+        ASSERT_NE(host.doc, nullptr);
+        ASSERT_EQ(host.doc->GetCpuType(), c.type);
+        SystemBlock record = host.doc->GetSystemBlock();
+        record.bytes[50] ^= 1;  // an input filter: a record the upload can tell from the default
+        host.doc->GetSystemBlock() = record;
+        prompt.paths.push_back(wxString::FromUTF8(dir.File(std::string("block") + std::to_string(c.type) + ".rgx")));
+        ASSERT_TRUE(host.doc->SaveAs());
+        ASSERT_TRUE(CompileProject(*host.doc));
+        prompt.defaultOk = true;
+        host.downloadObjects = kDownloadParameters | kDownloadProgram | kDownloadSource;
+        ASSERT_EQ(commands->Download(), DownloadOutcome::Done);
+        if (c.spoil) t.plc.SetAreaBytes(5, 0, {0x00});
+        GetSourceImage().clear();
+        host.doc.reset();
+        host.messages.clear();
+        ASSERT_TRUE(commands->Upload());
+        ASSERT_NE(host.doc, nullptr);
+        bool spoken = false;
+        for (const wxString& m : host.messages) spoken |= m.StartsWith(said);
+        EXPECT_EQ(c.message, spoken);
+        // Taken or kept, the project's record is the one downloaded.
+        EXPECT_TRUE(host.doc->GetSystemBlock() == record);
+        t.link.Disconnect();
+    }
+}
+
 TEST_F(ControllerCommandsTest, UploadWithoutStoredSourceLeavesTheProjectAndSaysSo) {
     NewSavedProject();
     CLadderDoc* before = host.doc.get();

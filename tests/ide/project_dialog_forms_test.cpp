@@ -81,3 +81,48 @@ TEST(PropertiesForm, PathLongerThanItsFieldIsRefusedNotCut) {
     p.ioConfigFile = U8("设") + wxString('a', 225);  // two GBK bytes
     EXPECT_FALSE(CPropertiesForm(p).Validate(&message));
 }
+
+// Every text of the properties goes into a GBK field of the project header: one that would be cut
+// or would lose characters ('?') is refused naming its field, and nothing is cut.
+TEST(PropertiesForm, TextsThatWouldBeCutOrLoseCharactersAreRefused) {
+    struct Case {
+        const char* name;
+        wxString ProjectProperties::*text;
+        wxString value;
+        bool taken;
+        CPropertiesForm::Field field;
+        const char* said;
+    };
+    const wxString hangul = wxString::FromUTF8("한글");
+    const Case cases[] = {
+        {"version fits", &ProjectProperties::version, wxString('v', 63), true, CPropertiesForm::kVersionField, ""},
+        {"version a byte long", &ProjectProperties::version, wxString('v', 64), false, CPropertiesForm::kVersionField,
+         "Version is too long: at most 63 bytes"},
+        {"author of 31 Chinese characters", &ProjectProperties::author, wxString(U8("张")[0], 31), true,
+         CPropertiesForm::kAuthorField, ""},
+        {"author of 32 Chinese characters", &ProjectProperties::author, wxString(U8("张")[0], 32), false,
+         CPropertiesForm::kAuthorField, "Author is too long: at most 63 bytes"},
+        {"company in Hangul", &ProjectProperties::company, hangul, false, CPropertiesForm::kCompanyField, "한글"},
+        {"comment in Hangul", &ProjectProperties::comment, U8("注释 ") + hangul, false, CPropertiesForm::kCommentField,
+         "한글"},
+        {"comment of 1023 bytes", &ProjectProperties::comment, wxString('c', 1023), true, CPropertiesForm::kCommentField,
+         ""},
+        {"comment of 1024 bytes", &ProjectProperties::comment, wxString('c', 1024), false,
+         CPropertiesForm::kCommentField, "Comment is too long: at most 1023 bytes"},
+        {"path in Hangul", &ProjectProperties::ioConfigFile, "/home/" + hangul + "/io.txt", false,
+         CPropertiesForm::kIOConfigFileField, "한글"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectProperties p;
+        p.*c.text = c.value;
+        wxString message;
+        CPropertiesForm::Field bad = CPropertiesForm::kVersionField;
+        const CPropertiesForm form(p);
+        EXPECT_EQ(c.taken, form.Validate(&message, &bad));
+        if (c.taken) continue;
+        EXPECT_EQ(c.field, bad);
+        EXPECT_NE(wxNOT_FOUND, message.Find(wxString::FromUTF8(c.said))) << message;
+        EXPECT_EQ(c.value, form.Values().*c.text);
+    }
+}

@@ -4,7 +4,9 @@
 #include "model/symbol_tab_mrg.h"
 
 #include "base/text.h"
+#include "model/gbk_text.h"
 #include "support/test_support.h"
+#include "model_test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,47 @@ TEST(SymbolGrid, EditsTrimUpperCaseAndReportChanges) {
     m.GetSystemTable()->Symbols().push_back(std::make_unique<CSymbol>("Main", "OB0", ""));
     sys.SetValue(0, 2, "X");
     EXPECT_EQ("Main", sys.GetValue(0, 2));
+}
+
+// A text the project file cannot hold (it would be saved as '?') is refused before anything is
+// stored, the user told which characters: the cell keeps its text, the project is not modified.
+// Chinese texts, which the file holds, are taken.
+TEST(SymbolGrid, TextsTheFileCannotHoldAreRefusedNamingTheCharacters) {
+    struct Case {
+        int col;
+        const char* typed;
+        const char* shown;  // the cell afterwards
+        const char* named;  // the characters the message names; null: taken
+    };
+    const Case cases[] = {
+        {2, "i0.0 한", "I0.1", "한"},
+        {3, "泵한글한", "Pump", "한글"},
+        {4, "motor \xF0\x9F\x98\x80 on", "motor", "\xF0\x9F\x98\x80"},
+        {3, "水泵", "水泵", nullptr},
+        {4, "电机启动 ±°", "电机启动 ±°", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rstest::DocFixture f;
+        CSymbolGridTable grid(f.doc.GetSymbolTabMrg()->GetTable(1));
+        grid.SetValue(0, 2, "I0.1");
+        grid.SetValue(0, 3, "Pump");
+        grid.SetValue(0, 4, "motor");
+        f.doc.SetModified(false);
+        f.prompt.shown.clear();
+        grid.SetValue(0, c.col, U8(c.typed));
+        EXPECT_EQ(U8(c.shown), grid.GetValue(0, c.col));
+        if (c.named == nullptr) {
+            EXPECT_TRUE(f.prompt.shown.empty());
+            EXPECT_TRUE(f.doc.IsModified());
+            continue;
+        }
+        EXPECT_FALSE(f.doc.IsModified());
+        ASSERT_EQ(1u, f.prompt.shown.size());
+        EXPECT_EQ("error", f.prompt.shown[0].kind);
+        EXPECT_EQ(UnstorableTextMessage(U8(c.named)), f.prompt.shown[0].text);
+        EXPECT_NE(wxNOT_FOUND, f.prompt.shown[0].text.Find(U8(c.named)));
+    }
 }
 
 TEST(SymbolGrid, RowOperationsTellTheGrid) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/gbk_text.h"
 #include "model/model_test_host.h"
 #include "monitor/symbol_clipboard.h"
 
@@ -154,6 +155,21 @@ TEST(SymbolPaste, FitsTheProjectsLimitsWholeOrNotAtAll) {
             EXPECT_EQ(rstest::EditRefusalText(c.refused), f.prompt.shown[0].text);
         }
     }
+}
+
+// A paste holding characters the project file cannot hold is refused whole, with one message
+// naming them; a Chinese paste fits.
+TEST(SymbolPaste, CharactersTheFileCannotHoldRefuseThePasteOnce) {
+    rstest::DocFixture f;
+    CSymbolGridTable grid(f.doc.GetSymbolTabMrg()->GetTable(1));
+    const SymbolPastePlan bad = PlanSymbolPaste(wxString::FromUTF8("I0.0\t한\t泵\nI0.1\t글\t한"), {0, 2}, 5);
+    EXPECT_FALSE(SymbolPasteFits(bad, grid));
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ(UnstorableTextMessage(wxString::FromUTF8("한글")), f.prompt.shown[0].text);
+    f.prompt.shown.clear();
+    const SymbolPastePlan good = PlanSymbolPaste(wxString::FromUTF8("I0.0\t水泵\t启动"), {0, 2}, 5);
+    EXPECT_TRUE(SymbolPasteFits(good, grid));
+    EXPECT_TRUE(f.prompt.shown.empty());
 }
 
 TEST(SymbolDelete, PlanBySelection) {

@@ -5,6 +5,7 @@
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/gbk_text_guard.h"
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "platform/gui/dialog_buttons.h"
@@ -47,7 +48,9 @@ public:
         hostName_ = new wxTextCtrl(this, wxID_ANY, "Tavik52", wxDefaultPosition, wxSize(200, -1), 0,
                                    wxDefaultValidator, "text");
         const int len = GetMachineInfo().lenHostname;
-        hostName_->SetMaxLength(static_cast<unsigned long>((len > 0 && len < 32 ? len : 32) - 1));
+        const int limit = (len > 0 && len < 32 ? len : 32) - 1;
+        hostName_->SetMaxLength(static_cast<unsigned long>(limit));
+        LimitToGbkBytes(hostName_, static_cast<size_t>(limit));  // a Chinese name takes two bytes a character
         nameGrid->Add(hostName_, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(nameGrid, 0, wxALL, 5);
         top->Add(new wxStaticLine(this), 0, wxALL | wxEXPAND, 5);

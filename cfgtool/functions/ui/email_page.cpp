@@ -11,6 +11,7 @@
 #include "cfgtool/machine_info.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/tool_command_ids.h"
+#include "cfgtool/ui/gbk_text_guard.h"
 #include "cfgtool/ui/report_list_ctrl.h"
 
 #include <wx/checkbox.h>
@@ -119,7 +120,6 @@ public:
         ApplyMachineLimits();
 
         Bind(wxEVT_TEXT, &emailsend::OnValueChanged, this);
-        signature_->Bind(wxEVT_TEXT, &emailsend::OnSignatureText, this);
         Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnEdited(); });  // the list's change notice
         Bind(wxEVT_CHECKBOX, &emailsend::OnShowPassword, this, kShowPassword);
         LoadFromDocument();
@@ -197,21 +197,17 @@ private:
         user_->SetMaxLength(static_cast<unsigned long>(l.user));
         password_->SetMaxLength(static_cast<unsigned long>(l.password));
         from_->SetMaxLength(static_cast<unsigned long>(l.from));
-        signatureLimit_ = l.signature;  // a multi-line box has no length limit of its own in GTK
+        // The fields hold GBK bytes: a Chinese character takes two. A multi-line box has no length
+        // limit of its own in GTK.
+        LimitToGbkBytes(server_, static_cast<size_t>(l.server));
+        LimitToGbkBytes(user_, static_cast<size_t>(l.user));
+        LimitToGbkBytes(password_, static_cast<size_t>(l.password));
+        LimitToGbkBytes(from_, static_cast<size_t>(l.from));
+        LimitToGbkBytes(signature_, static_cast<size_t>(l.signature));
         // The two captions with the machine's limits are the page's own lines, not translated.
         footGroup_->GetStaticBox()->SetLabel(
             wxString::Format("email foot signature block(%d bytes max).", l.signature));
         toGroup_->GetStaticBox()->SetLabel(wxString::Format("Max %d emails to...", model_.Maximum()));
-    }
-    // Keeps the signature within its bytes (GBK, cut on a character boundary).
-    void OnSignatureText(wxCommandEvent& event) {
-        const wxString text = signature_->GetValue();
-        if (GbkLength(text) > static_cast<size_t>(signatureLimit_)) {
-            const std::string cut = ToGbkCut(text, static_cast<size_t>(signatureLimit_));
-            signature_->ChangeValue(FromGbk(cut));
-            signature_->SetInsertionPointEnd();
-        }
-        event.Skip();
     }
     // wxGTK cannot unmask a live field: the password box is made again.
     void OnShowPassword(wxCommandEvent&) {
@@ -219,7 +215,9 @@ private:
         wxTextCtrl* old = password_;
         password_ = new wxTextCtrl(old->GetParent(), kPassword, old->GetValue(), wxDefaultPosition, wxSize(260, -1),
                                    show_->GetValue() ? 0 : wxTE_PASSWORD, wxDefaultValidator, "text");
-        password_->SetMaxLength(static_cast<unsigned long>(EmailLimits(GetMachineInfo()).password));
+        const int limit = EmailLimits(GetMachineInfo()).password;
+        password_->SetMaxLength(static_cast<unsigned long>(limit));
+        LimitToGbkBytes(password_, static_cast<size_t>(limit));
         accountGrid_->Replace(old, password_);
         old->Destroy();
         Layout();
@@ -234,7 +232,6 @@ private:
     wxTextCtrl* from_ = nullptr;
     wxCheckBox* show_ = nullptr;
     wxTextCtrl* signature_ = nullptr;
-    int signatureLimit_ = kMailSignatureSize - 1;
     wxStaticBoxSizer* footGroup_ = nullptr;
     wxStaticBoxSizer* toGroup_ = nullptr;
     eMailListCtrl* list_ = nullptr;

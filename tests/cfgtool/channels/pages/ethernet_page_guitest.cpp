@@ -1,6 +1,7 @@
 // The Ethernet, cross-reference and welcome pages in the tool's main window.
 #include "channel_window_fixture.h"
 
+#include "base/text.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/pages/config_tool_pages.h"
 
@@ -95,6 +96,28 @@ TEST_F(ChannelWindow, EthernetPageStoresStaticAddressesAndRefusesBadOnes) {
                                                           0, 0, 0}));
     page->LoadFromDocument();
     EXPECT_EQ(ip->GetValue(), "0.0.0.0");
+}
+
+// The host name is stored as GBK in 32 bytes with its end mark: a Chinese character takes two,
+// so the box holds 15 of them and what it shows is applied whole.
+TEST_F(ChannelWindow, EthernetHostNameIsHeldToTheBytesOfItsField) {
+    WidgetsPage* page = ShowPage("ethNethw");
+    ASSERT_NE(page, nullptr);
+    wxTextCtrl* name = nullptr;
+    for (wxWindow* w : page->GetChildren())
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w); t && !name && t->GetId() < 10030) name = t;
+    ASSERT_NE(name, nullptr);
+    wxString chinese;
+    for (int i = 0; i < 20; ++i) chinese += wxUniChar(0x6C34 + i);  // 20 characters from 水
+    Type(name, chinese);
+    EXPECT_EQ(chinese.Left(15), name->GetValue());
+    Apply(page);
+    EXPECT_FALSE(page->IsEdited());
+    const std::string stored = ToGbk(chinese.Left(15));
+    ASSERT_EQ(30u, stored.size());
+    const std::vector<uint8_t> field = ImageBytes(kEth + 22, 32);
+    EXPECT_EQ(stored, std::string(field.begin(), field.begin() + 30));
+    EXPECT_EQ(0, field[30]);
 }
 
 TEST_F(ChannelWindow, CrossReferencePagesExplainAndListNothing) {

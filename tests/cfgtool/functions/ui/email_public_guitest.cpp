@@ -3,6 +3,7 @@
 #include "page_fixture.h"
 
 #include "base/byte_order.h"
+#include "base/text.h"
 #include "cfgtool/functions/ui/email_dialog.h"
 #include "cfgtool/ui/report_list_ctrl.h"
 
@@ -190,6 +191,47 @@ TEST_F(MailAndPublicPages, AddingToAFullListShowsTheConfirmBoxAndAddsNothing) {
     EXPECT_EQ(list->GetItemCount(), 6);
     EXPECT_EQ(list->GetItemText(5, 0), "r9@example.org");
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+// The account's user name (32 bytes) and password (16) are GBK: a Chinese character takes two
+// bytes. A box holds what its field holds with its end mark, counted in bytes, so what is shown
+// and applied is what is stored, and the password after the user name stays whole.
+TEST_F(MailAndPublicPages, AccountTextsAreHeldToTheBytesOfTheirFields) {
+    WidgetsPage* page = Show(0x40000);
+    ASSERT_NE(page, nullptr);
+    wxString name;
+    for (int i = 0; i < 26; ++i) name += wxUniChar(0x4E00 + i * 7);  // 26 Chinese characters
+    Type(Box(page, 10003), name);
+    EXPECT_EQ(name.Left(15), Box(page, 10003)->GetValue());  // 30 bytes and the end mark
+    Type(Box(page, 10004), wxString());
+    Type(Box(page, 10004), wxString::FromUTF8("密码密码密码12345678"));
+    EXPECT_EQ(wxString::FromUTF8("密码密码密码123"), Box(page, 10004)->GetValue());  // 15 bytes
+    wxString signature;
+    for (int i = 0; i < 120; ++i) signature += wxUniChar(0x4E00 + i);
+    Type(Box(page, 10037), signature);
+    EXPECT_EQ(signature.Left(99), Box(page, 10037)->GetValue());  // 198 of 199 bytes
+    SaveWindowShot(page, "cfgtool_email_chinese_account.png");
+    Press(page, kToolApply);
+    EXPECT_FALSE(page->IsEdited());
+
+    const uint8_t* account = GetConfigImage().At(ConfigImage::kMailAccount);
+    const std::string user = ToGbk(name.Left(15));
+    ASSERT_EQ(30u, user.size());
+    EXPECT_EQ(0, std::memcmp(account + 34, user.data(), user.size()));
+    EXPECT_EQ(0, account[34 + 30]);
+    EXPECT_EQ(0, account[34 + 31]);
+    EXPECT_EQ(ToGbk(wxString::FromUTF8("密码密码密码123")), reinterpret_cast<const char*>(account + 66));
+    EXPECT_EQ(0, account[66 + 15]);
+    const uint8_t* foot = GetConfigImage().At(ConfigImage::kMailSignature);
+    EXPECT_EQ(ToGbk(signature.Left(99)), std::string(reinterpret_cast<const char*>(foot), 198));
+    EXPECT_EQ(0, foot[198]);
+
+    // Characters the device cannot store are taken out as they come, named in the log.
+    const size_t lines = LogLines().size();
+    Type(Box(page, 10003), wxString::FromUTF8("ops한글"));
+    EXPECT_EQ("ops", Box(page, 10003)->GetValue());
+    ASSERT_GT(LogLines().size(), lines);
+    EXPECT_NE(wxNOT_FOUND, LogLines().back().Find(wxString::FromUTF8("한글"))) << LogLines().back();
 }
 
 TEST_F(MailAndPublicPages, EmailSurvivesWriteAllAndReadAll) {
