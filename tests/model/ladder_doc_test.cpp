@@ -243,6 +243,28 @@ TEST(LadderDoc, AReadOnlyProjectFileIsNotReplacedAndSaveAsIsOffered) {
     }
 }
 
+// Save As onto a read-only file (the chooser asked only whether to replace it) is refused the
+// same way, and the chooser comes again for another name.
+TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
+    DocFixture f;
+    const wxString real = f.dir.File("real.rgx"), elsewhere = f.dir.File("copy.rgx");
+    SaveProjectBy(real, "protected");
+    ASSERT_EQ(0, chmod(f.dir.File("real.rgx").c_str(), 0444));
+    f.doc.SetAuthor("edited");
+    f.prompt.paths = {real, elsewhere};
+    f.prompt.answers.push_back(IUserPrompt::kYes);
+    EXPECT_TRUE(f.doc.SaveAs());
+    ASSERT_EQ(3u, f.prompt.shown.size());
+    EXPECT_EQ("save", f.prompt.shown[0].kind);
+    EXPECT_EQ("yesno", f.prompt.shown[1].kind);
+    EXPECT_TRUE(f.prompt.shown[1].text.Contains("read-only")) << f.prompt.shown[1].text;
+    EXPECT_EQ("save", f.prompt.shown[2].kind);
+    EXPECT_EQ("protected", AuthorOf(real));
+    EXPECT_EQ("edited", AuthorOf(elsewhere));
+    EXPECT_EQ(elsewhere, f.doc.GetPath());
+    chmod(f.dir.File("real.rgx").c_str(), 0644);
+}
+
 // A project opened through a symbolic link is saved into the file the link points to.
 TEST(LadderDoc, SaveThroughALinkWritesItsTarget) {
     DocFixture f;
