@@ -296,8 +296,8 @@ void ProjectCommands::Open() {
 bool ProjectCommands::OpenProject(const wxString& given) {
     if (given.empty())
         return false;
-    // A relative path (a command line's) names another file, or none, once started elsewhere:
-    // the project and the recent list keep it absolute.
+    // A relative path (a command line's) names another file, or none, once the program starts in
+    // another folder: the project and the recent list keep it absolute.
     wxFileName name(given);
     name.MakeAbsolute();
     const wxString path = name.GetFullPath();
