@@ -64,6 +64,7 @@ bool ConfigDoc::New() {
     image = MakeDefaultConfigImage();
     BuildRetentiveRangeTable(image.At(ConfigImage::kRetentive));
     path_.clear();
+    diskStamp_ = FileStamp();
     title_ = wxString::Format("NewProject%d", g_newCounter++);
     return true;
 }
@@ -71,6 +72,7 @@ bool ConfigDoc::New() {
 bool ConfigDoc::NewFromUpload() {
     if (!valid_) return false;
     path_.clear();
+    diskStamp_ = FileStamp();
     title_ = wxString::Format("UploadProject%d", g_uploadCounter++);
     return true;
 }
@@ -102,6 +104,7 @@ bool ConfigDoc::ReadCfgHeader(const uint8_t* file, size_t size, const wxString& 
 }
 
 bool ConfigDoc::Open(const wxString& path) {
+    const FileStamp stamp = StampOfFile(path);
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, &file, kMaxCfgFileSize)) {
         Error(Tr("Could not open this file for reading."), path);
@@ -140,17 +143,50 @@ bool ConfigDoc::Open(const wxString& path) {
         std::memcpy(image.At(0), body, ConfigImage::kSize);
     }
     path_ = title_ = path;
+    diskStamp_ = stamp;
     modified_ = false;
     return true;
 }
 
-bool ConfigDoc::Save() { return path_.empty() ? SaveAs() : SaveTo(path_); }
+bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
+    return UserPrompt().AskYesNo(
+        wxString::Format(Tr("The file %s is read-only: the configuration was not saved and the file was not changed.\n"
+                            "Save the configuration under another name?"),
+                         path),
+        Tr("Confirm"));
+}
+
+bool ConfigDoc::Save() {
+    if (path_.empty()) return SaveAs();
+    const FileStamp there = StampOfFile(path_);
+    if (there.exists && diskStamp_.exists && there != diskStamp_ &&
+        !UserPrompt().AskYesNo(wxString::Format(Tr("The file %s has been changed on disk since it was opened or last "
+                                                   "saved (by another window or program).\nReplace it with this "
+                                                   "configuration?"),
+                                                path_),
+                               Tr("Confirm")))
+        return false;
+    const Written written = WriteTo(path_);
+    if (written == Written::kReadOnly) return AskSaveElsewhere(path_) && SaveAs();
+    return written == Written::kSaved;
+}
 
 bool ConfigDoc::SaveAs() {
-    wxString chosen = UserPrompt().ChooseFileToSave(Tr("Save as"), wxString(), FileNamePart(title_), "*.cfg");
-    if (chosen.empty()) return false;
-    if (!wxFileName(chosen).HasExt()) chosen += ".cfg";
-    return SaveTo(chosen);
+    for (;;) {
+        wxString chosen = UserPrompt().ChooseFileToSave(Tr("Save as"), wxString(), FileNamePart(title_), "*.cfg");
+        if (chosen.empty()) return false;
+        if (!wxFileName(chosen).HasExt()) {
+            chosen += ".cfg";
+            // The chooser asked about the name given, not about this one.
+            if (StampOfFile(chosen).exists &&
+                !UserPrompt().AskYesNo(wxString::Format(Tr("A file named %s already exists.\nReplace it?"), chosen),
+                                       Tr("Confirm")))
+                return false;
+        }
+        const Written written = WriteTo(chosen);
+        if (written != Written::kReadOnly) return written == Written::kSaved;
+        if (!AskSaveElsewhere(chosen)) return false;
+    }
 }
 
 bool ConfigDoc::BuildCfgFile(std::vector<uint8_t>* out) {
@@ -177,24 +213,38 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 }
 
 bool ConfigDoc::SaveTo(const wxString& path) {
+    const Written written = WriteTo(path);
+    if (written == Written::kReadOnly)
+        Error(wxString::Format(Tr("The file %s is read-only: the configuration was not saved and the file was not "
+                                  "changed."),
+                               path),
+              path);
+    return written == Written::kSaved;
+}
+
+ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
+    const wxString unchanged =
+        StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written.");
     CAtomicFile file;
     if (!file.Open(path)) {
-        Error(Tr("Could not open this file for saving."), path);
-        return false;
+        if (file.ReadOnly()) return Written::kReadOnly;
+        Error(Tr("Could not open this file for saving.") + "\n" + file.Error() + "\n" + unchanged, path);
+        return Written::kFailed;
     }
     std::vector<uint8_t> bytes;
     if (!BuildCfgFile(&bytes)) {
         file.Discard();
         Error(wxString::Format(Tr("The machine type name \"%s\" does not fit the file header."), machineType_), path);
-        return false;
+        return Written::kFailed;
     }
     if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
-        Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()), path);
-        return false;
+        Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()) + "\n" + unchanged, path);
+        return Written::kFailed;
     }
+    diskStamp_ = StampOfFile(path);
     path_ = title_ = path;
     modified_ = false;
-    return true;
+    return Written::kSaved;
 }
 
 bool ConfigDoc::Close() {

@@ -3,6 +3,7 @@
 // document; its content is the working configuration image.
 #pragma once
 
+#include "base/atomic_file.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/doc_category.h"
 
@@ -11,8 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CAtomicFile;
 
 enum : size_t {
     kCfgHeaderSize = 88,
@@ -32,9 +31,11 @@ public:
     ConfigDoc(const ConfigDoc&) = delete;
     ConfigDoc& operator=(const ConfigDoc&) = delete;
 
-    // SaveTo the path, or SaveAs when there is none.
+    // SaveTo the path, or SaveAs when there is none. A file changed on disk since it was opened or
+    // last saved is replaced only when the user says so; a read-only one offers Save As.
     virtual bool Save();
-    // Asks for a file name ("*.cfg"; ".cfg" added when the name has no extension), then SaveTo.
+    // Asks for a file name ("*.cfg"; ".cfg" added when the name has no extension), then SaveTo;
+    // a read-only file offers another name.
     virtual bool SaveAs();
     // Default image with its retentive tables; title "NewProject%d". False when not valid.
     virtual bool New();
@@ -45,7 +46,8 @@ public:
     virtual bool NewFromUpload();
     // Every category forgets its page.
     virtual void DetachPages();
-    // Writes the file through a temporary file; a failure is reported and keeps the document modified.
+    // Writes the file through a temporary file; a failure is reported (why, and that the file there
+    // was not changed) and keeps the document modified.
     virtual bool SaveTo(const wxString& path);
     // Asks Yes, No or Cancel for a modified document and detaches the pages; false on Cancel or
     // when the save asked for failed, and then the document stays open. The caller deletes the
@@ -75,7 +77,11 @@ public:
     bool WriteCfgFile(CAtomicFile& file);
 
 private:
+    enum class Written { kSaved, kFailed, kReadOnly };
     void BuildCategories();
+    // SaveTo, leaving a read-only file to the caller.
+    Written WriteTo(const wxString& path);
+    bool AskSaveElsewhere(const wxString& path) const;
 
     uint32_t valid_ = 0;
     wxString path_;
@@ -85,6 +91,7 @@ private:
     std::vector<std::unique_ptr<DocCat_page>> categories_;
     uint8_t header_[kCfgHeaderSize] = {};
     bool nameFromFile_ = false;  // header_ holds the name field of the opened file
+    FileStamp diskStamp_;        // the file as this document last read or wrote it
 };
 
 // The document the main window has open, or null; the transfer layer reaches it through this.

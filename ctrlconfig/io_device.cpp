@@ -365,13 +365,16 @@ std::string FormatDeviceFile(const BasicIODeviceList<Device>& devices, const wxS
 }
 
 template <class Device>
-DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path) {
+DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path, wxString* error) {
     CAtomicFile file;
+    DeviceFileSave result = DeviceFileSave::kSaved;
     if (!file.Open(path))
-        return DeviceFileSave::kCannotCreate;
-    if (!file.Write(FormatDeviceFile(devices, path)) || !file.Commit())
-        return DeviceFileSave::kWriteFailed;
-    return DeviceFileSave::kSaved;
+        result = file.ReadOnly() ? DeviceFileSave::kReadOnly : DeviceFileSave::kCannotCreate;
+    else if (!file.Write(FormatDeviceFile(devices, path)) || !file.Commit())
+        result = DeviceFileSave::kWriteFailed;
+    if (error)
+        *error = file.Error();
+    return result;
 }
 
 template <class Device>
@@ -448,8 +451,8 @@ bool ReadDeviceFile(const std::string& contents, const wxString& path, const wxS
 
 template std::string FormatDeviceFile<CIODevice>(const CIODeviceList&, const wxString&);
 template std::string FormatDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&);
-template DeviceFileSave SaveDeviceFile<CIODevice>(const CIODeviceList&, const wxString&);
-template DeviceFileSave SaveDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&);
+template DeviceFileSave SaveDeviceFile<CIODevice>(const CIODeviceList&, const wxString&, wxString*);
+template DeviceFileSave SaveDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&, wxString*);
 template bool ReadDeviceFile<CIODevice>(const std::string&, const wxString&, const wxString&,
                                         CIODeviceList*);
 template bool ReadDeviceFile<CQX5IODevice>(const std::string&, const wxString&, const wxString&,

@@ -88,11 +88,12 @@ using CQX5IODeviceList = BasicIODeviceList<CQX5IODevice>;
 template <class Device>
 std::string FormatDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path);
 
-enum class DeviceFileSave { kSaved, kCannotCreate, kWriteFailed };
+enum class DeviceFileSave { kSaved, kCannotCreate, kWriteFailed, kReadOnly };
 // Writes the file whole through a temporary file renamed over the old one; a failure leaves the
-// old file as it was.
+// old file as it was, with why in *error when given. A read-only file is not replaced.
 template <class Device>
-DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path);
+DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path,
+                              wxString* error = nullptr);
 
 // Appends the devices of a file's contents to devices. The first bad line is reported through the
 // user prompt (with caption) and stops the reading: the result is then false and the devices of

@@ -108,6 +108,7 @@ bool BasicIODeviceDoc<Device>::OnNewDocument() {
     Modify(false);
     saved_ = false;
     filename_ = "Untitled.txt";
+    diskStamp_ = FileStamp();
     SetTitle("Untitled.txt");
     UpdateAllViews(2);
     return true;
@@ -119,6 +120,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
         return false;
     UpdateAllViews(3);
     DeleteContents();
+    const FileStamp stamp = StampOfFile(path);
     bool good = false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, kMaxDeviceFile)) {
@@ -133,8 +135,10 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
     if (good) {
         filename_ = path;
         title_ = NameOf(path);
+        diskStamp_ = stamp;
     } else {
         filename_.clear();
+        diskStamp_ = FileStamp();
         title_ = "Invalid file format";
     }
     // A partial list is not the file: it stays marked modified so it is not taken for one.
@@ -146,48 +150,102 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
 }
 
 template <class Device>
-bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
+DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
     if (path.empty())
-        return false;
-    switch (SaveDeviceFile(devices_, path)) {
+        return DeviceFileSave::kCannotCreate;
+    const wxString unchanged =
+        StampOfFile(path).exists ? "The file there was not changed." : "Nothing was written.";
+    wxString why;
+    const DeviceFileSave result = SaveDeviceFile(devices_, path, &why);
+    switch (result) {
     case DeviceFileSave::kCannotCreate:
-        UserPrompt().ShowError("Could not open this file for saving.", Caption("File error"));
-        return false;
+        UserPrompt().ShowError("Could not open this file for saving.\n" + why + "\n" + unchanged,
+                               Caption("File error"));
+        return result;
     case DeviceFileSave::kWriteFailed:
-        UserPrompt().ShowError("Sorry, could not save this file.", Caption("File error"));
-        return false;
+        UserPrompt().ShowError("Sorry, could not save this file.\n" + why + "\n" + unchanged,
+                               Caption("File error"));
+        return result;
+    case DeviceFileSave::kReadOnly:
+        return result;
     case DeviceFileSave::kSaved:
         break;
     }
+    diskStamp_ = StampOfFile(path);
     modified_ = false;
     filename_ = path;
     SetTitle(NameOf(path));
-    return true;
+    return result;
+}
+
+namespace {
+wxString ReadOnlyText(const wxString& path) {
+    return wxString::Format("The file %s is read-only: the device list was not saved and the file was not changed.",
+                            path);
+}
+}  // namespace
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
+    const DeviceFileSave result = WriteTo(path);
+    if (result == DeviceFileSave::kReadOnly)
+        UserPrompt().ShowError(ReadOnlyText(path), Caption("File error"));
+    return result == DeviceFileSave::kSaved;
+}
+
+template <class Device>
+bool BasicIODeviceDoc<Device>::AskSaveElsewhere(const wxString& path) const {
+    return UserPrompt().AskYesNo(ReadOnlyText(path) + "\nSave the device list under another name?",
+                                 Caption("File error"));
 }
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::SaveAs() {
-    wxString path = UserPrompt().ChooseFileToSave("Save as", wxString(), NameOf(filename_), "*.txt");
-    if (path.empty())
-        return false;
-    if (!wxFileName(path).HasExt())
-        path += ".txt";
-    filename_ = path;
-    SetTitle(NameOf(path));
-    const bool ok = OnSaveDocument(filename_);
-    if (ok)
-        saved_ = true;
-    return ok;
+    for (;;) {
+        wxString path = UserPrompt().ChooseFileToSave("Save as", wxString(), NameOf(filename_), "*.txt");
+        if (path.empty())
+            return false;
+        if (!wxFileName(path).HasExt()) {
+            path += ".txt";
+            // The chooser asked about the name given, not about this one.
+            if (StampOfFile(path).exists &&
+                !UserPrompt().AskYesNo(wxString::Format("A file named %s already exists.\nReplace it?", path),
+                                       Caption("Warning")))
+                return false;
+        }
+        filename_ = path;
+        SetTitle(NameOf(path));
+        const DeviceFileSave result = WriteTo(filename_);
+        if (result == DeviceFileSave::kSaved) {
+            saved_ = true;
+            return true;
+        }
+        if (result != DeviceFileSave::kReadOnly || !AskSaveElsewhere(path))
+            return false;
+    }
 }
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::Save() {
     if (!modified_ && saved_)
         return true;
-    const bool ok = (filename_.empty() || !saved_) ? SaveAs() : OnSaveDocument(filename_);
-    if (ok)
-        saved_ = true;
-    return ok;
+    if (filename_.empty() || !saved_)
+        return SaveAs();
+    const FileStamp there = StampOfFile(filename_);
+    if (there.exists && diskStamp_.exists && there != diskStamp_ &&
+        !UserPrompt().AskYesNo(wxString::Format("The file %s has been changed on disk since it was opened or last "
+                                                "saved (by another window or program).\nReplace it with this "
+                                                "device list?",
+                                                filename_),
+                               Caption("Warning")))
+        return false;
+    const DeviceFileSave result = WriteTo(filename_);
+    if (result == DeviceFileSave::kReadOnly)
+        return AskSaveElsewhere(filename_) && SaveAs();
+    if (result != DeviceFileSave::kSaved)
+        return false;
+    saved_ = true;
+    return true;
 }
 
 template class BasicIODeviceDoc<CIODevice>;

@@ -2,6 +2,7 @@
 // modified and saved flags, with the file commands and their prompts (through the user prompt).
 #pragma once
 
+#include "base/atomic_file.h"
 #include "ctrlconfig/io_device.h"
 
 namespace ctrlconfig {
@@ -54,11 +55,15 @@ public:
 
 private:
     void TitleChanged();
+    // OnSaveDocument, leaving a read-only file to the caller.
+    DeviceFileSave WriteTo(const wxString& path);
+    bool AskSaveElsewhere(const wxString& path) const;
 
     wxString filename_;
     wxString title_;  // without the modified mark
     bool modified_ = false;
     bool saved_ = false;
+    FileStamp diskStamp_;  // the file as this document last read or wrote it
     IDeviceDocView* view_;
     List devices_;
 };

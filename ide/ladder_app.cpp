@@ -3,6 +3,8 @@
 
 #include "base/app_folders.h"
 #include "base/text.h"
+#include "base/user_prompt.h"
+#include "model/project_file.h"
 #include "compiler/stl_seats.h"
 #include "ladderview/elem_draw_util.h"
 #include "ladderview/ui/dc_painter.h"
@@ -194,10 +196,20 @@ void OpenCommandLineIn(CMainFrame* frame, const wxArrayString& args) {
         frame->Output().OutputMessage(line);
     wxString path = line;
     path.Trim(true).Trim(false);
-    if (!path.empty() && wxFileName::FileExists(path))
+    if (!path.empty() && wxFileName::FileExists(path)) {
         frame->OpenProject(path);
-    else
-        frame->SetWelcomeFrame(frame->CreateWelcomeView());
+        return;
+    }
+    frame->SetWelcomeFrame(frame->CreateWelcomeView());
+    if (!path.empty()) {
+        wxFileName name(path);
+        name.MakeAbsolute();
+        const wxString shown = name.GetFullPath();
+        UserPrompt().ShowError(wxString::Format(U8("The project file %s named on the command line was not found.\n"
+                                                   "找不到命令行指定的工程文件 %s。"),
+                                                shown, shown),
+                               ApplicationCaption("File error"));
+    }
 }
 
 void CLadderApp::OpenCommandLine(CMainFrame* frame, int argc, const wxArrayString& args) {

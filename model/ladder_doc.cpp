@@ -206,6 +206,7 @@ bool CLadderDoc::DeleteContents() {
     }
     Notify(DocumentChange::ContentsDeleted);
     ResetHeader();
+    diskStamp_ = FileStamp();
     return true;
 }
 
@@ -247,22 +248,50 @@ void CLadderDoc::ApplyExtension(wxString* path, bool* replaced) const {
     }
 }
 
+bool CLadderDoc::MayReplace(const wxString& path, const wxString& asked) {
+    const FileStamp there = StampOfFile(path);
+    if (!there.exists) return true;
+    if (path != asked && !there.SameFileAs(StampOfFile(asked))) {
+        const wxString text = wxString::Format(
+            U8("The project %s is saved as %s, and a file of that name already exists.\nReplace it?\n"
+               "工程 %s 将保存为 %s，但该文件已存在。\n是否替换它？"),
+            asked, path, asked, path);
+        return UserPrompt().AskYesNo(text, ApplicationCaption("Warning"));
+    }
+    if (path == path_ && diskStamp_.exists && there != diskStamp_) {
+        const wxString text = wxString::Format(
+            U8("The file %s has been changed on disk since this project was opened or last saved (by another "
+               "window or program).\nReplace it with this project?\n"
+               "文件 %s 在此工程打开或上次保存之后已被其他窗口或程序修改。\n是否用此工程替换它？"),
+            path, path);
+        return UserPrompt().AskYesNo(text, ApplicationCaption("Warning"));
+    }
+    return true;
+}
+
+bool CLadderDoc::AskSaveElsewhere(const wxString& path) const {
+    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true), ApplicationCaption("File error"));
+}
+
 bool CLadderDoc::Save() {
     if (!modified_ && hasFile_) return true;
     if (path_.empty() || !hasFile_) return SaveAs();
     wxString path = path_;
     bool replaced;
     ApplyExtension(&path, &replaced);
+    if (!MayReplace(path, path_)) return false;
     const wxString oldPath = path_, oldName = fileName_;
     path_ = path;
     if (replaced) fileName_ = wxFileName(path).GetFullName();
-    if (!OnSaveDocument(path)) {
+    const ProjectFileStatus status = WriteTo(path);
+    if (status != kProjectOk) {
         path_ = oldPath;
         fileName_ = oldName;
-        return false;
+        return status == kProjectReadOnly && AskSaveElsewhere(path) && SaveAs();
     }
     SetHasFile(true);
-    if (replaced) NotifySavedAs(path);
+    // The file written is the project's file from now on, wherever its name changed.
+    if (path != oldPath) NotifySavedAs(path);
     return true;
 }
 
@@ -271,21 +300,28 @@ bool CLadderDoc::SaveAs() {
     bool replaced;
     if (!suggested.empty()) ApplyExtension(&suggested, &replaced);
     wxFileName current(suggested);
-    wxString chosen = UserPrompt().ChooseFileToSave("Save as", current.GetPath(), current.GetFullName(),
-                                                    wxString("*.") + kProjectExt);
-    if (chosen.empty()) return false;
-    ApplyExtension(&chosen, &replaced);
-    const wxString oldPath = path_, oldName = fileName_;
-    path_ = chosen;
-    fileName_ = wxFileName(chosen).GetFullName();
-    if (!OnSaveDocument(chosen)) {
+    for (;;) {
+        wxString chosen = UserPrompt().ChooseFileToSave("Save as", current.GetPath(), current.GetFullName(),
+                                                        wxString("*.") + kProjectExt);
+        if (chosen.empty()) return false;
+        const wxString asked = chosen;
+        ApplyExtension(&chosen, &replaced);
+        // The chooser asked about the name given; a file under the adjusted name is another one.
+        if (chosen != asked && !MayReplace(chosen, asked)) return false;
+        const wxString oldPath = path_, oldName = fileName_;
+        path_ = chosen;
+        fileName_ = wxFileName(chosen).GetFullName();
+        const ProjectFileStatus status = WriteTo(chosen);
+        if (status == kProjectOk) {
+            SetHasFile(true);
+            NotifySavedAs(chosen);
+            return true;
+        }
         path_ = oldPath;
         fileName_ = oldName;
-        return false;
+        if (status != kProjectReadOnly || !AskSaveElsewhere(chosen)) return false;
+        current = wxFileName(chosen);
     }
-    SetHasFile(true);
-    NotifySavedAs(chosen);
-    return true;
 }
 
 // ---- project file ---------------------------------------------------------------------------
@@ -354,7 +390,14 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 }
 
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
-    if (path.empty()) return false;
+    const ProjectFileStatus status = WriteTo(path);
+    if (status == kProjectReadOnly)
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false), ApplicationCaption("File error"));
+    return status == kProjectOk;
+}
+
+ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
+    if (path.empty()) return kProjectCannotSave;
     ByteVector payload;
     ProjectFileStatus status = WritePayload(&payload) ? kProjectOk : kProjectCannotSave;
     // What the reader would refuse is never written.
@@ -363,15 +406,25 @@ bool CLadderDoc::OnSaveDocument(const wxString& path) {
         passed = PassedLimit(payload.size());
         if (passed != ProjectLimit::kNone) status = kProjectCannotSave;
     }
-    if (status == kProjectOk) status = WriteProjectFile(path, payload);
+    wxString why;
+    const bool fileThere = StampOfFile(path).exists;
+    if (status == kProjectOk) {
+        status = WriteProjectFile(path, payload, &why);
+        if (status == kProjectCannotSave) {
+            UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
+            return status;
+        }
+    }
+    if (status == kProjectReadOnly) return status;
     if (status != kProjectOk) {
         ShowFileError(status, passed);
-        return false;
+        return status;
     }
+    diskStamp_ = StampOfFile(path);
     SetModified(false);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());
-    return true;
+    return kProjectOk;
 }
 
 bool CLadderDoc::ReadPayload(const ByteVector& payload, ProjectLimit* passed) {
@@ -408,6 +461,8 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
 
     ByteVector payload;
     ProjectLimit passed = ProjectLimit::kNone;
+    // Taken before the read: a change while it reads counts as a change since.
+    const FileStamp stamp = StampOfFile(path);
     ProjectFileStatus status = ReadProjectFile(path, &payload, &passed);
     if (status == kProjectOk && !ReadPayload(payload, &passed)) status = kProjectInvalid;
     if (status != kProjectOk) {
@@ -421,6 +476,7 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
         return false;
     }
     Notify(DocumentChange::CpuTypeLoaded, cpuType_);
+    diskStamp_ = stamp;
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());
     modified_ = false;

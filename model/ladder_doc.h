@@ -3,8 +3,10 @@
 // one; the windows that show it subscribe to its changes.
 #pragma once
 
+#include "base/atomic_file.h"
 #include "model/cross_ref.h"
 #include "model/document_observer.h"
+#include "model/project_file.h"
 #include "model/project_header.h"
 #include "model/project_limits.h"
 #include "model/system_block.h"
@@ -115,6 +117,14 @@ public:
 private:
     bool ReadPayload(const ByteVector& payload, ProjectLimit* passed);
     void ApplyExtension(wxString* path, bool* replaced) const;
+    // Writes the project to path; shows every failure but a read-only file, which the caller asks about.
+    ProjectFileStatus WriteTo(const wxString& path);
+    // False when the user does not want the file at path replaced: another file than the
+    // project's own (named as the user did not name it), or the project's file changed on disk
+    // since it was opened or last saved.
+    bool MayReplace(const wxString& path, const wxString& asked);
+    // Asks whether to save under another name after a read-only file refused the save.
+    bool AskSaveElsewhere(const wxString& path) const;
     void Retitle();
     void NotifySavedAs(const wxString& path);
     void ResetHeader();
@@ -130,6 +140,8 @@ private:
     ProjectHeader header_;
     // Size of the last payload saved or read: the next save reserves it at once.
     size_t payloadSizeHint_ = 0;
+    // The project's file as this document last read or wrote it; none while it has no file.
+    FileStamp diskStamp_;
     SystemBlock systemBlock_;
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;

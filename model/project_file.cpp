@@ -67,7 +67,7 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     if (!readAt(0, head, headSize)) return kProjectCannotRead;
     CByteReader in(head, headSize);
     int32_t version;
-    if (!in.I32LE(&version)) return kProjectCannotRead;
+    if (!in.I32LE(&version)) return kProjectDamaged;
     if (version < kProjectContainerVersion) {
         if (size > kMaxProjectPayload) return tooLarge();
         payload->resize(size);
@@ -78,11 +78,12 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
         return kProjectOk;
     }
     uint8_t magic[kProjectMagicSize];
-    if (!in.Bytes(magic, sizeof magic)) return kProjectCannotRead;
+    if (!in.Bytes(magic, sizeof magic)) return kProjectDamaged;
     if (!MagicAccepted(magic)) return kProjectBadMagic;
     int32_t length;
+    // A file cut short states more than it holds.
     if (!in.I32LE(&length) || length < 0 || static_cast<size_t>(length) > size - kContainerHead)
-        return kProjectCannotRead;
+        return kProjectDamaged;
     // The stream is read in pieces and inflated as it comes: reading stops at the first bad byte,
     // once the payload passes the limit, or at bytes after the last member, which are ignored.
     // The last four bytes state the last member's length when nothing follows it: a hint for the
@@ -102,7 +103,7 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     switch (reader.Finish(payload)) {
         case zlib::CGZip::kReadOk: return kProjectOk;
         case zlib::CGZip::kReadTooLarge: return tooLarge();
-        default: return kProjectCannotRead;
+        default: return kProjectDamaged;
     }
 }
 
@@ -122,10 +123,15 @@ bool BuildProjectContainer(const ByteVector& payload, ByteVector* file) {
     return true;
 }
 
-ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload) {
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error) {
     ByteVector file;
-    if (path.empty() || !BuildProjectContainer(payload, &file)) return kProjectCannotSave;
-    return WriteFileAtomic(path, file) ? kProjectOk : kProjectCannotSave;
+    if (path.empty() || !BuildProjectContainer(payload, &file)) {
+        if (error != nullptr) *error = "the project could not be compressed";
+        return kProjectCannotSave;
+    }
+    bool readOnly = false;
+    if (WriteFileAtomic(path, file, error, &readOnly)) return kProjectOk;
+    return readOnly ? kProjectReadOnly : kProjectCannotSave;
 }
 
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
@@ -147,6 +153,9 @@ wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
         case kProjectBadMagic: return U8("文件格式错误，打开失败！");
         case kProjectInvalid: return "Sorry, could not read this file.  Invalid format.";
         case kProjectCannotSave: return "Could not open this file for saving.";
+        case kProjectDamaged:
+            return "Sorry, could not read this file: it is damaged (cut short or corrupted).\n" +
+                   U8("无法读取此文件：文件已损坏（不完整或数据有误）。");
         default: return wxString();
     }
 }
@@ -155,6 +164,24 @@ wxString ApplicationCaption(const char* fallback) {
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (app != nullptr && !app->GetAppName().empty()) return app->GetAppName();
     return fallback;
+}
+
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere) {
+    const wxString reason = why.empty() ? wxString("unknown error") : why;
+    return wxString::Format("Could not open this file for saving.\n%s: %s\n", path, reason) +
+           (fileThere ? "The file there was not changed." : "Nothing was written.") + "\n" +
+           wxString::Format(U8("无法保存到此文件：%s\n"), reason) +
+           (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
+}
+
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs) {
+    wxString text = wxString::Format("The file %s is read-only: the project was not saved and the file was not "
+                                     "changed.",
+                                     path);
+    if (offerSaveAs) text += "\nSave the project under another name?";
+    text += "\n" + wxString::Format(U8("文件 %s 是只读的：工程没有保存，文件没有改变。"), path);
+    if (offerSaveAs) text += U8("\n是否以另一个名称保存工程？");
+    return text;
 }
 
 wxString ProjectFileCaption(ProjectFileStatus status) {

@@ -16,17 +16,20 @@ enum ProjectFileStatus {
     kProjectBadMagic,    // "文件格式错误，打开失败！"
     kProjectInvalid,     // "Sorry, could not read this file.  Invalid format."
     kProjectCannotSave,  // "Could not open this file for saving."
+    kProjectDamaged,     // a project container cut short or corrupted
+    kProjectReadOnly,    // the file to save over is read-only: nothing written
 };
 
 // Reads a project file and yields its payload (inflated from the container, or the file itself
 // for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
 // ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a file
 // larger than kMaxProjectFileSize is refused unread, with ProjectLimit::kFileSize; a damaged or cut
-// stream cannot be read, whatever its trailer states.
+// stream is damaged, whatever its trailer states.
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
-// renamed over it only when every write succeeded.
-ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload);
+// renamed over it only when every write succeeded. kProjectReadOnly when the file may not be
+// written; *error receives why a write failed.
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error = nullptr);
 // The container bytes of a payload; false when compression fails.
 bool BuildProjectContainer(const ByteVector& payload, ByteVector* file);
 
@@ -37,3 +40,8 @@ wxString ApplicationCaption(const char* fallback);
 // project limit names the limit.
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed = ProjectLimit::kNone);
 wxString ProjectFileCaption(ProjectFileStatus status);
+// A save that failed: why, and that the file there was left as it was (or that nothing was
+// written where there was none).
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere);
+// A save refused by a read-only file, with the offer to save under another name when asked.
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs);

@@ -430,7 +430,7 @@ int main(int argc, char** argv) {
     ByteVector largeStream(largeFile.begin() + 22, largeFile.end());
     for (uint8_t b : {0x1F, 0x8B, 0x08, 0x00, 0xEF, 0xBE, 0xAD, 0xDE}) largeStream.push_back(b);
     const wxString limitText = ProjectLimitText(ProjectLimit::kPayload);
-    const wxString unreadable = ProjectFileMessage(kProjectCannotRead);
+    const wxString damaged = ProjectFileMessage(kProjectDamaged);
     struct Hostile {
         const char* name;
         ByteVector file;
@@ -439,17 +439,17 @@ int main(int argc, char** argv) {
         std::vector<double> ms{}, readerMs{}, zlibMs{}, ratios{};
     };
     Hostile kinds[] = {
-        {"trailer announces more than the limit, body broken", announced, unreadable},
+        {"trailer announces more than the limit, body broken", announced, damaged},
         {"small file inflating past the limit", ContainerOf(zeros), limitText},
         {"file of the limit's size, stored, announcing more", ContainerOf(GzipOf(noise, 0)), limitText},
         {"trailer states a small project, inflates past the limit",
          WithStatedLength(ContainerOf(zeros), static_cast<uint32_t>(smallFile.size())), limitText},
         {"two members passing the limit together", ContainerOf(twoMembers), limitText},
         {"small project announcing more than it holds", WithStatedLength(smallFile, kMaxProjectPayload + 1),
-         unreadable},
-        {"large project cut in half", cut, unreadable},
-        {"large project, then junk starting as a member", ContainerOf(largeStream), unreadable},
-        {"32 MiB of one-literal blocks, lying trailer", ContainerOf(TinyBlocksMember(32u << 20)), unreadable},
+         damaged},
+        {"large project cut in half", cut, damaged},
+        {"large project, then junk starting as a member", ContainerOf(largeStream), damaged},
+        {"32 MiB of one-literal blocks, lying trailer", ContainerOf(TinyBlocksMember(32u << 20)), damaged},
     };
     const wxString hostilePath = wxFileName(folder, "rungsmith_bench_hostile.rgx").GetFullPath();
     std::vector<double> smallMs, networksMs, sinkMs;

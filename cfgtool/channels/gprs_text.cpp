@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/text.h"
+#include "base/user_prompt.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -114,4 +115,10 @@ wxString CtxtSavePath(const wxString& chosen) {
     wxFileName name(chosen);
     if (!name.HasExt()) name.SetExt("ctxt");
     return name.GetFullPath();
+}
+
+bool MayReplaceCtxtFile(const wxString& chosen, const wxString& path) {
+    if (path == chosen || !wxFileName::FileExists(path)) return true;
+    return UserPrompt().AskYesNo(wxString::Format(wxGetTranslation("A file named %s already exists.\nReplace it?"), path),
+                                 wxGetTranslation("Confirm"));
 }

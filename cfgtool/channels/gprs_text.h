@@ -39,3 +39,6 @@ bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxStrin
 bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error);
 // The path a save dialog's answer names: ".ctxt" added when the name has no extension.
 wxString CtxtSavePath(const wxString& chosen);
+// Whether the file at path may be written for the chooser's answer chosen: the chooser asked
+// about the name given, so an existing file that the added extension names is asked about here.
+bool MayReplaceCtxtFile(const wxString& chosen, const wxString& path);

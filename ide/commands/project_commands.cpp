@@ -293,9 +293,14 @@ void ProjectCommands::Open() {
         OpenProject(path);
 }
 
-bool ProjectCommands::OpenProject(const wxString& path) {
-    if (path.empty())
+bool ProjectCommands::OpenProject(const wxString& given) {
+    if (given.empty())
         return false;
+    // A relative path (a command line's) names another file, or none, once the program starts in
+    // another folder: the project and the recent list keep it absolute.
+    wxFileName name(given);
+    name.MakeAbsolute();
+    const wxString path = name.GetFullPath();
     if (OpenDocument(path) != OpenResult::Opened)
         return false;
     if (!CheckProjectPassword())

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -344,7 +348,9 @@ TEST_F(Document, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(doc->SaveTo(dir.File("no/such/folder/x.cfg")));
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(box.prompt.shown.size(), 1u);
-    EXPECT_EQ(box.prompt.shown[0].text, "Could not open this file for saving.");
+    // Why, and that nothing was written where there was no file.
+    EXPECT_EQ(box.prompt.shown[0].text, "Could not open this file for saving.\ncannot create temporary file: " +
+                                            SystemErrorText(ENOENT) + "\nNothing was written.");
     EXPECT_TRUE(doc->GetPath().empty());
 
     const std::string path = dir.File("keep.cfg");
@@ -355,6 +361,95 @@ TEST_F(Document, FailedSaveIsReportedAndKeepsTheOldFile) {
     if (!wrote) {  // not when the tests run as root
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(rstest::ReadBytes(path).size(), 11u);
+    }
+}
+
+// A read-only file (the user's own, mode 444) is not replaced by Save: the message says so and
+// offers Save As.
+TEST_F(Document, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
+    for (const auto answer : {rstest::FakePrompt::kNo, rstest::FakePrompt::kYes}) {
+        SCOPED_TRACE(answer == rstest::FakePrompt::kYes ? "yes" : "no");
+        const std::string path = dir.File("protected.cfg"), elsewhere = dir.File("copy.cfg");
+        auto doc = NewDoc("Tavik52");
+        ASSERT_TRUE(doc->SaveTo(path));
+        const Bytes old = rstest::ReadBytes(path);
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        ConfigDoc opened("");
+        ASSERT_TRUE(opened.Open(path));
+        opened.Image().Data()[100] ^= 0xFF;
+        opened.SetModified(true);
+        box.prompt.shown.clear();
+        box.prompt.answers = {answer};
+        box.prompt.paths = {elsewhere};
+        EXPECT_EQ(opened.Save(), answer == rstest::FakePrompt::kYes);
+        ASSERT_GE(box.prompt.shown.size(), 1u);
+        EXPECT_EQ(box.prompt.shown[0].kind, "yesno");
+        EXPECT_EQ(box.prompt.shown[0].text,
+                  "The file " + path + " is read-only: the configuration was not saved and the file was not changed.\n"
+                                       "Save the configuration under another name?");
+        EXPECT_EQ(rstest::ReadBytes(path), old);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        if (answer == rstest::FakePrompt::kYes) {
+            EXPECT_EQ(opened.GetPath(), elsewhere);
+            EXPECT_NE(rstest::ReadBytes(elsewhere), old);
+        } else {
+            EXPECT_TRUE(opened.IsModified());
+            EXPECT_EQ(opened.GetPath(), path);
+        }
+        chmod(path.c_str(), 0644);
+        std::remove(path.c_str());
+        std::remove(elsewhere.c_str());
+    }
+}
+
+// Two windows on one file: a save over a file saved by the other since this one opened or last
+// saved it asks first.
+TEST_F(Document, SaveOverAFileChangedOnDiskAsksFirst) {
+    for (const auto answer : {rstest::FakePrompt::kNo, rstest::FakePrompt::kYes}) {
+        SCOPED_TRACE(answer == rstest::FakePrompt::kYes ? "yes" : "no");
+        const std::string path = dir.File("shared.cfg");
+        auto doc = NewDoc("Tavik52");
+        ASSERT_TRUE(doc->SaveTo(path));
+        ConfigDoc first(""), second("");
+        ASSERT_TRUE(first.Open(path));
+        ASSERT_TRUE(second.Open(path));
+        GetConfigImage().Data()[100] = 1;
+        ASSERT_TRUE(first.Save());
+        GetConfigImage().Data()[100] = 2;
+        ASSERT_TRUE(first.Save());  // over its own last save: nothing to ask
+        EXPECT_TRUE(box.prompt.shown.empty());
+        const Bytes firsts = rstest::ReadBytes(path);
+
+        GetConfigImage().Data()[100] = 3;
+        second.SetModified(true);
+        box.prompt.answers = {answer};
+        EXPECT_EQ(second.Save(), answer == rstest::FakePrompt::kYes);
+        ASSERT_EQ(box.prompt.shown.size(), 1u);
+        EXPECT_EQ(box.prompt.shown[0].kind, "yesno");
+        EXPECT_TRUE(box.prompt.shown[0].text.Contains("changed on disk")) << box.prompt.shown[0].text;
+        EXPECT_EQ(rstest::ReadBytes(path)[88 + 100], answer == rstest::FakePrompt::kYes ? 3 : 2);
+        EXPECT_EQ(second.IsModified(), answer != rstest::FakePrompt::kYes);
+        box.prompt.shown.clear();
+        std::remove(path.c_str());
+    }
+}
+
+// The chooser asked about the name given; the file that ".cfg" makes of it is asked about here.
+TEST_F(Document, SaveAsAsksBeforeReplacingTheFileTheExtensionNames) {
+    for (const auto answer : {rstest::FakePrompt::kNo, rstest::FakePrompt::kYes}) {
+        const std::string path = dir.File("abc.cfg");
+        cfgtest::MachineSandbox::Write(path, "old content");
+        auto doc = NewDoc("Tavik52");
+        box.prompt.shown.clear();
+        box.prompt.paths = {dir.File("abc")};
+        box.prompt.answers = {answer};
+        EXPECT_EQ(doc->SaveAs(), answer == rstest::FakePrompt::kYes);
+        ASSERT_EQ(box.prompt.shown.size(), 2u);
+        EXPECT_EQ(box.prompt.shown[1].kind, "yesno");
+        EXPECT_EQ(box.prompt.shown[1].text, "A file named " + path + " already exists.\nReplace it?");
+        EXPECT_EQ(rstest::ReadBytes(path).size(), answer == rstest::FakePrompt::kYes ? 11612u : 11u);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "ctrlconfig/io_device_doc.h"
 
 #include "base/atomic_file.h"
+#include "base/text.h"
 #include "support/fake_prompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 using namespace ctrlconfig;
 
@@ -146,7 +151,9 @@ TEST_F(DeviceDocTest, SaveFailureKeepsStateAndRevertDoesNothing) {
     doc.Modify(true);
     EXPECT_FALSE(doc.OnSaveDocument(Path("missing/x.txt")));
     ASSERT_FALSE(prompt_.shown.empty());
-    EXPECT_EQ(prompt_.shown.back().text, "Could not open this file for saving.");
+    // Why, and that nothing was written where there was no file.
+    EXPECT_EQ(prompt_.shown.back().text, "Could not open this file for saving.\ncannot create temporary file: " +
+                                             SystemErrorText(ENOENT) + "\nNothing was written.");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.OnSaveDocument(wxString()));
     EXPECT_FALSE(doc.Revert());
@@ -154,4 +161,80 @@ TEST_F(DeviceDocTest, SaveFailureKeepsStateAndRevertDoesNothing) {
     wxString name;
     EXPECT_TRUE(doc.GetPrintableName(name));
     EXPECT_EQ(name, "Untitled.txt *");
+}
+
+// A read-only device file (the user's own, mode 444) is not replaced: the message says so and
+// offers Save As.
+TEST_F(DeviceDocTest, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
+    for (const auto answer : {IUserPrompt::kNo, IUserPrompt::kYes}) {
+        SCOPED_TRACE(answer == IUserPrompt::kYes ? "yes" : "no");
+        const std::string old = "#x\n2,5,200,1.1.1.1,X0,8,Y0,8\n";
+        const wxString path = Path("protected.txt"), elsewhere = Path("copy.txt");
+        ASSERT_TRUE(WriteFileAtomic(path, old));
+        ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+        CIODeviceDoc doc(&view_);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        AddDevice(doc, 7);
+        prompt_.shown.clear();
+        prompt_.answers = {answer};
+        prompt_.paths = {elsewhere};
+        EXPECT_EQ(doc.Save(), answer == IUserPrompt::kYes);
+        ASSERT_GE(prompt_.shown.size(), 1u);
+        EXPECT_EQ(prompt_.shown[0].kind, "yesno");
+        EXPECT_EQ(prompt_.shown[0].text, "The file " + path + " is read-only: the device list was not saved and the "
+                                                              "file was not changed.\nSave the device list under "
+                                                              "another name?");
+        EXPECT_EQ(FileText(path), old);
+        if (answer == IUserPrompt::kYes) {
+            EXPECT_EQ(doc.GetFilename(), elsewhere);
+            CIODeviceDoc copy(&view_);
+            ASSERT_TRUE(copy.OnOpenDocument(elsewhere));
+            ASSERT_EQ(copy.GetDevices().size(), 2u);
+            EXPECT_EQ(copy.GetDevices()[1]->GetController(), 7);
+        } else {
+            EXPECT_TRUE(doc.IsModified());
+        }
+        chmod(path.fn_str(), 0644);
+        wxRemoveFile(path);
+        if (wxFileExists(elsewhere))
+            wxRemoveFile(elsewhere);
+    }
+}
+
+// Two windows on one file: a save over a file the other saved since asks first; the chooser's
+// name given without ".txt" is asked about when the file it makes exists.
+TEST_F(DeviceDocTest, AFileChangedOnDiskOrNamedByTheAddedExtensionIsReplacedOnlyWhenAsked) {
+    const wxString path = Path("shared.txt");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("#x\n")));
+    CIODeviceDoc first(&view_), second(&view_);
+    ASSERT_TRUE(first.OnOpenDocument(path));
+    ASSERT_TRUE(second.OnOpenDocument(path));
+    AddDevice(first, 1);
+    ASSERT_TRUE(first.Save());
+    AddDevice(first, 2);
+    ASSERT_TRUE(first.Save());  // over its own last save: nothing to ask
+    EXPECT_TRUE(prompt_.shown.empty());
+    const std::string firsts = FileText(path);
+    AddDevice(second, 3);
+    prompt_.answers = {IUserPrompt::kNo};
+    EXPECT_FALSE(second.Save());
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_EQ(prompt_.shown[0].kind, "yesno");
+    EXPECT_NE(prompt_.shown[0].text.Find("changed on disk"), wxNOT_FOUND);
+    EXPECT_EQ(FileText(path), firsts);
+    prompt_.answers = {IUserPrompt::kYes};
+    EXPECT_TRUE(second.Save());
+    EXPECT_NE(FileText(path), firsts);
+
+    prompt_.shown.clear();
+    CIODeviceDoc fresh(&view_);
+    fresh.OnNewDocument();
+    AddDevice(fresh, 4);
+    prompt_.paths = {Path("shared")};
+    prompt_.answers = {IUserPrompt::kNo};
+    const std::string seconds = FileText(path);
+    EXPECT_FALSE(fresh.Save());
+    ASSERT_EQ(prompt_.shown.size(), 2u);
+    EXPECT_EQ(prompt_.shown[1].text, "A file named " + path + " already exists.\nReplace it?");
+    EXPECT_EQ(FileText(path), seconds);
 }

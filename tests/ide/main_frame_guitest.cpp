@@ -553,13 +553,20 @@ TEST_F(MainFrameTest, CommandLineSplitAtBlanksOpensTheProject) {
     EXPECT_TRUE(messages->GetString(0).EndsWith(" " + path + " "));
 }
 
-TEST_F(MainFrameTest, CommandLineNamingNoFileShowsTheWelcomePage) {
+TEST_F(MainFrameTest, CommandLineNamingNoFileShowsTheWelcomePageAndSaysSo) {
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
     wxArrayString args;
     args.Add("Rungsmith");
     args.Add(dir_.File("missing.rgx"));
     OpenCommandLineIn(frame_, args);
     EXPECT_EQ(frame_->GetDocument(), nullptr);
     EXPECT_NE(frame_->FindChildFrame("wel"), nullptr);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].kind, "error");
+    EXPECT_TRUE(prompt.shown[0].text.StartsWith("The project file " + dir_.File("missing.rgx") + " named on the "
+                                                "command line was not found."))
+        << prompt.shown[0].text;
 }
 
 

@@ -120,6 +120,25 @@ TEST_F(ProjectCommandsTest, RecentProjectWhoseFileHasGoneLeavesTheList) {
     EXPECT_EQ(host.recent[0], kept);
 }
 
+// A project named by a relative path (a command line's) is kept by its absolute path: the recent
+// entry opens it from any folder.
+TEST_F(ProjectCommandsTest, ARelativePathIsKeptAbsolute) {
+    const wxString path = SavedProject("here.rgx");
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+    const bool opened = commands.OpenProject("./here.rgx");
+    wxSetWorkingDirectory(cwd);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(host.recent.size(), 1u);
+    EXPECT_EQ(host.recent[0], path);
+    ASSERT_NE(host.doc, nullptr);
+    EXPECT_EQ(host.doc->GetPath(), path);
+    commands.Close();
+    commands.OpenRecent(0);
+    ASSERT_NE(host.doc, nullptr);
+    EXPECT_EQ(host.doc->GetPath(), path);
+}
+
 TEST_F(ProjectCommandsTest, CloseAsksToSaveAndShowsTheWelcomePage) {
     commands.NewProject();
     host.doc->SetModified(true);

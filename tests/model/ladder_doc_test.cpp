@@ -14,6 +14,9 @@
 
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 using rstest::DocFixture;
@@ -46,7 +49,8 @@ TEST(LadderDoc, SaveExtensionRules) {
     };
     const Case cases[] = {
         {"other extension replaced", "p.txt", "p.rgx", true},
-        {"no extension appended", "p", "p.rgx", false},
+        // The file written becomes the project's file: the recent list names it.
+        {"no extension appended", "p", "p.rgx", true},
         {"upper case replaced", "p.RGX", "p.rgx", true},
         {"project extension kept", "p.rgx", "p.rgx", false},
     };
@@ -86,6 +90,197 @@ TEST(LadderDoc, SaveAsAdjustsTheChosenName) {
     EXPECT_TRUE(f.doc.HasFile());
     ASSERT_EQ(1u, f.host.recent.size());
     EXPECT_TRUE(wxFileName::FileExists(f.dir.File("chosen.rgx")));
+}
+
+namespace {
+
+// A project file whose author tells it from the others.
+void SaveProjectBy(const wxString& path, const char* author) {
+    CLadderDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetAuthor(author);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+}
+
+// The author of the project file at path, or "" when it cannot be read.
+wxString AuthorOf(const wxString& path) {
+    CLadderDoc doc;
+    return doc.OnOpenDocument(path) ? doc.GetAuthor() : wxString();
+}
+
+}  // namespace
+
+// A project file named without the extension is saved with it: another file of that name is
+// replaced only when the user says so; the recent list and the title name the file written.
+TEST(LadderDoc, SaveUnderTheAddedExtensionAsksBeforeReplacingAnotherFile) {
+    const IUserPrompt::Answer answers[] = {IUserPrompt::kNo, IUserPrompt::kYes};
+    for (IUserPrompt::Answer answer : answers) {
+        SCOPED_TRACE(answer == IUserPrompt::kYes ? "yes" : "no");
+        DocFixture f;
+        const wxString bare = f.dir.File("other"), other = f.dir.File("other.rgx");
+        SaveProjectBy(bare, "bare");
+        SaveProjectBy(other, "other");
+        ASSERT_TRUE(f.doc.OnOpenDocument(bare));
+        f.host.recent.clear();
+        f.prompt.shown.clear();
+        f.doc.SetAuthor("edited");
+        f.prompt.answers.push_back(answer);
+        EXPECT_EQ(answer == IUserPrompt::kYes, f.doc.Save());
+        ASSERT_EQ(1u, f.prompt.shown.size());
+        EXPECT_EQ("yesno", f.prompt.shown[0].kind);
+        EXPECT_TRUE(f.prompt.shown[0].text.Contains(other)) << f.prompt.shown[0].text;
+        EXPECT_TRUE(f.prompt.shown[0].text.Contains("already exists"));
+        EXPECT_EQ("bare", AuthorOf(bare));
+        if (answer == IUserPrompt::kYes) {
+            EXPECT_EQ("edited", AuthorOf(other));
+            EXPECT_EQ(other, f.doc.GetPath());
+            EXPECT_EQ("other.rgx", f.doc.GetFilename());
+            ASSERT_EQ(1u, f.host.recent.size());
+            EXPECT_EQ(other, f.host.recent[0]);
+            EXPECT_FALSE(f.doc.IsModified());
+        } else {
+            EXPECT_EQ("other", AuthorOf(other));
+            EXPECT_EQ(bare, f.doc.GetPath());
+            EXPECT_TRUE(f.host.recent.empty());
+            EXPECT_TRUE(f.doc.IsModified());
+        }
+    }
+    // Save As: the chooser asked about the name given, not about the one the extension makes.
+    DocFixture f;
+    const wxString chosen = f.dir.File("chosen.rgx");
+    SaveProjectBy(chosen, "chosen");
+    f.doc.SetAuthor("new");
+    f.prompt.paths.push_back(f.dir.File("chosen.dat"));
+    f.prompt.answers.push_back(IUserPrompt::kNo);
+    EXPECT_FALSE(f.doc.SaveAs());
+    ASSERT_EQ(2u, f.prompt.shown.size());
+    EXPECT_EQ("yesno", f.prompt.shown[1].kind);
+    EXPECT_EQ("chosen", AuthorOf(chosen));
+}
+
+// Two windows on one project: a save over a file that another saved since this one opened or last
+// saved it asks first; without a change in between, none is asked.
+TEST(LadderDoc, SaveOverAFileChangedOnDiskAsksFirst) {
+    const IUserPrompt::Answer answers[] = {IUserPrompt::kNo, IUserPrompt::kYes};
+    for (IUserPrompt::Answer answer : answers) {
+        SCOPED_TRACE(answer == IUserPrompt::kYes ? "yes" : "no");
+        DocFixture f;
+        const wxString path = f.dir.File("shared.rgx");
+        SaveProjectBy(path, "start");
+        CLadderDoc first;
+        ASSERT_TRUE(first.OnOpenDocument(path));
+        ASSERT_TRUE(f.doc.OnOpenDocument(path));
+        first.SetAuthor("first");
+        ASSERT_TRUE(first.Save());
+        first.SetAuthor("first again");
+        ASSERT_TRUE(first.Save());  // its own last save: nothing to ask
+        EXPECT_TRUE(f.prompt.shown.empty());
+
+        f.doc.SetAuthor("second");
+        f.prompt.answers.push_back(answer);
+        EXPECT_EQ(answer == IUserPrompt::kYes, f.doc.Save());
+        ASSERT_EQ(1u, f.prompt.shown.size());
+        EXPECT_EQ("yesno", f.prompt.shown[0].kind);
+        EXPECT_TRUE(f.prompt.shown[0].text.Contains("changed on disk")) << f.prompt.shown[0].text;
+        EXPECT_EQ(answer == IUserPrompt::kYes ? "second" : "first again", AuthorOf(path));
+        EXPECT_EQ(answer != IUserPrompt::kYes, f.doc.IsModified());
+        if (answer == IUserPrompt::kYes) {
+            f.doc.SetAuthor("second again");
+            EXPECT_TRUE(f.doc.Save());
+            EXPECT_EQ(1u, f.prompt.shown.size());
+        }
+    }
+}
+
+// A read-only project file (the user's own, mode 444) is not replaced: the message says so and
+// offers Save As, which writes the project elsewhere. Also through a symbolic link, which stays.
+TEST(LadderDoc, AReadOnlyProjectFileIsNotReplacedAndSaveAsIsOffered) {
+    struct Case {
+        const char* name;
+        bool throughLink;
+        IUserPrompt::Answer answer;
+    };
+    const Case cases[] = {
+        {"declined", false, IUserPrompt::kNo},
+        {"saved elsewhere", false, IUserPrompt::kYes},
+        {"through a link, saved elsewhere", true, IUserPrompt::kYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture f;
+        const wxString real = f.dir.File("real.rgx"), link = f.dir.File("link.rgx"), elsewhere = f.dir.File("copy.rgx");
+        SaveProjectBy(real, "protected");
+        ASSERT_EQ(0, chmod(f.dir.File("real.rgx").c_str(), 0444));
+        if (c.throughLink) {
+            ASSERT_EQ(0, symlink("real.rgx", f.dir.File("link.rgx").c_str()));
+        }
+        const wxString opened = c.throughLink ? link : real;
+        ASSERT_TRUE(f.doc.OnOpenDocument(opened));
+        f.doc.SetAuthor("edited");
+        f.prompt.answers.push_back(c.answer);
+        f.prompt.paths.push_back(elsewhere);
+        EXPECT_EQ(c.answer == IUserPrompt::kYes, f.doc.Save());
+        ASSERT_GE(f.prompt.shown.size(), 1u);
+        EXPECT_EQ("yesno", f.prompt.shown[0].kind);
+        EXPECT_TRUE(f.prompt.shown[0].text.Contains("read-only")) << f.prompt.shown[0].text;
+        EXPECT_TRUE(f.prompt.shown[0].text.Contains("another name"));
+        EXPECT_EQ("protected", AuthorOf(real));
+        struct stat st;
+        ASSERT_EQ(0, stat(f.dir.File("real.rgx").c_str(), &st));
+        EXPECT_EQ(0444u, st.st_mode & 07777);
+        if (c.answer == IUserPrompt::kYes) {
+            EXPECT_EQ("edited", AuthorOf(elsewhere));
+            EXPECT_EQ(elsewhere, f.doc.GetPath());
+        } else {
+            EXPECT_EQ(opened, f.doc.GetPath());
+            EXPECT_TRUE(f.doc.IsModified());
+        }
+        if (c.throughLink) {
+            ASSERT_EQ(0, lstat(f.dir.File("link.rgx").c_str(), &st));
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+        chmod(f.dir.File("real.rgx").c_str(), 0644);
+    }
+}
+
+// Save As onto a read-only file (the chooser asked only whether to replace it) is refused the
+// same way, and the chooser comes again for another name.
+TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
+    DocFixture f;
+    const wxString real = f.dir.File("real.rgx"), elsewhere = f.dir.File("copy.rgx");
+    SaveProjectBy(real, "protected");
+    ASSERT_EQ(0, chmod(f.dir.File("real.rgx").c_str(), 0444));
+    f.doc.SetAuthor("edited");
+    f.prompt.paths = {real, elsewhere};
+    f.prompt.answers.push_back(IUserPrompt::kYes);
+    EXPECT_TRUE(f.doc.SaveAs());
+    ASSERT_EQ(3u, f.prompt.shown.size());
+    EXPECT_EQ("save", f.prompt.shown[0].kind);
+    EXPECT_EQ("yesno", f.prompt.shown[1].kind);
+    EXPECT_TRUE(f.prompt.shown[1].text.Contains("read-only")) << f.prompt.shown[1].text;
+    EXPECT_EQ("save", f.prompt.shown[2].kind);
+    EXPECT_EQ("protected", AuthorOf(real));
+    EXPECT_EQ("edited", AuthorOf(elsewhere));
+    EXPECT_EQ(elsewhere, f.doc.GetPath());
+    chmod(f.dir.File("real.rgx").c_str(), 0644);
+}
+
+// A project opened through a symbolic link is saved into the file the link points to.
+TEST(LadderDoc, SaveThroughALinkWritesItsTarget) {
+    DocFixture f;
+    const std::string realFolder = f.dir.File("real");
+    ASSERT_EQ(0, mkdir(realFolder.c_str(), 0755));
+    const wxString target = wxString::FromUTF8(realFolder + "/target.rgx"), link = f.dir.File("link.rgx");
+    SaveProjectBy(target, "old");
+    ASSERT_EQ(0, symlink("real/target.rgx", f.dir.File("link.rgx").c_str()));
+    ASSERT_TRUE(f.doc.OnOpenDocument(link));
+    f.doc.SetAuthor("new");
+    ASSERT_TRUE(f.doc.Save());
+    EXPECT_EQ("new", AuthorOf(target));
+    struct stat st;
+    ASSERT_EQ(0, lstat(f.dir.File("link.rgx").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(link, f.doc.GetPath());
 }
 
 TEST(LadderDoc, SavePromptAnswers) {

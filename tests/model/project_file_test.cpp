@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <functional>
@@ -34,6 +35,8 @@ namespace {
 
 const char kInvalid[] = "Sorry, could not read this file.  Invalid format.";
 const char kCannotRead[] = "Could not open this file for reading.";
+const char kDamaged[] = "Sorry, could not read this file: it is damaged (cut short or corrupted).\n"
+                        "无法读取此文件：文件已损坏（不完整或数据有误）。";
 const char kTooLarge[] = "Sorry, could not read this file: it holds more than 33554432 bytes of project data.\n"
                          "无法读取此文件：文件包含超过 33554432 字节的工程数据。";
 const char kLargerThanAnyFile[] =
@@ -289,12 +292,13 @@ TEST(ProjectFile, OldAndMalformedFiles) {
          [](CLadderDoc& d) { EXPECT_EQ(150, d.GetSystemBlock().bytes[150]); }},
         {"bad magic", badMagic, "文件格式错误，打开失败！", nullptr},
         {"lower-case magic", lowerMagic, "文件格式错误，打开失败！", nullptr},
-        {"length past the end", longLength, kCannotRead, nullptr},
-        {"negative length", negativeLength, kCannotRead, nullptr},
-        {"gzip of nothing", Container(ByteVector()), kCannotRead, nullptr},
-        {"corrupt gzip", corruptGzip, kCannotRead, nullptr},
-        {"three bytes", {5, 0, 0}, kCannotRead, nullptr},
-        {"container head only", ByteVector(draft.begin(), draft.begin() + 10), kCannotRead, nullptr},
+        // A file cut short or corrupted is called damaged, not unreadable.
+        {"length past the end", longLength, kDamaged, nullptr},
+        {"negative length", negativeLength, kDamaged, nullptr},
+        {"gzip of nothing", Container(ByteVector()), kDamaged, nullptr},
+        {"corrupt gzip", corruptGzip, kDamaged, nullptr},
+        {"three bytes", {5, 0, 0}, kDamaged, nullptr},
+        {"container head only", ByteVector(draft.begin(), draft.begin() + 10), kDamaged, nullptr},
         {"header version 5", Container(Cat({HeaderBytes(4, 1, 2)})), kInvalid, nullptr},
         {"old file starting with -1", minusOne, kInvalid, nullptr},
         {"short header", Container(shortHeader), kInvalid, nullptr},
@@ -368,7 +372,7 @@ ByteVector ContainerOfMembers(std::initializer_list<ByteVector> payloads) {
 
 // Small files that inflate to more than a project may hold are refused naming the limit, whatever
 // their gzip trailer says; one whose trailer states more than the limit over a body that does not
-// inflate, or over a small project, is refused as unreadable. The next project opens as usual.
+// inflate, or over a small project, is refused as damaged. The next project opens as usual.
 TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
     ByteVector overLimit(kMaxProjectPayload + 1, 0);
     std::memcpy(overLimit.data(), CurrentPayload().data(), CurrentPayload().size());
@@ -383,13 +387,13 @@ TEST(ProjectFile, SmallFilesPastThePayloadLimitAreRefusedNamingIt) {
         const char* message;
     };
     const Case cases[] = {
-        {"a trailer announcing more than the limit over a broken body", announced, kCannotRead},
+        {"a trailer announcing more than the limit over a broken body", announced, kDamaged},
         {"a small file inflating past the limit", inflatingPast, kTooLarge},
         {"a trailer that states a small project and inflates past the limit",
          WithStatedLength(inflatingPast, static_cast<uint32_t>(CurrentPayload().size())), kTooLarge},
         {"two members that pass the limit together", ContainerOfMembers({halfLimit, halfAndOne}), kTooLarge},
         {"a small project whose trailer announces more than the limit",
-         WithStatedLength(Container(CurrentPayload()), kMaxProjectPayload + 1), kCannotRead},
+         WithStatedLength(Container(CurrentPayload()), kMaxProjectPayload + 1), kDamaged},
     };
     DocFixture f;
     const wxString normal = f.dir.File("normal.rgx");
@@ -435,10 +439,10 @@ ByteVector JunkEndingIn(std::initializer_list<uint8_t> lastFour) {
 // The reader's verdict on a stream is what zlib makes of it, never what its last four bytes state:
 // junk after the last member is ignored, as gzip's own reader ignores it; a damaged stream, a
 // trailer that does not match its member, and bytes after the last member that start another
-// (gzip's reader takes them for one and fails on it) are unreadable; too large only when the
+// (gzip's reader takes them for one and fails on it) are damaged; too large only when the
 // inflated output passes the limit, or when the file is larger than any project file can be, which
 // its message says in place of what the file holds.
-TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooLarge) {
+TEST(ProjectFile, JunkIsIgnoredDamageIsCalledDamagedAndOnlyOutputPastTheLimitIsTooLarge) {
     DocFixture f;
     rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 400, 3);
     const wxString saved = f.dir.File("saved.rgx");
@@ -512,7 +516,7 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
         ProjectLimit passed = ProjectLimit::kNone;
         const ProjectFileStatus status = ReadProjectFile(path, &read, &passed);
         const bool tooLarge = c.verdict == kPastTheLimit || c.verdict == kLargerThanAnyProjectFile;
-        EXPECT_EQ(c.verdict == kLoads ? kProjectOk : tooLarge ? kProjectInvalid : kProjectCannotRead, status);
+        EXPECT_EQ(c.verdict == kLoads ? kProjectOk : tooLarge ? kProjectInvalid : kProjectDamaged, status);
         EXPECT_EQ(c.verdict == kPastTheLimit                 ? ProjectLimit::kPayload
                   : c.verdict == kLargerThanAnyProjectFile ? ProjectLimit::kFileSize
                                                            : ProjectLimit::kNone,
@@ -528,7 +532,7 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
         EXPECT_EQ(c.verdict == kLoads, g.doc.OnOpenDocument(path));
         if (c.verdict != kLoads) {
             ASSERT_EQ(1u, g.prompt.shown.size());
-            EXPECT_EQ(wxString::FromUTF8(c.verdict == kLargerThanAnyProjectFile ? kLargerThanAnyFile : kCannotRead),
+            EXPECT_EQ(wxString::FromUTF8(c.verdict == kLargerThanAnyProjectFile ? kLargerThanAnyFile : kDamaged),
                       g.prompt.shown[0].text);
         } else {
             EXPECT_TRUE(g.prompt.shown.empty()) << g.prompt.shown[0].text;
@@ -537,9 +541,10 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsUnreadableAndOnlyOutputPastTheLimitIsTooL
     }
 }
 
-// A project's stream cut anywhere is unreadable, never too large, whatever its last four bytes
-// read as; among the cuts are those whose last four bytes state more than the limit.
-TEST(ProjectFile, ACutStreamIsUnreadableWhereverItIsCut) {
+// A project's stream cut anywhere is damaged, never too large, whatever its last four bytes read
+// as; among the cuts are those whose last four bytes state more than the limit. The file cut
+// without its length field mended says so too.
+TEST(ProjectFile, ACutStreamIsDamagedWhereverItIsCut) {
     DocFixture f;
     rstest::AppendTypicalNetworks(f.doc.GetLadderManager()->MainBlocks()[0]->GetLadder(), 1000, 5);
     const wxString saved = f.dir.File("saved.rgx");
@@ -564,9 +569,15 @@ TEST(ProjectFile, ACutStreamIsUnreadableWhereverItIsCut) {
         ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), cut));
         ByteVector read;
         ProjectLimit passed = ProjectLimit::kNone;
-        EXPECT_EQ(kProjectCannotRead, ReadProjectFile(path, &read, &passed));
+        EXPECT_EQ(kProjectDamaged, ReadProjectFile(path, &read, &passed));
         EXPECT_EQ(ProjectLimit::kNone, passed);
     }
+    const wxString path = f.dir.File("half.rgx");
+    ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), ByteVector(file.begin(), file.begin() + file.size() / 2)));
+    DocFixture g;
+    EXPECT_FALSE(g.doc.OnOpenDocument(path));
+    ASSERT_EQ(1u, g.prompt.shown.size());
+    EXPECT_EQ(wxString::FromUTF8(kDamaged), g.prompt.shown[0].text);
 }
 
 TEST(ProjectFile, MissingFileCannotBeRead) {
@@ -604,13 +615,19 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     EXPECT_EQ(old, rstest::ReadBytes(std::string(path.utf8_str())));
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(path, f.doc.GetPath());
+    // The message says why, and that the old file is whole.
     ASSERT_EQ(1u, f.prompt.shown.size());
-    EXPECT_EQ("Could not open this file for saving.", f.prompt.shown[0].text);
+    const wxString& full = f.prompt.shown[0].text;
+    EXPECT_TRUE(full.StartsWith("Could not open this file for saving.\n" + path + ": ")) << full;
+    EXPECT_TRUE(full.Contains(SystemErrorText(EFBIG))) << full;
+    EXPECT_TRUE(full.Contains("The file there was not changed.")) << full;
 
-    // A folder that cannot take files (read-only for everyone, root included).
+    // A folder that cannot take files (read-only for everyone, root included): nothing was there.
     f.prompt.shown.clear();
     EXPECT_FALSE(f.doc.OnSaveDocument("/proc/rungsmith-test/p.rgx"));
-    EXPECT_EQ(1u, f.prompt.shown.size());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_TRUE(f.prompt.shown[0].text.Contains(SystemErrorText(ENOENT))) << f.prompt.shown[0].text;
+    EXPECT_TRUE(f.prompt.shown[0].text.Contains("Nothing was written.")) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.doc.IsModified());
 
     // A folder without write permission, where permissions apply (not to root).

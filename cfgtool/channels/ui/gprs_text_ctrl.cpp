@@ -52,8 +52,10 @@ void GprsTextCtrl::RunCommand(int id) {
 void GprsTextCtrl::Save() {
     const wxString chosen = UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
     if (chosen.empty()) return;
+    const wxString path = CtxtSavePath(chosen);
+    if (!MayReplaceCtxtFile(chosen, path)) return;
     wxString error;
-    if (!SaveCtxtFile(CtxtSavePath(chosen), GetValue(), &error))
+    if (!SaveCtxtFile(path, GetValue(), &error))
         UserPrompt().ShowError(error, wxGetTranslation("Save as"));
 }
 

@@ -128,6 +128,7 @@ void chnuart::OnSaveGprsText(wxCommandEvent&) {
         UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
     if (chosen.empty()) return;
     const wxString path = CtxtSavePath(chosen);
+    if (!MayReplaceCtxtFile(chosen, path)) return;
     wxString error;
     if (!SaveCtxtFile(path, gprs->GetValue(), &error)) {
         UserPrompt().ShowError(error, wxGetTranslation("Save as"));

@@ -1,6 +1,7 @@
 // The GPRS text: normalisation, budget, stored payload and .ctxt files with their refusals.
 #include "base/text.h"
 #include "cfgtool/channels/gprs_text.h"
+#include "support/fake_prompt.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,29 @@ TEST(CtxtFiles, LoadSaveAndRefusals) {
 
     EXPECT_EQ(CtxtSavePath("/tmp/modem"), "/tmp/modem.ctxt");
     EXPECT_EQ(CtxtSavePath("/tmp/modem.txt"), "/tmp/modem.txt");
+}
+
+// The chooser asked about the name given: the file the added extension names is asked about
+// before it is replaced, and only then.
+TEST(CtxtFile, AFileTheAddedExtensionNamesIsReplacedOnlyWhenAsked) {
+    rstest::TempDir dir;
+    rstest::FakePrompt prompt;
+    rstest::ScopedPrompt scoped(&prompt);
+    const wxString bare = wxString::FromUTF8(dir.File("modem")), full = wxString::FromUTF8(dir.File("modem.ctxt"));
+    EXPECT_TRUE(MayReplaceCtxtFile(bare, full));  // nothing there yet
+    EXPECT_TRUE(prompt.shown.empty());
+    wxString error;
+    ASSERT_TRUE(SaveCtxtFile(full, "kept", &error)) << error;
+    EXPECT_TRUE(MayReplaceCtxtFile(full, full));  // the name the chooser asked about
+    EXPECT_TRUE(prompt.shown.empty());
+    for (const auto answer : {IUserPrompt::kNo, IUserPrompt::kYes}) {
+        prompt.shown.clear();
+        prompt.answers = {answer};
+        EXPECT_EQ(MayReplaceCtxtFile(bare, full), answer == IUserPrompt::kYes);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, "yesno");
+        EXPECT_EQ(prompt.shown[0].text, "A file named " + full + " already exists.\nReplace it?");
+    }
 }
 
 }  // namespace
