@@ -158,7 +158,7 @@ bool IsRunStatusRead(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0]
 // go of the link, with the polling thread and a request of the tool both waiting for it, the
 // device's next request is the tool's, whichever thread takes the link first.
 TEST_F(ToolRequests, APollGivesWayToARequestThatWaits) {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     {
         CLinkLock lock(link);
         ASSERT_TRUE(link.Connect());
