@@ -342,6 +342,39 @@ TEST_P(SlowNetwork, ARequestWaitsForThePollUnderWayNoLongerThanItsAnswer) {
     ExpectTheLinkHeld();
 }
 
+// A device that answered slowly and then left a poll unanswered: a request of the tool cuts the
+// poll short once it has waited clearly longer than the device's answers took, not before twice
+// that, and not as late as the poll's own time-out.
+TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) {
+    const int delayMs = GetParam();
+    const auto slack = rstest::Scaled(std::chrono::milliseconds(250)).count();
+    const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
+    ASSERT_LT(silentMs + slack, 3000) << "no shorter than the poll's own time-out";
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 69;
+    silent.count = 1;
+    sim.InjectFault(silent);
+    uint64_t next = 0;
+    sim.RequestsSince(&next);
+    std::vector<SimRequest> seen;
+    ASSERT_TRUE(rstest::WaitUntil(
+        [&] {
+            for (SimRequest& r : sim.RequestsSince(&next)) seen.push_back(std::move(r));
+            return !seen.empty() && IsRunStatusRead(seen.back());
+        },
+        "a poll reaches the device"));
+    const int64_t pollMs = seen.back().timeMs;
+    char text[kVersionTextSize];
+    EXPECT_TRUE(ReadVersionText(0, text));
+    const std::vector<SimRequest> after = sim.RequestsSince(&next);
+    ASSERT_FALSE(after.empty());
+    const int64_t waited = after.front().timeMs - pollMs;
+    EXPECT_GE(waited, 2 * delayMs) << "the poll was cut short before the device's own pace";
+    EXPECT_LE(waited, silentMs + slack) << "the request waited out the unanswered poll";
+    EXPECT_EQ(relay.Connections(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Delays, SlowNetwork, ::testing::Values(600, 1000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "ms";
