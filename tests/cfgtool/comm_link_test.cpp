@@ -349,7 +349,9 @@ TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) 
     const int delayMs = GetParam();
     const auto slack = rstest::Scaled(std::chrono::milliseconds(250)).count();
     const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
-    ASSERT_LT(silentMs + slack, 3000) << "no shorter than the poll's own time-out";
+    // What the poll itself waits on Modbus TCP: the time-out's whole seconds and one more.
+    constexpr int kPollWaitMs = 4000;
+    ASSERT_LT(silentMs, kPollWaitMs) << "a cut no sooner than the poll's own time-out";
     SimFault silent;
     silent.kind = SimFaultKind::Silence;
     silent.function = 69;
