@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
            "firmware download of %d blocks, Read all (Tavik52Lite) stall = longest wait of the window\n"
            "(reference: polling off; no reconnect; stall with polling <= 2 D + 100 ms)\n",
            kBlocks);
-    printf("%6s | %-24s | %-10s | %-24s | %s\n", "D ms", "download s, on / off", "reconnects", "Read all stall s, on / off",
-           "link lost / failed");
+    printf("%6s | %-24s | %-10s | %-24s | %s\n", "D ms", "download s, on / off", "reconnects",
+           "Read all stall s, on / off", "link lost / failed");
     bool all = true;
     for (int d : delays) {
         Figures on, off;

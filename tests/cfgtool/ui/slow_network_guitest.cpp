@@ -50,8 +50,8 @@ TEST_F(SlowNetworkWindow, FirmwareDownloadAndReadAllKeepTheDeviceShown) {
     NewConfiguration("Tavik52Lite");
     ASSERT_NO_FATAL_FAILURE(GoOnline());
     ASSERT_TRUE(frame->HasScanThread());
-    ASSERT_TRUE(rstest::PumpUntil([&] { return Field(cfgtool::MyStatusBar::kFieldState) != wxGetTranslation("offline"); },
-                                  "the device's state"));
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] { return Field(cfgtool::MyStatusBar::kFieldState) != wxGetTranslation("offline"); }, "the device's state"));
     const wxString cpu = Field(cfgtool::MyStatusBar::kFieldCpu);
     EXPECT_EQ(cpu, "CPU:QX5-28");
 
@@ -83,7 +83,8 @@ TEST_F(SlowNetworkWindow, FirmwareDownloadAndReadAllKeepTheDeviceShown) {
     Look();
 
     const std::vector<wxString> lines = LogLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const wxString& l) { return l.EndsWith("Iap download ok!"); }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const wxString& l) { return l.EndsWith("Iap download ok!"); }));
     EXPECT_EQ(relay.Connections(), 1) << "the link was opened again";
     EXPECT_TRUE(IsLinkOnline());
     EXPECT_TRUE(seen.empty()) << "the status bar showed \"" << seen.front() << "\"";
