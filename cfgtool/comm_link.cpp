@@ -1,7 +1,9 @@
 // Application flags of the transfer layer.
 #include "cfgtool/comm_link.h"
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "base/clock.h"
 #include "link/plc_msg_scan_thread.h"
@@ -22,6 +24,11 @@ std::mutex g_pollingMutex;
 CPlcMsgScanThread* g_polling = nullptr;  // under g_pollingMutex
 
 constexpr int kLockStepMs = 2;
+// A poll counts as unanswered once it has waited twice as long as the slowest recent answer and a
+// margin for the jitter of a busy network.
+constexpr int kSilentFactor = 2;
+constexpr int kSilentMarginMs = 200;
+constexpr int kNeverMs = std::numeric_limits<int>::max();
 constexpr int kCutStepMs = 5;
 constexpr int kCutBoundMs = 5000;
 
@@ -38,7 +45,8 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
     // is found under way.
     ++g_linkWanted;
     while (!lock_.try_lock()) {
-        if (!CutPollShort(cut == kCutAny ? 0 : kSilentPollMs)) {
+        const int graceMs = cut == kCutAny ? 0 : SilentPollMs(link.SlowestRecentAnswerMs());
+        if (!CutPollShort(graceMs)) {
             if (cut == kCutSilentPoll) {
                 lock_.lock();
                 break;
@@ -48,6 +56,11 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
         Clock().SleepMs(kLockStepMs);
     }
     --g_linkWanted;
+}
+
+int CToolLinkLock::SilentPollMs(int slowestAnswerMs) {
+    if (slowestAnswerMs < 0) return kNeverMs;
+    return std::max(kSilentPollMs, kSilentFactor * std::min(slowestAnswerMs, kNeverMs / 4) + kSilentMarginMs);
 }
 
 bool IsLinkWanted() { return g_linkWanted.load() > 0; }

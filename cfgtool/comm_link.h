@@ -18,15 +18,19 @@ void SetCommLink(CRS232* link);
 
 // The link lock as the tool's commands and workers take it (the polling thread takes its own): none
 // of them waits out the polling thread's poll to a silent device. While one wants the lock no poll
-// is sent, and a poll under way still unanswered after kSilentPollMs is cut short (the link goes
-// down as when the device is lost; the next request connects again); any other holder is waited
-// for as ever. kCutAny (going offline, the power-on reset) cuts short whatever request holds the
-// link, at once.
+// is sent, and a poll under way is waited for as long as this device's own answers take: only one
+// still unanswered after SilentPollMs is cut short (the link goes down as when the device is lost;
+// the next request connects again); any other holder is waited for as ever. kCutAny (going
+// offline, the power-on reset) cuts short whatever request holds the link, at once.
 class CToolLinkLock {
 public:
     enum Cut { kCutSilentPoll, kCutAny };
-    // A device that answers does so well within it: a run status takes under 100 ms at 4800 baud.
+    // A device near by answers well within it: a run status takes under 100 ms at 4800 baud.
     static constexpr int kSilentPollMs = 300;
+    // How long a poll waits before it counts as unanswered, given the slowest of the link's recent
+    // answers (-1 none: a poll is then waited out, as the device has not shown its pace yet). A
+    // device reached over a slow network (answers in 300-1000 ms) is never taken for a silent one.
+    static int SilentPollMs(int slowestAnswerMs);
 
     explicit CToolLinkLock(CRS232& link, Cut cut = kCutSilentPoll);
     CToolLinkLock(const CToolLinkLock&) = delete;

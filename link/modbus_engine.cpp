@@ -27,6 +27,7 @@ int CModBus::Open(const LinkSettings& settings) {
     if (GetRunState() != kRunNone && !online_.load()) JoinWorker();
     if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
     JoinWorker();  // a worker that ended by itself
+    ForgetAnswers();  // the link may now reach another device, or the same one by another road
     linkSettings = settings;
     const LinkSettings s = settings;
     int rc;
@@ -384,8 +385,10 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     while (request.result == kLinkOk && online_.load()) {
         request.expectedLength = callerExpected;
         bool final = false;
+        const int64_t sentMs = Clock().NowMs();
         const int code = onCaller ? AttemptOnCaller(t, request, &final) : AttemptOnWorker(t, request, &final);
         if (code == kLinkOk) {
+            NoteAnswer(Clock().NowMs() - sentMs);
             ok = true;
             break;
         }
@@ -403,6 +406,25 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     if (request.address != 0) OnRequestDone(request);
     Clock().SleepMs(linkSettings.frameDelay);
     return ok;
+}
+
+void CModBus::NoteAnswer(int64_t ms) {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    answerMs_[answerNext_] = static_cast<int>(std::min<int64_t>(std::max<int64_t>(ms, 0), 1000000));
+    answerNext_ = (answerNext_ + 1) % kAnswerHistory;
+    answerCount_ = std::min(answerCount_ + 1, kAnswerHistory);
+}
+
+void CModBus::ForgetAnswers() {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    answerCount_ = 0;
+    answerNext_ = 0;
+}
+
+int CModBus::SlowestRecentAnswerMs() const {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    if (answerCount_ == 0) return -1;
+    return *std::max_element(answerMs_, answerMs_ + answerCount_);
 }
 
 int CModBus::EvaluateReply(CModBusBase* t, const ModbusRequest& request) {

@@ -76,6 +76,10 @@ public:
     bool IsOnline() const { return online_.load(); }
     int GetEngineState() const { return engineState_.load(); }
     int GetLinkKind() const { return linkKind_; }
+    // The longest of the last kAnswerHistory answers on this link since it was opened, from the
+    // request sent to its reply checked (ms); -1 while none came. Any thread.
+    int SlowestRecentAnswerMs() const;
+    static constexpr int kAnswerHistory = 8;
 
     // Hooks, called when a reply passed its check: on the worker thread or, for a transport that
     // exchanges on the caller, on the requesting thread; never while the engine holds a lock of
@@ -128,6 +132,8 @@ private:
     // One attempt: 0 or the failure code; *final when no retry may follow.
     int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
     int AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final);
+    void NoteAnswer(int64_t ms);
+    void ForgetAnswers();
     // Tells the running worker, if any, to stop, and interrupts its transport.
     void RequestStop();
     void JoinWorker();
@@ -167,4 +173,9 @@ private:
     uint16_t txLength_ = 0;
     const uint8_t* lastReply_ = nullptr;
     uint16_t lastReplyLength_ = 0;
+    // Answer times of the link, a ring of the last ones (under answerMutex_).
+    mutable std::mutex answerMutex_;
+    int answerMs_[kAnswerHistory] = {};
+    int answerCount_ = 0;
+    int answerNext_ = 0;
 };

@@ -1,0 +1,229 @@
+// The configuration tool on a slow network (a device reached over a cellular line): the simulated
+// RTU behind a loopback relay that holds each reply D ms, D = 150, 350, 600 and 1000. For each D,
+// with the link-state polling thread on and off, it prints the time of a firmware download of 50
+// blocks through the download thread, the connections opened again meanwhile, and the longest
+// stall of the window during Read all (the wait before its first progress step or between two),
+// taken over three Read alls each begun just as a poll reaches the device.
+// References: with the polling off, the same figures; no connection opened again; a stall with
+// the polling on at most the poll's answer and Read all's own request, 2 D and 100 ms.
+// Usage: bench_slow_link [delay ms ...]
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "base/busy.h"
+#include "base/message_output.h"
+#include "base/user_prompt.h"
+#include "cfgtool/comm_link.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/iap_download.h"
+#include "cfgtool/machine_info.h"
+#include "cfgtool/param_transfer.h"
+#include "cfgtool/tool_folders.h"
+#include "cfgtool/virtual_plc.h"
+#include "link/plc_msg_scan_thread.h"
+#include "link/rs232.h"
+#include "tests/cfgtool/device_configuration.h"
+#include "tests/sim/sim_relay.h"
+#include "tests/sim/sim_rtu.h"
+#include "tests/sim/sim_servers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBlocks = 50;
+constexpr int kReadAlls = 3;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The window as the transfers see it: the times of its progress steps, where its events are
+// handled again.
+class BenchHost : public ILinkHost, public IBusyIndicator, public IMessageOutput {
+public:
+    struct Steps : IProgress {
+        std::mutex mutex;
+        std::vector<Clock::time_point> at;
+        bool Update(int, const wxString&) override {
+            std::lock_guard<std::mutex> lock(mutex);
+            at.push_back(Clock::now());
+            return true;
+        }
+    };
+    IDeviceState* GetDeviceState() override { return &cfgtool::GetVirtualPlc(); }
+    void PostLinkEvent(int, int value, const wxString&) override {
+        if (value == kLinkEventDown || value == kLinkEventNoAnswer) ++linkLost;
+    }
+    void BeginBusy(const wxString&) override {}
+    void EndBusy() override {}
+    void ReportError(const wxString&) override {}
+    IProgress* BeginProgress(const wxString&, const wxString&, int, bool) override {
+        steps.Update(0, wxString());
+        return &steps;
+    }
+    void ShowProgressFailure(IProgress*, const wxString&, const wxString&) override { ++failures; }
+    void EndProgress(IProgress*) override {}
+
+    Steps steps;
+    std::atomic<int> linkLost{0};
+    std::atomic<int> failures{0};
+};
+
+class BenchScanHost : public IScanHost {
+public:
+    void PostCommand(int command, int) override {
+        if (command == kCmdLinkFailedConfig) ++failed;
+    }
+    bool IsOnline() override { return true; }
+    bool IsLinkWanted() override { return ::IsLinkWanted(); }
+    std::atomic<int> failed{0};
+};
+
+// Drops the log lines of the download thread.
+class QuietLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
+
+struct Figures {
+    double downloadS = 0;
+    double stallS = 0;
+    int reconnects = 0;
+    int lost = 0;  // link down or silent, failed polls, failed transfers
+    bool ok = false;
+};
+
+bool IsPoll(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
+
+// Waits until a poll reaches the device (at most 5 s).
+bool WaitForPoll(CSimController& sim) {
+    uint64_t next = 0;
+    sim.RequestsSince(&next);
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < end) {
+        for (const SimRequest& r : sim.RequestsSince(&next))
+            if (IsPoll(r)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool Measure(int delayMs, bool polling, Figures* out) {
+    CSimController sim;
+    CSimRtu rtu(sim);
+    rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52Lite", 0; });
+    cfgtest::DeviceHolds(rtu, "Tavik52Lite", cfgtest::DeviceOwnConfiguration());
+    CSimTcpServer tcp(sim);
+    CSimDelayRelay relay;
+    if (!tcp.Start() || !relay.Start(tcp.Port(), delayMs)) return false;
+    BenchHost host;
+    BenchScanHost scanHost;
+    CRS232 link(LinkVariant::ConfigTool);
+    link.SetHost(&host);
+    link.SetBusyIndicator(&host);
+    link.SetMessageOutput(&host);
+    link.linkSettings.linkKind = kLinkTcp;
+    link.linkSettings.ipAddress = "127.0.0.1";
+    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
+    link.linkSettings.address = 1;
+    link.linkSettings.responseTimeout = 3000;
+    link.linkSettings.frameDelay = 0;
+    SetCommLink(&link);
+    SetLinkOnline(true);
+    cfgtool::GetVirtualPlc().SetOffline();
+    ConfigDoc doc("Tavik52Lite");
+    doc.New();
+    SetCurrentConfigDoc(&doc);
+    bool ok;
+    {
+        CLinkLock lock(link);
+        ok = link.Connect();
+    }
+    std::unique_ptr<CPlcMsgScanThread> thread;
+    if (ok && polling) {
+        thread = StartScanThread(scanHost, link);
+        SetPollingThread(thread.get());
+        ok = thread && WaitForPoll(sim);
+    }
+    if (ok) {
+        ByteVector image(kBlocks * kIapBlockSize);
+        for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+        ByteVector sent = image;
+        const auto start = Clock::now();
+        ok = StartIapDownload(sent);
+        WaitIapDownload();
+        out->downloadS = Seconds(Clock::now() - start);
+        ok = ok && rtu.With([](SimRtuState& s) { return s.iap.flash; }) == image;
+    }
+    for (int i = 0; ok && i < kReadAlls; ++i) {
+        if (polling && !WaitForPoll(sim)) ok = false;
+        {
+            std::lock_guard<std::mutex> lock(host.steps.mutex);
+            host.steps.at.assign(1, Clock::now());
+        }
+        // As the window's Read all: the device's type first, then every parameter.
+        ok = ok && !ReadDeviceTypeName() && !ReadAllDeviceParams();
+        std::lock_guard<std::mutex> lock(host.steps.mutex);
+        std::vector<Clock::time_point>& at = host.steps.at;
+        at.push_back(Clock::now());
+        for (size_t k = 1; k < at.size(); ++k) out->stallS = std::max(out->stallS, Seconds(at[k] - at[k - 1]));
+    }
+    SetPollingThread(nullptr);
+    if (thread) thread->Stop();
+    out->reconnects = relay.Connections() - 1;
+    out->lost = host.linkLost.load() + scanHost.failed.load() + host.failures.load();
+    out->ok = ok;
+    link.Disconnect();
+    SetCommLink(nullptr);
+    SetLinkOnline(false);
+    SetCurrentConfigDoc(nullptr);
+    relay.Stop();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxInitializer init;
+    if (!init.IsOk()) return 1;
+    delete wxLog::SetActiveTarget(new QuietLog);
+    char home[] = "/tmp/bench_slow_link.XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("XDG_CONFIG_HOME", home, 1);
+    EnsureToolFolders();
+    LoadMachineList();
+    std::vector<int> delays;
+    for (int i = 1; i < argc; ++i) delays.push_back(atoi(argv[i]));
+    if (delays.empty()) delays = {150, 350, 600, 1000};
+
+    printf("Tavik52Config over a slow network (relay holds each reply D ms), Modbus TCP on loopback:\n"
+           "firmware download of %d blocks, Read all (Tavik52Lite) stall = longest wait of the window\n"
+           "(reference: polling off; no reconnect; stall with polling <= 2 D + 100 ms)\n",
+           kBlocks);
+    printf("%6s | %-24s | %-10s | %-24s | %s\n", "D ms", "download s, on / off", "reconnects",
+           "Read all stall s, on / off", "link lost / failed");
+    bool all = true;
+    for (int d : delays) {
+        Figures on, off;
+        const bool okOn = Measure(d, true, &on);
+        const bool okOff = Measure(d, false, &off);
+        wxLog::FlushActive();  // the download thread's lines, into the quiet log
+        all = all && okOn && okOff;
+        printf("%6d | %10.1f / %-11.1f | %10d | %10.2f / %-11.2f | %d / %d%s\n", d, on.downloadS, off.downloadS,
+               on.reconnects + off.reconnects, on.stallS, off.stallS, on.lost, off.lost,
+               okOn && okOff ? "" : "  (a transfer failed)");
+        fflush(stdout);
+    }
+    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    return all ? 0 : 1;
+}
