@@ -215,10 +215,13 @@ public:
                 EXPECT_TRUE(now == shownProtocol || shownProtocol->IsDescendant(now))
                     << what << ": Tab from the protocol choice goes to " << Describe(now) << ", not into the protocol";
             }
-            if (now->GetSize().y <= page->GetClientSize().y && now != page && !GridOf(now)) {
-                EXPECT_TRUE(ClientOnScreen(page).Contains(now->GetScreenRect()))
-                    << what << ": " << Describe(now) << " reached by Tab at " << Text(now->GetScreenRect())
-                    << " is not in view in the page at " << Text(ClientOnScreen(page));
+            // In view from its top to its bottom (the page scrolls down to it).
+            const wxRect view = ClientOnScreen(page);
+            const wxRect at = now->GetScreenRect();
+            if (at.height <= view.height && now != page && !GridOf(now)) {
+                EXPECT_TRUE(at.y >= view.y && at.GetBottom() <= view.GetBottom())
+                    << what << ": " << Describe(now) << " reached by Tab at " << Text(at)
+                    << " is not in view in the page at " << Text(view);
             }
             last = now;
             if (apply && (now == apply || apply->IsDescendant(now))) break;
