@@ -582,10 +582,12 @@ void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
         // for every page past it. The keys pass over it to the nearest page in their direction.
         if (next != wxNOT_FOUND && CurrentInputSource() == InputSource::Key) {
             const int page = NearestPage(next, next > event.GetOldSelection());
-            if (page != wxNOT_FOUND && page != event.GetOldSelection())
+            if (page != wxNOT_FOUND && page != event.GetOldSelection()) {
                 CallAfter([this, page] {
-                    if (static_cast<size_t>(page) < book_->GetPageCount()) book_->SetSelection(static_cast<size_t>(page));
+                    const auto at = static_cast<size_t>(page);
+                    if (at < book_->GetPageCount()) book_->SetSelection(at);
                 });
+            }
         }
         return;
     }

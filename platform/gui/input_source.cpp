@@ -16,20 +16,20 @@ InputSource CurrentInputSource() {
     if (!event) return InputSource::None;
     InputSource source = InputSource::None;
     switch (gdk_event_get_event_type(event)) {
-    case GDK_KEY_PRESS:
-    case GDK_KEY_RELEASE:
-        source = InputSource::Key;
-        break;
-    case GDK_BUTTON_PRESS:
-    case GDK_2BUTTON_PRESS:
-    case GDK_3BUTTON_PRESS:
-    case GDK_BUTTON_RELEASE:
-    case GDK_TOUCH_BEGIN:
-    case GDK_TOUCH_END:
-        source = InputSource::Pointer;
-        break;
-    default:
-        break;
+        case GDK_KEY_PRESS:
+        case GDK_KEY_RELEASE:
+            source = InputSource::Key;
+            break;
+        case GDK_BUTTON_PRESS:
+        case GDK_2BUTTON_PRESS:
+        case GDK_3BUTTON_PRESS:
+        case GDK_BUTTON_RELEASE:
+        case GDK_TOUCH_BEGIN:
+        case GDK_TOUCH_END:
+            source = InputSource::Pointer;
+            break;
+        default:
+            break;
     }
     gdk_event_free(event);
     return source;

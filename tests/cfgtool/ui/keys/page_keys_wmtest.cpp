@@ -3,12 +3,7 @@
 // page; Tab from the tree walks each page's controls (a protocol's after its choice, a grid's cells
 // and out of it) to Apply, which Space presses; a press on the visible part of a half-hidden Apply
 // applies the page, the page never moving under the mouse.
-#include "tests/cfgtool/tool_window_fixture.h"
-
-#include "cfgtool/channels/ui/ip_choice.h"
-#include "support/modal_keys.h"
-#include "support/window_manager.h"
-
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,12 +16,15 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
+
+#include "cfgtool/channels/ui/ip_choice.h"
+#include "support/modal_keys.h"
+#include "support/window_manager.h"
+#include "tests/cfgtool/tool_window_fixture.h"
 
 namespace {
 
@@ -42,10 +40,14 @@ std::string Text(const wxRect& r) {
            std::to_string(r.y);
 }
 
-wxRect ClientOnScreen(wxWindow* window) { return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()); }
+wxRect ClientOnScreen(wxWindow* window) {
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
 
 // The widget that has the keyboard focus in the window, as GTK knows it.
-GtkWidget* FocusWidget(wxWindow* top) { return gtk_window_get_focus(GTK_WINDOW(top->GetHandle())); }
+GtkWidget* FocusWidget(wxWindow* top) {
+    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+}
 
 // The innermost window below (and with) the parent whose widget holds the focus widget; null when
 // the focus is elsewhere.
@@ -69,7 +71,8 @@ wxGrid* GridOf(wxWindow* window) {
 
 std::string Describe(wxWindow* w) {
     if (!w) return "nothing";
-    std::string name = w->GetClassInfo() ? std::string(wxString(w->GetClassInfo()->GetClassName()).ToStdString()) : "?";
+    std::string name =
+        w->GetClassInfo() ? std::string(wxString(w->GetClassInfo()->GetClassName()).ToStdString()) : "?";
     if (auto* b = dynamic_cast<wxButton*>(w)) name += " \"" + b->GetLabel().ToStdString() + "\"";
     return name + " #" + std::to_string(w->GetId());
 }
@@ -135,7 +138,9 @@ public:
             if (page->IsEdited()) return true;
         }
         for (wxChoice* choice : Shown<wxChoice>(page)) {
-            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 || choice->GetSelection() < 0) continue;
+            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 ||
+                choice->GetSelection() < 0)
+                continue;
             const int was = choice->GetSelection();
             const wxEventType type = dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE;
             for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
@@ -213,7 +218,8 @@ public:
             if (now != last) road += (road.empty() ? "" : ", ") + Describe(now);
             if (protocols && last == protocols->GetChoiceCtrl() && now != last) {
                 EXPECT_TRUE(now == shownProtocol || shownProtocol->IsDescendant(now))
-                    << what << ": Tab from the protocol choice goes to " << Describe(now) << ", not into the protocol";
+                    << what << ": Tab from the protocol choice goes to " << Describe(now)
+                    << ", not into the protocol";
             }
             // In view from its top to its bottom (the page scrolls down to it).
             const wxRect view = ClientOnScreen(page);
@@ -247,23 +253,27 @@ TEST_F(PageKeys, TreeArrowsReachEveryPage) {
     for (int key : {WXK_DOWN, WXK_UP}) {
         const int end = key == WXK_DOWN ? *pages.rbegin() : *pages.begin();
         std::set<int> reached{book->GetSelection()};
-        for (size_t presses = 0; presses < 2 * book->GetPageCount() && book->GetSelection() != end; ++presses) {
+        for (size_t presses = 0; presses < 2 * book->GetPageCount() && book->GetSelection() != end;
+             ++presses) {
             const int was = book->GetSelection();
             ASSERT_TRUE(rstest::PressKey(key));
-            ASSERT_TRUE(rstest::PumpUntil([&] { return book->GetSelection() != was; }, "the key moves to another page"))
-                << (key == WXK_DOWN ? "Down" : "Up") << " from " << book->GetPageText(static_cast<size_t>(was));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return book->GetSelection() != was; },
+                                          "the key moves to another page"))
+                << (key == WXK_DOWN ? "Down" : "Up") << " from "
+                << book->GetPageText(static_cast<size_t>(was));
             const int now = book->GetSelection();
             ASSERT_TRUE(book->GetPage(static_cast<size_t>(now))) << "a category row is selected";
             EXPECT_EQ(now > was, key == WXK_DOWN) << "the key went the other way";
             reached.insert(now);
             const wxTreeItemId item = Tree()->GetSelection();
             ASSERT_TRUE(item.IsOk());
-            EXPECT_TRUE(Tree()->IsVisible(item)) << book->GetPageText(static_cast<size_t>(now)) << " is not in view";
+            EXPECT_TRUE(Tree()->IsVisible(item))
+                << book->GetPageText(static_cast<size_t>(now)) << " is not in view";
             EXPECT_TRUE(rstest::FocusIsIn(Tree())) << "the tree lost the focus";
         }
         for (int p : pages)
-            EXPECT_TRUE(reached.count(p)) << book->GetPageText(static_cast<size_t>(p)) << " is not reached by "
-                                          << (key == WXK_DOWN ? "Down" : "Up");
+            EXPECT_TRUE(reached.count(p)) << book->GetPageText(static_cast<size_t>(p))
+                                          << " is not reached by " << (key == WXK_DOWN ? "Down" : "Up");
     }
     EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_tree_at_the_first_page.png"));
 }
@@ -298,7 +308,8 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
             const std::string shown = what + " " + protocols->GetPageText(k).ToStdString();
             protocols->SetSelection(k);
             rstest::PumpEvents();
-            if (protocols->GetSelection() != static_cast<int>(k)) continue;  // another channel holds its table
+            if (protocols->GetSelection() != static_cast<int>(k))
+                continue;  // another channel holds its table
             if (static_cast<int>(k) != stored) {
                 protocols->SetSelection(static_cast<size_t>(stored));
                 rstest::PumpEvents();
@@ -306,10 +317,12 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
                 wxChoice* choice = protocols->GetChoiceCtrl();
                 ASSERT_TRUE(rstest::FocusOn(choice)) << shown;
                 const int key = static_cast<int>(k) > stored ? WXK_DOWN : WXK_UP;
-                for (int presses = 0; presses < 40 && protocols->GetSelection() != static_cast<int>(k); ++presses) {
+                for (int presses = 0; presses < 40 && protocols->GetSelection() != static_cast<int>(k);
+                     ++presses) {
                     const int at = protocols->GetSelection();
                     ASSERT_TRUE(rstest::PressKey(key)) << shown;
-                    ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetSelection() != at; }, "the key chooses the next protocol"))
+                    ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetSelection() != at; },
+                                                  "the key chooses the next protocol"))
                         << shown;
                 }
                 ASSERT_EQ(protocols->GetSelection(), static_cast<int>(k)) << shown;
@@ -325,7 +338,8 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
                     "Tab moves the focus on"))
                     << shown;
                 EXPECT_TRUE(next && protocol->IsDescendant(next))
-                    << shown << ": Tab from the protocol chosen goes to " << Describe(next) << ", not into the protocol";
+                    << shown << ": Tab from the protocol chosen goes to " << Describe(next)
+                    << ", not into the protocol";
             }
             FillNeeded(page);
             const bool edited = Edit(page, protocols->GetChoiceCtrl());
@@ -355,10 +369,12 @@ TEST_F(PageKeys, KeysLeaveAGrid) {
         int key, modifiers, row, col;
         const char* name;
     };
-    for (const Case& c : {Case{WXK_TAB, wxMOD_CONTROL, 1, 1, "Ctrl+Tab"}, Case{WXK_TAB, wxMOD_SHIFT, 0, 0, "Shift+Tab"}}) {
+    for (const Case& c :
+         {Case{WXK_TAB, wxMOD_CONTROL, 1, 1, "Ctrl+Tab"}, Case{WXK_TAB, wxMOD_SHIFT, 0, 0, "Shift+Tab"}}) {
         grid->GoToCell(c.row, c.col);
         grid->SetFocus();
-        ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(grid); }, "the grid has the focus")) << c.name;
+        ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(grid); }, "the grid has the focus"))
+            << c.name;
         wxUIActionSimulator keys;
         ASSERT_TRUE(keys.Char(c.key, c.modifiers)) << c.name;
         wxWindow* now = nullptr;
@@ -398,7 +414,8 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
     const auto strip = [&] {
         const wxRect view = ClientOnScreen(page);
         const wxRect button = apply->GetScreenRect();
-        return button.y < view.GetBottom() ? std::min(view.GetBottom() + 1, button.GetBottom() + 1) - button.y : 0;
+        return button.y < view.GetBottom() ? std::min(view.GetBottom() + 1, button.GetBottom() + 1) - button.y
+                                           : 0;
     };
     int y = 0, range = 0, unitX = 0, unitY = 0;
     page->GetVirtualSize(nullptr, &range);
@@ -431,15 +448,16 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
     apply->Unbind(wxEVT_ENTER_WINDOW, enter);
     EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_press_on_half_hidden_apply.png"));
     ASSERT_TRUE(sim.MouseDown());
-    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(apply); }, "the press gives Apply the focus"));
+    ASSERT_TRUE(
+        rstest::PumpUntil([&] { return rstest::FocusIsIn(apply); }, "the press gives Apply the focus"));
     rstest::PumpEvents();
     int heldX = 0, heldY = 0;
     page->GetViewStart(&heldX, &heldY);
     ASSERT_TRUE(sim.MouseUp());
     EXPECT_EQ(heldY, startY) << "the page moved under the press on the " << shows << " px of Apply in view";
     ASSERT_TRUE(rstest::PumpUntil([&] { return !page->IsEdited(); }, "the release on Apply applies the page"))
-        << "Apply shows " << shows << " px at " << Text(apply->GetScreenRect()) << "; the log says: "
-        << (LogLines().empty() ? wxString() : LogLines().back());
+        << "Apply shows " << shows << " px at " << Text(apply->GetScreenRect())
+        << "; the log says: " << (LogLines().empty() ? wxString() : LogLines().back());
 }
 
 }  // namespace
