@@ -23,6 +23,7 @@
 #include "link/rs232.h"
 #include "link/scan_host.h"
 #include "platform/gui/first_show.h"
+#include "platform/gui/input_source.h"
 
 #if __has_include("link/ui/link_dialogs.h")
 #include "link/ui/link_dialogs.h"
@@ -582,9 +583,29 @@ void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
     const int next = event.GetSelection();
     if (next == wxNOT_FOUND || !book_->GetPage(static_cast<size_t>(next))) {
         event.Veto();  // a category node
+        // The tree's arrow keys step onto a category row: refused alone, that was a dead end
+        // for every page past it. The keys pass over it to the nearest page in their direction.
+        if (next != wxNOT_FOUND && CurrentInputSource() == InputSource::Key) {
+            const int page = NearestPage(next, next > event.GetOldSelection());
+            if (page != wxNOT_FOUND && page != event.GetOldSelection()) {
+                CallAfter([this, page] {
+                    const auto at = static_cast<size_t>(page);
+                    if (at < book_->GetPageCount()) book_->SetSelection(at);
+                });
+            }
+        }
         return;
     }
     if (RefuseToLeaveEditedPage()) event.Veto();
+}
+
+int WidgetsFrame::NearestPage(int entry, bool forward) const {
+    const int count = static_cast<int>(book_->GetPageCount());
+    // The way the keys went first, else the other way (above the first category there is none).
+    for (int step : {forward ? 1 : -1, forward ? -1 : 1})
+        for (int i = entry; i >= 0 && i < count; i += step)
+            if (book_->GetPage(static_cast<size_t>(i))) return i;
+    return wxNOT_FOUND;
 }
 
 bool WidgetsFrame::RefuseToLeaveEditedPage() {
@@ -601,6 +622,7 @@ void WidgetsFrame::OnPageChanged(wxBookCtrlEvent& event) {
     if (page->GetChildren().empty()) {
         page->Freeze();
         page->CreateContent();
+        page->LetTabLeaveGrids();
         page->MarkBuilt();
         if (page->category) page->category->page = page;
         page->FitInside();  // scroll bars where the book gives less room than the content needs

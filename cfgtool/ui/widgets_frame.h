@@ -147,6 +147,8 @@ private:
     bool RefuseCloseWhileBusy();
     void OnSize(wxSizeEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
+    // The book entry of the page nearest the entry, looking the given way first; wxNOT_FOUND for none.
+    int NearestPage(int entry, bool forward) const;
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnTreeItemMenu(wxTreeEvent& event);
 

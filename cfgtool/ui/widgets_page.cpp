@@ -9,10 +9,12 @@
 #include "cfgtool/tool_command_ids.h"
 #include "gui/ui/form_binder.h"
 #include "platform/gui/dialog_buttons.h"
+#include "platform/gui/input_source.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/grid.h>
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -54,6 +56,51 @@ wxSize WidgetsPage::ContentSize() const {
     return sizer ? sizer->GetMinSize() : wxSize(0, 0);
 }
 
+namespace {
+
+void CollectGrids(wxWindow* parent, std::vector<wxGrid*>& grids) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* grid = dynamic_cast<wxGrid*>(child))
+            grids.push_back(grid);
+        else
+            CollectGrids(child, grids);
+    }
+}
+
+// The grid's own Tab stays in its row, and at the row's end stays put: Tab never left the grid,
+// and the controls after it (Apply) could not be reached from the keyboard.
+void OnGridTab(wxGridEvent& event) {
+    auto* grid = dynamic_cast<wxGrid*>(event.GetEventObject());
+    if (!grid) {
+        event.Skip();
+        return;
+    }
+    const bool forward = !event.ShiftDown();
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    const int lastRow = grid->GetNumberRows() - 1;
+    const int lastCol = grid->GetNumberCols() - 1;
+    if (event.ControlDown() || row < 0 || col < 0 || (forward && row >= lastRow && col >= lastCol) ||
+        (!forward && row <= 0 && col <= 0)) {
+        if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();  // the typed value is kept
+        MoveFocusAsTab(grid, forward);
+    } else if (forward && col >= lastCol) {
+        grid->GoToCell(row + 1, 0);
+    } else if (!forward && col <= 0) {
+        grid->GoToCell(row - 1, lastCol);
+    } else {
+        event.Skip();  // along the row
+    }
+}
+
+}  // namespace
+
+void WidgetsPage::LetTabLeaveGrids() {
+    std::vector<wxGrid*> grids;
+    CollectGrids(this, grids);
+    for (wxGrid* grid : grids) grid->Bind(wxEVT_GRID_TABBING, OnGridTab);
+}
+
 bool WidgetsPage::StoreToDocument() {
     if (document && g_storeHook) g_storeHook();
     return true;
@@ -62,7 +109,10 @@ bool WidgetsPage::StoreToDocument() {
 bool WidgetsPage::ShouldScrollToChildOnFocus(wxWindow*) {
     // The scrolled window's own rule shows the whole child of the page that holds the focus: for a
     // child taller than the view (a channel's protocol book) that scrolled a button away under the
-    // mouse between its press and its release, so the click was lost.
+    // mouse between its press and its release, so the click was lost. A control the mouse gives
+    // the focus is where the user sees it: the page never moves under a press, however little of
+    // the control shows; one reached by Tab is brought into view.
+    if (CurrentInputSource() == InputSource::Pointer) return false;
     wxWindow* focus = FindFocus();
     if (!focus || !IsDescendant(focus)) return false;
     const wxRect at(ScreenToClient(focus->GetScreenPosition()), focus->GetSize());

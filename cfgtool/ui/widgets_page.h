@@ -47,6 +47,12 @@ public:
     void MarkBuilt() { flags = kFlagLoaded; }
     // The room the content needs to show without scrolling; nothing before it is built.
     wxSize ContentSize() const;
+    // Once the content is built: Tab walks each grid of the page cell by cell, row after row, and
+    // leaves it past its last cell (Shift+Tab before its first); Ctrl+Tab leaves it from any cell.
+    void LetTabLeaveGrids();
+    // Shown or not, the page is on the book's keyboard road: the book's order of Tab was fixed
+    // while the page was hidden, and it was left out of it.
+    bool AcceptsFocusFromKeyboard() const override { return true; }
 
     DocCat_page* category = nullptr;
     int extra = 0;
@@ -63,7 +69,8 @@ protected:
     // "&Apply": the page's store, then the base store, then the flag is cleared.
     void OnApply(wxCommandEvent& event);
     void OnApplyUpdateUI(wxUpdateUIEvent& event);
-    // Brings the focused control itself into view; never scrolls for the child that holds it.
+    // Brings the focused control itself into view when the keyboard or the program moved the focus;
+    // never scrolls for the child that holds it, nor for a mouse press.
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
 private:

@@ -1,0 +1,463 @@
+// The configuration tool's pages by keys and by the mouse on a laptop's screen, under the window
+// manager, the main window maximised as the program starts: the page tree's arrow keys reach every
+// page; Tab from the tree walks each page's controls (a protocol's after its choice, a grid's cells
+// and out of it) to Apply, which Space presses; a press on the visible part of a half-hidden Apply
+// applies the page, the page never moving under the mouse.
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "cfgtool/channels/ui/ip_choice.h"
+#include "support/modal_keys.h"
+#include "support/window_manager.h"
+#include "tests/cfgtool/tool_window_fixture.h"
+
+namespace {
+
+template <class T>
+std::vector<T*> Shown(wxWindow* page) {
+    std::vector<T*> found;
+    cfgwin::CollectWindows(page, found, true);
+    return found;
+}
+
+std::string Text(const wxRect& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+           std::to_string(r.y);
+}
+
+wxRect ClientOnScreen(wxWindow* window) {
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+// The widget that has the keyboard focus in the window, as GTK knows it.
+GtkWidget* FocusWidget(wxWindow* top) {
+    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+}
+
+// The innermost window below (and with) the parent whose widget holds the focus widget; null when
+// the focus is elsewhere.
+wxWindow* FocusedWindowIn(wxWindow* parent, GtkWidget* focus) {
+    if (!focus) return nullptr;
+    GtkWidget* own = parent->GetHandle();
+    if (!own || (focus != own && !gtk_widget_is_ancestor(focus, own))) return nullptr;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (wxWindow* inner = FocusedWindowIn(child, focus)) return inner;
+    }
+    return parent;
+}
+
+// The grid that holds the window, or null.
+wxGrid* GridOf(wxWindow* window) {
+    for (wxWindow* w = window; w; w = w->GetParent())
+        if (auto* grid = dynamic_cast<wxGrid*>(w)) return grid;
+    return nullptr;
+}
+
+std::string Describe(wxWindow* w) {
+    if (!w) return "nothing";
+    std::string name =
+        w->GetClassInfo() ? std::string(wxString(w->GetClassInfo()->GetClassName()).ToStdString()) : "?";
+    if (auto* b = dynamic_cast<wxButton*>(w)) name += " \"" + b->GetLabel().ToStdString() + "\"";
+    return name + " #" + std::to_string(w->GetId());
+}
+
+// What the user types where a new configuration leaves a field empty that a protocol's store refuses
+// empty: the Modbus TCP master's device address.
+struct TypedField {
+    int id;
+    const char* text;
+};
+const TypedField kTyped[] = {{10020, "192.168.1.10"}};
+
+class PageKeys : public cfgwin::ToolWindowTest {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(rstest::WaitForWindowManager());
+        ToolWindowTest::SetUp();
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
+        frame->Maximize();
+        frame->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        NewConfiguration("Tavik52");
+        ASSERT_TRUE(frame->HasPages());
+    }
+
+    wxTreeCtrl* Tree() const { return frame->Book()->GetTreeCtrl(); }
+
+    static void Send(wxWindow* control, wxCommandEvent&& event) {
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // What the page's store needs that a new configuration leaves empty, as the user fills it.
+    static void FillNeeded(WidgetsPage* page) {
+        for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
+            for (const TypedField& typed : kTyped)
+                if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
+        for (myIPChoice* host : Shown<myIPChoice>(page))
+            if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);
+        for (wxChoice* choice : Shown<wxChoice>(page)) {
+            if (choice->GetSelection() >= 0 || choice->IsEmpty() || !choice->IsEnabled()) continue;
+            choice->SetSelection(0);
+            wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+            e.SetInt(0);
+            Send(choice, std::move(e));
+        }
+    }
+
+    // Changes a control of the page and sets it back, as its events tell the page, so that Apply
+    // has an edit to apply; false when no control edits the page (a page of tables or states).
+    static bool Edit(WidgetsPage* page, const wxWindow* skip) {
+        if (page->IsEdited()) return true;
+        for (wxSpinCtrl* spin : Shown<wxSpinCtrl>(page)) {
+            if (!spin->IsEnabled() || spin->GetMin() == spin->GetMax()) continue;
+            const int was = spin->GetValue();
+            for (int v : {was < spin->GetMax() ? was + 1 : was - 1, was}) {
+                spin->SetValue(v);
+                wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+                e.SetPosition(v);
+                Send(spin, std::move(e));
+            }
+            if (page->IsEdited()) return true;
+        }
+        for (wxChoice* choice : Shown<wxChoice>(page)) {
+            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 ||
+                choice->GetSelection() < 0)
+                continue;
+            const int was = choice->GetSelection();
+            const wxEventType type = dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE;
+            for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
+                choice->SetSelection(v);
+                wxCommandEvent e(type, choice->GetId());
+                e.SetInt(v);
+                Send(choice, std::move(e));
+            }
+            if (page->IsEdited()) return true;
+        }
+        for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
+            if (!box->IsEnabled()) continue;
+            for (int i = 0; i < 2; ++i) {
+                box->SetValue(!box->GetValue());
+                wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+                e.SetInt(box->GetValue() ? 1 : 0);
+                Send(box, std::move(e));
+            }
+            if (page->IsEdited()) return true;
+        }
+        for (wxTextCtrl* text : Shown<wxTextCtrl>(page)) {
+            if (!text->IsEnabled() || !text->IsEditable() || text->IsMultiLine()) continue;
+            const wxString was = text->GetValue();
+            text->SetValue(was + "1");
+            text->SetValue(was);
+            if (page->IsEdited()) return true;
+        }
+        return false;
+    }
+
+    static wxButton* ShownApply(WidgetsPage* page) {
+        for (wxButton* b : Shown<wxButton>(page))
+            if (b->GetId() == kToolApply) return b;
+        return nullptr;
+    }
+
+    // Where the keyboard focus is: the window, and a grid's cell cursor, which Tab moves inside it.
+    struct Place {
+        GtkWidget* widget = nullptr;
+        int row = -1, col = -1;
+        bool operator==(const Place& o) const { return widget == o.widget && row == o.row && col == o.col; }
+    };
+    Place Here(WidgetsPage* page) const {
+        Place p;
+        p.widget = FocusWidget(frame);
+        if (wxGrid* grid = GridOf(FocusedWindowIn(page, p.widget))) {
+            p.row = grid->GetGridCursorRow();
+            p.col = grid->GetGridCursorCol();
+        }
+        return p;
+    }
+
+    // From the tree, Tab walks the shown page: the first press enters it, every press moves the
+    // focus on within it (a protocol's controls right after its choice), each control reached is in
+    // view, until Apply has the focus (until the focus leaves the page where no edit enables Apply).
+    // Space then applies the edit.
+    void TabToApply(WidgetsPage* page, wxChoicebook* protocols, bool edited, const std::string& what) {
+        ASSERT_TRUE(rstest::FocusOn(Tree())) << what;
+        wxButton* apply = ShownApply(page);
+        wxWindow* shownProtocol = protocols ? protocols->GetCurrentPage() : nullptr;
+        wxWindow* last = nullptr;
+        std::string road;
+        for (int presses = 0; presses < 600; ++presses) {
+            const Place before = Here(page);
+            ASSERT_TRUE(rstest::PressKey(WXK_TAB)) << what;
+            ASSERT_TRUE(rstest::PumpUntil([&] { return !(Here(page) == before); }, "Tab moves the focus"))
+                << what << " after " << road;
+            wxWindow* now = FocusedWindowIn(page, FocusWidget(frame));
+            if (!now) {
+                // Out of the page: only past its last control, where nothing enabled Apply.
+                ASSERT_FALSE(edited) << what << ": Tab leaves the page before Apply, after " << road;
+                ASSERT_NE(last, nullptr) << what << ": Tab from the tree does not enter the page";
+                return;
+            }
+            if (now != last) road += (road.empty() ? "" : ", ") + Describe(now);
+            if (protocols && last == protocols->GetChoiceCtrl() && now != last) {
+                EXPECT_TRUE(now == shownProtocol || shownProtocol->IsDescendant(now))
+                    << what << ": Tab from the protocol choice goes to " << Describe(now)
+                    << ", not into the protocol";
+            }
+            // In view from its top to its bottom (the page scrolls down to it).
+            const wxRect view = ClientOnScreen(page);
+            const wxRect at = now->GetScreenRect();
+            if (at.height <= view.height && now != page && !GridOf(now)) {
+                EXPECT_TRUE(at.y >= view.y && at.GetBottom() <= view.GetBottom())
+                    << what << ": " << Describe(now) << " reached by Tab at " << Text(at)
+                    << " is not in view in the page at " << Text(view);
+            }
+            last = now;
+            if (apply && (now == apply || apply->IsDescendant(now))) break;
+        }
+        ASSERT_TRUE(apply && rstest::FocusIsIn(apply)) << what << ": Tab does not reach Apply: " << road;
+        if (!edited) return;
+        ASSERT_TRUE(rstest::PressKey(WXK_SPACE)) << what;
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !page->IsEdited(); }, "Space on Apply applies the page"))
+            << what << "; the log says: " << (LogLines().empty() ? wxString() : LogLines().back())
+            << (prompt.shown.empty() ? wxString() : " and a box: " + prompt.shown.back().text);
+    }
+};
+
+// From File > New, Down in the tree walks every page, over the category rows, to the last; Up
+// walks them all back to the first.
+TEST_F(PageKeys, TreeArrowsReachEveryPage) {
+    wxTreebook* book = frame->Book();
+    std::set<int> pages;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        if (book->GetPage(i)) pages.insert(static_cast<int>(i));
+    ASSERT_GT(pages.size(), 10u);
+    ASSERT_TRUE(rstest::FocusOn(Tree()));
+    for (int key : {WXK_DOWN, WXK_UP}) {
+        const int end = key == WXK_DOWN ? *pages.rbegin() : *pages.begin();
+        std::set<int> reached{book->GetSelection()};
+        for (size_t presses = 0; presses < 2 * book->GetPageCount() && book->GetSelection() != end;
+             ++presses) {
+            const int was = book->GetSelection();
+            ASSERT_TRUE(rstest::PressKey(key));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return book->GetSelection() != was; },
+                                          "the key moves to another page"))
+                << (key == WXK_DOWN ? "Down" : "Up") << " from "
+                << book->GetPageText(static_cast<size_t>(was));
+            const int now = book->GetSelection();
+            ASSERT_TRUE(book->GetPage(static_cast<size_t>(now))) << "a category row is selected";
+            EXPECT_EQ(now > was, key == WXK_DOWN) << "the key went the other way";
+            reached.insert(now);
+            const wxTreeItemId item = Tree()->GetSelection();
+            ASSERT_TRUE(item.IsOk());
+            EXPECT_TRUE(Tree()->IsVisible(item))
+                << book->GetPageText(static_cast<size_t>(now)) << " is not in view";
+            EXPECT_TRUE(rstest::FocusIsIn(Tree())) << "the tree lost the focus";
+        }
+        for (int p : pages)
+            EXPECT_TRUE(reached.count(p)) << book->GetPageText(static_cast<size_t>(p))
+                                          << " is not reached by " << (key == WXK_DOWN ? "Down" : "Up");
+    }
+    EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_tree_at_the_first_page.png"));
+}
+
+// Every page, every protocol of every channel page: Tab from the choice goes into the protocol, Tab
+// from the tree walks to Apply, Space applies.
+TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
+    wxTreebook* book = frame->Book();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
+        if (!page) continue;
+        const std::string what = book->GetPageText(i).ToStdString();
+        book->SetSelection(i);
+        rstest::PumpEvents();
+        ASSERT_EQ(frame->GetCurrentPage(), page) << what << ": the page before it could not be left";
+        const std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+        wxChoicebook* protocols = books.empty() ? nullptr : books.front();
+        if (!protocols) {
+            FillNeeded(page);
+            const bool edited = Edit(page, nullptr);
+            ASSERT_NO_FATAL_FAILURE(TabToApply(page, nullptr, edited, what));
+            continue;
+        }
+        const int stored = protocols->GetSelection();
+        // The other protocols first, each chosen from the stored one, the first on a page whose
+        // controls have not had the focus; the stored one last.
+        std::vector<size_t> order;
+        for (size_t k = 0; k < protocols->GetPageCount(); ++k)
+            if (static_cast<int>(k) != stored) order.push_back(k);
+        order.push_back(static_cast<size_t>(stored));
+        for (size_t k : order) {
+            const std::string shown = what + " " + protocols->GetPageText(k).ToStdString();
+            protocols->SetSelection(k);
+            rstest::PumpEvents();
+            if (protocols->GetSelection() != static_cast<int>(k))
+                continue;  // another channel holds its table
+            if (static_cast<int>(k) != stored) {
+                protocols->SetSelection(static_cast<size_t>(stored));
+                rstest::PumpEvents();
+                // Chosen with the list's own keys, as a user who reached it by Tab does.
+                wxChoice* choice = protocols->GetChoiceCtrl();
+                ASSERT_TRUE(rstest::FocusOn(choice)) << shown;
+                const int key = static_cast<int>(k) > stored ? WXK_DOWN : WXK_UP;
+                for (int presses = 0; presses < 40 && protocols->GetSelection() != static_cast<int>(k);
+                     ++presses) {
+                    const int at = protocols->GetSelection();
+                    ASSERT_TRUE(rstest::PressKey(key)) << shown;
+                    ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetSelection() != at; },
+                                                  "the key chooses the next protocol"))
+                        << shown;
+                }
+                ASSERT_EQ(protocols->GetSelection(), static_cast<int>(k)) << shown;
+                // Tab from the choice goes on into the protocol's controls.
+                ASSERT_TRUE(rstest::PressKey(WXK_TAB)) << shown;
+                wxWindow* next = nullptr;
+                wxWindow* protocol = protocols->GetCurrentPage();
+                EXPECT_TRUE(rstest::PumpUntil(
+                    [&] {
+                        next = FocusedWindowIn(page, FocusWidget(frame));
+                        return next != protocols->GetChoiceCtrl();
+                    },
+                    "Tab moves the focus on"))
+                    << shown;
+                EXPECT_TRUE(next && protocol->IsDescendant(next))
+                    << shown << ": Tab from the protocol chosen goes to " << Describe(next)
+                    << ", not into the protocol";
+            }
+            FillNeeded(page);
+            const bool edited = Edit(page, protocols->GetChoiceCtrl());
+            ASSERT_NO_FATAL_FAILURE(TabToApply(page, protocols, edited, shown));
+        }
+        protocols->SetSelection(static_cast<size_t>(stored));
+        rstest::PumpEvents();
+        if (page->IsEdited()) {
+            FillNeeded(page);
+            ASSERT_NO_FATAL_FAILURE(TabToApply(page, protocols, true, what + " back at its protocol"));
+        }
+    }
+}
+
+// In a page's grid, Ctrl+Tab leaves it forward from any cell, Shift+Tab backward from its first.
+TEST_F(PageKeys, KeysLeaveAGrid) {
+    WidgetsPage* page = ShowPage("soeai");
+    ASSERT_NE(page, nullptr);
+    const std::vector<wxGrid*> grids = Shown<wxGrid>(page);
+    ASSERT_EQ(grids.size(), 1u);
+    wxGrid* grid = grids[0];
+    ASSERT_GT(grid->GetNumberRows(), 1);
+    ASSERT_GT(grid->GetNumberCols(), 1);
+    ASSERT_TRUE(Edit(page, nullptr));  // Apply enabled, after the grid
+    ASSERT_TRUE(rstest::PumpUntil([&] { return ShownApply(page)->IsEnabled(); }, "Apply is enabled"));
+    struct Case {
+        int key, modifiers, row, col;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{WXK_TAB, wxMOD_CONTROL, 1, 1, "Ctrl+Tab"}, Case{WXK_TAB, wxMOD_SHIFT, 0, 0, "Shift+Tab"}}) {
+        grid->GoToCell(c.row, c.col);
+        grid->SetFocus();
+        ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(grid); }, "the grid has the focus"))
+            << c.name;
+        wxUIActionSimulator keys;
+        ASSERT_TRUE(keys.Char(c.key, c.modifiers)) << c.name;
+        wxWindow* now = nullptr;
+        EXPECT_TRUE(rstest::PumpUntil(
+            [&] {
+                now = FocusedWindowIn(page, FocusWidget(frame));
+                return now && !GridOf(now);
+            },
+            "the key leaves the grid"))
+            << c.name << " from cell " << c.row << "," << c.col << ": the focus is in " << Describe(now)
+            << " at cell " << grid->GetGridCursorRow() << "," << grid->GetGridCursorCol();
+        // Forward past the grid, backward before it.
+        if (now && !GridOf(now)) {
+            EXPECT_EQ(now->GetScreenPosition().y > grid->GetScreenPosition().y, c.modifiers == wxMOD_CONTROL)
+                << c.name << " went to " << Describe(now);
+        }
+    }
+}
+
+// COM1 with "Uart Modbus Master", its Apply showing only its top few pixels: a press there and its
+// release apply the page, and the page does not move.
+TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
+    WidgetsPage* page = ShowPage("COM1");
+    ASSERT_NE(page, nullptr);
+    wxChoicebook* protocols = Shown<wxChoicebook>(page).at(0);
+    int master = wxNOT_FOUND;
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
+        if (protocols->GetPageText(k) == "Uart Modbus Master") master = static_cast<int>(k);
+    ASSERT_NE(master, wxNOT_FOUND);
+    protocols->SetSelection(static_cast<size_t>(master));
+    rstest::PumpEvents();
+    ASSERT_TRUE(page->IsEdited());
+    wxButton* apply = ShownApply(page);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return apply->IsEnabled(); }, "Apply is enabled"));
+    // From the top down, the first scroll position that shows only a strip of Apply's top.
+    const auto strip = [&] {
+        const wxRect view = ClientOnScreen(page);
+        const wxRect button = apply->GetScreenRect();
+        return button.y < view.GetBottom() ? std::min(view.GetBottom() + 1, button.GetBottom() + 1) - button.y
+                                           : 0;
+    };
+    int y = 0, range = 0, unitX = 0, unitY = 0;
+    page->GetVirtualSize(nullptr, &range);
+    page->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitY, 0);
+    for (; y * unitY <= range; ++y) {
+        page->Scroll(0, y);
+        rstest::PumpEvents();
+        if (strip() >= 3) break;
+    }
+    ASSERT_TRUE(strip() >= 3 && strip() < apply->GetSize().y)
+        << "Apply at " << Text(apply->GetScreenRect()) << " in the page at " << Text(ClientOnScreen(page))
+        << " shows no narrow strip at any scroll position on this screen";
+    const int shows = strip();
+    int startX = 0, startY = 0;
+    page->GetViewStart(&startX, &startY);
+    // The pointer on the strip, once the toolkit has seen it enter Apply.
+    bool entered = false;
+    const auto enter = [&](wxMouseEvent& event) {
+        entered = true;
+        event.Skip();
+    };
+    apply->Bind(wxEVT_ENTER_WINDOW, enter);
+    wxUIActionSimulator sim;
+    const wxRect button = apply->GetScreenRect();
+    // Near the strip's lower edge, where the release is lost once the page has moved by as much.
+    const wxPoint at(button.x + button.width / 2, button.y + shows - 2);
+    sim.MouseMove(at);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply"));
+    apply->Unbind(wxEVT_ENTER_WINDOW, enter);
+    EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_press_on_half_hidden_apply.png"));
+    ASSERT_TRUE(sim.MouseDown());
+    ASSERT_TRUE(
+        rstest::PumpUntil([&] { return rstest::FocusIsIn(apply); }, "the press gives Apply the focus"));
+    rstest::PumpEvents();
+    int heldX = 0, heldY = 0;
+    page->GetViewStart(&heldX, &heldY);
+    ASSERT_TRUE(sim.MouseUp());
+    EXPECT_EQ(heldY, startY) << "the page moved under the press on the " << shows << " px of Apply in view";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !page->IsEdited(); }, "the release on Apply applies the page"))
+        << "Apply shows " << shows << " px at " << Text(apply->GetScreenRect())
+        << "; the log says: " << (LogLines().empty() ? wxString() : LogLines().back());
+}
+
+}  // namespace
