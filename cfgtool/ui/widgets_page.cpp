@@ -54,6 +54,14 @@ wxSize WidgetsPage::ContentSize() const {
     return sizer ? sizer->GetMinSize() : wxSize(0, 0);
 }
 
+void WidgetsPage::AdjustScrollbars() {
+    // The toolkit's pass measures the view as it was before a scroll bar it shows takes its room:
+    // a vertical bar that came showed a horizontal one too, over nothing. Measured again then.
+    const wxSize view = GetClientSize();
+    wxScrolled<wxPanel>::AdjustScrollbars();
+    if (GetClientSize() != view) wxScrolled<wxPanel>::AdjustScrollbars();
+}
+
 bool WidgetsPage::StoreToDocument() {
     if (document && g_storeHook) g_storeHook();
     return true;

@@ -47,6 +47,10 @@ public:
     void MarkBuilt() { flags = kFlagLoaded; }
     // The room the content needs to show without scrolling; nothing before it is built.
     wxSize ContentSize() const;
+    // The page scrolls over its content alone. Measured with the view, as the scrolled window does,
+    // it kept the width it had before its vertical scroll bar came and scrolled sideways over nothing.
+    wxSize GetBestVirtualSize() const override { return ContentSize(); }
+    void AdjustScrollbars() override;
 
     DocCat_page* category = nullptr;
     int extra = 0;
