@@ -65,6 +65,7 @@ constexpr std::chrono::milliseconds kEnterWait(1000);
 struct StateRow {
     const char* name;
     bool maximised;
+    bool newWhileMaximised = true;  // File > New as the program starts, before any restore
 };
 
 void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
@@ -80,6 +81,7 @@ public:
         frame->Show();
         ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
         ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        if (!GetParam().newWhileMaximised) return;
         NewConfiguration("Tavik52");
         ASSERT_TRUE(frame->HasPages());
     }
@@ -520,6 +522,40 @@ TEST_P(WindowOffTheScreen, ComesBackOnTheWorkArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WindowOffTheScreen, ::testing::Values(StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The window given back its own size before File > New, then a channel page and a protocol chosen
+// as the user chooses it, through the drop-down list: the toolkit lays nothing out below its size.
+class ProtocolChosenRestored : public PagesOnSmallScreen {};
+
+TEST_P(ProtocolChosenRestored, LaysNothingOutBelowItsSize) {
+    ASSERT_TRUE(Restore());
+    NewConfiguration("Tavik52");
+    ASSERT_TRUE(frame->HasPages());
+    WidgetsPage* page = ShowPage("COM1");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                                  "the screen shows the window where the toolkit has it"));
+    NameWarnings("COM1");
+    std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+    ASSERT_FALSE(books.empty());
+    wxChoicebook* protocols = books.front();
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k) {
+        if (protocols->GetPageText(k) != "Uart Modbus Master") continue;
+        gtk_combo_box_set_active(GTK_COMBO_BOX(protocols->GetChoiceCtrl()->GetHandle()), static_cast<int>(k));
+    }
+    ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetPageText(protocols->GetSelection()) == "Uart Modbus Master"; },
+                                  "the protocol is chosen"));
+    ExpectReachable(page, "COM1 Uart Modbus Master");
+    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, true, "COM1 Uart Modbus Master", std::string()));
+    NameWarnings("COM1 Uart Modbus Master");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ProtocolChosenRestored, ::testing::Values(StateRow{"Restored", false, false}),
                          [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
