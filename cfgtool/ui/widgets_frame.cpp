@@ -251,17 +251,10 @@ void WidgetsFrame::BindEvents() {
     Bind(wxEVT_CLOSE_WINDOW, &WidgetsFrame::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &WidgetsFrame::OnSize, this);
     // A channel page's protocol book is as tall as the protocol it shows: the log area gets back
-    // what a shorter one leaves, or gives way to a taller one, and the page scrolls over its new
-    // content. With the log area at its least the page keeps its size, which told it before.
+    // what a shorter one leaves, or gives way to a taller one.
     Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         event.Skip();
-        CallAfter([this] {
-            if (WidgetsPage* page = GetCurrentPage()) {
-                page->SendSizeEvent();
-                RelayoutInToolkit(*page);
-            }
-            FitLogHeight();
-        });
+        CallAfter([this] { FitLogHeight(); });
     });
     book_->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &WidgetsFrame::OnPageChanging, this);
     book_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_MENU, &WidgetsFrame::OnTreeItemMenu, this);
