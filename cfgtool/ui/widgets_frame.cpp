@@ -24,6 +24,7 @@
 #include "link/scan_host.h"
 #include "platform/gui/first_show.h"
 #include "platform/gui/input_source.h"
+#include "platform/gui/toolkit_layout.h"
 
 #if __has_include("link/ui/link_dialogs.h")
 #include "link/ui/link_dialogs.h"
@@ -61,8 +62,8 @@ wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)
 const wxSize kLeastClient(800, 600);
 // The least room of the page book beside its tree: pages scroll below their content's size.
 const wxSize kLeastPageRoom(320, 160);
-// The log area's own height, and its lists' least, in lines of their text: a few lines of the log
-// list stay in view when the page needs the room.
+// The log area's own height, and its lists' least, in whole rows of the log list: a few lines of
+// the log stay in view when the page needs the room.
 constexpr int kLogAreaHeight = 150;
 constexpr int kLogLeastWidth = 140;
 constexpr int kLogLeastLines = 5;
@@ -153,12 +154,17 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
     // The list's best height grows with its lines (up to ten); the area keeps the height it starts
     // with, however many lines come in, unless the shown page needs the room (LogAreaHeight).
     logOwnHeight_ = std::max(logText_->GetBestSize().y, logList_->GetBestSize().y);
-    logLeastHeight_ = std::min(logOwnHeight_, kLogLeastLines * logList_->GetCharHeight());
+    // Whole rows as the list draws them, taller than the text's character height, with its frame
+    // and the scroll bar a long line brings (where the toolkit cannot tell, a row's usual padding).
+    logLeastHeight_ = ListBoxHeightForRows(*logList_, kLogLeastLines);
+    if (logLeastHeight_ <= 0) logLeastHeight_ = kLogLeastLines * (logList_->GetCharHeight() + 8);
     SetLogHeight(logOwnHeight_);
     logSizer_->Add(logText_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     logSizer_->Add(logList_, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     // Where the page leaves room, the area is as high as it always was.
-    logOwnHeight_ = std::max(logOwnHeight_, kLogAreaHeight - (logSizer_->CalcMin().y - logOwnHeight_));
+    // Never below the least.
+    logOwnHeight_ = std::max({logOwnHeight_, kLogAreaHeight - (logSizer_->CalcMin().y - logOwnHeight_),
+                              logLeastHeight_});
     SetLogHeight(logOwnHeight_);
     mainSizer_->Add(logSizer_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     buttonSizer_ = new wxBoxSizer(wxHORIZONTAL);

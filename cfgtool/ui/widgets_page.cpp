@@ -101,6 +101,14 @@ void WidgetsPage::LetTabLeaveGrids() {
     for (wxGrid* grid : grids) grid->Bind(wxEVT_GRID_TABBING, OnGridTab);
 }
 
+void WidgetsPage::AdjustScrollbars() {
+    // The toolkit's pass measures the view as it was before a scroll bar it shows takes its room:
+    // a vertical bar that came showed a horizontal one too, over nothing. Measured again then.
+    const wxSize view = GetClientSize();
+    wxScrolled<wxPanel>::AdjustScrollbars();
+    if (GetClientSize() != view) wxScrolled<wxPanel>::AdjustScrollbars();
+}
+
 bool WidgetsPage::StoreToDocument() {
     if (document && g_storeHook) g_storeHook();
     return true;

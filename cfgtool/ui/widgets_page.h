@@ -53,6 +53,10 @@ public:
     // Shown or not, the page is on the book's keyboard road: the book's order of Tab was fixed
     // while the page was hidden, and it was left out of it.
     bool AcceptsFocusFromKeyboard() const override { return true; }
+    // The page scrolls over its content alone. Measured with the view, as the scrolled window does,
+    // it kept the width it had before its vertical scroll bar came and scrolled sideways over nothing.
+    wxSize GetBestVirtualSize() const override { return ContentSize(); }
+    void AdjustScrollbars() override;
 
     DocCat_page* category = nullptr;
     int extra = 0;

@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/font.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -55,14 +56,17 @@ int NaturalWidth(wxWindow* w) {
 bool Shown(const wxWindow* w) { return w->IsShown() && !w->IsTopLevel(); }
 
 void Check(wxWindow* parent, std::vector<std::string>* faults) {
-    const wxSize client = parent->GetClientSize();
+    // A window that scrolls holds its children over its whole scrolling area.
+    const auto* scrolled = dynamic_cast<const wxScrollHelperBase*>(parent);
+    const wxSize client = scrolled ? parent->GetVirtualSize() : parent->GetClientSize();
     std::vector<wxWindow*> controls;
     std::vector<wxStaticBox*> boxes;
     // A copy: the width probes are made under the same parent.
     const std::vector<wxWindow*> children(parent->GetChildren().begin(), parent->GetChildren().end());
     for (wxWindow* w : children) {
         if (!Shown(w)) continue;
-        const wxRect r = w->GetRect();
+        wxRect r = w->GetRect();
+        if (scrolled) r.SetPosition(scrolled->CalcUnscrolledPosition(r.GetPosition()));
         if (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y)
             faults->push_back(Name(w) + " reaches past the edge of its parent");
         const int natural = NaturalWidth(w);

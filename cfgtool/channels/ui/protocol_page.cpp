@@ -1,6 +1,7 @@
 #include "cfgtool/channels/ui/protocol_page.h"
 
 #include "cfgtool/protocol_codes.h"
+#include "platform/gui/toolkit_layout.h"
 
 #include <wx/choicebk.h>
 #include <wx/sizer.h>
@@ -8,6 +9,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 ProtocolPage::ProtocolPage(wxWindow* parent, uint8_t code)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"), protocolCode(code) {}
@@ -81,8 +83,18 @@ protected:
         if (static_cast<int>(n) == was) return was;
         InvalidateBestSize();
         // The channel page scrolls over its new content; a book still being built is laid out
-        // with its page.
-        if (IsShownOnScreen() && GetParent()) GetParent()->Layout();
+        // with its page. Once the change has settled the page measures its content again, also
+        // when its own size stays, and the toolkit lays it out again: a book grown in a page that
+        // kept its size stayed at its old size on the screen, its protocol never drawn.
+        if (IsShownOnScreen() && GetParent()) {
+            GetParent()->Layout();
+            wxWeakRef<wxWindow> page(GetParent());
+            CallAfter([page] {
+                if (!page) return;
+                page->SendSizeEvent();
+                RelayoutInToolkit(*page);
+            });
+        }
         SizeShownPage();
         return was;
     }

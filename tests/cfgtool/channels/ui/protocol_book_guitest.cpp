@@ -31,6 +31,18 @@ ProtocolPage* CreateProbe(wxWindow* parent, uint8_t code, int channel) {
 }
 const ProtocolPageRow kProbes[] = {{"mbs", CreateProbe}, {"mbsr", CreateProbe}, {"mbm", CreateProbe}};
 
+// A protocol page wider than the book's 500 pixels of old.
+class WideProbePage : public ProbeProtocolPage {
+public:
+    WideProbePage(wxWindow* parent, uint8_t code, int channel) : ProbeProtocolPage(parent, code, channel) {
+        GetSizer()->Add(720, 1);
+    }
+};
+ProtocolPage* CreateWideProbe(wxWindow* parent, uint8_t code, int channel) {
+    return new WideProbePage(parent, code, channel);
+}
+const ProtocolPageRow kNarrowAndWide[] = {{"mbs", CreateProbe}, {"mbm", CreateWideProbe}};
+
 
 // The probe pages of a channel's list.
 std::vector<const ProtocolPageRow*> ProbeRows(const std::vector<wxString>& allowed) {
@@ -84,6 +96,32 @@ TEST(ProtocolBook, ListOrderStoredCodeAndEventsToTheChannelPage) {
     ShowStoredProtocol(book, 0x04);
     rstest::PumpEvents();
     ASSERT_TRUE(SaveWindowShot(frame, "protocol_book.png"));
+    frame->Destroy();
+    rstest::PumpEvents();
+}
+
+// The channel page at the least width its content asks for, as a page that scrolls over its
+// content is laid out: every protocol, the widest too, gets the width its controls need.
+TEST(ProtocolBook, IsAsWideAsItsWidestPage) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "channel");
+    auto* channelPage = new wxPanel(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(channelPage, wxID_ANY, "channel settings"), 0, wxALL, 5);
+    wxChoicebook* book =
+        BuildProtocolBook(channelPage, sizer, ProtocolPagesFor({ProtocolPageTable{kNarrowAndWide, 2}}, {"mbs", "mbm"}), 0);
+    channelPage->SetSizer(sizer);
+    frame->SetClientSize(sizer->GetMinSize());
+    frame->Show();
+    rstest::PumpEvents();
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    for (size_t k = 0; k < book->GetPageCount(); ++k) {
+        book->SetSelection(k);
+        rstest::PumpEvents();
+        const wxWindow* page = book->GetPage(k);
+        EXPECT_GE(page->GetSize().x, page->GetBestSize().x)
+            << book->GetPageText(k) << ": the protocol has " << page->GetSize().x << " px of the "
+            << page->GetBestSize().x << " its controls need";
+    }
     frame->Destroy();
     rstest::PumpEvents();
 }

@@ -2,8 +2,10 @@
 // configuration tool's main window on a small screen (the size each test entry gives the display)
 // under the window manager, maximised and given back its own size: the page lies on the screen and
 // scrolls over all its content, its lists keep rows in view, an edit's Apply is scrolled into view
-// and clicked with the mouse, and the page can be left. The test main fails on any toolkit warning;
-// each is named here with its page.
+// and clicked with the mouse, and the page can be left; a scroll bar travels only over content that
+// overflows. The log area at its least shows five whole rows, and a window whose own place lies
+// off the screen comes back on it when given back its own size. The test main fails on any
+// toolkit warning; each is named here with its page.
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "cfgtool/channels/ui/ip_choice.h"
@@ -16,6 +18,7 @@
 #include <wx/choicebk.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -26,6 +29,8 @@
 #include <ostream>
 #include <string>
 #include <utility>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -60,6 +65,7 @@ constexpr std::chrono::milliseconds kEnterWait(1000);
 struct StateRow {
     const char* name;
     bool maximised;
+    bool newWhileMaximised = true;  // File > New as the program starts, before any restore
 };
 
 void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
@@ -75,6 +81,7 @@ public:
         frame->Show();
         ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
         ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        if (!GetParam().newWhileMaximised) return;
         NewConfiguration("Tavik52");
         ASSERT_TRUE(frame->HasPages());
     }
@@ -117,6 +124,21 @@ public:
         if (page->GetClientSize().y < content.y) {
             EXPECT_EQ(frame->LogList()->GetSize().y, frame->LogLeastHeight())
                 << what << ": the page scrolls down while the log area keeps more than its least height";
+        }
+        // A scroll bar only where the content overflows the view, its travel no more than the
+        // overflow in whole scroll steps (and the step the view's own rounding down leaves).
+        int units[2] = {1, 1};
+        page->GetScrollPixelsPerUnit(&units[0], &units[1]);
+        const int view[2] = {page->GetClientSize().x, page->GetClientSize().y};
+        const int needs[2] = {content.x, content.y};
+        const int orientations[2] = {wxHORIZONTAL, wxVERTICAL};
+        for (int i = 0; i < 2; ++i) {
+            const int unit = std::max(units[i], 1);
+            const int travel = (page->GetScrollRange(orientations[i]) - page->GetScrollThumb(orientations[i])) * unit;
+            const int over = std::max(0, needs[i] - view[i]);
+            EXPECT_LE(travel, over > 0 ? ((over + unit - 1) / unit + 1) * unit : 0)
+                << what << ": the " << (i == 0 ? "horizontal" : "vertical") << " scroll bar travels " << travel
+                << " px over content " << needs[i] << " px long in a view of " << view[i];
         }
         for (wxListCtrl* list : Shown<wxListCtrl>(page)) {
             EXPECT_GE(list->GetCountPerPage(), 3) << what << ": a list shows " << list->GetCountPerPage() << " rows";
@@ -414,6 +436,126 @@ TEST_P(WindowInTheCorner, GrowsForAPageWithinTheWorkArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WindowInTheCorner, ::testing::Values(StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Whole rows the list shows as the toolkit draws them, from its first row at the top of its view.
+int WholeRowsShown(wxListBox* list) {
+    GtkTreeView* view = list->m_treeview;
+    GdkRectangle visible{};
+    gtk_tree_view_get_visible_rect(view, &visible);
+    GtkTreePath* first = gtk_tree_path_new_first();
+    GdkRectangle row{};
+    gtk_tree_view_get_background_area(view, first, nullptr, &row);
+    gtk_tree_path_free(first);
+    return row.height > 0 ? visible.height / row.height : 0;
+}
+
+// A page that needs more room than the screen leaves: the log area gives way down to its least
+// height, where five whole rows of the log list still show, with the scroll bar a long line brings.
+class LogAreaAtItsLeast : public PagesOnSmallScreen {};
+
+TEST_P(LogAreaAtItsLeast, ShowsFiveWholeRows) {
+    WidgetsPage* page = ShowPage("COM1");
+    ASSERT_NE(page, nullptr);
+    std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+    ASSERT_FALSE(books.empty());
+    wxChoicebook* protocols = books.front();
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
+        if (protocols->GetPageText(k) == "Uart Modbus Master") protocols->SetSelection(k);
+    ASSERT_NE(protocols->GetSelection(), wxNOT_FOUND);
+    ASSERT_EQ(protocols->GetPageText(static_cast<size_t>(protocols->GetSelection())), "Uart Modbus Master");
+    wxListBox* list = frame->LogList();
+    for (int i = 0; i < 12; ++i)
+        frame->AppendLogLine(wxString::Format("log line %d ", i) + (i == 2 ? wxString('w', 400) : wxString()));
+    list->SetFirstItem(0);
+    auto* scrolled = static_cast<GtkWidget*>(list->GetHandle());
+    GtkWidget* across = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled));
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            return list->GetSize().y == frame->LogLeastHeight() &&
+                   gtk_widget_get_allocated_height(scrolled) == frame->LogLeastHeight() &&
+                   gtk_widget_get_child_visible(across) && gtk_widget_get_mapped(across);
+        },
+        "the screen shows the log list at its least height, a long line's scroll bar under it"))
+        << "the list is " << list->GetSize().y << " px high, its least " << frame->LogLeastHeight();
+    rstest::PumpEvents();
+    EXPECT_EQ(WholeRowsShown(list), 5) << "the log list at its least height, " << frame->LogLeastHeight() << " px";
+    if (wxDisplay(0u).GetGeometry().width == 1024) {
+        EXPECT_TRUE(rstest::SaveDesktopShot("small_screen_log_area_at_its_least.png"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LogAreaAtItsLeast, ::testing::Values(StateRow{"Maximised", true}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The window given back its own size, moved by the user partly off the screen, maximised and given
+// back its own size again: it comes back wholly on the work area.
+class WindowOffTheScreen : public PagesOnSmallScreen {};
+
+TEST_P(WindowOffTheScreen, ComesBackOnTheWorkArea) {
+    ASSERT_TRUE(Restore());
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect before = rstest::ScreenRectOf(frame);
+    const wxPoint off(area.GetRight() + 1 - before.width / 2, area.GetBottom() + 1 - before.height / 2);
+    ASSERT_TRUE(rstest::MoveByWindowManager(frame, off));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                                  "the toolkit has the window where the manager put it"));
+    ASSERT_FALSE(area.Contains(frame->GetRect())) << "the manager kept the window on the screen";
+    frame->Maximize();
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            return frame->IsMaximized() && rstest::ScreenRectOf(frame).width > before.width &&
+                   frame->GetSize().x > before.width;
+        },
+        "the screen and the toolkit show the window maximised"));
+    rstest::PumpEvents();  // what the window does once it is maximised
+    ASSERT_TRUE(Restore());
+    ExpectOnWorkArea("given back its own size, which lay off the screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, WindowOffTheScreen, ::testing::Values(StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The window given back its own size before File > New, then a channel page and a protocol chosen
+// as the user chooses it, through the drop-down list: the toolkit lays nothing out below its size.
+class ProtocolChosenRestored : public PagesOnSmallScreen {};
+
+TEST_P(ProtocolChosenRestored, LaysNothingOutBelowItsSize) {
+    ASSERT_TRUE(Restore());
+    NewConfiguration("Tavik52");
+    ASSERT_TRUE(frame->HasPages());
+    WidgetsPage* page = ShowPage("COM1");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                                  "the screen shows the window where the toolkit has it"));
+    NameWarnings("COM1");
+    std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+    ASSERT_FALSE(books.empty());
+    wxChoicebook* protocols = books.front();
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k) {
+        if (protocols->GetPageText(k) != "Uart Modbus Master") continue;
+        gtk_combo_box_set_active(GTK_COMBO_BOX(protocols->GetChoiceCtrl()->GetHandle()), static_cast<int>(k));
+    }
+    ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetPageText(protocols->GetSelection()) == "Uart Modbus Master"; },
+                                  "the protocol is chosen"));
+    ExpectReachable(page, "COM1 Uart Modbus Master");
+    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, true, "COM1 Uart Modbus Master", std::string()));
+    NameWarnings("COM1 Uart Modbus Master");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ProtocolChosenRestored, ::testing::Values(StateRow{"Restored", false, false}),
                          [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
