@@ -189,6 +189,18 @@ protected:
         EXPECT_EQ(second->GetElementAt(0, 0)->GetKind(), ElementKind::CONTACT_NO);
     }
 
+    // In the block the ladder window shows, which has no cursor yet: the first arrow shows it on the
+    // first cell, the next ones move it.
+    void ArrowsMoveTheNewCursor() {
+        CladderInfo* block = Ladder()->GetCurrentTab()->GetBlock();
+        ASSERT_NE(block, nullptr);
+        CElement* first = block->GetLadder()->GetRung(0)->GetElementAt(0, 0);
+        ASSERT_EQ(block->GetCurrentElement(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_RIGHT, first));
+        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_RIGHT, block->GetLadder()->GetRung(0)->GetElementAt(0, 1)));
+        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_LEFT, first));
+    }
+
     // Ctrl+N as a user types it, the new project dialog answered with Enter.
     void NewProjectByKeys() {
         CLadderDoc* before = frame_->GetDocument();
@@ -237,14 +249,7 @@ TEST_F(LadderKeys, ArrowsMoveTheCursorRightAfterCtrlNAndCtrlO) {
                 "Ctrl+O opens the project"));
             EXPECT_EQ(chooser.shown.size(), 1u) << "one file chooser, no other question";
         }
-        CladderInfo* block = Ladder()->GetCurrentTab()->GetBlock();
-        ASSERT_NE(block, nullptr);
-        CElement* first = block->GetLadder()->GetRung(0)->GetElementAt(0, 0);
-        // A project opens with no cursor: the first arrow shows it on the first cell.
-        ASSERT_EQ(block->GetCurrentElement(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_RIGHT, first));
-        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_RIGHT, block->GetLadder()->GetRung(0)->GetElementAt(0, 1)));
-        ASSERT_NO_FATAL_FAILURE(Arrow(block, WXK_LEFT, first));
+        EXPECT_NO_FATAL_FAILURE(ArrowsMoveTheNewCursor());
     }
     EXPECT_TRUE(rstest::SaveDesktopShot("ladder_keys_after_ctrl_o.png"));
 }
