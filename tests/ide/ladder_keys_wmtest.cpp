@@ -232,15 +232,23 @@ TEST_F(LadderKeys, ProjectFromTheCommandLineTakesKeysInEveryBlock) {
     EXPECT_TRUE(rstest::SaveDesktopShot("ladder_keys_command_line.png"));
 }
 
-// The keys alone: no click between the command and the arrows.
-TEST_F(LadderKeys, ArrowsMoveTheCursorRightAfterCtrlNAndCtrlO) {
+// The keys alone: no click between the command and the arrows. Ctrl+O puts the project on the
+// recent list, whose first entry opens it again.
+TEST_F(LadderKeys, ArrowsMoveTheCursorRightAfterCtrlNCtrlOAndTheRecentList) {
     ASSERT_NO_FATAL_FAILURE(StartEmpty());
     rstest::FakePrompt chooser;
     chooser.paths.push_back(path_);
-    for (const char* way : {"Ctrl+N", "Ctrl+O"}) {
+    for (const std::string way : {"Ctrl+N", "Ctrl+O", "recent list"}) {
         SCOPED_TRACE(way);
-        if (std::string(way) == "Ctrl+N") {
+        if (way == "Ctrl+N") {
             ASSERT_NO_FATAL_FAILURE(NewProjectByKeys());
+        } else if (way == "recent list") {
+            // The project open before has its cursor; opened again, it has none.
+            ASSERT_EQ(history_.GetCount(), 1u);
+            idetest::Command(frame_, CMD_RECENT_FIRST);
+            ASSERT_TRUE(rstest::PumpUntil(
+                [&] { return Canvas() != nullptr && Canvas()->GetBlock()->GetCurrentElement() == nullptr; },
+                "the recent list opens the project again"));
         } else {
             rstest::ScopedPrompt prompt(&chooser);
             wxUIActionSimulator().Char('o', wxMOD_CONTROL);
@@ -251,7 +259,7 @@ TEST_F(LadderKeys, ArrowsMoveTheCursorRightAfterCtrlNAndCtrlO) {
         }
         EXPECT_NO_FATAL_FAILURE(ArrowsMoveTheNewCursor());
     }
-    EXPECT_TRUE(rstest::SaveDesktopShot("ladder_keys_after_ctrl_o.png"));
+    EXPECT_TRUE(rstest::SaveDesktopShot("ladder_keys_after_recent_list.png"));
 }
 
 struct MenuKeyRow {
