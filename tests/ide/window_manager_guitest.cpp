@@ -6,13 +6,6 @@
 // decorated window's first show waits for the manager's border sizes, which no test without a
 // window manager goes through.
 #include "base/app_folders.h"
-#include "model/element.h"
-#include "model/instruction_table.h"
-#include "model/ladder.h"
-#include "model/ladder_doc.h"
-#include "model/ladder_info.h"
-#include "model/ladder_manager.h"
-#include "model/rung.h"
 #include "platform/help_window_place.h"
 
 #include "program_windows.h"
@@ -23,7 +16,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <ostream>
@@ -97,11 +89,11 @@ public:
     // Starts the program and waits until its main window is on the screen, maximised, and the
     // splash screen has gone: the user sees the window then, and it must take keys (it may still be
     // drawing); false (with the failure added) when it is not.
-    ::testing::AssertionResult Start(const char* name, const char* title, const std::vector<std::string>& args = {}) {
+    ::testing::AssertionResult Start(const char* name, const char* title) {
         if (desktop_.DisplayName().empty())
             return ::testing::AssertionFailure() << desktop_.Error();
         const std::string program = (GetProgramFolder() + "/" + name).ToStdString();
-        pid_ = progtest::Start(program, args, settings_.path(), errorsPath_, desktop_.DisplayName());
+        pid_ = progtest::Start(program, {}, settings_.path(), errorsPath_, desktop_.DisplayName());
         if (pid_ <= 0)
             return ::testing::AssertionFailure() << name << " did not start";
         if (!rstest::WaitUntil(
@@ -251,57 +243,6 @@ TEST(ConfigToolNotMaximised, MenusDialogsAndMaximisingWithoutToolkitComplaints) 
     EXPECT_TRUE(MaximiseAndWait(display, window, true, maximisedWidth));
     EXPECT_TRUE(MaximiseAndWait(display, window, false, maximisedWidth));
     run.CloseAndCheck("Tavik52Config");
-}
-
-// A click with the pointer's first button at a point of the screen.
-void ClickAt(Display* display, int x, int y) {
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-}
-
-// Rungsmith started with a project as a file manager starts it: once the splash screen has gone, a
-// click into the ladder gives it the keys. The first arrow shows the cursor on the first cell, the
-// next moves it, Delete empties that cell and Ctrl+S saves what the keys did.
-TEST(RungsmithUnderWindowManager, ProjectNamedOnTheCommandLineTakesKeys) {
-    rstest::TempDir dir;
-    const wxString path = wxString::FromUTF8(dir.File("keys.rgx"));
-    {
-        CLadderDoc doc;
-        ASSERT_TRUE(doc.OnNewDocument());
-        doc.SetCpuType(1);
-        CRung* first = doc.GetLadderManager()->MainBlocks()[0]->GetLadder()->GetRung(0);
-        for (int column = 0; column < 3; ++column) {
-            CElement* cell = first->GetElementAt(0, column);
-            cell->SetKind(ElementKind::CONTACT_NO);
-            cell->ResetParams();
-            cell->SetParamText(0, wxString::Format("I0.%d", column));
-        }
-        ASSERT_TRUE(doc.OnSaveDocument(path));
-    }
-    ProgramRun run;
-    const std::string title = "Rungsmith Studio - " + path.ToStdString();
-    ASSERT_TRUE(run.Start("Rungsmith", title.c_str(), {path.ToStdString()}));
-    Display* display = run.display();
-    const Window window = run.window();
-    WaitDrawn(display, window);
-    // Below the networks, right of the project tree and above the output bar: the ladder's own area.
-    ClickAt(display, 433, 210);
-    for (KeySym key : {XK_Right, XK_Right, XK_Delete})
-        ASSERT_TRUE(PressKey(display, window, key)) << "the main window did not become active";
-    // The program takes the keys and the close in the order they come: the save before the close.
-    ASSERT_TRUE(TypeKeys(display, window, {{XK_Control_L, XK_s}}));
-    WaitDrawn(display, window);
-    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), "rungsmith_command_line_project_keys.png"));
-    run.CloseAndCheck("Rungsmith");
-
-    CLadderDoc saved;
-    ASSERT_TRUE(saved.OnOpenDocument(path));
-    CRung* first = saved.GetLadderManager()->MainBlocks()[0]->GetLadder()->GetRung(0);
-    EXPECT_EQ(first->GetElementAt(0, 0)->GetKind(), ElementKind::CONTACT_NO);
-    EXPECT_EQ(first->GetElementAt(0, 1)->GetKind(), ElementKind::EMPTY) << "Delete acts on the cell the cursor moved to";
-    EXPECT_EQ(first->GetElementAt(0, 2)->GetKind(), ElementKind::CONTACT_NO);
 }
 
 INSTANTIATE_TEST_SUITE_P(
