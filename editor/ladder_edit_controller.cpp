@@ -392,7 +392,14 @@ bool LadderEditController::OnKeyDown(EditKey key, bool ctrl, bool shift) {
 bool LadderEditController::MoveCursor(EditKey key) {
     CLadder* ladder = Ladder();
     CElement* current = GetCurrentElement();
-    if (ladder == nullptr || current == nullptr || current->GetRow() == nullptr) return false;
+    if (ladder == nullptr) return false;
+    if (current == nullptr) {
+        // No cursor yet (a project just opened): the first arrow shows it on the first cell.
+        CRung* first = ladder->GetFirstRung();
+        if (first != nullptr && first->GetElementAt(0, 0) != nullptr) SetCurrentElement(first->GetElementAt(0, 0));
+        return false;
+    }
+    if (current->GetRow() == nullptr) return false;
     CElement* target = nullptr;
     switch (key) {
         case EditKey::kLeft: target = current->GetRow()->GetPrevElement(current); break;

@@ -6,6 +6,8 @@
 
 #include "base/text.h"
 #include "gui/core/command_ids.h"
+#include "editor/ui/ladder_canvas.h"
+#include "editor/ui/ladder_tabs.h"
 #include "editor/ui/workspace.h"
 #include "gui/core/tool_launch.h"
 #include "gui/ui/rungsmith_about.h"
@@ -352,6 +354,13 @@ void CFrameCommandHost::RebuildTrees() {
         frame_.workspace_->FillProjectTree();
         frame_.workspace_->FillInstructionTree();
     }
+}
+
+void CFrameCommandHost::FocusLadderView() {
+    auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_.FindChildFrame("ld"));
+    CLadderTabFrame* tab = ladder ? ladder->GetCurrentTab() : nullptr;
+    if (CLadderCanvas* canvas = tab ? tab->GetEditorCanvas() : nullptr)
+        canvas->SetFocus();
 }
 
 void CFrameCommandHost::CloseIOConfigView() { frame_.CloseIOConfigFrame(false); }

@@ -54,6 +54,7 @@ public:
     void ShowDiagnosticViews() override;
     void CloseWelcome() override;
     void RebuildTrees() override;
+    void FocusLadderView() override;
     void CloseIOConfigView() override;
     CladderInfo* GetActiveBlock() override;
     bool StartMonitorThread() override;

@@ -47,6 +47,10 @@ CLadderCanvas::CLadderCanvas(wxWindow* parent, const wxPoint& pos, const wxSize&
     layoutPending_ = true;
     SetName("CLadderCanvas");
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    // The toolkit decides at creation whether a window can take the focus, and a canvas made
+    // while the main window is disabled (a project opened under the start-up picture or during a
+    // transfer) would never take it, not even from a click.
+    SetCanFocus(true);
     if (CladderInfo* block = GetBlock()) EnsureVisible(block->GetCurrentElement());
 }
 

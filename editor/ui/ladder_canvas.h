@@ -54,6 +54,10 @@ public:
     // The label the instruction tree recognises the canvas by.
     wxString GetLabel() const override { return "ldview"; }
 
+    // Straight to the toolkit: the container's own check takes a focus the toolkit refused (asked
+    // while the main window was disabled) for one the canvas holds, and then does nothing.
+    void SetFocus() override { SetFocusIgnoringChildren(); }
+
     void OnDraw(wxDC& dc) override;
     void UpdateScrollbars(bool refresh);
     void MeasureBlock(wxDC& dc);

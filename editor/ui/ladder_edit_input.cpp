@@ -119,6 +119,12 @@ void LadderCanvasEditInput::OnKeyDown(CLadderCanvas&, wxKeyEvent& event) {
         case WXK_NUMPAD_DELETE: key = EditKey::kDelete; break;
         default: break;
     }
+    // Keys the ladder has no use for go on to the menu bar (Alt+F, F10) and the scrolling; Tab
+    // stays, so that it does not take the cursor out of the ladder.
+    if (key == EditKey::kOther) {
+        if (event.GetKeyCode() != WXK_TAB) event.Skip();
+        return;
+    }
     if (Controller().OnKeyDown(key, event.ControlDown(), event.ShiftDown())) event.Skip();
 }
 

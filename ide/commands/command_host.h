@@ -89,6 +89,8 @@ public:
     virtual void ShowDiagnosticViews() {}
     virtual void CloseWelcome() {}
     virtual void RebuildTrees() {}
+    // The ladder view's shown block takes the keys.
+    virtual void FocusLadderView() {}
     virtual void CloseIOConfigView() {}
     // The block of the active child window ("ld" tab or "mon" page), else null.
     virtual CladderInfo* GetActiveBlock() { return nullptr; }

@@ -285,6 +285,8 @@ void ProjectCommands::ShowProject() {
     CLadderDoc* doc = host_.GetDocument();
     if (doc && doc->GetLadderManager())
         doc->GetLadderManager()->ShowAllInLadderView(nullptr);
+    // A project opened or made from the keyboard goes on from the keyboard.
+    host_.FocusLadderView();
 }
 
 void ProjectCommands::Open() {

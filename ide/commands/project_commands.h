@@ -63,7 +63,7 @@ public:
     // fails ends the project.
     enum class OpenResult { Opened, Kept, Failed };  // Kept: Cancel at the save prompt
     OpenResult OpenDocument(const wxString& path);
-    // Closes the welcome page, refills the workspace trees and opens the ladder view.
+    // Closes the welcome page, refills the workspace trees and opens the ladder view with the keys.
     void ShowProject();
     // True when the project has no password or the right one was entered; otherwise the
     // project is closed and false returned.

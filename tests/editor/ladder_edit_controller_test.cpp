@@ -278,6 +278,18 @@ TEST(LadderEdit, DownMovesPastAThreeRowBox) {
     EXPECT_EQ(last, g.edit.GetCurrentElement());
 }
 
+// A project opens with no cursor: whichever arrow comes first shows it on the block's first cell,
+// and the ladder keeps the key.
+TEST(LadderEdit, AnArrowWithNoCursorShowsItOnTheFirstCell) {
+    for (EditKey key : {EditKey::kLeft, EditKey::kRight, EditKey::kUp, EditKey::kDown}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        Fixture f(2);
+        f.edit.SetCurrentElement(nullptr);
+        EXPECT_FALSE(f.edit.OnKeyDown(key, false, false));
+        EXPECT_EQ(f.edit.GetCurrentElement(), f.Cell(0, 0, 0));
+    }
+}
+
 TEST(LadderEdit, InsertRowsIsCutToThirtyTwo) {
     Fixture f;
     f.AddRows(0, 29);  // 30 rows
