@@ -243,14 +243,14 @@ int CModBus::Close() {
 void CModBus::WorkerMain() {
     // StartWorker set the run state; a stop asked since stands.
     if (Enable() == kLinkOk) {
-        while (GetRunState() != kRunStopRequested && Poll() == 0) {
-        }
+        while (GetRunState() != kRunStopRequested && Poll() == 0) OnWorkerStep(kWorkerPolled);
     }
     {
         // Offline and ended in one step: an abort from now on leaves this link alone, and an open
         // that waited for this worker does not go online.
         std::lock_guard<std::mutex> lock(runMutex_);
         online_.store(false);
+        OnWorkerStep(kWorkerEnding);
         runState_ = kRunNone;
     }
     {

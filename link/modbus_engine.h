@@ -122,6 +122,12 @@ protected:
     // Called by Open on its own thread: with the transport open and no worker yet, then with the
     // worker started and told to come up, before Open waits for it.
     virtual void OnOpenStep(int step) {}
+    // Steps of the worker, for OnWorkerStep.
+    enum WorkerStep : int { kWorkerPolled = 0, kWorkerEnding = 1 };
+    // Called by the worker on its own thread: after each round of its loop, then once when it has
+    // gone offline for good but not yet given up its run state. The last call holds the run-state
+    // lock: the hook must not call the engine then.
+    virtual void OnWorkerStep(int step) {}
 
 private:
     CModBusBase* Active() const { return active_.load(std::memory_order_acquire); }

@@ -1,12 +1,12 @@
 // The engine against the simulated controller over every transport: transactions, retries,
 // broadcasts, refused replies, exception replies, replies in pieces and a link that goes away.
 #include <chrono>
-#include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 #include <thread>
-#include <time.h>
+#include <unistd.h>
 
 #include "support/wait_until.h"
 #include "tests/link/sim_link.h"
@@ -17,42 +17,21 @@ int64_t MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// CPU time so far of every thread of this process, by thread id (Linux names a thread's CPU
-// clock after its id, as pthread_getcpuclockid does).
-std::map<long, int64_t> ThreadCpuNs() {
-    std::map<long, int64_t> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        const long tid = std::strtol(entry.path().filename().c_str(), nullptr, 10);
-        const clockid_t clock = static_cast<clockid_t>((~static_cast<clockid_t>(tid)) << 3) | 6;
-        timespec ts{};
-        if (tid > 0 && clock_gettime(clock, &ts) == 0) out[tid] = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    return out;
-}
-
-// The largest share of a core that one thread of this process took over a stretch of real time
-// while the calling thread sleeps: near 1 for a thread spinning, a few hundredths for one that
-// waits in between.
-double BusiestThreadShare(std::chrono::milliseconds window) {
-    const std::map<long, int64_t> before = ThreadCpuNs();
+// The worker's rounds a millisecond over a stretch of real time. Idle, a round waits for an event
+// a millisecond (Modbus TCP: 20 ms), so a worker makes at most about one a millisecond however
+// loaded the machine is; one whose waits return at once (an interrupt left on its transport)
+// makes hundreds even with a small share of a core.
+double WorkerRoundsPerMs(const CRecordingBus& bus, std::chrono::milliseconds window) {
+    const uint64_t before = bus.workerRounds.load();
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(window);
-    const std::map<long, int64_t> after = ThreadCpuNs();
-    const double wallNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now() - t0)
-                                     .count());
-    double busiest = 0;
-    for (const auto& [tid, ns] : after) {
-        const auto it = before.find(tid);
-        if (it != before.end()) busiest = std::max(busiest, double(ns - it->second) / wallNs);
-    }
-    return busiest;
+    const uint64_t rounds = bus.workerRounds.load() - before;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    return double(rounds) * 1000 / double(us.count());
 }
 
-// The share of a core above which a thread counts as spinning: a spinning thread takes all of
-// one unless the machine is loaded several times over.
-constexpr double kSpinShare = 0.25;
+// Rounds a millisecond above which the worker counts as spinning: ten times what an idle one can make.
+constexpr double kSpinRoundsPerMs = 10;
 constexpr std::chrono::milliseconds kSpinWindow{100};
 
 class EngineOnTransport : public ::testing::TestWithParam<SimTransport> {
@@ -310,7 +289,7 @@ void ExpectOpenWithWorkerOrFree(CRecordingBus& bus, const LinkSettings& settings
     EXPECT_EQ(bus.Open(settings), kLinkAlreadyOpen);
     ModbusRequest r = ReadHolding(1, 0, 1);
     EXPECT_TRUE(bus.SendRequest(r, 0)) << int(r.result);
-    EXPECT_LT(BusiestThreadShare(kSpinWindow), kSpinShare) << "a thread spins";
+    EXPECT_LT(WorkerRoundsPerMs(bus, kSpinWindow), kSpinRoundsPerMs) << "the worker spins";
 }
 
 // Aborts from another thread at a steady beat, as a stopping download sends them, race opens of
@@ -511,6 +490,64 @@ TEST(ModbusEngine, RetriedRawRequestExpectsTheSameReplyLength) {
     EXPECT_TRUE(bus.SendRequest(r, 2)) << int(r.result);
     EXPECT_EQ(link.sim.CountRequests(72), 3u);
     EXPECT_EQ(r.expectedLength, 3);
+}
+
+// A device that hangs up as the link opens: its worker ends by itself while the open waits to go
+// online. The worker is held where it has gone offline but not yet given up its run state; an open
+// that decides there would go online with no worker, so it must wait for the worker's end and
+// fail, leaving the link closed and free to open again.
+TEST(ModbusEngine, WorkerEndingByItselfDuringAnOpenLeavesTheLinkClosed) {
+    CTcpListener device;
+    ASSERT_TRUE(device.Listen());
+    LinkSettings settings;
+    settings.linkKind = kLinkTcp;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = static_cast<uint16_t>(device.Port());
+    settings.connectTimeout = 1000;
+    settings.frameDelay = 0;
+
+    CRecordingBus bus;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ending = false;
+    bool opened = false;
+    bus.workerEnding = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        ending = true;
+        changed.notify_all();
+        // Until the open has decided, or for long enough to show that it waits for this worker.
+        changed.wait_for(lock, rstest::Scaled(std::chrono::milliseconds(200)), [&] { return opened; });
+    };
+    bool hungUp = false;
+    bus.openStep = [&](int step) {
+        if (step != CRecordingBus::kOpenWorkerStarted) return;
+        if (!rstest::WaitUntil([&] { return !bus.IsBusy(); }, "the worker comes up")) return;
+        const int fd = device.Accept(1000);
+        if (fd < 0) return;
+        close(fd);
+        std::unique_lock<std::mutex> lock(mutex);
+        hungUp = changed.wait_for(lock, rstest::kWaitDeadline, [&] { return ending; });
+    };
+    const int exits = bus.workerExits.load();
+    const int rc = bus.Open(settings);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        opened = true;
+    }
+    changed.notify_all();
+    bus.openStep = nullptr;
+    const bool online = bus.IsOnline();
+    const int runState = bus.GetRunState();
+    bus.Stop();
+    bus.workerEnding = nullptr;
+    ASSERT_TRUE(hungUp) << "the worker did not end when the device hung up";
+    EXPECT_EQ(rc, kLinkNoWorker);
+    EXPECT_FALSE(online);
+    EXPECT_EQ(runState, kRunNone);
+    EXPECT_EQ(bus.workerExits.load(), exits + 1);
+
+    ASSERT_EQ(bus.Open(settings), kLinkOk) << "closed but not free to open again";
+    EXPECT_EQ(bus.GetRunState(), kRunRunning);
 }
 
 TEST(ModbusEngine, StopJoinsTheWorkerAndReportsItsExit) {

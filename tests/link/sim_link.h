@@ -2,6 +2,7 @@
 // reach it, and an engine whose hooks record what they were handed.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -122,6 +123,13 @@ public:
     void OnOpenStep(int step) override {
         if (openStep) openStep(step);
     }
+    void OnWorkerStep(int step) override {
+        if (step == kWorkerPolled) {
+            workerRounds.fetch_add(1, std::memory_order_relaxed);
+        } else if (workerEnding) {
+            workerEnding();
+        }
+    }
 
     std::vector<uint8_t> Received() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -132,6 +140,11 @@ public:
     std::atomic<int> workerExits{0};
     // Runs on the opening thread at each step of an open.
     std::function<void(int)> openStep;
+    // Rounds of the worker's loop so far.
+    std::atomic<uint64_t> workerRounds{0};
+    // Runs on the worker, holding the engine's run-state lock, once it has gone offline to end:
+    // set it before an open and clear it only after a stop, with no worker left to call it.
+    std::function<void()> workerEnding;
 
 private:
     void Record(const uint8_t* data, int n) {
