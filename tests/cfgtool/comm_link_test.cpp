@@ -273,6 +273,20 @@ protected:
         RtuTest::TearDown();
         relay.Stop();
     }
+    // Waits for the next poll to reach the device; its time, or -1. *next then marks the requests
+    // after it.
+    int64_t WaitForAPoll(uint64_t* next) {
+        sim.RequestsSince(next);
+        std::vector<SimRequest> seen;
+        if (!rstest::WaitUntil(
+                [&] {
+                    for (SimRequest& r : sim.RequestsSince(next)) seen.push_back(std::move(r));
+                    return !seen.empty() && IsRunStatusRead(seen.back());
+                },
+                "a poll reaches the device"))
+            return -1;
+        return seen.back().timeMs;
+    }
     // Neither a reconnect nor a link reported down or silent since the set-up.
     void ExpectTheLinkHeld() {
         EXPECT_EQ(relay.Connections(), 1) << "the link was opened again";
@@ -321,15 +335,8 @@ TEST_P(SlowNetwork, ARequestWaitsForThePollUnderWayNoLongerThanItsAnswer) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         uint64_t next = 0;
-        sim.RequestsSince(&next);
-        std::vector<SimRequest> seen;
-        ASSERT_TRUE(rstest::WaitUntil(
-            [&] {
-                for (SimRequest& r : sim.RequestsSince(&next)) seen.push_back(std::move(r));
-                return !seen.empty() && IsRunStatusRead(seen.back());
-            },
-            "a poll reaches the device"));
-        const int64_t pollMs = seen.back().timeMs;
+        const int64_t pollMs = WaitForAPoll(&next);
+        ASSERT_GE(pollMs, 0);
         char text[kVersionTextSize];
         EXPECT_TRUE(ReadVersionText(0, text));
         EXPECT_STREQ(text, "{\"rom\":\"1.0.3\"}");
@@ -358,15 +365,8 @@ TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) 
     silent.count = 1;
     sim.InjectFault(silent);
     uint64_t next = 0;
-    sim.RequestsSince(&next);
-    std::vector<SimRequest> seen;
-    ASSERT_TRUE(rstest::WaitUntil(
-        [&] {
-            for (SimRequest& r : sim.RequestsSince(&next)) seen.push_back(std::move(r));
-            return !seen.empty() && IsRunStatusRead(seen.back());
-        },
-        "a poll reaches the device"));
-    const int64_t pollMs = seen.back().timeMs;
+    const int64_t pollMs = WaitForAPoll(&next);
+    ASSERT_GE(pollMs, 0);
     char text[kVersionTextSize];
     EXPECT_TRUE(ReadVersionText(0, text));
     const std::vector<SimRequest> after = sim.RequestsSince(&next);

@@ -200,29 +200,15 @@ TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
 // The reset cuts another thread's request to a device that leaves it unanswered short, rather
 // than waiting it out with its retries.
 TEST_F(DeviceCommands, ResetCutsAnotherThreadsRequestShort) {
-    constexpr int kResponseTimeoutMs = 2500;  // a read with its three retries waits four times this
-    link.linkSettings.responseTimeout = kResponseTimeoutMs;
+    link.linkSettings.responseTimeout = kSilentReadTimeoutMs;
     ASSERT_TRUE(link.Connect());
-    SimFault silent;
-    silent.kind = SimFaultKind::Silence;
-    silent.function = 71;
-    silent.count = -1;
-    sim.InjectFault(silent);
-    std::atomic<int> read{-1};
-    std::thread reader([&] {
-        uint8_t bytes[16];
-        read.store(ReadDeviceFile(bytes, 0x240101, 0, 16));
-    });
-    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way"));
-    const auto start = std::chrono::steady_clock::now();
-    const bool reset = ResetDevice();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    reader.join();
+    bool reset = false;
+    const BesideASilentRead r = TimeBesideASilentRead([&reset] { reset = ResetDevice(); });
     EXPECT_TRUE(reset);
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
-    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(1500)))
-        << took.count() << " ms; the read waits " << 4 * kResponseTimeoutMs << " ms";
-    EXPECT_EQ(read.load(), 0) << "the cut read reports the link gone";
+    EXPECT_LT(r.took, rstest::Scaled(std::chrono::milliseconds(1500)))
+        << r.took.count() << " ms; the read waits " << 4 * kSilentReadTimeoutMs << " ms";
+    EXPECT_EQ(r.read, 0) << "the cut read reports the link gone";
 }
 
 TEST_F(DeviceCommands, StateParametersReachTheDevice) {

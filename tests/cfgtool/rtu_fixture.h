@@ -6,17 +6,23 @@
 #include "cfg_test_support.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
+#include "cfgtool/device_files.h"
 #include "base/busy.h"
 #include "base/message_output.h"
 #include "cfgtool/virtual_plc.h"
 #include "link/rs232.h"
 #include "platform/serial_port_list.h"
+#include "support/wait_until.h"
 #include "tests/sim/sim_rtu.h"
 #include "tests/sim/sim_servers.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,6 +117,38 @@ protected:
         fault.count = count;
         fault.value = code;
         sim.InjectFault(fault);
+    }
+
+    // How long command takes while another thread's file read waits on a device that leaves every
+    // read unanswered, and what that read returned. With the link's response time-out at
+    // kSilentReadTimeoutMs, the read and its three retries wait four times that.
+    struct BesideASilentRead {
+        std::chrono::milliseconds took{0};
+        int read = -1;
+    };
+    static constexpr int kSilentReadTimeoutMs = 2500;
+    BesideASilentRead TimeBesideASilentRead(const std::function<void()>& command) {
+        SimFault silent;
+        silent.kind = SimFaultKind::Silence;
+        silent.function = 71;
+        silent.count = -1;
+        sim.InjectFault(silent);
+        std::atomic<int> read{-1};
+        std::thread reader([&] {
+            uint8_t bytes[16];
+            read.store(ReadDeviceFile(bytes, 0x240101, 0, 16));
+        });
+        BesideASilentRead result;
+        if (rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way")) {
+            const auto start = std::chrono::steady_clock::now();
+            command();
+            result.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        } else {
+            ADD_FAILURE() << "the read never reached the device";
+        }
+        reader.join();
+        result.read = read.load();
+        return result;
     }
 
     // Request PDUs of one function code the device received, in order.
