@@ -244,6 +244,11 @@ void WidgetsFrame::BuildMenus() {
 }
 
 void WidgetsFrame::BindEvents() {
+    // Not every control that takes the focus tells its page (a drop-down list, a report list's
+    // rows): the page is told by the toolkit of every move of the focus.
+    focusWatch_ = std::make_unique<FocusWatch>(this, [this] {
+        if (WidgetsPage* page = GetCurrentPage()) page->ShowFocusedControl();
+    });
     Bind(wxEVT_MENU, &WidgetsFrame::OnCommand, this);
     Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolClearLog);
     Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolClearText);

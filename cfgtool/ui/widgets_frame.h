@@ -12,6 +12,7 @@
 #include "cfgtool/ui/page_factories.h"
 #include "gui/widgets/busy_indicator.h"
 #include "link/link_host.h"
+#include "platform/gui/input_source.h"
 
 #include <wx/frame.h>
 
@@ -167,6 +168,7 @@ private:
     int logLeastHeight_ = 0;  // a few lines
     bool wasMaximised_ = false;
     std::unique_ptr<ScopedLboxLogger> logger_;
+    std::unique_ptr<FocusWatch> focusWatch_;
     class ScanHost;
     std::unique_ptr<ScanHost> scanHost_;
     std::unique_ptr<CPlcMsgScanThread> scanThread_;

@@ -117,12 +117,17 @@ bool WidgetsPage::StoreToDocument() {
 bool WidgetsPage::ShouldScrollToChildOnFocus(wxWindow*) {
     // The scrolled window's own rule shows the whole child of the page that holds the focus: for a
     // child taller than the view (a channel's protocol book) that scrolled a button away under the
-    // mouse between its press and its release, so the click was lost. A control the mouse gives
-    // the focus is where the user sees it: the page never moves under a press, however little of
-    // the control shows; one reached by Tab is brought into view.
-    if (CurrentInputSource() == InputSource::Pointer) return false;
-    wxWindow* focus = FindFocus();
-    if (!focus || !IsDescendant(focus)) return false;
+    // mouse between its press and its release, so the click was lost.
+    ShowFocusedControl();
+    return false;
+}
+
+void WidgetsPage::ShowFocusedControl() {
+    // A control the mouse gives the focus is where the user sees it: the page never moves under a
+    // press, however little of the control shows; one reached by Tab is brought into view.
+    if (CurrentInputSource() == InputSource::Pointer || !IsShownOnScreen()) return;
+    wxWindow* focus = KeyboardFocusIn(this);
+    if (!focus || focus == this) return;
     const wxRect at(ScreenToClient(focus->GetScreenPosition()), focus->GetSize());
     const wxSize view = GetClientSize();
     int unitX = 0, unitY = 0, startX = 0, startY = 0;
@@ -135,13 +140,12 @@ bool WidgetsPage::ShouldScrollToChildOnFocus(wxWindow*) {
     };
     const int dx = unitX > 0 ? shift(at.x, at.width, view.x) : 0;
     const int dy = unitY > 0 ? shift(at.y, at.height, view.y) : 0;
-    if (dx == 0 && dy == 0) return false;
+    if (dx == 0 && dy == 0) return;
     // Whole scroll steps, rounded away from zero so that the control shows whole.
     const auto units = [](int pixels, int unit) {
         return pixels >= 0 ? (pixels + unit - 1) / unit : -((-pixels + unit - 1) / unit);
     };
     Scroll(unitX > 0 ? startX + units(dx, unitX) : -1, unitY > 0 ? startY + units(dy, unitY) : -1);
-    return false;
 }
 
 void WidgetsPage::OnValueChanged(wxCommandEvent& event) {

@@ -77,6 +77,11 @@ protected:
     // never scrolls for the child that holds it, nor for a mouse press.
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
+public:
+    // Scrolls the control that holds the keyboard focus wholly into view, unless a mouse press
+    // gave it the focus.
+    void ShowFocusedControl();
+
 private:
     void AppendInstanceNumber();
 };

@@ -60,3 +60,48 @@ void MoveFocusAsTab(wxWindow* from, bool forward) {
 #endif
     from->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
 }
+
+wxWindow* KeyboardFocusIn(wxWindow* parent) {
+    if (!parent) return nullptr;
+#ifdef __WXGTK__
+    wxWindow* top = wxGetTopLevelParent(parent);
+    GtkWidget* window = top ? top->GetHandle() : nullptr;
+    GtkWidget* focus = window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+    GtkWidget* own = parent->GetHandle();
+    if (!focus || !own || (focus != own && !gtk_widget_is_ancestor(focus, own))) return nullptr;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (wxWindow* inner = KeyboardFocusIn(child)) return inner;
+    }
+    return parent;
+#else
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == parent || parent->IsDescendant(focus)) ? focus : nullptr;
+#endif
+}
+
+#ifdef __WXGTK__
+namespace {
+void OnSetFocus(GtkWindow*, GtkWidget*, gpointer data) {
+    auto* moved = static_cast<std::function<void()>*>(data);
+    if (*moved) (*moved)();
+}
+}  // namespace
+#endif
+
+FocusWatch::FocusWatch(wxWindow* top, std::function<void()> moved) : moved_(std::move(moved)) {
+#ifdef __WXGTK__
+    GtkWidget* window = top ? top->GetHandle() : nullptr;
+    if (!window || !GTK_IS_WINDOW(window)) return;
+    widget_ = window;
+    handler_ = g_signal_connect_after(window, "set-focus", G_CALLBACK(OnSetFocus), &moved_);
+#else
+    (void)top;
+#endif
+}
+
+FocusWatch::~FocusWatch() {
+#ifdef __WXGTK__
+    if (widget_ && handler_) g_signal_handler_disconnect(widget_, handler_);
+#endif
+}
