@@ -34,6 +34,7 @@
 #include <wx/treebook.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cfgwin {
@@ -48,6 +49,31 @@ void CollectWindows(wxWindow* parent, std::vector<T*>& out, bool shownOnly = fal
         CollectWindows(child, out, shownOnly);
     }
 }
+
+// The shown controls of a kind on a page (on a channel page, those of the protocol it shows).
+template <class T>
+std::vector<T*> Shown(wxWindow* page) {
+    std::vector<T*> found;
+    CollectWindows(page, found, true);
+    return found;
+}
+
+inline std::string Text(const wxRect& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+           std::to_string(r.y);
+}
+
+inline wxRect ClientOnScreen(wxWindow* window) {
+    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+// What the user types where a new configuration leaves a field empty that a protocol's store refuses
+// empty: the Modbus TCP master's device address.
+struct TypedField {
+    int id;
+    const char* text;
+};
+inline const TypedField kTyped[] = {{10020, "192.168.1.10"}};
 
 // Answers the new-configuration dialog with a machine type.
 class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {

@@ -28,21 +28,10 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> Shown(wxWindow* page) {
-    std::vector<T*> found;
-    cfgwin::CollectWindows(page, found, true);
-    return found;
-}
-
-std::string Text(const wxRect& r) {
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
-           std::to_string(r.y);
-}
-
-wxRect ClientOnScreen(wxWindow* window) {
-    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-}
+using cfgwin::ClientOnScreen;
+using cfgwin::Shown;
+using cfgwin::Text;
+using cfgwin::kTyped;
 
 // The widget that has the keyboard focus in the window, as GTK knows it.
 GtkWidget* FocusWidget(wxWindow* top) {
@@ -77,14 +66,6 @@ std::string Describe(wxWindow* w) {
     return name + " #" + std::to_string(w->GetId());
 }
 
-// What the user types where a new configuration leaves a field empty that a protocol's store refuses
-// empty: the Modbus TCP master's device address.
-struct TypedField {
-    int id;
-    const char* text;
-};
-const TypedField kTyped[] = {{10020, "192.168.1.10"}};
-
 class PageKeys : public cfgwin::ToolWindowTest {
 public:
     void SetUp() override {
@@ -109,7 +90,7 @@ public:
     // What the page's store needs that a new configuration leaves empty, as the user fills it.
     static void FillNeeded(WidgetsPage* page) {
         for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
-            for (const TypedField& typed : kTyped)
+            for (const auto& typed : kTyped)
                 if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
         for (myIPChoice* host : Shown<myIPChoice>(page))
             if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);

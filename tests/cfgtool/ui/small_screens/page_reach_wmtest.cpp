@@ -34,30 +34,10 @@
 
 namespace {
 
-// The shown controls of that kind on the page (on the protocol page the channel page shows).
-template <class T>
-std::vector<T*> Shown(wxWindow* page) {
-    std::vector<T*> found;
-    cfgwin::CollectWindows(page, found, true);
-    return found;
-}
-
-std::string Text(const wxRect& r) {
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
-           std::to_string(r.y);
-}
-
-wxRect ClientOnScreen(wxWindow* window) {
-    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-}
-
-// What the user types into a field a new configuration leaves empty, where a protocol's store
-// refuses it empty: the Modbus TCP master's device address.
-struct TypedField {
-    int id;
-    const char* text;
-};
-const TypedField kTyped[] = {{10020, "192.168.1.10"}};
+using cfgwin::ClientOnScreen;
+using cfgwin::Shown;
+using cfgwin::Text;
+using cfgwin::kTyped;
 
 // How long one pass of the pointer waits to enter a control.
 constexpr std::chrono::milliseconds kEnterWait(1000);
@@ -273,7 +253,7 @@ public:
     void EditAndApply(WidgetsPage* page, const wxChoicebook* protocols, bool protocolChosen, const std::string& what,
                       const std::string& picture) {
         for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
-            for (const TypedField& typed : kTyped)
+            for (const auto& typed : kTyped)
                 if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
         // A remote host where the protocol needs one, as the user gives it in the choice's entry box.
         for (myIPChoice* host : Shown<myIPChoice>(page))
