@@ -140,6 +140,26 @@ bool FocusWithin(Display* display, Window window) {
 
 }  // namespace
 
+bool ClickAt(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    // The manager's grab holds the pointer until it passes the press on, and the program's own
+    // until the release: once this connection can grab the pointer, both have reached the program.
+    return rstest::WaitUntil(
+        [&] {
+            const int grabbed = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                             GrabModeAsync, None, None, CurrentTime);
+            if (grabbed != GrabSuccess)
+                return false;
+            XUngrabPointer(display, CurrentTime);
+            XSync(display, False);
+            return true;
+        },
+        "the window manager lets the click through", kProgramDeadline);
+}
+
 bool PressKey(Display* display, Window window, KeySym key) { return TypeKeys(display, window, {{key}}); }
 
 bool TypeKeys(Display* display, Window window, const std::vector<std::vector<KeySym>>& chords) {

@@ -45,6 +45,11 @@ bool PressKey(Display* display, Window window, KeySym key);
 // hands every key it has not yet handled to the menu once one is open.
 bool TypeKeys(Display* display, Window window, const std::vector<std::vector<KeySym>>& chords);
 
+// Clicks the pointer's first button at a point of the screen and waits until the window manager has
+// let the press through: it holds every press on a window for its own use first, so keys typed
+// meanwhile would reach the program before the click. False when the press stays held.
+bool ClickAt(Display* display, int x, int y);
+
 // Waits until the window's pixels stop changing: it is drawn.
 void WaitDrawn(Display* display, Window window);
 

@@ -4,8 +4,16 @@
 // settings folder when it closes), the configuration tool's menus and dialogs serve a main window
 // given back its own size, and the program writes no toolkit complaint to its standard error. A
 // decorated window's first show waits for the manager's border sizes, which no test without a
-// window manager goes through.
+// window manager goes through. Rungsmith started with a project, as a file manager starts it,
+// takes the ladder keys after a click.
 #include "base/app_folders.h"
+#include "model/element.h"
+#include "model/instruction_table.h"
+#include "model/ladder.h"
+#include "model/ladder_doc.h"
+#include "model/ladder_info.h"
+#include "model/ladder_manager.h"
+#include "model/rung.h"
 #include "platform/help_window_place.h"
 
 #include "program_windows.h"
@@ -89,11 +97,11 @@ public:
     // Starts the program and waits until its main window is on the screen, maximised, and the
     // splash screen has gone: the user sees the window then, and it must take keys (it may still be
     // drawing); false (with the failure added) when it is not.
-    ::testing::AssertionResult Start(const char* name, const char* title) {
+    ::testing::AssertionResult Start(const char* name, const char* title, const std::vector<std::string>& args = {}) {
         if (desktop_.DisplayName().empty())
             return ::testing::AssertionFailure() << desktop_.Error();
         const std::string program = (GetProgramFolder() + "/" + name).ToStdString();
-        pid_ = progtest::Start(program, {}, settings_.path(), errorsPath_, desktop_.DisplayName());
+        pid_ = progtest::Start(program, args, settings_.path(), errorsPath_, desktop_.DisplayName());
         if (pid_ <= 0)
             return ::testing::AssertionFailure() << name << " did not start";
         if (!rstest::WaitUntil(
@@ -243,6 +251,73 @@ TEST(ConfigToolNotMaximised, MenusDialogsAndMaximisingWithoutToolkitComplaints) 
     EXPECT_TRUE(MaximiseAndWait(display, window, true, maximisedWidth));
     EXPECT_TRUE(MaximiseAndWait(display, window, false, maximisedWidth));
     run.CloseAndCheck("Tavik52Config");
+}
+
+// The kind of each of the first three cells of the first network's first row of the main block, as
+// the project file holds them; empty when the file cannot be read.
+std::vector<int> FirstCellKinds(const wxString& path) {
+    CLadderDoc doc;
+    if (!doc.OnOpenDocument(path))
+        return {};
+    CRung* first = doc.GetLadderManager()->MainBlocks()[0]->GetLadder()->GetRung(0);
+    std::vector<int> kinds;
+    for (int column = 0; column < 3; ++column)
+        kinds.push_back(first->GetElementAt(0, column)->GetKind());
+    return kinds;
+}
+
+// Rungsmith started with a project as a file manager starts it, the project opened while the
+// splash screen holds the main window disabled: once the splash has gone, a click into the ladder
+// gives it the keys. The click lands below the networks, so that no cell takes the cursor: the
+// first arrow shows it on the first cell, the next moves it, Delete empties that cell and Ctrl+S
+// saves what the keys did.
+TEST(RungsmithUnderWindowManager, ProjectNamedOnTheCommandLineTakesKeysAfterAClick) {
+    rstest::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.File("keys.rgx"));
+    {
+        CLadderDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.SetCpuType(1);
+        CRung* first = doc.GetLadderManager()->MainBlocks()[0]->GetLadder()->GetRung(0);
+        for (int column = 0; column < 3; ++column) {
+            CElement* cell = first->GetElementAt(0, column);
+            cell->SetKind(ElementKind::CONTACT_NO);
+            cell->ResetParams();
+            cell->SetParamText(0, wxString::Format("I0.%d", column));
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    ProgramRun run;
+    const std::string title = "Rungsmith Studio - " + path.ToStdString();
+    ASSERT_TRUE(run.Start("Rungsmith", title.c_str(), {path.ToStdString()}));
+    Display* display = run.display();
+    const Window window = run.window();
+    WaitDrawn(display, window);
+
+    // Right of the project tree, above the output bar and well below the one network there is.
+    XWindowAttributes shown{};
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &shown));
+    int x = 0, y = 0;
+    Window child = 0;
+    ASSERT_TRUE(XTranslateCoordinates(display, window, DefaultRootWindow(display), shown.width * 6 / 10,
+                                      shown.height * 45 / 100, &x, &y, &child));
+    ASSERT_TRUE(ClickAt(display, x, y));
+    ASSERT_TRUE(TypeKeys(display, window, {{XK_Right}, {XK_Right}, {XK_Delete}}))
+        << "the main window did not become active";
+    // Save is there for a changed project only, and the menu learns of the change when the program
+    // is idle, as the title does: a user sees the change before saving it.
+    ASSERT_TRUE(rstest::WaitUntil([&] { return WindowName(display, window) == title + "*"; },
+                                  "the title marks the project changed", kProgramDeadline));
+    WaitDrawn(display, window);
+    ASSERT_TRUE(TypeKeys(display, window, {{XK_Control_L, XK_s}}));
+    const std::vector<int> expected = {ElementKind::CONTACT_NO, ElementKind::EMPTY, ElementKind::CONTACT_NO};
+    const bool saved = rstest::WaitUntil([&] { return FirstCellKinds(path) == expected; },
+                                         "the keys empty the second cell and save the project", kProgramDeadline);
+    WaitDrawn(display, window);
+    EXPECT_TRUE(SaveShot(display, DefaultRootWindow(display), "rungsmith_command_line_project_keys.png"));
+    EXPECT_TRUE(saved) << "the first row of the first network holds (a contact is 20, an empty cell 0): "
+                       << ::testing::PrintToString(FirstCellKinds(path));
+    run.CloseAndCheck("Rungsmith");
 }
 
 INSTANTIATE_TEST_SUITE_P(
