@@ -356,12 +356,7 @@ void CFrameCommandHost::RebuildTrees() {
     }
 }
 
-void CFrameCommandHost::FocusLadderView() {
-    auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_.FindChildFrame("ld"));
-    CLadderTabFrame* tab = ladder ? ladder->GetCurrentTab() : nullptr;
-    if (CLadderCanvas* canvas = tab ? tab->GetEditorCanvas() : nullptr)
-        canvas->SetFocus();
-}
+void CFrameCommandHost::FocusLadderView() { ::FocusLadderView(); }
 
 void CFrameCommandHost::CloseIOConfigView() { frame_.CloseIOConfigFrame(false); }
 

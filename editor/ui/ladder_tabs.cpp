@@ -317,6 +317,16 @@ void ShowBlockInLadderView(CladderInfo* block, bool activate) {
     if (created) window->Show();
 }
 
+void FocusLadderView() {
+    CLadderWorkTabFram* window = GetLadderWorkWindow(false);
+    CLadderTabFrame* tab = window ? window->GetCurrentTab() : nullptr;
+    if (tab == nullptr) return;
+    if (CLadderCanvas* canvas = tab->GetEditorCanvas())
+        canvas->SetFocus();
+    else if (ILadderMonitorView* online = tab->GetMonitorCanvas())
+        online->GetWindow()->SetFocus();
+}
+
 CladderInfo* GetLadderViewBlock() {
     CLadderWorkTabFram* window = GetLadderWorkWindow(false);
     CLadderTabFrame* tab = window ? window->GetCurrentTab() : nullptr;

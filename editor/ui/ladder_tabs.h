@@ -111,5 +111,7 @@ private:
 CLadderWorkTabFram* GetLadderWorkWindow(bool create);
 // Opens the block in the ladder view (the model's ShowInLadderView).
 void ShowBlockInLadderView(CladderInfo* block, bool activate);
+// Gives the keys to the ladder view's shown block, the editor's or the online view's canvas.
+void FocusLadderView();
 // The block of the ladder view's selected tab, or null.
 CladderInfo* GetLadderViewBlock();

@@ -194,7 +194,11 @@ void TreeCtrlBrow::Activate(const wxTreeItemId& item) {
         if (block == nullptr || manager == nullptr) break;
         manager->ShowAllInLadderView(block);
         if (block->GetMnemonicPage(0) != nullptr) block->ShowInMnemonicView(true);
-        if (!ActiveChildIs("mon")) ActivateChild("ld");
+        // Enter on a block goes on into its ladder, as a click there would.
+        if (!ActiveChildIs("mon")) {
+            ActivateChild("ld");
+            FocusLadderView();
+        }
         break;
     }
     case BrowKind::kSystemSymbols:

@@ -2,12 +2,13 @@
 // command line (the file manager's way, opened while the start-up picture holds the main window
 // disabled), with Ctrl+N or with Ctrl+O. A click on a cell and the arrow keys move the cursor in
 // every block page, and Delete acts on the cell the cursor moved to; after Ctrl+N and Ctrl+O the
-// arrows work with no click. The ladder passes on the keys it has no use for, so that Alt+F, Alt+E,
+// arrows work with no click, and Enter on a block in the project tree goes on into its ladder. The ladder passes on the keys it has no use for, so that Alt+F, Alt+E,
 // Alt+W and F10 open their menus while it has the keys.
 #include "tests/ide/main_frame_under_wm.h"
 
 #include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_tabs.h"
+#include "editor/ui/workspace.h"
 #include "gui/ui/bitmap_resources.h"
 #include "ide/ladder_app.h"
 #include "ladderview/elem_draw_util.h"
@@ -260,6 +261,27 @@ TEST_F(LadderKeys, ArrowsMoveTheCursorRightAfterCtrlNCtrlOAndTheRecentList) {
         EXPECT_NO_FATAL_FAILURE(ArrowsMoveTheNewCursor());
     }
     EXPECT_TRUE(rstest::SaveDesktopShot("ladder_keys_after_recent_list.png"));
+}
+
+// From the project tree by keys: Enter on a block shows it and its ladder takes the arrows.
+TEST_F(LadderKeys, EnterOnABlockInTheProjectTreeGivesItsLadderTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProject());
+    TreeCtrlBrow* tree = frame_->GetWorkspace()->GetProjectTree();
+    CladderInfo* subroutine = Blocks()->Subroutines()[0].get();
+    wxTreeItemId item;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId blocks = tree->GetProgramBlocksNode();
+    for (wxTreeItemId i = tree->GetFirstChild(blocks, cookie); i.IsOk(); i = tree->GetNextChild(blocks, cookie))
+        if (BrowItemData* data = tree->GetItemData(i); data && data->GetObject() == subroutine) item = i;
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    tree->SelectItem(item);
+    tree->SetFocus();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxWindow::FindFocus() == tree; }, "the tree has the keys"));
+    ASSERT_TRUE(rstest::PressKey(WXK_RETURN));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return Canvas() != nullptr && Canvas()->GetBlock() == subroutine; },
+                                  "Enter shows the subroutine"));
+    EXPECT_NO_FATAL_FAILURE(ArrowsMoveTheNewCursor());
 }
 
 struct MenuKeyRow {
