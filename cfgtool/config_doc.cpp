@@ -158,8 +158,7 @@ bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
 
 bool ConfigDoc::Save() {
     if (path_.empty()) return SaveAs();
-    const FileStamp there = StampOfFile(path_);
-    if (there.exists && diskStamp_.exists && there != diskStamp_ &&
+    if (StampOfFile(path_).ChangedSince(diskStamp_) &&
         !UserPrompt().AskYesNo(wxString::Format(Tr("The file %s has been changed on disk since it was opened or last "
                                                    "saved (by another window or program).\nReplace it with this "
                                                    "configuration?"),
