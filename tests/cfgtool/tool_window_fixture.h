@@ -218,6 +218,14 @@ protected:
         frame->Show();
         rstest::PumpEvents();
     }
+    // As the program starts under a window manager: maximised, in front, no polling.
+    void OpenMaximisedWindow() {
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
+        frame->Maximize();
+        frame->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+    }
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
         e.SetEventObject(frame);

@@ -71,11 +71,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(rstest::WaitForWindowManager());
         ToolWindowTest::SetUp();
-        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
-        frame->Maximize();
-        frame->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        ASSERT_NO_FATAL_FAILURE(OpenMaximisedWindow());
         NewConfiguration("Tavik52");
         ASSERT_TRUE(frame->HasPages());
     }
