@@ -5,21 +5,16 @@
 // applies the page, the page never moving under the mouse.
 #include <gtk/gtk.h>
 #include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
-#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/grid.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "support/modal_keys.h"
 #include "support/window_manager.h"

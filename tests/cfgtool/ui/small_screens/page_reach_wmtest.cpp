@@ -12,22 +12,17 @@
 #include "support/window_manager.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
-#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include <gtk/gtk.h>
 
