@@ -71,6 +71,8 @@ struct FileStamp {
     bool SameFileAs(const FileStamp& o) const {
         return exists && o.exists && device == o.device && inode == o.inode;
     }
+    // A file that is there and that was saved since the known state (none known: not changed).
+    bool ChangedSince(const FileStamp& known) const { return exists && known.exists && *this != known; }
 };
 // The stamp of the file a path names, following links; exists is false when there is none.
 FileStamp StampOfFile(const wxString& path);

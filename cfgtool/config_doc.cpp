@@ -32,6 +32,11 @@ void Error(const wxString& text, const wxString& caption) { UserPrompt().ShowErr
 
 wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullName(); }
 
+wxString ReadOnlyText(const wxString& path) {
+    return wxString::Format(
+        Tr("The file %s is read-only: the configuration was not saved and the file was not changed."), path);
+}
+
 size_t FileLengthFor(int32_t version) {
     if (version == 2)
         return kCfgHeaderSize + kCfgV2FirstPart + (ConfigImage::kSize - kCfgV2SecondStart);
@@ -149,17 +154,13 @@ bool ConfigDoc::Open(const wxString& path) {
 }
 
 bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(
-        wxString::Format(Tr("The file %s is read-only: the configuration was not saved and the file was not changed.\n"
-                            "Save the configuration under another name?"),
-                         path),
-        Tr("Confirm"));
+    return UserPrompt().AskYesNo(ReadOnlyText(path) + "\n" + Tr("Save the configuration under another name?"),
+                                 Tr("Confirm"));
 }
 
 bool ConfigDoc::Save() {
     if (path_.empty()) return SaveAs();
-    const FileStamp there = StampOfFile(path_);
-    if (there.exists && diskStamp_.exists && there != diskStamp_ &&
+    if (StampOfFile(path_).ChangedSince(diskStamp_) &&
         !UserPrompt().AskYesNo(wxString::Format(Tr("The file %s has been changed on disk since it was opened or last "
                                                    "saved (by another window or program).\nReplace it with this "
                                                    "configuration?"),
@@ -215,10 +216,7 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 bool ConfigDoc::SaveTo(const wxString& path) {
     const Written written = WriteTo(path);
     if (written == Written::kReadOnly)
-        Error(wxString::Format(Tr("The file %s is read-only: the configuration was not saved and the file was not "
-                                  "changed."),
-                               path),
-              path);
+        Error(ReadOnlyText(path), path);
     return written == Written::kSaved;
 }
 

@@ -185,14 +185,12 @@ bool IsFsDownloadRunning() { return g_running.load(); }
 
 void StopFsDownloadThread() {
     g_updating.store(false);
-    std::lock_guard<std::mutex> lock(g_threadMutex);
-    // The read under way is cut short rather than waited out, with its retries, on a silent device.
-    if (g_thread) CutShortWhile([] { return g_running.load(); });
-    g_thread.reset();
+    EndFsDownloadOnLinkClose();
 }
 
 void EndFsDownloadOnLinkClose() {
     std::lock_guard<std::mutex> lock(g_threadMutex);
+    // The read under way is cut short rather than waited out, with its retries, on a silent device.
     if (g_thread) CutShortWhile([] { return g_running.load(); });
     g_thread.reset();
 }

@@ -231,8 +231,7 @@ bool BasicIODeviceDoc<Device>::Save() {
         return true;
     if (filename_.empty() || !saved_)
         return SaveAs();
-    const FileStamp there = StampOfFile(filename_);
-    if (there.exists && diskStamp_.exists && there != diskStamp_ &&
+    if (StampOfFile(filename_).ChangedSince(diskStamp_) &&
         !UserPrompt().AskYesNo(wxString::Format("The file %s has been changed on disk since it was opened or last "
                                                 "saved (by another window or program).\nReplace it with this "
                                                 "device list?",

@@ -258,7 +258,7 @@ bool CLadderDoc::MayReplace(const wxString& path, const wxString& asked) {
             asked, path, asked, path);
         return UserPrompt().AskYesNo(text, ApplicationCaption("Warning"));
     }
-    if (path == path_ && diskStamp_.exists && there != diskStamp_) {
+    if (path == path_ && there.ChangedSince(diskStamp_)) {
         const wxString text = wxString::Format(
             U8("The file %s has been changed on disk since this project was opened or last saved (by another "
                "window or program).\nReplace it with this project?\n"
@@ -406,20 +406,16 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
         passed = PassedLimit(payload.size());
         if (passed != ProjectLimit::kNone) status = kProjectCannotSave;
     }
-    wxString why;
-    const bool fileThere = StampOfFile(path).exists;
-    if (status == kProjectOk) {
-        status = WriteProjectFile(path, payload, &why);
-        if (status == kProjectCannotSave) {
-            UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
-            return status;
-        }
-    }
-    if (status == kProjectReadOnly) return status;
     if (status != kProjectOk) {
         ShowFileError(status, passed);
         return status;
     }
+    wxString why;
+    const bool fileThere = StampOfFile(path).exists;
+    status = WriteProjectFile(path, payload, &why);
+    if (status == kProjectCannotSave)
+        UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
+    if (status != kProjectOk) return status;
     diskStamp_ = StampOfFile(path);
     SetModified(false);
     path_ = path;

@@ -594,7 +594,7 @@ void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
     const int next = event.GetSelection();
     if (next == wxNOT_FOUND || !book_->GetPage(static_cast<size_t>(next))) {
         event.Veto();  // a category node
-        // The tree's arrow keys step onto a category row: refused alone, that was a dead end
+        // The tree's arrow keys step onto a category row: refused alone, it would be a dead end
         // for every page past it. The keys pass over it to the nearest page in their direction.
         if (next != wxNOT_FOUND && CurrentInputSource() == InputSource::Key) {
             const int page = NearestPage(next, next > event.GetOldSelection());

@@ -67,8 +67,8 @@ void CollectGrids(wxWindow* parent, std::vector<wxGrid*>& grids) {
     }
 }
 
-// The grid's own Tab stays in its row, and at the row's end stays put: Tab never left the grid,
-// and the controls after it (Apply) could not be reached from the keyboard.
+// The grid's own Tab stays in its row, and at the row's end stays put: Tab would never leave the
+// grid, and the controls after it (Apply) could not be reached from the keyboard.
 void OnGridTab(wxGridEvent& event) {
     auto* grid = dynamic_cast<wxGrid*>(event.GetEventObject());
     if (!grid) {
@@ -103,7 +103,7 @@ void WidgetsPage::LetTabLeaveGrids() {
 
 void WidgetsPage::AdjustScrollbars() {
     // The toolkit's pass measures the view as it was before a scroll bar it shows takes its room:
-    // a vertical bar that came showed a horizontal one too, over nothing. Measured again then.
+    // a vertical bar that comes would show a horizontal one too, over nothing. Measured again then.
     const wxSize view = GetClientSize();
     wxScrolled<wxPanel>::AdjustScrollbars();
     if (GetClientSize() != view) wxScrolled<wxPanel>::AdjustScrollbars();

@@ -50,13 +50,17 @@ public:
     // Once the content is built: Tab walks each grid of the page cell by cell, row after row, and
     // leaves it past its last cell (Shift+Tab before its first); Ctrl+Tab leaves it from any cell.
     void LetTabLeaveGrids();
-    // Shown or not, the page is on the book's keyboard road: the book's order of Tab was fixed
-    // while the page was hidden, and it was left out of it.
+    // Shown or not, the page is on the book's keyboard road: the book fixes its Tab order while
+    // the page may still be hidden.
     bool AcceptsFocusFromKeyboard() const override { return true; }
     // The page scrolls over its content alone. Measured with the view, as the scrolled window does,
-    // it kept the width it had before its vertical scroll bar came and scrolled sideways over nothing.
+    // it would keep the width it had before its vertical scroll bar came and scroll sideways over
+    // nothing.
     wxSize GetBestVirtualSize() const override { return ContentSize(); }
     void AdjustScrollbars() override;
+    // Scrolls the control that holds the keyboard focus wholly into view, unless a mouse press
+    // gave it the focus.
+    void ShowFocusedControl();
 
     DocCat_page* category = nullptr;
     int extra = 0;
@@ -76,11 +80,6 @@ protected:
     // Brings the focused control itself into view when the keyboard or the program moved the focus;
     // never scrolls for the child that holds it, nor for a mouse press.
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
-
-public:
-    // Scrolls the control that holds the keyboard focus wholly into view, unless a mouse press
-    // gave it the focus.
-    void ShowFocusedControl();
 
 private:
     void AppendInstanceNumber();

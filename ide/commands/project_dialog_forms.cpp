@@ -135,27 +135,27 @@ bool CPropertiesForm::Validate(wxString* message, Field* bad) const {
         {kAuthorField, values_.author, ProjectHeader::kAuthorSize, "Author", "作者"},
         {kCompanyField, values_.company, ProjectHeader::kCompanySize, "Company", "公司"},
         {kCommentField, values_.comment, ProjectHeader::kCommentSize, "Comment", "注释"},
-        {kIOConfigFileField, values_.ioConfigFile, ProjectHeader::kIOConfigFileSize, nullptr, nullptr},
+        {kIOConfigFileField, values_.ioConfigFile, ProjectHeader::kIOConfigFileSize,
+         "Device Configuration File", "设备配置文件"},
     };
     for (const Text& t : texts) {
         const wxString chars = GbkUnstorableChars(t.value);
         const unsigned limit = static_cast<unsigned>(t.size - 1);
-        wxString said;
         if (!chars.empty()) {
-            said = wxString::Format("%s (%s):\n", t.name ? wxString(t.name) : wxString("Device Configuration File"),
-                                    t.name ? U8(t.chineseName) : U8("设备配置文件")) +
-                   UnstorableTextMessage(chars);
+            *message =
+                wxString::Format("%s (%s):\n", t.name, U8(t.chineseName)) + UnstorableTextMessage(chars);
         } else if (GbkLength(t.value) <= limit) {
             continue;
-        } else if (t.name == nullptr) {
-            said = wxString::Format(U8("The device configuration file's path is too long (at most %u bytes): choose "
-                                       "a file with a shorter path.\n设备配置文件的路径太长（最多 %u 字节），请选择路径较短的文件。"),
-                                    limit, limit);
+        } else if (t.field == kIOConfigFileField) {  // a path is never cut
+            *message = wxString::Format(
+                U8("The device configuration file's path is too long (at most %u bytes): choose a file with a "
+                   "shorter path.\n设备配置文件的路径太长（最多 %u 字节），请选择路径较短的文件。"),
+                limit, limit);
         } else {
-            said = wxString::Format("%s is too long: at most %u bytes, a Chinese character taking two.", t.name, limit) +
-                   "\n" + wxString::Format(U8("%s太长：最多 %u 字节，一个汉字占两个字节。"), U8(t.chineseName), limit);
+            *message =
+                wxString::Format("%s is too long: at most %u bytes, a Chinese character taking two.", t.name, limit) +
+                "\n" + wxString::Format(U8("%s太长：最多 %u 字节，一个汉字占两个字节。"), U8(t.chineseName), limit);
         }
-        *message = said;
         if (bad) *bad = t.field;
         return false;
     }

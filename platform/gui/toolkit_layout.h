@@ -10,6 +10,6 @@ class wxWindow;
 int ListBoxHeightForRows(wxListBox& list, int rows);
 
 // Has the toolkit lay the window's children out again at the sizes wx gave them. A child that
-// grew inside a window that kept its size stayed at its old size on the screen (a scrolled page's
-// protocol book: the protocol it showed then was never laid out, its controls not drawn).
+// grows inside a window that keeps its size otherwise stays at its old size on the screen (a
+// scrolled page's protocol book: the protocol it shows is not laid out, its controls not drawn).
 void RelayoutInToolkit(wxWindow& window);

@@ -199,7 +199,12 @@ TEST(AtomicFile, StampsTellARewrittenFile) {
     EXPECT_FALSE(first.SameFileAs(StampOfFile(b)));
     ASSERT_EQ(0, symlink(dir.File("a.rgx").c_str(), dir.File("link.rgx").c_str()));
     EXPECT_TRUE(first.SameFileAs(StampOfFile(wxString::FromUTF8(dir.File("link.rgx")))));
+    EXPECT_FALSE(StampOfFile(a).ChangedSince(first));
     // The same size, written at once: still another state.
     ASSERT_TRUE(WriteFileAtomic(a, std::string("two")));
     EXPECT_NE(first, StampOfFile(a));
+    EXPECT_TRUE(StampOfFile(a).ChangedSince(first));
+    // Nothing known, or no file left: no change to ask about.
+    EXPECT_FALSE(StampOfFile(a).ChangedSince(FileStamp()));
+    EXPECT_FALSE(StampOfFile(wxString::FromUTF8(dir.File("gone.rgx"))).ChangedSince(first));
 }

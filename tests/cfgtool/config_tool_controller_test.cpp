@@ -535,6 +535,15 @@ protected:
         for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 13 + 5);
         return image;
     }
+    // The download under way goes to its end, says so, and the device holds the image whole.
+    void ExpectTheDownloadLandsWhole(const ByteVector& image) {
+        ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
+        WaitIapDownload();
+        wxLog::FlushActive();
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), "Iap download ok!");
+        EXPECT_EQ(Iap().flash, image);
+    }
 };
 
 // The user's Off line or PowerOn Reset ends the download whatever it is doing (the device answering
@@ -630,12 +639,7 @@ TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
     sent = image;
     log.lines.clear();
     ASSERT_TRUE(StartIapDownload(sent));
-    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the next download ends"));
-    WaitIapDownload();
-    wxLog::FlushActive();
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back(), "Iap download ok!");
-    EXPECT_EQ(Iap().flash, image);
+    ExpectTheDownloadLandsWhole(image);
 }
 
 // The polling thread finding the link dead is not the user's Off line: the link is closed and the
@@ -651,12 +655,7 @@ TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
     ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
     controller->OnLinkFailed();
     EXPECT_EQ(view.statusState, "offline");
-    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the download ends"));
-    WaitIapDownload();
-    wxLog::FlushActive();
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back(), "Iap download ok!");
-    EXPECT_EQ(Iap().flash, image);
+    ExpectTheDownloadLandsWhole(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cfgtool/app_settings.h"
+#include "cfgtool/channels/ui/ip_choice.h"
 #include "cfgtool/comm_link.h"
 #include "cfgtool/config_doc.h"
 #include "cfgtool/machine_info.h"
@@ -27,14 +28,19 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/spinctrl.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 #include <wx/treebook.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cfgwin {
@@ -74,6 +80,79 @@ struct TypedField {
     const char* text;
 };
 inline const TypedField kTyped[] = {{10020, "192.168.1.10"}};
+
+// The control's event, handled as when the control sends it.
+inline void Send(wxWindow* control, wxCommandEvent&& event) {
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+// What the page's store needs that a new configuration leaves empty, as the user fills it: the typed
+// fields, a remote host where the protocol needs one (as the user gives it in the choice's entry box),
+// and a choice left empty (a port to connect), its first item picked.
+inline void FillNeeded(wxWindow* page) {
+    for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
+        for (const auto& typed : kTyped)
+            if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
+    for (myIPChoice* host : Shown<myIPChoice>(page))
+        if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);
+    for (wxChoice* choice : Shown<wxChoice>(page)) {
+        if (choice->GetSelection() >= 0 || choice->IsEmpty() || !choice->IsEnabled()) continue;
+        choice->SetSelection(0);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetInt(0);
+        Send(choice, std::move(e));
+    }
+}
+
+// Whether the page has an edit for Apply: if not yet, its controls (skip left alone) are changed
+// in turn and set back, as their events tell the page, until one edits it; false when none does
+// (a page of tables or states).
+inline bool EditPage(WidgetsPage* page, const wxWindow* skip) {
+    if (page->IsEdited()) return true;
+    for (wxSpinCtrl* spin : Shown<wxSpinCtrl>(page)) {
+        if (!spin->IsEnabled() || spin->GetMin() == spin->GetMax()) continue;
+        const int was = spin->GetValue();
+        for (int v : {was < spin->GetMax() ? was + 1 : was - 1, was}) {
+            spin->SetValue(v);
+            wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
+            e.SetPosition(v);
+            Send(spin, std::move(e));
+        }
+        if (page->IsEdited()) return true;
+    }
+    for (wxChoice* choice : Shown<wxChoice>(page)) {
+        if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 || choice->GetSelection() < 0)
+            continue;
+        const int was = choice->GetSelection();
+        const wxEventType type = dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE;
+        for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
+            choice->SetSelection(v);
+            wxCommandEvent e(type, choice->GetId());
+            e.SetInt(v);
+            Send(choice, std::move(e));
+        }
+        if (page->IsEdited()) return true;
+    }
+    for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
+        if (!box->IsEnabled()) continue;
+        for (int i = 0; i < 2; ++i) {
+            box->SetValue(!box->GetValue());
+            wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+            e.SetInt(box->GetValue() ? 1 : 0);
+            Send(box, std::move(e));
+        }
+        if (page->IsEdited()) return true;
+    }
+    for (wxTextCtrl* text : Shown<wxTextCtrl>(page)) {
+        if (!text->IsEnabled() || !text->IsEditable() || text->IsMultiLine()) continue;
+        const wxString was = text->GetValue();
+        text->SetValue(was + "1");
+        text->SetValue(was);
+        if (page->IsEdited()) return true;
+    }
+    return false;
+}
 
 // Answers the new-configuration dialog with a machine type.
 class ChooseMachine : public wxExpectModalBase<dlg_fileNew, ChooseMachine> {
@@ -138,6 +217,14 @@ protected:
         frame->SetSize(size);
         frame->Show();
         rstest::PumpEvents();
+    }
+    // As the program starts under a window manager: maximised, in front, no polling.
+    void OpenMaximisedWindow() {
+        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
+        frame->Maximize();
+        frame->Show();
+        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
     }
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);

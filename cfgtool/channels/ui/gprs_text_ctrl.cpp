@@ -44,19 +44,23 @@ void GprsTextCtrl::OnContextMenu(wxContextMenuEvent&) {
 void GprsTextCtrl::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void GprsTextCtrl::RunCommand(int id) {
-    if (id == kMenuGprsSave) Save();
+    if (id == kMenuGprsSave) SaveGprsTextAs(GetValue());
     if (id == kMenuGprsLoad) Load();
     // The remaining-bytes line, "Delete.." and "Clear all" only inform.
 }
 
-void GprsTextCtrl::Save() {
-    const wxString chosen = UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
-    if (chosen.empty()) return;
+wxString SaveGprsTextAs(const wxString& text) {
+    const wxString chosen =
+        UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
+    if (chosen.empty()) return wxString();
     const wxString path = CtxtSavePath(chosen);
-    if (!MayReplaceCtxtFile(chosen, path)) return;
+    if (!MayReplaceCtxtFile(chosen, path)) return wxString();
     wxString error;
-    if (!SaveCtxtFile(path, GetValue(), &error))
+    if (!SaveCtxtFile(path, text, &error)) {
         UserPrompt().ShowError(error, wxGetTranslation("Save as"));
+        return wxString();
+    }
+    return path;
 }
 
 void GprsTextCtrl::Load() {

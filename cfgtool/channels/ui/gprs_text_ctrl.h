@@ -16,6 +16,10 @@ enum {
     kMenuGprsLoad = 6087,
 };
 
+// Asks for a .ctxt file and saves the text to it; the path written, or empty when the user cancelled,
+// kept the file the added extension names, or the save failed (the user is told why).
+wxString SaveGprsTextAs(const wxString& text);
+
 class GprsTextCtrl : public wxTextCtrl {
 public:
     GprsTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value = wxString(),
@@ -39,7 +43,6 @@ public:
 private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMenu(wxCommandEvent& event);
-    void Save();
     void Load();
 
     int group_ = -1;

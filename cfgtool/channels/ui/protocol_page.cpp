@@ -85,7 +85,7 @@ protected:
         // The channel page scrolls over its new content; a book still being built is laid out
         // with its page. Once the change has settled the page measures its content again, also
         // when its own size stays, and the toolkit lays it out again: a book grown in a page that
-        // kept its size stayed at its old size on the screen, its protocol never drawn.
+        // keeps its size stays at its old size on the screen otherwise, its protocol not drawn.
         if (IsShownOnScreen() && GetParent()) {
             GetParent()->Layout();
             wxWeakRef<wxWindow> page(GetParent());

@@ -124,17 +124,8 @@ void chnuart::OnApplyButton(wxCommandEvent& event) {
 void chnuart::OnSaveGprsText(wxCommandEvent&) {
     GprsTextCtrl* gprs = slots_[kProtoUartGprs].gprs;
     if (!gprs) return;
-    const wxString chosen =
-        UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
-    if (chosen.empty()) return;
-    const wxString path = CtxtSavePath(chosen);
-    if (!MayReplaceCtxtFile(chosen, path)) return;
-    wxString error;
-    if (!SaveCtxtFile(path, gprs->GetValue(), &error)) {
-        UserPrompt().ShowError(error, wxGetTranslation("Save as"));
-        return;
-    }
-    UserPrompt().AskYesNo(path, "OnBtnIspGprsClick Event");
+    const wxString path = SaveGprsTextAs(gprs->GetValue());
+    if (!path.empty()) UserPrompt().AskYesNo(path, "OnBtnIspGprsClick Event");
 }
 
 UartChannelSettings chnuart::ReadControls(uint8_t code) const {

@@ -5,23 +5,17 @@
 // applies the page, the page never moving under the mouse.
 #include <gtk/gtk.h>
 #include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
-#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/grid.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-#include <utility>
 
-#include "cfgtool/channels/ui/ip_choice.h"
 #include "support/modal_keys.h"
 #include "support/window_manager.h"
 #include "tests/cfgtool/tool_window_fixture.h"
@@ -29,9 +23,10 @@
 namespace {
 
 using cfgwin::ClientOnScreen;
+using cfgwin::EditPage;
+using cfgwin::FillNeeded;
 using cfgwin::Shown;
 using cfgwin::Text;
-using cfgwin::kTyped;
 
 // The widget that has the keyboard focus in the window, as GTK knows it.
 GtkWidget* FocusWidget(wxWindow* top) {
@@ -71,86 +66,12 @@ public:
     void SetUp() override {
         ASSERT_TRUE(rstest::WaitForWindowManager());
         ToolWindowTest::SetUp();
-        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
-        frame->Maximize();
-        frame->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        ASSERT_NO_FATAL_FAILURE(OpenMaximisedWindow());
         NewConfiguration("Tavik52");
         ASSERT_TRUE(frame->HasPages());
     }
 
     wxTreeCtrl* Tree() const { return frame->Book()->GetTreeCtrl(); }
-
-    static void Send(wxWindow* control, wxCommandEvent&& event) {
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-
-    // What the page's store needs that a new configuration leaves empty, as the user fills it.
-    static void FillNeeded(WidgetsPage* page) {
-        for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
-            for (const auto& typed : kTyped)
-                if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
-        for (myIPChoice* host : Shown<myIPChoice>(page))
-            if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);
-        for (wxChoice* choice : Shown<wxChoice>(page)) {
-            if (choice->GetSelection() >= 0 || choice->IsEmpty() || !choice->IsEnabled()) continue;
-            choice->SetSelection(0);
-            wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
-            e.SetInt(0);
-            Send(choice, std::move(e));
-        }
-    }
-
-    // Changes a control of the page and sets it back, as its events tell the page, so that Apply
-    // has an edit to apply; false when no control edits the page (a page of tables or states).
-    static bool Edit(WidgetsPage* page, const wxWindow* skip) {
-        if (page->IsEdited()) return true;
-        for (wxSpinCtrl* spin : Shown<wxSpinCtrl>(page)) {
-            if (!spin->IsEnabled() || spin->GetMin() == spin->GetMax()) continue;
-            const int was = spin->GetValue();
-            for (int v : {was < spin->GetMax() ? was + 1 : was - 1, was}) {
-                spin->SetValue(v);
-                wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
-                e.SetPosition(v);
-                Send(spin, std::move(e));
-            }
-            if (page->IsEdited()) return true;
-        }
-        for (wxChoice* choice : Shown<wxChoice>(page)) {
-            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 ||
-                choice->GetSelection() < 0)
-                continue;
-            const int was = choice->GetSelection();
-            const wxEventType type = dynamic_cast<wxComboBox*>(choice) ? wxEVT_COMBOBOX : wxEVT_CHOICE;
-            for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
-                choice->SetSelection(v);
-                wxCommandEvent e(type, choice->GetId());
-                e.SetInt(v);
-                Send(choice, std::move(e));
-            }
-            if (page->IsEdited()) return true;
-        }
-        for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
-            if (!box->IsEnabled()) continue;
-            for (int i = 0; i < 2; ++i) {
-                box->SetValue(!box->GetValue());
-                wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-                e.SetInt(box->GetValue() ? 1 : 0);
-                Send(box, std::move(e));
-            }
-            if (page->IsEdited()) return true;
-        }
-        for (wxTextCtrl* text : Shown<wxTextCtrl>(page)) {
-            if (!text->IsEnabled() || !text->IsEditable() || text->IsMultiLine()) continue;
-            const wxString was = text->GetValue();
-            text->SetValue(was + "1");
-            text->SetValue(was);
-            if (page->IsEdited()) return true;
-        }
-        return false;
-    }
 
     static wxButton* ShownApply(WidgetsPage* page) {
         for (wxButton* b : Shown<wxButton>(page))
@@ -274,7 +195,7 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
         wxChoicebook* protocols = books.empty() ? nullptr : books.front();
         if (!protocols) {
             FillNeeded(page);
-            const bool edited = Edit(page, nullptr);
+            const bool edited = EditPage(page, nullptr);
             ASSERT_NO_FATAL_FAILURE(TabToApply(page, nullptr, edited, what));
             continue;
         }
@@ -323,7 +244,7 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
                     << ", not into the protocol";
             }
             FillNeeded(page);
-            const bool edited = Edit(page, protocols->GetChoiceCtrl());
+            const bool edited = EditPage(page, protocols->GetChoiceCtrl());
             ASSERT_NO_FATAL_FAILURE(TabToApply(page, protocols, edited, shown));
         }
         protocols->SetSelection(static_cast<size_t>(stored));
@@ -344,7 +265,7 @@ TEST_F(PageKeys, KeysLeaveAGrid) {
     wxGrid* grid = grids[0];
     ASSERT_GT(grid->GetNumberRows(), 1);
     ASSERT_GT(grid->GetNumberCols(), 1);
-    ASSERT_TRUE(Edit(page, nullptr));  // Apply enabled, after the grid
+    ASSERT_TRUE(EditPage(page, nullptr));  // Apply enabled, after the grid
     ASSERT_TRUE(rstest::PumpUntil([&] { return ShownApply(page)->IsEnabled(); }, "Apply is enabled"));
     struct Case {
         int key, modifiers, row, col;

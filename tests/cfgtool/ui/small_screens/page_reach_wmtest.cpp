@@ -8,36 +8,31 @@
 // toolkit warning; each is named here with its page.
 #include "tests/cfgtool/tool_window_fixture.h"
 
-#include "cfgtool/channels/ui/ip_choice.h"
 #include "support/toolkit_log.h"
 #include "support/window_manager.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
-#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include <gtk/gtk.h>
 
 namespace {
 
 using cfgwin::ClientOnScreen;
+using cfgwin::EditPage;
+using cfgwin::FillNeeded;
 using cfgwin::Shown;
 using cfgwin::Text;
-using cfgwin::kTyped;
 
 // How long one pass of the pointer waits to enter a control.
 constexpr std::chrono::milliseconds kEnterWait(1000);
@@ -55,12 +50,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(rstest::WaitForWindowManager());
         ToolWindowTest::SetUp();
-        // As the program starts: maximised.
-        frame = new WidgetsFrame("wxMSW Tavik52 Config Tools", &link, false, ConfigToolPages());
-        frame->Maximize();
-        frame->Show();
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame, "the main window is in front"));
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame->IsMaximized(); }, "the window is maximised"));
+        ASSERT_NO_FATAL_FAILURE(OpenMaximisedWindow());
         if (!GetParam().newWhileMaximised) return;
         NewConfiguration("Tavik52");
         ASSERT_TRUE(frame->HasPages());
@@ -135,72 +125,6 @@ public:
             << what << ": the protocol shows " << shown->GetSize().y << " px high for controls that need " << needs;
     }
 
-    // The user changes a control and sets it back, as its events tell the page: an edit that the
-    // page must be able to apply.
-    static void Send(wxWindow* control, wxCommandEvent&& event) {
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    static void ChangeAndBack(wxCheckBox* box) {
-        for (int i = 0; i < 2; ++i) {
-            box->SetValue(!box->GetValue());
-            wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-            e.SetInt(box->GetValue() ? 1 : 0);
-            Send(box, std::move(e));
-        }
-    }
-    static void ChangeAndBack(wxSpinCtrl* spin) {
-        const int was = spin->GetValue();
-        for (int v : {was < spin->GetMax() ? was + 1 : was - 1, was}) {
-            spin->SetValue(v);
-            wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
-            e.SetPosition(v);
-            Send(spin, std::move(e));
-        }
-    }
-    template <class Choice>
-    static void ChangeAndBack(Choice* choice, wxEventType type) {
-        const int was = choice->GetSelection();
-        for (int v : {(was + 1) % static_cast<int>(choice->GetCount()), was}) {
-            choice->SetSelection(v);
-            wxCommandEvent e(type, choice->GetId());
-            e.SetInt(v);
-            Send(choice, std::move(e));
-        }
-    }
-    // Tries the page's controls in turn until one edits the page; false when none does.
-    static bool Edit(WidgetsPage* page, const wxWindow* skip) {
-        for (wxSpinCtrl* spin : Shown<wxSpinCtrl>(page)) {
-            if (!spin->IsEnabled() || spin->GetMin() == spin->GetMax()) continue;
-            ChangeAndBack(spin);
-            if (page->IsEdited()) return true;
-        }
-        for (wxChoice* choice : Shown<wxChoice>(page)) {
-            if (choice == skip || !choice->IsEnabled() || choice->GetCount() < 2 || choice->GetSelection() < 0)
-                continue;
-            ChangeAndBack(choice, wxEVT_CHOICE);
-            if (page->IsEdited()) return true;
-        }
-        for (wxComboBox* combo : Shown<wxComboBox>(page)) {
-            if (!combo->IsEnabled() || combo->GetCount() < 2 || combo->GetSelection() < 0) continue;
-            ChangeAndBack(combo, wxEVT_COMBOBOX);
-            if (page->IsEdited()) return true;
-        }
-        for (wxCheckBox* box : Shown<wxCheckBox>(page)) {
-            if (!box->IsEnabled()) continue;
-            ChangeAndBack(box);
-            if (page->IsEdited()) return true;
-        }
-        for (wxTextCtrl* text : Shown<wxTextCtrl>(page)) {
-            if (!text->IsEnabled() || !text->IsEditable() || text->IsMultiLine()) continue;
-            const wxString was = text->GetValue();
-            text->SetValue(was + "1");
-            text->SetValue(was);
-            if (page->IsEdited()) return true;
-        }
-        return false;
-    }
-
     // Scrolls the page as its scroll bars do until the control lies in view.
     void ScrollIntoView(WidgetsPage* page, wxWindow* control, const std::string& what) {
         const wxPoint at = page->CalcUnscrolledPosition(page->ScreenToClient(control->GetScreenPosition()));
@@ -250,24 +174,10 @@ public:
 
     // An edit on the page (the protocol choice, or another control), applied with the mouse. A page
     // whose controls edit nothing that Apply takes (its tables) gets its Apply scrolled into view.
-    void EditAndApply(WidgetsPage* page, const wxChoicebook* protocols, bool protocolChosen, const std::string& what,
+    void EditAndApply(WidgetsPage* page, const wxChoicebook* protocols, const std::string& what,
                       const std::string& picture) {
-        for (wxTextCtrl* text : Shown<wxTextCtrl>(page))
-            for (const auto& typed : kTyped)
-                if (text->GetId() == typed.id && text->IsEmpty()) text->SetValue(typed.text);
-        // A remote host where the protocol needs one, as the user gives it in the choice's entry box.
-        for (myIPChoice* host : Shown<myIPChoice>(page))
-            if (host->GetSelection() <= 0) host->SetStaticIp(0xC0A8010Au);
-        // A choice left empty (a port to connect), its first item picked.
-        for (wxChoice* choice : Shown<wxChoice>(page)) {
-            if (choice->GetSelection() >= 0 || choice->IsEmpty() || !choice->IsEnabled()) continue;
-            choice->SetSelection(0);
-            wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
-            e.SetInt(0);
-            Send(choice, std::move(e));
-        }
-        const bool edited =
-            (protocolChosen && page->IsEdited()) || Edit(page, protocols ? protocols->GetChoiceCtrl() : nullptr);
+        FillNeeded(page);
+        const bool edited = EditPage(page, protocols ? protocols->GetChoiceCtrl() : nullptr);
         std::vector<wxButton*> applies;
         for (wxButton* b : Shown<wxButton>(page))
             if (b->GetId() == kToolApply) applies.push_back(b);
@@ -328,7 +238,7 @@ public:
             for (wxWindow* w : Shown<wxWindow>(page)) hasApply = hasApply || w->GetId() == kToolApply;
             std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
             if (books.empty() && hasApply) {
-                ASSERT_NO_FATAL_FAILURE(EditAndApply(page, nullptr, false, what, Picture(label, wxString())));
+                ASSERT_NO_FATAL_FAILURE(EditAndApply(page, nullptr, what, Picture(label, wxString())));
             }
             if (!books.empty()) {
                 wxChoicebook* protocols = books.front();
@@ -341,15 +251,14 @@ public:
                     if (protocols->GetSelection() != static_cast<int>(k)) continue;  // another channel holds its table
                     ExpectBookFitsShownProtocol(protocols, shown);
                     ExpectReachable(page, shown);
-                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, k != static_cast<size_t>(stored), shown,
-                                                         Picture(label, protocol)));
+                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, shown, Picture(label, protocol)));
                     NameWarnings(shown);
                 }
                 // The channel back at its protocol, which leaves the router tables to the others.
                 protocols->SetSelection(static_cast<size_t>(stored));
                 rstest::PumpEvents();
                 if (page->IsEdited()) {
-                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, true, what, std::string()));
+                    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, what, std::string()));
                 }
             }
             NameWarnings(what);
@@ -531,7 +440,7 @@ TEST_P(ProtocolChosenRestored, LaysNothingOutBelowItsSize) {
     ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetPageText(protocols->GetSelection()) == "Uart Modbus Master"; },
                                   "the protocol is chosen"));
     ExpectReachable(page, "COM1 Uart Modbus Master");
-    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, true, "COM1 Uart Modbus Master", std::string()));
+    ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, "COM1 Uart Modbus Master", std::string()));
     NameWarnings("COM1 Uart Modbus Master");
 }
 
