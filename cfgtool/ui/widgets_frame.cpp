@@ -552,6 +552,9 @@ void WidgetsFrame::ShowPageBook() {
     FitLogHeight();
     BalanceLogArea();
     if (ConfigDoc* doc = controller_.Document()) controller_.SetDocTitle(doc->GetTitle());
+    // A configuration made or opened from the keyboard goes on from the keyboard in the page tree,
+    // not in a page's value that the first arrow key would change.
+    if (HasPages()) book_->GetTreeCtrl()->SetFocus();
 }
 
 // The window never gets smaller than what its panel needs with the log area at its least and

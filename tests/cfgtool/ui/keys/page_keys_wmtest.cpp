@@ -2,17 +2,20 @@
 // manager, the main window maximised as the program starts: the page tree's arrow keys reach every
 // page; Tab from the tree walks each page's controls (a protocol's after its choice, a grid's cells
 // and out of it) to Apply, which Space presses; a press on the visible part of a half-hidden Apply
-// applies the page, the page never moving under the mouse.
+// applies the page, the page never moving under the mouse; a configuration made or opened from the
+// keyboard gives the tree the keys.
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -293,6 +296,58 @@ TEST_F(PageKeys, KeysLeaveAGrid) {
             EXPECT_EQ(now->GetScreenPosition().y > grid->GetScreenPosition().y, c.modifiers == wxMOD_CONTROL)
                 << c.name << " went to " << Describe(now);
         }
+    }
+}
+
+// File > New through its dialog and the keys, and File > Open: the page tree has the keys, so the
+// first Down goes to the next page, not into the first page's first value.
+TEST_F(PageKeys, NewAndOpenGiveTheTreeTheKeys) {
+    wxTreebook* book = frame->Book();
+    rstest::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.File("keys.cfg").c_str());
+    prompt.paths.push_back(path);
+    Command(kToolSaveAs);
+    ASSERT_TRUE(wxFileName::FileExists(path));
+    Command(kToolClose);
+    ASSERT_FALSE(frame->HasPages());
+    prompt.defaultAnswer = IUserPrompt::kNo;  // a new configuration is closed unsaved
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"File > New",
+         [&] {
+             EXPECT_TRUE(rstest::DriveNextModal([&] { Command(kToolNew); },
+                                                [&](wxDialog& d) {
+                                                    auto* chooser = dynamic_cast<dlg_fileNew*>(&d);
+                                                    ASSERT_NE(chooser, nullptr);
+                                                    // A read-only list: Down takes its first entry.
+                                                    wxComboBox* machines = chooser->MachineCombo();
+                                                    ASSERT_TRUE(rstest::FocusOn(machines));
+                                                    wxUIActionSimulator().Char(WXK_DOWN);
+                                                    ASSERT_TRUE(rstest::PumpUntil(
+                                                        [&] { return machines->GetSelection() == 0; },
+                                                        "Down chooses the first machine type"));
+                                                    EXPECT_TRUE(rstest::PressUntilEnded(d, WXK_RETURN));
+                                                }));
+         }},
+        {"File > Open",
+         [&] {
+             prompt.paths.push_back(path);
+             Command(kToolOpen);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.first);
+        road.second();
+        ASSERT_TRUE(frame->HasPages());
+        ASSERT_TRUE(
+            rstest::PumpUntil([&] { return rstest::FocusIsIn(Tree()); }, "the page tree has the keys"));
+        const int was = book->GetSelection();
+        WidgetsPage* first = frame->GetCurrentPage();
+        ASSERT_TRUE(rstest::PressKey(WXK_DOWN));
+        EXPECT_TRUE(
+            rstest::PumpUntil([&] { return book->GetSelection() != was; }, "Down goes to the next page"));
+        EXPECT_FALSE(first->IsEdited()) << "Down changed a value of the first page";
+        Command(kToolClose);
+        ASSERT_FALSE(frame->HasPages());
     }
 }
 
