@@ -149,8 +149,8 @@ void LeastHeightWatch::Watch(wxWindow* window) {
         }
         // The parts of a control (a list's header and rows) are its own business; a group's
         // controls and a book's pages are the window's.
-        if (dynamic_cast<wxControl*>(child) && !dynamic_cast<wxStaticBox*>(child) && !dynamic_cast<wxBookCtrlBase*>(child))
-            continue;
+        const bool holds = dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxBookCtrlBase*>(child);
+        if (dynamic_cast<wxControl*>(child) && !holds) continue;
         Watch(child);
     }
 }

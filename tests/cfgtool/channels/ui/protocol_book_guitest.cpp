@@ -51,8 +51,8 @@ const ProtocolPageRow kNarrowAndWide[] = {{"mbs", CreateProbe}, {"mbm", CreateWi
 class TallProbePage : public ProbeProtocolPage {
 public:
     TallProbePage(wxWindow* parent, uint8_t code, int channel) : ProbeProtocolPage(parent, code, channel) {
-        GetSizer()->Insert(1, new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(300, 200)), 1, wxALL | wxEXPAND,
-                           5);
+        auto* list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+        GetSizer()->Insert(1, list, 1, wxALL | wxEXPAND, 5);
     }
 };
 ProtocolPage* CreateTallProbe(wxWindow* parent, uint8_t code, int channel) {
@@ -152,8 +152,8 @@ TEST(ProtocolBook, ATallerProtocolIsNeverLaidOutBelowItsControlsHeights) {
     channelPage->SetScrollRate(10, 10);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(channelPage, wxID_ANY, "channel settings"), 0, wxALL, 5);
-    wxChoicebook* book =
-        BuildProtocolBook(channelPage, sizer, ProtocolPagesFor({ProtocolPageTable{kShortAndTall, 2}}, {"mbs", "mbm"}), 0);
+    wxChoicebook* book = BuildProtocolBook(
+        channelPage, sizer, ProtocolPagesFor({ProtocolPageTable{kShortAndTall, 2}}, {"mbs", "mbm"}), 0);
     channelPage->SetSizer(sizer);
     ASSERT_EQ(book->GetPageCount(), 2u);
     ASSERT_EQ(book->GetSelection(), 0);
@@ -166,10 +166,12 @@ TEST(ProtocolBook, ATallerProtocolIsNeverLaidOutBelowItsControlsHeights) {
 
     rstest::LeastHeightWatch watch(channelPage);
     book->SetSelection(1);
-    for (const std::string& fault : watch.Take()) ADD_FAILURE() << "as the tall protocol is chosen: " << fault;
+    for (const std::string& fault : watch.Take())
+        ADD_FAILURE() << "as the tall protocol is chosen: " << fault;
     rstest::PumpEvents();
     for (const std::string& fault : watch.Take()) ADD_FAILURE() << "once the choice has settled: " << fault;
-    EXPECT_GE(channelPage->GetVirtualSize().y, sizer->GetMinSize().y) << "the page scrolls over the tall protocol";
+    EXPECT_GE(channelPage->GetVirtualSize().y, sizer->GetMinSize().y)
+        << "the page scrolls over the tall protocol";
     frame->Destroy();
     rstest::PumpEvents();
 }
