@@ -3,6 +3,7 @@
 // controls' rectangles.
 #include "support/layout_check.h"
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/font.h>
@@ -13,6 +14,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <memory>
 
@@ -128,6 +130,45 @@ wxFont ChineseDesktopFont() {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetFaceName("WenQuanYi Micro Hei");
     return font;
+}
+
+LeastHeightWatch::LeastHeightWatch(wxWindow* top) { Watch(top); }
+
+LeastHeightWatch::~LeastHeightWatch() {
+    for (wxWeakRef<wxWindow>& window : watched_)
+        if (window) window->Unbind(wxEVT_SIZE, &LeastHeightWatch::OnSize, this);
+}
+
+void LeastHeightWatch::Watch(wxWindow* window) {
+    const bool book = dynamic_cast<wxBookCtrlBase*>(window) != nullptr;
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child->GetContainingSizer() || book) {
+            child->Bind(wxEVT_SIZE, &LeastHeightWatch::OnSize, this);
+            watched_.emplace_back(child);
+        }
+        // The parts of a control (a list's header and rows) are its own business; a group's
+        // controls and a book's pages are the window's.
+        const bool holds = dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxBookCtrlBase*>(child);
+        if (dynamic_cast<wxControl*>(child) && !holds) continue;
+        Watch(child);
+    }
+}
+
+void LeastHeightWatch::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!w || !w->IsShownOnScreen()) return;
+    const int least = w->GetEffectiveMinSize().y;
+    if (event.GetSize().y < least)
+        found_.push_back(Name(w) + " laid out " + std::to_string(event.GetSize().y) + " px high, its least " +
+                         std::to_string(least));
+}
+
+std::vector<std::string> LeastHeightWatch::Take() {
+    std::vector<std::string> taken;
+    taken.swap(found_);
+    return taken;
 }
 
 }  // namespace rstest

@@ -64,6 +64,9 @@ bool SaveWindowShot(wxWindow* window, const std::string& name) {
     if (!window)
         return false;
     Settle(window);
+    // What changed in the last round (a text set while idle) is laid out before the drawing, which
+    // GTK refuses for a window not laid out.
+    LayOutNow(window);
     GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
     if (!widget)
         return false;

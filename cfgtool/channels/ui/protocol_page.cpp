@@ -4,6 +4,7 @@
 #include "platform/gui/toolkit_layout.h"
 
 #include <wx/choicebk.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -87,7 +88,13 @@ protected:
         // when its own size stays, and the toolkit lays it out again: a book grown in a page that
         // keeps its size stays at its old size on the screen otherwise, its protocol not drawn.
         if (IsShownOnScreen() && GetParent()) {
-            GetParent()->Layout();
+            // A page that scrolls measures its content before it lays it out: in the room the last
+            // protocol needed, a taller one would be squeezed below its controls' least heights
+            // (Apply a few pixels high, which the toolkit lays out at a negative height).
+            if (dynamic_cast<wxScrollHelperBase*>(GetParent()))
+                GetParent()->FitInside();
+            else
+                GetParent()->Layout();
             wxWeakRef<wxWindow> page(GetParent());
             CallAfter([page] {
                 if (!page) return;

@@ -2,6 +2,7 @@
 // shown with its option bit ignored, and the protocol pages' control events reaching the channel
 // page through the book.
 #include "cfgtool/channels/ui/protocol_page.h"
+#include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/wait_until.h"
 
@@ -11,6 +12,8 @@
 #include <wx/button.h>
 #include <wx/choicebk.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -43,6 +46,19 @@ ProtocolPage* CreateWideProbe(wxWindow* parent, uint8_t code, int channel) {
 }
 const ProtocolPageRow kNarrowAndWide[] = {{"mbs", CreateProbe}, {"mbm", CreateWideProbe}};
 
+// A protocol page taller than the probe: a list that takes the room left above Apply, as the
+// master's command list does.
+class TallProbePage : public ProbeProtocolPage {
+public:
+    TallProbePage(wxWindow* parent, uint8_t code, int channel) : ProbeProtocolPage(parent, code, channel) {
+        auto* list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+        GetSizer()->Insert(1, list, 1, wxALL | wxEXPAND, 5);
+    }
+};
+ProtocolPage* CreateTallProbe(wxWindow* parent, uint8_t code, int channel) {
+    return new TallProbePage(parent, code, channel);
+}
+const ProtocolPageRow kShortAndTall[] = {{"mbs", CreateProbe}, {"mbm", CreateTallProbe}};
 
 // The probe pages of a channel's list.
 std::vector<const ProtocolPageRow*> ProbeRows(const std::vector<wxString>& allowed) {
@@ -122,6 +138,40 @@ TEST(ProtocolBook, IsAsWideAsItsWidestPage) {
             << book->GetPageText(k) << ": the protocol has " << page->GetSize().x << " px of the "
             << page->GetBestSize().x << " its controls need";
     }
+    frame->Destroy();
+    rstest::PumpEvents();
+}
+
+// A channel page that scrolls, in a window with room for a short protocol and not for a tall one,
+// switched to the tall one: none of its controls is laid out below its least height on the way,
+// not even for a moment (a button so laid out is drawn at a negative height), and the page then
+// scrolls over all of it.
+TEST(ProtocolBook, ATallerProtocolIsNeverLaidOutBelowItsControlsHeights) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "channel");
+    auto* channelPage = new wxScrolled<wxPanel>(frame);
+    channelPage->SetScrollRate(10, 10);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(channelPage, wxID_ANY, "channel settings"), 0, wxALL, 5);
+    wxChoicebook* book = BuildProtocolBook(
+        channelPage, sizer, ProtocolPagesFor({ProtocolPageTable{kShortAndTall, 2}}, {"mbs", "mbm"}), 0);
+    channelPage->SetSizer(sizer);
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    ASSERT_EQ(book->GetSelection(), 0);
+    const wxSize shortNeeds = sizer->GetMinSize();
+    frame->SetClientSize(shortNeeds + wxSize(40, 40));
+    frame->Show();
+    rstest::PumpEvents();
+    const int tallNeeds = book->GetPage(1)->GetBestSize().y;
+    ASSERT_LT(channelPage->GetClientSize().y, tallNeeds) << "the window has room for the tall protocol";
+
+    rstest::LeastHeightWatch watch(channelPage);
+    book->SetSelection(1);
+    for (const std::string& fault : watch.Take())
+        ADD_FAILURE() << "as the tall protocol is chosen: " << fault;
+    rstest::PumpEvents();
+    for (const std::string& fault : watch.Take()) ADD_FAILURE() << "once the choice has settled: " << fault;
+    EXPECT_GE(channelPage->GetVirtualSize().y, sizer->GetMinSize().y)
+        << "the page scrolls over the tall protocol";
     frame->Destroy();
     rstest::PumpEvents();
 }

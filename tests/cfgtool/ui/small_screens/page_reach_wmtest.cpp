@@ -8,6 +8,7 @@
 // toolkit warning; each is named here with its page.
 #include "tests/cfgtool/tool_window_fixture.h"
 
+#include "support/layout_check.h"
 #include "support/toolkit_log.h"
 #include "support/window_manager.h"
 
@@ -418,8 +419,21 @@ INSTANTIATE_TEST_SUITE_P(States, WindowOffTheScreen, ::testing::Values(StateRow{
 namespace {
 
 // The window given back its own size before File > New, then a channel page and a protocol chosen
-// as the user chooses it, through the drop-down list: the toolkit lays nothing out below its size.
-class ProtocolChosenRestored : public PagesOnSmallScreen {};
+// as the user chooses it, through the drop-down list: the toolkit lays nothing out below its size,
+// not even for a moment before the page has measured the protocol's content.
+class ProtocolChosenRestored : public PagesOnSmallScreen {
+public:
+    // Chooses the protocol as the drop-down list does; false when the page refused it (another
+    // channel holds its table).
+    static bool ChooseInList(wxChoicebook* protocols, size_t k) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(protocols->GetChoiceCtrl()->GetHandle()), static_cast<int>(k));
+        rstest::PumpEvents();
+        return protocols->GetSelection() == static_cast<int>(k);
+    }
+    static void NameSqueezes(rstest::LeastHeightWatch& watch, const std::string& what) {
+        for (const std::string& fault : watch.Take()) ADD_FAILURE() << what << ": " << fault;
+    }
+};
 
 TEST_P(ProtocolChosenRestored, LaysNothingOutBelowItsSize) {
     ASSERT_TRUE(Restore());
@@ -433,18 +447,58 @@ TEST_P(ProtocolChosenRestored, LaysNothingOutBelowItsSize) {
     std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
     ASSERT_FALSE(books.empty());
     wxChoicebook* protocols = books.front();
+    rstest::LeastHeightWatch watch(page);
     for (size_t k = 0; k < protocols->GetPageCount(); ++k) {
         if (protocols->GetPageText(k) != "Uart Modbus Master") continue;
         gtk_combo_box_set_active(GTK_COMBO_BOX(protocols->GetChoiceCtrl()->GetHandle()), static_cast<int>(k));
     }
+    NameSqueezes(watch, "COM1 Uart Modbus Master as it is chosen");
     ASSERT_TRUE(rstest::PumpUntil([&] { return protocols->GetPageText(protocols->GetSelection()) == "Uart Modbus Master"; },
                                   "the protocol is chosen"));
+    NameSqueezes(watch, "COM1 Uart Modbus Master");
     ExpectReachable(page, "COM1 Uart Modbus Master");
     ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, "COM1 Uart Modbus Master", std::string()));
     NameWarnings("COM1 Uart Modbus Master");
+}
+
+// The same for every protocol of every channel page, each chosen after the one before it in the
+// list: a taller protocol than the page had room for is never laid out squeezed.
+TEST_P(ProtocolChosenRestored, EveryChannelProtocolLaysNothingOutBelowItsSize) {
+    ASSERT_TRUE(Restore());
+    NewConfiguration("Tavik52");
+    ASSERT_TRUE(frame->HasPages());
+    wxTreebook* book = frame->Book();
+    int channels = 0;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<WidgetsPage*>(book->GetPage(i));
+        if (!page) continue;
+        const wxString label = book->GetPageText(i);
+        book->SetSelection(i);
+        rstest::PumpEvents();
+        ASSERT_EQ(frame->GetCurrentPage(), page) << label << ": the page before it could not be left";
+        std::vector<wxChoicebook*> books = Shown<wxChoicebook>(page);
+        if (books.empty()) continue;
+        ++channels;
+        wxChoicebook* protocols = books.front();
+        const int stored = protocols->GetSelection();
+        rstest::LeastHeightWatch watch(page);
+        for (size_t k = 0; k < protocols->GetPageCount(); ++k) {
+            const std::string what = (label + " " + protocols->GetPageText(k)).ToStdString();
+            ChooseInList(protocols, k);
+            NameSqueezes(watch, what);
+            NameWarnings(what);
+        }
+        ChooseInList(protocols, static_cast<size_t>(stored));
+        NameSqueezes(watch, label.ToStdString() + " back at its protocol");
+        if (page->IsEdited()) {
+            ASSERT_NO_FATAL_FAILURE(EditAndApply(page, protocols, label.ToStdString(), std::string()));
+        }
+    }
+    EXPECT_GE(channels, 9) << "channel pages with a protocol list";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ProtocolChosenRestored, ::testing::Values(StateRow{"Restored", false, false}),
                          [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
