@@ -141,11 +141,7 @@ void RunOnProcessor(int cpu) {
 // may on a loaded machine.
 TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
     CStopMarkingLink marking;
-    marking.SetHost(&host);
-    marking.SetBusyIndicator(&host);
-    marking.SetMessageOutput(&host);
-    marking.linkSettings = link.linkSettings;
-    SetCommLink(&marking);
+    UseLinkInstead(marking);
     struct Restore {
         CRS232* link;
         ~Restore() { SetCommLink(link); }

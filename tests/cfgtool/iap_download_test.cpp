@@ -373,11 +373,7 @@ public:
 // the device).
 TEST_F(Firmware, StopBetweenTwoRequestsSendsNothingMore) {
     CStopAtStatusLink stopping;
-    stopping.SetHost(&host);
-    stopping.SetBusyIndicator(&host);
-    stopping.SetMessageOutput(&host);
-    stopping.linkSettings = link.linkSettings;
-    SetCommLink(&stopping);
+    UseLinkInstead(stopping);
     ASSERT_TRUE(stopping.Connect());
     const size_t connects = host.busy.size();
     const size_t errors = host.errors.size();

@@ -69,14 +69,24 @@ protected:
     void SetUp() override {
         box.InstallShipped();
         cfgtool::GetVirtualPlc().SetOffline();
-        link.SetHost(&host);
-        link.SetBusyIndicator(&host);
-        link.SetMessageOutput(&host);
+        Attach(link);
         link.linkSettings.address = 1;
         link.linkSettings.responseTimeout = 500;
         link.linkSettings.frameDelay = 0;
         SetCommLink(&link);
         SetLinkOnline(true);
+    }
+    // A link of the test's own kind in the fixture link's place, reporting to the same host with
+    // the same settings.
+    void UseLinkInstead(CRS232& other) {
+        Attach(other);
+        other.linkSettings = link.linkSettings;
+        SetCommLink(&other);
+    }
+    void Attach(CRS232& to) {
+        to.SetHost(&host);
+        to.SetBusyIndicator(&host);
+        to.SetMessageOutput(&host);
     }
     void TearDown() override {
         link.Disconnect();
