@@ -3,8 +3,9 @@
 # (SANITIZE_BUILD_DIR overrides) and runs every test, headless and window. Any undefined behaviour
 # stops the test that meets it; memory errors and leaks in our code fail it. Leaks that only the
 # third-party libraries make are suppressed in scripts/sanitize/lsan.supp, each line saying why.
-# Extra arguments go to ctest (for example -R guitest_ide). SANITIZE_JOBS sets the parallel build
-# and test jobs (default: the number of processors), e.g. SANITIZE_JOBS=4 on a shared machine.
+# Extra arguments go to ctest (for example -L gui, or -R HtmlHelp: CTest names each test case, not
+# its program). SANITIZE_JOBS sets the parallel build and test jobs (default: the number of
+# processors), e.g. SANITIZE_JOBS=4 on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
