@@ -3,14 +3,17 @@
 # (SANITIZE_BUILD_DIR overrides) and runs every test, headless and window. Any undefined behaviour
 # stops the test that meets it; memory errors and leaks in our code fail it. Leaks that only the
 # third-party libraries make are suppressed in scripts/sanitize/lsan.supp, each line saying why.
-# Extra arguments go to ctest (for example -R guitest_ide).
+# Extra arguments go to ctest (for example -L gui, or -R HtmlHelp: CTest names each test case, not
+# its program). SANITIZE_JOBS sets the parallel build and test jobs (default: the number of
+# processors), e.g. SANITIZE_JOBS=4 on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
+JOBS=${SANITIZE_JOBS:-$(nproc)}
 here=$(pwd)
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=None -DRS_ASAN=ON -DRS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$JOBS"
 # Full stacks at each allocation: the system libraries have no frame pointers, and a suppression
 # must see the third-party function a leak comes from.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=0:fast_unwind_on_malloc=0"
@@ -21,4 +24,4 @@ export G_SLICE=always-malloc
 # No accessibility bus on a virtual display: its bridge leaks D-Bus buffers the checker cannot trace.
 export NO_AT_BRIDGE=1
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$JOBS" "$@"
