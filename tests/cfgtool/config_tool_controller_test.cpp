@@ -642,20 +642,74 @@ TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
     ExpectTheDownloadLandsWhole(image);
 }
 
-// The polling thread finding the link dead is not the user's Off line: the link is closed and the
-// status shows it, but the download goes on (it opens the link again) and lands whole.
+// The polling thread finding the link dead is not the user's Off line: its notice arriving while a
+// request of the download is in flight (its reply held back by the device) cuts nothing. The status
+// shows offline, the link stays the download's, and the download lands whole; the polling's next
+// notice, with the download ended, closes the link.
 TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
+    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
+    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
     NewDocument();
     controller->Online();
     DeliverLinkEvents();
-    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, s.iap.blockBusyReads = 2, 0; });
+    ASSERT_TRUE(link.IsLinked());
+    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, 0; });
+    sim.ClearLog();
+    // The eighth firmware request, some way into the blocks, has its reply held back.
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 69;
+    slow.after = 7;
+    slow.delayMs = static_cast<int>(held.count());
+    sim.InjectFault(slow);
     const ByteVector image = Image(6 * kIapBlockSize);
     ByteVector sent = image;
     ASSERT_TRUE(StartIapDownload(sent));
-    ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(69) > 7; }, "a request is held by the device"));
     controller->OnLinkFailed();
     EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    EXPECT_TRUE(IsLinkOnline()) << "the polling goes on deciding";
     ExpectTheDownloadLandsWhole(image);
+    EXPECT_EQ(Iap().blocks.size(), 6u);
+    DeliverLinkEvents();
+    EXPECT_TRUE(link.IsLinked()) << "the download kept its link";
+
+    controller->OnLinkFailed();
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_EQ(view.statusState, "offline");
+}
+
+// With no download under way the polling's notice closes the link, but only once another thread's
+// request in flight has had its answer: the device answering it is not cut off.
+TEST_F(Commands, LinkFailureFromThePollingWaitsForAnotherThreadsRequest) {
+    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
+    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
+    rtu.AddFiles(0x240101, 1, 1, 64);
+    controller->Online();
+    controller->OnDeviceLinked(kLinkEventConnected);
+    ASSERT_TRUE(link.IsLinked());
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 71;
+    slow.delayMs = static_cast<int>(held.count());
+    sim.InjectFault(slow);
+    sim.ClearLog();
+    std::atomic<int> read{-1};
+    uint8_t bytes[16] = {};
+    std::thread reader([&] { read.store(ReadDeviceFile(bytes, 0x240101, 0, sizeof bytes)); });
+    const bool inFlight = rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way");
+    if (inFlight) controller->OnLinkFailed();
+    reader.join();
+    ASSERT_TRUE(inFlight);
+    EXPECT_EQ(read.load(), 1) << "the read was cut short";
+    const auto file = rtu.With([](SimRtuState& s) { return s.files[0x240101]; });
+    EXPECT_TRUE(std::equal(bytes, bytes + sizeof bytes, file.begin()));
+    EXPECT_EQ(sim.CountRequests(71), 1u);
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_EQ(view.statusState, "offline");
 }
 
 INSTANTIATE_TEST_SUITE_P(
