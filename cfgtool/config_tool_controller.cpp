@@ -348,6 +348,10 @@ void ConfigToolController::OnDeviceLinked(int value) {
         view_.SetLinkToolTip(LinkDescription(true));
         ShowDevice();
     } else if (value == kLinkEventDown) {
+        // A connection's worker tells of its end after it has ended; a link open now is a later
+        // connection (a request of the window's connected again before the notice was handled),
+        // whose device, state and online flag stand.
+        if (link_->IsLinked()) return;
         // The link went down by itself (a lost connection, a device gone during a transfer): the
         // device's model and identifier are no longer known.
         SetLinkOnline(false);

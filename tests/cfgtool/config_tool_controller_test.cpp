@@ -278,6 +278,58 @@ TEST_F(Commands, DeviceLostDuringWriteAllLeavesNoModelOrIdentifier) {
     EXPECT_EQ(view.statusId, "");
 }
 
+// The link drops by itself and the window's own request (Read all) connects again before the old
+// connection's down notice is handled: that notice, whenever it comes, leaves the new connection's
+// device shown (model, identifier, state) and the tool online.
+TEST_F(Commands, DownNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
+    const struct {
+        const char* name;
+        bool downLast;  // else in the order the link posted them: the down notice first
+    } cases[] = {{"in the order posted", false}, {"the down notice after the new connection's", true}};
+    NewDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
+        controller->Online();
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        ASSERT_EQ(view.statusCpu, "QX5-28");
+        ASSERT_EQ(view.statusId, "ID: 000102030405060708090A0B");
+        host.events.clear();
+
+        SimFault drop;
+        drop.kind = SimFaultKind::DropConnection;
+        sim.InjectFault(drop);
+        {
+            CLinkLock lock(link);
+            ModbusRequest r;
+            ASSERT_TRUE(link.BuildDeviceRequest(r, kReqRunStatus));
+            EXPECT_FALSE(link.SendRequest(r, 0));
+        }
+        // The same device, known by its new connection's reply.
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0xA5, 0; });
+        controller->ReadAll();  // connects again: the old worker has ended and told the window first
+        ASSERT_TRUE(link.IsLinked());
+        std::vector<int> notices;
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig && e.second != kLinkEventStatistics) notices.push_back(e.second);
+        host.events.clear();
+        ASSERT_EQ(notices, (std::vector<int>{kLinkEventDown, kLinkEventConnected}));
+        if (c.downLast) std::swap(notices[0], notices[1]);
+        for (int value : notices) controller->OnDeviceLinked(value);
+
+        EXPECT_TRUE(IsLinkOnline());
+        EXPECT_TRUE(view.statusOnline);
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+        EXPECT_EQ(view.statusId, "ID: A50102030405060708090A0B");
+        EXPECT_TRUE(view.statusState.Contains("12.3ms")) << view.statusState;
+        // The polling's next read shows the same.
+        controller->OnLinkState(1);  // the polling thread's notice of a read
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+        controller->Offline();
+    }
+}
+
 // A device that leaves a request unanswered is shown offline, without its model and identifier,
 // as soon as the link says so, and the log list says why; the link stays open. A second silence
 // says nothing more, and the next run status read shows the device again.
