@@ -109,6 +109,8 @@ public:
     // status shows offline; the polling's next notice closes it once the download has ended.
     void OnLinkFailed();
     void OnLinkState(int value);
+    // The link's notices (kLinkEvent…). A down notice handled while the link is open again tells
+    // of a connection since replaced and changes nothing.
     void OnDeviceLinked(int value);
     // The link description, connected or not, for the link button's tool tip.
     wxString LinkDescription(bool connected) const;
