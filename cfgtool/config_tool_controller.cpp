@@ -276,16 +276,17 @@ void ConfigToolController::EndTransfers(LinkCloseReason why) {
 
 void ConfigToolController::GoOffline() {
     EndTransfers(kLinkClosedOffline);
-    CloseLink();
+    // The link ends anyway: a request of another thread under way is cut short, not waited out on
+    // a silent device.
+    CloseLink(CToolLinkLock::kCutAny);
 }
 
-void ConfigToolController::CloseLink() {
+void ConfigToolController::CloseLink(CToolLinkLock::Cut cut) {
     cfgtool::GetVirtualPlc().SetOffline();
+    // First, so that no poll is sent while the link is waited for.
     SetLinkOnline(false);
     if (link_) {
-        // The link ends anyway: a request of another thread under way is cut short, not waited out
-        // on a silent device.
-        CToolLinkLock lock(*link_, CToolLinkLock::kCutAny);
+        CToolLinkLock lock(*link_, cut);
         link_->Stop();
     }
     view_.SetStatusState(Tr("offline"));
@@ -312,8 +313,17 @@ void ConfigToolController::Offline() {
 
 void ConfigToolController::OnLinkFailed() {
     CBusyScope busy(&view_);
-    // Not the user's close: a transfer under way may open the link again.
-    CloseLink();
+    if (IsIapDownloadRunning() || IsFsDownloadRunning()) {
+        // The link is the download's: its requests are answered or fail by themselves. Only the
+        // shown state goes; the polling's next read shows the device again or, once the download
+        // has ended, closes the link.
+        cfgtool::GetVirtualPlc().SetStatusValid(false);
+        ShowNoDevice();
+        return;
+    }
+    // Not the user's close: a request of another thread under way is waited for, never cut short
+    // (a silent poll is, as for every request of the tool).
+    CloseLink(CToolLinkLock::kCutSilentPoll);
     ShowNoDevice();
 }
 
@@ -338,6 +348,10 @@ void ConfigToolController::OnDeviceLinked(int value) {
         view_.SetLinkToolTip(LinkDescription(true));
         ShowDevice();
     } else if (value == kLinkEventDown) {
+        // A connection's worker tells of its end after it has ended; a link open now is a later
+        // connection (a request of the window's connected again before the notice was handled),
+        // whose device, state and online flag stand.
+        if (link_->IsLinked()) return;
         // The link went down by itself (a lost connection, a device gone during a transfer): the
         // device's model and identifier are no longer known.
         SetLinkOnline(false);

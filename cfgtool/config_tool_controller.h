@@ -103,10 +103,14 @@ public:
     // the link again, and it is closed.
     void Offline();
     void GoOffline();
-    // The polling thread found the link dead: it is closed as by Off line, but a transfer under way
-    // is left to end or go on by itself.
+    // The polling thread found the link dead: it is closed as by Off line once the request under way
+    // on it has ended (waited for, never cut short), the transfers left to end or go on by
+    // themselves. While a firmware or data-log download runs the link stays open to it and only the
+    // status shows offline; the polling's next notice closes it once the download has ended.
     void OnLinkFailed();
     void OnLinkState(int value);
+    // The link's notices (kLinkEvent…). A down notice handled while the link is open again tells
+    // of a connection since replaced and changes nothing.
     void OnDeviceLinked(int value);
     // The link description, connected or not, for the link button's tool tip.
     wxString LinkDescription(bool connected) const;
@@ -123,8 +127,9 @@ private:
     void SwitchRunMode(int mode, const char* message, const char* caption);
     // The user takes the link from the workers: the firmware and data-log downloads end.
     void EndTransfers(LinkCloseReason why);
-    // Offline, the link stopped (a request of another thread under way cut short).
-    void CloseLink();
+    // Offline, the link stopped once the lock is had: with kCutAny a request of another thread under
+    // way is cut short, otherwise it is waited for.
+    void CloseLink(CToolLinkLock::Cut cut);
     bool ReadIntoImage(bool (*transfer)());
 
     IConfigToolView& view_;

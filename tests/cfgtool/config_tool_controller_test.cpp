@@ -278,6 +278,58 @@ TEST_F(Commands, DeviceLostDuringWriteAllLeavesNoModelOrIdentifier) {
     EXPECT_EQ(view.statusId, "");
 }
 
+// The link drops by itself and the window's own request (Read all) connects again before the old
+// connection's down notice is handled: that notice, whenever it comes, leaves the new connection's
+// device shown (model, identifier, state) and the tool online.
+TEST_F(Commands, DownNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
+    const struct {
+        const char* name;
+        bool downLast;  // else in the order the link posted them: the down notice first
+    } cases[] = {{"in the order posted", false}, {"the down notice after the new connection's", true}};
+    NewDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
+        controller->Online();
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        ASSERT_EQ(view.statusCpu, "QX5-28");
+        ASSERT_EQ(view.statusId, "ID: 000102030405060708090A0B");
+        host.events.clear();
+
+        SimFault drop;
+        drop.kind = SimFaultKind::DropConnection;
+        sim.InjectFault(drop);
+        {
+            CLinkLock lock(link);
+            ModbusRequest r;
+            ASSERT_TRUE(link.BuildDeviceRequest(r, kReqRunStatus));
+            EXPECT_FALSE(link.SendRequest(r, 0));
+        }
+        // The same device, known by its new connection's reply.
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0xA5, 0; });
+        controller->ReadAll();  // connects again: the old worker has ended and told the window first
+        ASSERT_TRUE(link.IsLinked());
+        std::vector<int> notices;
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig && e.second != kLinkEventStatistics) notices.push_back(e.second);
+        host.events.clear();
+        ASSERT_EQ(notices, (std::vector<int>{kLinkEventDown, kLinkEventConnected}));
+        if (c.downLast) std::swap(notices[0], notices[1]);
+        for (int value : notices) controller->OnDeviceLinked(value);
+
+        EXPECT_TRUE(IsLinkOnline());
+        EXPECT_TRUE(view.statusOnline);
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+        EXPECT_EQ(view.statusId, "ID: A50102030405060708090A0B");
+        EXPECT_TRUE(view.statusState.Contains("12.3ms")) << view.statusState;
+        // The polling's next read shows the same.
+        controller->OnLinkState(1);  // the polling thread's notice of a read
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+        controller->Offline();
+    }
+}
+
 // A device that leaves a request unanswered is shown offline, without its model and identifier,
 // as soon as the link says so, and the log list says why; the link stays open. A second silence
 // says nothing more, and the next run status read shows the device again.
@@ -642,20 +694,74 @@ TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
     ExpectTheDownloadLandsWhole(image);
 }
 
-// The polling thread finding the link dead is not the user's Off line: the link is closed and the
-// status shows it, but the download goes on (it opens the link again) and lands whole.
+// The polling thread finding the link dead is not the user's Off line: its notice arriving while a
+// request of the download is in flight (its reply held back by the device) cuts nothing. The status
+// shows offline, the link stays the download's, and the download lands whole; the polling's next
+// notice, with the download ended, closes the link.
 TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
+    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
+    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
     NewDocument();
     controller->Online();
     DeliverLinkEvents();
-    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, s.iap.blockBusyReads = 2, 0; });
+    ASSERT_TRUE(link.IsLinked());
+    rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, 0; });
+    sim.ClearLog();
+    // The eighth firmware request, some way into the blocks, has its reply held back.
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 69;
+    slow.after = 7;
+    slow.delayMs = static_cast<int>(held.count());
+    sim.InjectFault(slow);
     const ByteVector image = Image(6 * kIapBlockSize);
     ByteVector sent = image;
     ASSERT_TRUE(StartIapDownload(sent));
-    ASSERT_TRUE(rstest::WaitUntil([this] { return Iap().blocks.size() >= 2; }, "two blocks are written"));
+    ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(69) > 7; }, "a request is held by the device"));
     controller->OnLinkFailed();
     EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.statusCpu, "");
+    EXPECT_TRUE(IsLinkOnline()) << "the polling goes on deciding";
     ExpectTheDownloadLandsWhole(image);
+    EXPECT_EQ(Iap().blocks.size(), 6u);
+    DeliverLinkEvents();
+    EXPECT_TRUE(link.IsLinked()) << "the download kept its link";
+
+    controller->OnLinkFailed();
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_EQ(view.statusState, "offline");
+}
+
+// With no download under way the polling's notice closes the link, but only once another thread's
+// request in flight has had its answer: the device answering it is not cut off.
+TEST_F(Commands, LinkFailureFromThePollingWaitsForAnotherThreadsRequest) {
+    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
+    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
+    rtu.AddFiles(0x240101, 1, 1, 64);
+    controller->Online();
+    controller->OnDeviceLinked(kLinkEventConnected);
+    ASSERT_TRUE(link.IsLinked());
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 71;
+    slow.delayMs = static_cast<int>(held.count());
+    sim.InjectFault(slow);
+    sim.ClearLog();
+    std::atomic<int> read{-1};
+    uint8_t bytes[16] = {};
+    std::thread reader([&] { read.store(ReadDeviceFile(bytes, 0x240101, 0, sizeof bytes)); });
+    const bool inFlight = rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way");
+    if (inFlight) controller->OnLinkFailed();
+    reader.join();
+    ASSERT_TRUE(inFlight);
+    EXPECT_EQ(read.load(), 1) << "the read was cut short";
+    const auto file = rtu.With([](SimRtuState& s) { return s.files[0x240101]; });
+    EXPECT_TRUE(std::equal(bytes, bytes + sizeof bytes, file.begin()));
+    EXPECT_EQ(sim.CountRequests(71), 1u);
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_EQ(view.statusState, "offline");
 }
 
 INSTANTIATE_TEST_SUITE_P(
