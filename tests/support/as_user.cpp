@@ -10,7 +10,9 @@
 
 namespace rstest {
 
-bool CanSwitchUser() { return ::geteuid() == 0; }
+bool CanSwitchUser() {
+    return ::geteuid() == 0;
+}
 
 UserIds OrdinaryUser() {
     if (CanSwitchUser()) return {kSavingUser, kSavingGroup, {kSharedGroup}};
@@ -45,7 +47,8 @@ void WriteAll(int fd, const std::string& text) {
 }
 }  // namespace
 
-::testing::AssertionResult RunAs(const UserIds& user, const std::function<std::string()>& fn, std::string* out) {
+::testing::AssertionResult RunAs(const UserIds& user, const std::function<std::string()>& fn,
+                                 std::string* out) {
     int fds[2];
     if (::pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe: " << std::strerror(errno);
     std::fflush(nullptr);
@@ -78,12 +81,14 @@ void WriteAll(int fd, const std::string& text) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ::testing::AssertionFailure() << "the child as user " << user.uid << " failed (status " << status
-                                             << "): " << text;
+        return ::testing::AssertionFailure()
+               << "the child as user " << user.uid << " failed (status " << status << "): " << text;
     *out = text;
     return ::testing::AssertionSuccess();
 }
 
-void OpenToEveryone(const std::string& folder) { ::chmod(folder.c_str(), 0777); }
+void OpenToEveryone(const std::string& folder) {
+    ::chmod(folder.c_str(), 0777);
+}
 
 }  // namespace rstest

@@ -29,7 +29,8 @@ UserIds OrdinaryUser();
 
 // Runs fn in a forked child that has taken the user's ids (only its own when not root), and
 // gives back in *out the text fn returned. Fails when the child could not take the ids, or died.
-::testing::AssertionResult RunAs(const UserIds& user, const std::function<std::string()>& fn, std::string* out);
+::testing::AssertionResult RunAs(const UserIds& user, const std::function<std::string()>& fn,
+                                 std::string* out);
 
 // Gives a folder to everyone (rwx for all, no sticky bit), so that a user's child can save there.
 void OpenToEveryone(const std::string& folder);

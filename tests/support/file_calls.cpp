@@ -17,8 +17,12 @@ std::string PathOf(int fd) {
 }  // namespace
 
 namespace rstest {
-FileCallWatch::FileCallWatch() { g_watch = this; }
-FileCallWatch::~FileCallWatch() { g_watch = nullptr; }
+FileCallWatch::FileCallWatch() {
+    g_watch = this;
+}
+FileCallWatch::~FileCallWatch() {
+    g_watch = nullptr;
+}
 }  // namespace rstest
 
 extern "C" int fsync(int fd) {
