@@ -1,6 +1,8 @@
 #include "base/atomic_file.h"
 
-#include "base/text.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -8,9 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "base/text.h"
 
 namespace {
 std::string NativePath(const wxString& path) {
@@ -18,7 +19,9 @@ std::string NativePath(const wxString& path) {
     return b.data() ? std::string(b.data()) : std::string();
 }
 
-wxString FromNativePath(const std::string& path) { return wxString(path.c_str(), *wxConvFileName); }
+wxString FromNativePath(const std::string& path) {
+    return wxString(path.c_str(), *wxConvFileName);
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -81,7 +84,8 @@ int CreateTemp(const std::string& target, mode_t mode, std::string* name) {
         struct timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
         uint64_t v = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
-                     (static_cast<uint64_t>(::getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+                     (static_cast<uint64_t>(::getpid()) << 40) ^
+                     (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
         std::string candidate = target + ".tmp-";
         for (int i = 0; i < 6; ++i, v /= 62) candidate += kDigits[v % 62];
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -35,9 +35,10 @@ wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullNam
 // A file that is read-only, or a folder that takes no new file (folder not empty).
 wxString ReadOnlyText(const wxString& path, const wxString& folder) {
     if (!folder.empty())
-        return wxString::Format(Tr("The folder %s cannot take a new file: the configuration was not saved as %s and "
-                                   "nothing was changed."),
-                                folder, path);
+        return wxString::Format(
+            Tr("The folder %s cannot take a new file: the configuration was not saved as %s and "
+               "nothing was changed."),
+            folder, path);
     return wxString::Format(
         Tr("The file %s is read-only: the configuration was not saved and the file was not changed."), path);
 }
@@ -159,8 +160,9 @@ bool ConfigDoc::Open(const wxString& path) {
 }
 
 bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?"),
-                                 Tr("Confirm"));
+    return UserPrompt().AskYesNo(
+        ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?"),
+        Tr("Confirm"));
 }
 
 bool ConfigDoc::Save() {
@@ -220,8 +222,7 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 
 bool ConfigDoc::SaveTo(const wxString& path) {
     const Written written = WriteTo(path);
-    if (written == Written::kReadOnly)
-        Error(ReadOnlyText(path, refusingFolder_), path);
+    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_), path);
     return written == Written::kSaved;
 }
 
@@ -250,9 +251,10 @@ ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
     modified_ = false;
     if (!file.OwnerKept())
         UserPrompt().ShowMessage(
-            wxString::Format(Tr("The configuration was saved, but the file %s now belongs to you: its owner or group "
-                                "could not be kept."),
-                             path),
+            wxString::Format(
+                Tr("The configuration was saved, but the file %s now belongs to you: its owner or group "
+                   "could not be kept."),
+                path),
             path);
     return Written::kSaved;
 }

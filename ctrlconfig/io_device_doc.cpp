@@ -178,10 +178,11 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
     filename_ = path;
     SetTitle(NameOf(path));
     if (!written.ownerKept)
-        UserPrompt().ShowMessage(wxString::Format("The device list was saved, but the file %s now belongs to you: its "
-                                                  "owner or group could not be kept.",
-                                                  path),
-                                 Caption("Warning"));
+        UserPrompt().ShowMessage(
+            wxString::Format("The device list was saved, but the file %s now belongs to you: its "
+                             "owner or group could not be kept.",
+                             path),
+            Caption("Warning"));
     return result;
 }
 
@@ -189,9 +190,10 @@ namespace {
 // A file that is read-only, or a folder that takes no new file (folder not empty).
 wxString ReadOnlyText(const wxString& path, const wxString& folder) {
     if (!folder.empty())
-        return wxString::Format("The folder %s cannot take a new file: the device list was not saved as %s and "
-                                "nothing was changed.",
-                                folder, path);
+        return wxString::Format(
+            "The folder %s cannot take a new file: the device list was not saved as %s and "
+            "nothing was changed.",
+            folder, path);
     return wxString::Format("The file %s is read-only: the device list was not saved and the file was not changed.",
                             path);
 }
@@ -207,8 +209,9 @@ bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?",
-                                 Caption("File error"));
+    return UserPrompt().AskYesNo(
+        ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?",
+        Caption("File error"));
 }
 
 template <class Device>

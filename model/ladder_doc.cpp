@@ -270,7 +270,8 @@ bool CLadderDoc::MayReplace(const wxString& path, const wxString& asked) {
 }
 
 bool CLadderDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true, refusingFolder_), ApplicationCaption("File error"));
+    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true, refusingFolder_),
+                                 ApplicationCaption("File error"));
 }
 
 bool CLadderDoc::Save() {
@@ -392,7 +393,8 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
     const ProjectFileStatus status = WriteTo(path);
     if (status == kProjectReadOnly)
-        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_), ApplicationCaption("File error"));
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_),
+                               ApplicationCaption("File error"));
     return status == kProjectOk;
 }
 
@@ -419,7 +421,8 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
         UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
     if (status != kProjectOk) return status;
     diskStamp_ = written.stamp;
-    if (!written.ownerKept) UserPrompt().ShowMessage(ProjectOwnerNotKeptMessage(path), ApplicationCaption("Warning"));
+    if (!written.ownerKept)
+        UserPrompt().ShowMessage(ProjectOwnerNotKeptMessage(path), ApplicationCaption("Warning"));
     SetModified(false);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());

@@ -2,11 +2,11 @@
 // gzip stream and the stream, whose content is the payload. Older files are the bare payload.
 #pragma once
 
+#include <wx/string.h>
+
 #include "base/atomic_file.h"
 #include "base/byte_stream.h"
 #include "model/project_limits.h"
-
-#include <wx/string.h>
 
 constexpr int32_t kProjectContainerVersion = 5;
 constexpr size_t kProjectMagicSize = 14;

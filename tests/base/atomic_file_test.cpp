@@ -1,19 +1,18 @@
 #include "base/atomic_file.h"
 
-#include "base/text.h"
-
-#include "support/as_user.h"
-#include "support/file_calls.h"
-#include "support/test_support.h"
-#include "support/wait_until.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+
+#include "base/text.h"
+#include "support/as_user.h"
+#include "support/file_calls.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
 
 TEST(AtomicFile, WritesAndReplaces) {
     rstest::TempDir dir;
@@ -176,8 +175,8 @@ std::string SaveAndTell(const std::string& path, const std::string& content) {
 }
 
 std::string Told(bool saved, SaveRefusal refusal, bool ownerKept) {
-    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved, refusal != SaveRefusal::kNone,
-                            static_cast<int>(refusal), ownerKept)
+    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved,
+                            refusal != SaveRefusal::kNone, static_cast<int>(refusal), ownerKept)
         .ToStdString();
 }
 
@@ -247,13 +246,15 @@ TEST(AtomicFile, AReadOnlyFileIsNotReplaced) {
         }
         const std::string saved = c.throughLink ? link : file;
         // A file of another owner that is replaced is now the saver's.
-        const std::string expected = Told(c.replaced, c.replaced ? SaveRefusal::kNone : SaveRefusal::kReadOnlyFile,
-                                          !c.replaced || c.owner == kTheSaver);
+        const std::string expected =
+            Told(c.replaced, c.replaced ? SaveRefusal::kNone : SaveRefusal::kReadOnlyFile,
+                 !c.replaced || c.owner == kTheSaver);
         std::string told;
         if (c.who == kRoot) {
             told = SaveAndTell(saved, "new");
         } else {
-            ASSERT_TRUE(rstest::RunAs(user, [&] { return SaveAndTell(saved, "new"); }, &told));
+            ASSERT_TRUE(rstest::RunAs(
+                user, [&] { return SaveAndTell(saved, "new"); }, &told));
         }
         EXPECT_EQ(expected, told);
         EXPECT_EQ(c.replaced ? "new" : "old", Content(file));
@@ -262,7 +263,8 @@ TEST(AtomicFile, AReadOnlyFileIsNotReplaced) {
         EXPECT_EQ(c.throughLink ? 2u : 1u, EntriesIn(dir.path()));
         if (c.who == kRoot) {
             bool readOnly = false;
-            EXPECT_EQ(c.replaced, WriteFileAtomic(wxString::FromUTF8(file), std::string("again"), nullptr, &readOnly));
+            EXPECT_EQ(c.replaced,
+                      WriteFileAtomic(wxString::FromUTF8(file), std::string("again"), nullptr, &readOnly));
             EXPECT_EQ(!c.replaced, readOnly);
         }
         chmod(file.c_str(), 0644);
@@ -285,15 +287,40 @@ TEST(AtomicFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
         FileState after;
     };
     const Case cases[] = {
-        {"another user's file in another group, mode 666, saved by a user", false, rstest::kOtherUser,
-         rstest::kOtherGroup, 0666, false, {user.uid, user.gid, 0666}},
-        {"a shared group file, mode 660, saved by a member of the group", false, rstest::kOtherUser,
-         rstest::kSharedGroup, 0660, false, {user.uid, rstest::kSharedGroup, 0660}},
-        {"the user's own file in the shared group, mode 660", false, user.uid, rstest::kSharedGroup, 0660, true,
+        {"another user's file in another group, mode 666, saved by a user",
+         false,
+         rstest::kOtherUser,
+         rstest::kOtherGroup,
+         0666,
+         false,
+         {user.uid, user.gid, 0666}},
+        {"a shared group file, mode 660, saved by a member of the group",
+         false,
+         rstest::kOtherUser,
+         rstest::kSharedGroup,
+         0660,
+         false,
          {user.uid, rstest::kSharedGroup, 0660}},
-        {"the user's own file in a group not the user's, mode 664", false, user.uid, rstest::kOtherGroup, 0664,
-         false, {user.uid, user.gid, 0644}},
-        {"a user's file, mode 640, saved by root", true, rstest::kOtherUser, rstest::kOtherGroup, 0640, true,
+        {"the user's own file in the shared group, mode 660",
+         false,
+         user.uid,
+         rstest::kSharedGroup,
+         0660,
+         true,
+         {user.uid, rstest::kSharedGroup, 0660}},
+        {"the user's own file in a group not the user's, mode 664",
+         false,
+         user.uid,
+         rstest::kOtherGroup,
+         0664,
+         false,
+         {user.uid, user.gid, 0644}},
+        {"a user's file, mode 640, saved by root",
+         true,
+         rstest::kOtherUser,
+         rstest::kOtherGroup,
+         0640,
+         true,
          {rstest::kOtherUser, rstest::kOtherGroup, 0640}},
     };
     for (const Case& c : cases) {
@@ -306,7 +333,8 @@ TEST(AtomicFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
         if (c.asRoot) {
             told = SaveAndTell(file, "new");
         } else {
-            ASSERT_TRUE(rstest::RunAs(user, [&] { return SaveAndTell(file, "new"); }, &told));
+            ASSERT_TRUE(rstest::RunAs(
+                user, [&] { return SaveAndTell(file, "new"); }, &told));
         }
         EXPECT_EQ(Told(true, SaveRefusal::kNone, c.ownerKept), told);
         EXPECT_EQ("new", Content(file));
@@ -328,7 +356,8 @@ TEST(AtomicFile, ANewFilesModeComesFromTheUmask) {
         {027, false, 0640}, {022, false, 0644}, {077, false, 0600}, {002, false, 0664}, {077, true, 0604},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(wxString::Format("umask %03o, %s", c.umask, c.fileThere ? "a file there" : "a new file"));
+        SCOPED_TRACE(
+            wxString::Format("umask %03o, %s", c.umask, c.fileThere ? "a file there" : "a new file"));
         rstest::TempDir dir;
         const std::string file = dir.File("n.rgx");
         if (c.fileThere) {
@@ -527,8 +556,8 @@ TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed) {
                        f.Error().ToStdString();
             },
             &told));
-        EXPECT_EQ(Told(false, SaveRefusal::kFolderTakesNoFile, true) + "\n" + folder + "\nthe folder " + folder +
-                      " cannot take a new file: " + SystemErrorText(EACCES).ToStdString(),
+        EXPECT_EQ(Told(false, SaveRefusal::kFolderTakesNoFile, true) + "\n" + folder + "\nthe folder " +
+                      folder + " cannot take a new file: " + SystemErrorText(EACCES).ToStdString(),
                   told);
         if (fileThere) {
             EXPECT_EQ("old", Content(file));
@@ -540,7 +569,8 @@ TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed) {
             user,
             [&] {
                 bool readOnly = false;
-                const bool saved = WriteFileAtomic(wxString::FromUTF8(file), std::string("x"), nullptr, &readOnly);
+                const bool saved =
+                    WriteFileAtomic(wxString::FromUTF8(file), std::string("x"), nullptr, &readOnly);
                 return std::to_string(saved) + std::to_string(readOnly);
             },
             &plain));

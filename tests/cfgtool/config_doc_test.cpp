@@ -1,18 +1,8 @@
 // The configuration document: new, open, save and close, the *.cfg file in its versions, the
 // categories per machine and the router-table ownership.
-#include "cfg_test_support.h"
 #include "cfgtool/config_doc.h"
-#include "cfgtool/device_param.h"
-#include "cfgtool/document_page.h"
-#include "cfgtool/retentive_table.h"
-
-#include "base/app_folders.h"
-#include "base/byte_order.h"
-#include "support/as_user.h"
-#include "support/file_calls.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +11,15 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "base/app_folders.h"
+#include "base/byte_order.h"
+#include "cfg_test_support.h"
+#include "cfgtool/device_param.h"
+#include "cfgtool/document_page.h"
+#include "cfgtool/retentive_table.h"
+#include "support/as_user.h"
+#include "support/file_calls.h"
 
 namespace {
 
@@ -409,7 +408,8 @@ TEST_F(Document, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
 // What the prompt was shown, a line each.
 std::string Shown(const rstest::FakePrompt& prompt) {
     std::string text;
-    for (const auto& shown : prompt.shown) text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
+    for (const auto& shown : prompt.shown)
+        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
     return text;
 }
 
@@ -419,13 +419,15 @@ std::string Shown(const rstest::FakePrompt& prompt) {
 TEST_F(Document, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
     const rstest::UserIds user = rstest::OrdinaryUser();
     for (const bool closedFolder : {true, false}) {
-        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file" : "another user's file");
+        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file"
+                                  : "another user's file");
         if (!closedFolder && !rstest::CanSwitchUser()) continue;  // files of another user need root
         rstest::OpenToEveryone(dir.path());
         const std::string folder = dir.File(closedFolder ? "closed" : "open");
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
         if (!closedFolder) rstest::OpenToEveryone(folder);
-        const std::string path = folder + "/c.cfg", elsewhere = dir.File(closedFolder ? "copy.cfg" : "unused.cfg");
+        const std::string path = folder + "/c.cfg",
+                          elsewhere = dir.File(closedFolder ? "copy.cfg" : "unused.cfg");
         ASSERT_TRUE(NewDoc("Tavik52")->SaveTo(path));
         const Bytes old = rstest::ReadBytes(path);
         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
@@ -452,9 +454,12 @@ TEST_F(Document, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
             &told));
         chmod(folder.c_str(), 0755);
         if (closedFolder) {
-            EXPECT_EQ(told, "1\nyesno: The folder " + folder + " cannot take a new file: the configuration was not "
-                            "saved as " + path + " and nothing was changed.\nSave the configuration under another "
-                            "name?\nsave: Save as\n");
+            EXPECT_EQ(told, "1\nyesno: The folder " + folder +
+                                " cannot take a new file: the configuration was not "
+                                "saved as " +
+                                path +
+                                " and nothing was changed.\nSave the configuration under another "
+                                "name?\nsave: Save as\n");
             EXPECT_EQ(rstest::ReadBytes(path), old);
             EXPECT_NE(rstest::ReadBytes(elsewhere), old);
         } else {

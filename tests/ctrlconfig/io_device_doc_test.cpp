@@ -1,17 +1,16 @@
 #include "ctrlconfig/io_device_doc.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/filename.h>
+
+#include <cerrno>
+
 #include "base/atomic_file.h"
 #include "base/text.h"
 #include "support/as_user.h"
 #include "support/fake_prompt.h"
 #include "support/file_calls.h"
-
-#include <gtest/gtest.h>
-#include <wx/filename.h>
-
-#include <sys/stat.h>
-
-#include <cerrno>
 
 using namespace ctrlconfig;
 
@@ -219,15 +218,14 @@ std::string Shown(const rstest::FakePrompt& prompt) {
 TEST_F(DeviceDocTest, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
     const rstest::UserIds user = rstest::OrdinaryUser();
     for (const bool closedFolder : {true, false}) {
-        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file" : "another user's file");
-        if (!closedFolder && !rstest::CanSwitchUser())
-            continue;  // files of another user need root
+        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file"
+                                  : "another user's file");
+        if (!closedFolder && !rstest::CanSwitchUser()) continue;  // files of another user need root
         const std::string top(dir_.utf8_str());
         rstest::OpenToEveryone(top);
         const std::string folder = top + (closedFolder ? "/closed" : "/open");
         ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-        if (!closedFolder)
-            rstest::OpenToEveryone(folder);
+        if (!closedFolder) rstest::OpenToEveryone(folder);
         const std::string old = "#x\n2,5,200,1.1.1.1,X0,8,Y0,8\n";
         const wxString path = wxString::FromUTF8(folder + "/d.txt"), elsewhere = Path("copy.txt");
         ASSERT_TRUE(WriteFileAtomic(path, old));
@@ -255,9 +253,12 @@ TEST_F(DeviceDocTest, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
         chmod(folder.c_str(), 0755);
         const std::string native(path.utf8_str());
         if (closedFolder) {
-            EXPECT_EQ(told, "1\nyesno: The folder " + folder + " cannot take a new file: the device list was not "
-                            "saved as " + native + " and nothing was changed.\nSave the device list under another "
-                            "name?\nsave: Save as\n");
+            EXPECT_EQ(told, "1\nyesno: The folder " + folder +
+                                " cannot take a new file: the device list was not "
+                                "saved as " +
+                                native +
+                                " and nothing was changed.\nSave the device list under another "
+                                "name?\nsave: Save as\n");
             EXPECT_EQ(FileText(path), old);
             CIODeviceDoc copy(&view_);
             ASSERT_TRUE(copy.OnOpenDocument(elsewhere));

@@ -2,25 +2,23 @@
 // extension rules, emptying, CPU type, monitor mode and the system block from the controller.
 #include "model/ladder_doc.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
+
+#include <cstring>
+
 #include "base/text.h"
 #include "model/ladder_manager.h"
+#include "model/project_file.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
-#include "model/project_file.h"
 #include "model_test_host.h"
 #include "support/as_user.h"
 #include "support/fake_prompt.h"
 #include "support/file_calls.h"
 #include "support/test_support.h"
-
-#include <gtest/gtest.h>
-
-#include <wx/filename.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
 
 using rstest::DocFixture;
 
@@ -272,7 +270,8 @@ namespace {
 // What the prompt was shown, a line each.
 std::string Shown(const rstest::FakePrompt& prompt) {
     std::string text;
-    for (const auto& shown : prompt.shown) text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
+    for (const auto& shown : prompt.shown)
+        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
     return text;
 }
 }  // namespace
@@ -319,9 +318,8 @@ TEST(LadderDoc, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
             &told));
         chmod(folder.c_str(), 0755);
         if (c.closedFolder) {
-            EXPECT_EQ("1\nyesno: " + std::string(ProjectReadOnlyMessage(path, true, wxString::FromUTF8(folder)).utf8_str()) +
-                          "\nsave: Save as\n",
-                      told);
+            const wxString asked = ProjectReadOnlyMessage(path, true, wxString::FromUTF8(folder));
+            EXPECT_EQ("1\nyesno: " + std::string(asked.utf8_str()) + "\nsave: Save as\n", told);
             EXPECT_TRUE(told.find("The folder " + folder + " cannot take a new file") != std::string::npos);
             EXPECT_EQ("old", AuthorOf(path));
             EXPECT_EQ("edited", AuthorOf(elsewhere));
