@@ -1,19 +1,45 @@
 #include "base/atomic_file.h"
 
-#include "base/text.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <ctime>
+
+#include "base/text.h"
 
 namespace {
 std::string NativePath(const wxString& path) {
     wxCharBuffer b = path.fn_str();
     return b.data() ? std::string(b.data()) : std::string();
+}
+
+wxString FromNativePath(const std::string& path) {
+    return wxString(path.c_str(), *wxConvFileName);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    stamp.changeSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
+    stamp.changeNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
+    return stamp;
 }
 
 // The file a path names once its symbolic links are followed (the last name need not exist, as
@@ -47,21 +73,78 @@ bool WriteProtected(const std::string& path, const struct stat& st) {
         return errno == EACCES || errno == EPERM || errno == EROFS;
     return st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
 }
+
+// A file of a name beside the target that nothing has: O_EXCL never opens another's file. The
+// kernel applies the umask (and a folder's default ACL) to mode, which a mode set afterwards
+// would not, and reading the umask is no thread's own business.
+int CreateTemp(const std::string& target, mode_t mode, std::string* name) {
+    static std::atomic<uint64_t> counter{0};
+    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t v = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                     (static_cast<uint64_t>(::getpid()) << 40) ^
+                     (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        std::string candidate = target + ".tmp-";
+        for (int i = 0; i < 6; ++i, v /= 62) candidate += kDigits[v % 62];
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the temporary file the old file's owner, group and mode, as far as this user may; false
+// when the owner or group could not be kept. A group not kept gets no more than others had (it
+// is now this user's group, which the old mode did not mean), and a set-id bit goes with an
+// owner or group not kept.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    bool ownerKept = false, groupKept = false;
+    if (::fstat(fd, &now) == 0) {
+        ownerKept = now.st_uid == old.st_uid;
+        groupKept = now.st_gid == old.st_gid;
+    }
+    if (!ownerKept || !groupKept) {
+        if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+            ownerKept = groupKept = true;
+        } else if (!groupKept && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
+            groupKept = true;  // a group this user belongs to
+        }
+    }
+    mode_t mode = old.st_mode & 07777;
+    if (!groupKept) mode = (mode & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | ((mode & S_IRWXO) << 3);
+    if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID);
+    ::fchmod(fd, mode);
+    return ownerKept && groupKept;
+}
+
+// The rename is an entry of the folder: until the folder reaches the disk, a power loss can bring
+// back the old file, or none. Some file systems cannot sync a folder; the file itself is synced.
+void SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
 }  // namespace
 
 CAtomicFile::~CAtomicFile() { Discard(); }
 
-void CAtomicFile::SetError(const char* what) {
+void CAtomicFile::SetError(const wxString& what) {
     failed_ = true;
-    if (error_.empty())
-        error_ = wxString::Format("%s: %s", what, SystemErrorText(errno));
+    if (report_.error.empty()) report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
 }
 
 bool CAtomicFile::Open(const wxString& path) {
     Discard();
     failed_ = false;
-    readOnly_ = false;
-    error_.clear();
+    report_ = AtomicWriteReport();
     target_ = NativePath(path);
     if (target_.empty()) {
         errno = EINVAL;
@@ -72,25 +155,31 @@ bool CAtomicFile::Open(const wxString& path) {
         SetError("cannot follow the link");
         return false;
     }
+    const std::string folder = FolderOf(target_);
+    report_.folder = FromNativePath(folder);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && WriteProtected(target_, old)) {
-        readOnly_ = failed_ = true;
-        error_ = "the file is read-only";
+        report_.refusal = SaveRefusal::kReadOnlyFile;
+        failed_ = true;
+        report_.error = "the file is read-only";
         return false;
     }
-    std::string tmpl = target_ + ".tmp-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    fd_ = mkstemp(buf.data());
+    // Over an old file, the temporary one is this user's alone until it has the old one's mode.
+    fd_ = CreateTemp(target_, exists ? 0600 : 0666, &temp_);
     if (fd_ < 0) {
-        SetError("cannot create temporary file");
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            const int error = errno;
+            const wxString what = wxString::Format("the folder %s cannot take a new file", report_.folder);
+            report_.refusal = SaveRefusal::kFolderTakesNoFile;
+            errno = error;
+            SetError(what);
+        } else {
+            SetError("cannot create temporary file");
+        }
         return false;
     }
-    temp_ = buf.data();
-    // Keep the old file's permissions where there is one.
-    if (exists) fchmod(fd_, old.st_mode & 07777);
-    else fchmod(fd_, 0644);
+    if (exists) report_.ownerKept = KeepOwnerAndMode(fd_, old);
     return true;
 }
 
@@ -113,6 +202,10 @@ bool CAtomicFile::Write(const void* data, size_t size) {
 bool CAtomicFile::Commit() {
     if (fd_ < 0) return false;
     if (!failed_ && ::fsync(fd_) != 0) SetError("flush failed");
+    // The stamp comes from the file written: one taken by name after the rename could be of a
+    // file another program saved there in between.
+    struct stat written {};
+    if (!failed_ && ::fstat(fd_, &written) != 0) SetError("cannot read the file's state");
     if (::close(fd_) != 0 && !failed_) SetError("close failed");
     fd_ = -1;
     if (failed_) {
@@ -127,6 +220,16 @@ bool CAtomicFile::Commit() {
         return false;
     }
     temp_.clear();
+    report_.stamp = StampOf(written);
+    // The rename moves the file's change time on. The file under the name is still the one
+    // written when nothing has written to it since; otherwise the stamp before the rename stays,
+    // and the next save asks.
+    struct stat now {};
+    if (::stat(target_.c_str(), &now) == 0 && now.st_dev == written.st_dev && now.st_ino == written.st_ino &&
+        now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+        now.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
+        report_.stamp = StampOf(now);
+    SyncFolder(FolderOf(target_));
     return true;
 }
 
@@ -158,17 +261,10 @@ bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* er
 }
 
 FileStamp StampOfFile(const wxString& path) {
-    FileStamp stamp;
     struct stat st;
     const std::string p = NativePath(path);
-    if (p.empty() || ::stat(p.c_str(), &st) != 0) return stamp;
-    stamp.exists = true;
-    stamp.device = static_cast<uint64_t>(st.st_dev);
-    stamp.inode = static_cast<uint64_t>(st.st_ino);
-    stamp.size = static_cast<int64_t>(st.st_size);
-    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
-    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
-    return stamp;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0) return FileStamp();
+    return StampOf(st);
 }
 
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>* out, size_t maxSize) {

@@ -1,7 +1,10 @@
 // Writing files whole: data go to a temporary file beside the target, which is renamed over the
 // old file only when every write and the close succeeded. A failure leaves the old file intact.
 // A path that is a symbolic link writes the file the link points to and keeps the link; a file
-// the user may not write, or that its owner has write-protected, is not replaced.
+// the user may not write, or that its owner has write-protected, is not replaced. The new file
+// keeps the old one's mode, and its owner and group where this user may give them; a new file
+// takes its mode from the umask. The folder is synced after the rename, so the save outlives a
+// power loss.
 #pragma once
 
 #include <wx/string.h>
@@ -11,60 +14,23 @@
 #include <string>
 #include <vector>
 
-class CAtomicFile {
-public:
-    CAtomicFile() = default;
-    ~CAtomicFile();  // discards an uncommitted temporary file
-    CAtomicFile(const CAtomicFile&) = delete;
-    CAtomicFile& operator=(const CAtomicFile&) = delete;
-
-    // Creates the temporary file; false when the folder cannot take it or the file is read-only.
-    bool Open(const wxString& path);
-    // Appends bytes; false (and the file is doomed) when a write fails.
-    bool Write(const void* data, size_t size);
-    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
-    // Flushes, closes and renames over the target; false on any failure (target unchanged).
-    bool Commit();
-    // Drops the temporary file.
-    void Discard();
-
-    // errno text of the first failure.
-    const wxString& Error() const { return error_; }
-    // The last Open failed because the file is read-only for this user.
-    bool ReadOnly() const { return readOnly_; }
-
-private:
-    void SetError(const char* what);
-
-    int fd_ = -1;
-    bool failed_ = false;
-    bool readOnly_ = false;
-    std::string target_;
-    std::string temp_;
-    wxString error_;
-};
-
-// Writes a whole file atomically; false with *error set on failure (and *readOnly when the file
-// was read-only).
-bool WriteFileAtomic(const wxString& path, const void* data, size_t size, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
-bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
-bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
-
 // What tells one state of a file from another: every save, ours or another program's, changes it.
 struct FileStamp {
     bool exists = false;
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
-    int64_t seconds = 0;
+    int64_t seconds = 0;  // modification time
     int64_t nanoseconds = 0;
+    // The change time: moved on by every write, whatever the modification time is set to, so a
+    // rewrite of the same size within one tick of a coarse clock is still told.
+    int64_t changeSeconds = 0;
+    int64_t changeNanoseconds = 0;
 
     bool operator==(const FileStamp& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               seconds == o.seconds && nanoseconds == o.nanoseconds;
+               seconds == o.seconds && nanoseconds == o.nanoseconds && changeSeconds == o.changeSeconds &&
+               changeNanoseconds == o.changeNanoseconds;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
     // Both name one existing file (through links or not).
@@ -74,6 +40,77 @@ struct FileStamp {
     // A file that is there and that was saved since the known state (none known: not changed).
     bool ChangedSince(const FileStamp& known) const { return exists && known.exists && *this != known; }
 };
+
+// Why a save may not go where it was asked, so that saving elsewhere is the way out.
+enum class SaveRefusal {
+    kNone,
+    kReadOnlyFile,       // the file is read-only for this user
+    kFolderTakesNoFile,  // the folder that holds the file takes no new file (the temporary one)
+};
+
+// What a write found besides its success.
+struct AtomicWriteReport {
+    wxString error;  // errno text of the first failure
+    SaveRefusal refusal = SaveRefusal::kNone;
+    wxString folder;        // the folder that holds the file, links followed
+    bool ownerKept = true;  // false: saved, but the old file's owner or group could not be given
+                            // to the new one, which now belongs to this user
+    FileStamp stamp;        // after a commit: the file written, taken from it and not from its name
+};
+
+class CAtomicFile {
+public:
+    CAtomicFile() = default;
+    ~CAtomicFile();  // discards an uncommitted temporary file
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    // Creates the temporary file; false when the folder cannot take it or the file is read-only.
+    // The temporary file gets the old file's owner, group and mode (what of them this user may
+    // give), or for a new file the mode the umask leaves of 0666.
+    bool Open(const wxString& path);
+    // Appends bytes; false (and the file is doomed) when a write fails.
+    bool Write(const void* data, size_t size);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // Flushes, closes and renames over the target, then syncs the folder; false on any failure
+    // (target unchanged). Stamp() is then the file written.
+    bool Commit();
+    // Drops the temporary file.
+    void Discard();
+
+    // errno text of the first failure.
+    const wxString& Error() const { return report_.error; }
+    // The last Open failed because the file is read-only for this user or its folder takes no new
+    // file: Refusal() tells which; either way the file is unchanged and Save As is the way out.
+    bool ReadOnly() const { return report_.refusal != SaveRefusal::kNone; }
+    SaveRefusal Refusal() const { return report_.refusal; }
+    // The folder that holds the file (links followed), known once Open has run.
+    const wxString& Folder() const { return report_.folder; }
+    // False when the old file's owner or group could not be kept (Open tells it).
+    bool OwnerKept() const { return report_.ownerKept; }
+    // The stamp of the file written by the last successful Commit.
+    const FileStamp& Stamp() const { return report_.stamp; }
+    const AtomicWriteReport& Report() const { return report_; }
+
+private:
+    void SetError(const wxString& what);
+
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string target_;
+    std::string temp_;
+    AtomicWriteReport report_;
+};
+
+// Writes a whole file atomically; false with *error set on failure (and *readOnly when the file
+// was read-only or its folder takes no new file).
+bool WriteFileAtomic(const wxString& path, const void* data, size_t size, wxString* error = nullptr,
+                     bool* readOnly = nullptr);
+bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxString* error = nullptr,
+                     bool* readOnly = nullptr);
+bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error = nullptr,
+                     bool* readOnly = nullptr);
+
 // The stamp of the file a path names, following links; exists is false when there is none.
 FileStamp StampOfFile(const wxString& path);
 

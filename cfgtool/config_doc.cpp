@@ -32,7 +32,13 @@ void Error(const wxString& text, const wxString& caption) { UserPrompt().ShowErr
 
 wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullName(); }
 
-wxString ReadOnlyText(const wxString& path) {
+// A file that is read-only, or a folder that takes no new file (folder not empty).
+wxString ReadOnlyText(const wxString& path, const wxString& folder) {
+    if (!folder.empty())
+        return wxString::Format(
+            Tr("The folder %s cannot take a new file: the configuration was not saved as %s and "
+               "nothing was changed."),
+            folder, path);
     return wxString::Format(
         Tr("The file %s is read-only: the configuration was not saved and the file was not changed."), path);
 }
@@ -154,8 +160,9 @@ bool ConfigDoc::Open(const wxString& path) {
 }
 
 bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ReadOnlyText(path) + "\n" + Tr("Save the configuration under another name?"),
-                                 Tr("Confirm"));
+    return UserPrompt().AskYesNo(
+        ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?"),
+        Tr("Confirm"));
 }
 
 bool ConfigDoc::Save() {
@@ -215,8 +222,7 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 
 bool ConfigDoc::SaveTo(const wxString& path) {
     const Written written = WriteTo(path);
-    if (written == Written::kReadOnly)
-        Error(ReadOnlyText(path), path);
+    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_), path);
     return written == Written::kSaved;
 }
 
@@ -225,6 +231,7 @@ ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
         StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written.");
     CAtomicFile file;
     if (!file.Open(path)) {
+        refusingFolder_ = file.Refusal() == SaveRefusal::kFolderTakesNoFile ? file.Folder() : wxString();
         if (file.ReadOnly()) return Written::kReadOnly;
         Error(Tr("Could not open this file for saving.") + "\n" + file.Error() + "\n" + unchanged, path);
         return Written::kFailed;
@@ -239,9 +246,16 @@ ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
         Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()) + "\n" + unchanged, path);
         return Written::kFailed;
     }
-    diskStamp_ = StampOfFile(path);
+    diskStamp_ = file.Stamp();
     path_ = title_ = path;
     modified_ = false;
+    if (!file.OwnerKept())
+        UserPrompt().ShowMessage(
+            wxString::Format(
+                Tr("The configuration was saved, but the file %s now belongs to you: its owner or group "
+                   "could not be kept."),
+                path),
+            path);
     return Written::kSaved;
 }
 

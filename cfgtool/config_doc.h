@@ -92,6 +92,7 @@ private:
     uint8_t header_[kCfgHeaderSize] = {};
     bool nameFromFile_ = false;  // header_ holds the name field of the opened file
     FileStamp diskStamp_;        // the file as this document last read or wrote it
+    wxString refusingFolder_;    // the folder that took no new file at the last refused write
 };
 
 // The document the main window has open, or null; the transfer layer reaches it through this.

@@ -365,7 +365,8 @@ std::string FormatDeviceFile(const BasicIODeviceList<Device>& devices, const wxS
 }
 
 template <class Device>
-DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path, wxString* error) {
+DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path, wxString* error,
+                              AtomicWriteReport* report) {
     CAtomicFile file;
     DeviceFileSave result = DeviceFileSave::kSaved;
     if (!file.Open(path))
@@ -374,6 +375,8 @@ DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wx
         result = DeviceFileSave::kWriteFailed;
     if (error)
         *error = file.Error();
+    if (report)
+        *report = file.Report();
     return result;
 }
 
@@ -451,8 +454,10 @@ bool ReadDeviceFile(const std::string& contents, const wxString& path, const wxS
 
 template std::string FormatDeviceFile<CIODevice>(const CIODeviceList&, const wxString&);
 template std::string FormatDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&);
-template DeviceFileSave SaveDeviceFile<CIODevice>(const CIODeviceList&, const wxString&, wxString*);
-template DeviceFileSave SaveDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&, wxString*);
+template DeviceFileSave SaveDeviceFile<CIODevice>(const CIODeviceList&, const wxString&, wxString*,
+                                                  AtomicWriteReport*);
+template DeviceFileSave SaveDeviceFile<CQX5IODevice>(const CQX5IODeviceList&, const wxString&, wxString*,
+                                                     AtomicWriteReport*);
 template bool ReadDeviceFile<CIODevice>(const std::string&, const wxString&, const wxString&,
                                         CIODeviceList*);
 template bool ReadDeviceFile<CQX5IODevice>(const std::string&, const wxString&, const wxString&,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct AtomicWriteReport;
+
 namespace ctrlconfig {
 
 enum class IODeviceVariant { Generic, QX5 };
@@ -90,10 +92,12 @@ std::string FormatDeviceFile(const BasicIODeviceList<Device>& devices, const wxS
 
 enum class DeviceFileSave { kSaved, kCannotCreate, kWriteFailed, kReadOnly };
 // Writes the file whole through a temporary file renamed over the old one; a failure leaves the
-// old file as it was, with why in *error when given. A read-only file is not replaced.
+// old file as it was, with why in *error when given. A read-only file is not replaced, nor a file
+// in a folder that takes no new file (kReadOnly both); *report tells which, and after a save the
+// stamp of the file written and whether its owner and group were kept.
 template <class Device>
 DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path,
-                              wxString* error = nullptr);
+                              wxString* error = nullptr, AtomicWriteReport* report = nullptr);
 
 // Appends the devices of a file's contents to devices. The first bad line is reported through the
 // user prompt (with caption) and stops the reading: the result is then false and the devices of

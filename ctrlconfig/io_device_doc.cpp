@@ -156,7 +156,9 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
     const wxString unchanged =
         StampOfFile(path).exists ? "The file there was not changed." : "Nothing was written.";
     wxString why;
-    const DeviceFileSave result = SaveDeviceFile(devices_, path, &why);
+    AtomicWriteReport written;
+    const DeviceFileSave result = SaveDeviceFile(devices_, path, &why, &written);
+    refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
     switch (result) {
     case DeviceFileSave::kCannotCreate:
         UserPrompt().ShowError("Could not open this file for saving.\n" + why + "\n" + unchanged,
@@ -171,15 +173,27 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
     case DeviceFileSave::kSaved:
         break;
     }
-    diskStamp_ = StampOfFile(path);
+    diskStamp_ = written.stamp;
     modified_ = false;
     filename_ = path;
     SetTitle(NameOf(path));
+    if (!written.ownerKept)
+        UserPrompt().ShowMessage(
+            wxString::Format("The device list was saved, but the file %s now belongs to you: its "
+                             "owner or group could not be kept.",
+                             path),
+            Caption("Warning"));
     return result;
 }
 
 namespace {
-wxString ReadOnlyText(const wxString& path) {
+// A file that is read-only, or a folder that takes no new file (folder not empty).
+wxString ReadOnlyText(const wxString& path, const wxString& folder) {
+    if (!folder.empty())
+        return wxString::Format(
+            "The folder %s cannot take a new file: the device list was not saved as %s and "
+            "nothing was changed.",
+            folder, path);
     return wxString::Format("The file %s is read-only: the device list was not saved and the file was not changed.",
                             path);
 }
@@ -189,14 +203,15 @@ template <class Device>
 bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
     const DeviceFileSave result = WriteTo(path);
     if (result == DeviceFileSave::kReadOnly)
-        UserPrompt().ShowError(ReadOnlyText(path), Caption("File error"));
+        UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_), Caption("File error"));
     return result == DeviceFileSave::kSaved;
 }
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ReadOnlyText(path) + "\nSave the device list under another name?",
-                                 Caption("File error"));
+    return UserPrompt().AskYesNo(
+        ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?",
+        Caption("File error"));
 }
 
 template <class Device>

@@ -64,6 +64,7 @@ private:
     bool modified_ = false;
     bool saved_ = false;
     FileStamp diskStamp_;  // the file as this document last read or wrote it
+    wxString refusingFolder_;  // the folder that took no new file at the last refused write
     IDeviceDocView* view_;
     List devices_;
 };

@@ -270,7 +270,8 @@ bool CLadderDoc::MayReplace(const wxString& path, const wxString& asked) {
 }
 
 bool CLadderDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true), ApplicationCaption("File error"));
+    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true, refusingFolder_),
+                                 ApplicationCaption("File error"));
 }
 
 bool CLadderDoc::Save() {
@@ -392,7 +393,8 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
     const ProjectFileStatus status = WriteTo(path);
     if (status == kProjectReadOnly)
-        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false), ApplicationCaption("File error"));
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_),
+                               ApplicationCaption("File error"));
     return status == kProjectOk;
 }
 
@@ -412,11 +414,15 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
     }
     wxString why;
     const bool fileThere = StampOfFile(path).exists;
-    status = WriteProjectFile(path, payload, &why);
+    AtomicWriteReport written;
+    status = WriteProjectFile(path, payload, &why, &written);
+    refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
     if (status == kProjectCannotSave)
         UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
     if (status != kProjectOk) return status;
-    diskStamp_ = StampOfFile(path);
+    diskStamp_ = written.stamp;
+    if (!written.ownerKept)
+        UserPrompt().ShowMessage(ProjectOwnerNotKeptMessage(path), ApplicationCaption("Warning"));
     SetModified(false);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());

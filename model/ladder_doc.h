@@ -142,6 +142,8 @@ private:
     size_t payloadSizeHint_ = 0;
     // The project's file as this document last read or wrote it; none while it has no file.
     FileStamp diskStamp_;
+    // The folder that took no new file at the last write refused, empty when the file refused it.
+    wxString refusingFolder_;
     SystemBlock systemBlock_;
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;

@@ -123,15 +123,19 @@ bool BuildProjectContainer(const ByteVector& payload, ByteVector* file) {
     return true;
 }
 
-ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error) {
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error,
+                                   AtomicWriteReport* report) {
     ByteVector file;
     if (path.empty() || !BuildProjectContainer(payload, &file)) {
         if (error != nullptr) *error = "the project could not be compressed";
         return kProjectCannotSave;
     }
-    bool readOnly = false;
-    if (WriteFileAtomic(path, file, error, &readOnly)) return kProjectOk;
-    return readOnly ? kProjectReadOnly : kProjectCannotSave;
+    CAtomicFile writer;
+    const bool saved = writer.Open(path) && writer.Write(file.data(), file.size()) && writer.Commit();
+    if (report != nullptr) *report = writer.Report();
+    if (saved) return kProjectOk;
+    if (error != nullptr) *error = writer.Error();
+    return writer.ReadOnly() ? kProjectReadOnly : kProjectCannotSave;
 }
 
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
@@ -174,14 +178,32 @@ wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, boo
            (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
 }
 
-wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs) {
-    wxString text = wxString::Format("The file %s is read-only: the project was not saved and the file was not "
-                                     "changed.",
-                                     path);
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder) {
+    wxString text = folder.empty()
+                        ? wxString::Format(
+                              "The file %s is read-only: the project was not saved and the file was not "
+                              "changed.",
+                              path)
+                        : wxString::Format(
+                              "The folder %s cannot take a new file: the project was not saved as %s "
+                              "and nothing was changed.",
+                              folder, path);
     if (offerSaveAs) text += "\nSave the project under another name?";
-    text += "\n" + wxString::Format(U8("文件 %s 是只读的：工程没有保存，文件没有改变。"), path);
+    text += "\n" + (folder.empty()
+                        ? wxString::Format(U8("文件 %s 是只读的：工程没有保存，文件没有改变。"), path)
+                        : wxString::Format(U8("文件夹 %s 不能放入新文件：工程没有保存为 %s，没有任何改变。"),
+                                           folder, path));
     if (offerSaveAs) text += U8("\n是否以另一个名称保存工程？");
     return text;
+}
+
+wxString ProjectOwnerNotKeptMessage(const wxString& path) {
+    return wxString::Format(
+               "The project was saved, but the file %s now belongs to you: its owner or group could "
+               "not be kept.",
+               path) +
+           "\n" +
+           wxString::Format(U8("工程已保存，但文件 %s 现在属于您：无法保留它原来的所有者或组。"), path);
 }
 
 wxString ProjectFileCaption(ProjectFileStatus status) {

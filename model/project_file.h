@@ -2,10 +2,11 @@
 // gzip stream and the stream, whose content is the payload. Older files are the bare payload.
 #pragma once
 
+#include <wx/string.h>
+
+#include "base/atomic_file.h"
 #include "base/byte_stream.h"
 #include "model/project_limits.h"
-
-#include <wx/string.h>
 
 constexpr int32_t kProjectContainerVersion = 5;
 constexpr size_t kProjectMagicSize = 14;
@@ -28,8 +29,10 @@ enum ProjectFileStatus {
 ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded. kProjectReadOnly when the file may not be
-// written; *error receives why a write failed.
-ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error = nullptr);
+// written or its folder takes no new file; *error receives why a write failed, and *report what
+// the writer found (the refusal, the folder, the owner kept, the stamp of the file written).
+ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& payload, wxString* error = nullptr,
+                                   AtomicWriteReport* report = nullptr);
 // The container bytes of a payload; false when compression fails.
 bool BuildProjectContainer(const ByteVector& payload, ByteVector* file);
 
@@ -43,5 +46,8 @@ wxString ProjectFileCaption(ProjectFileStatus status);
 // A save that failed: why, and that the file there was left as it was (or that nothing was
 // written where there was none).
 wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere);
-// A save refused by a read-only file, with the offer to save under another name when asked.
-wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs);
+// A save refused by a read-only file, or by a folder that takes no new file (folder not empty),
+// with the offer to save under another name when asked.
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder = wxString());
+// A save that gave the file to this user: its owner or group could not be kept.
+wxString ProjectOwnerNotKeptMessage(const wxString& path);

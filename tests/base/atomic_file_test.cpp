@@ -1,12 +1,18 @@
 #include "base/atomic_file.h"
 
-#include "support/test_support.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+
+#include "base/text.h"
+#include "support/as_user.h"
+#include "support/file_calls.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
 
 TEST(AtomicFile, WritesAndReplaces) {
     rstest::TempDir dir;
@@ -137,59 +143,288 @@ TEST(AtomicFile, ALinkLoopFailsAndStaysALink) {
     EXPECT_EQ(2u, EntriesIn(dir.path()));
 }
 
-// A file its owner made read-only is not replaced, whoever saves (the rename alone would replace
-// it, as only the folder's permissions count for it; root passes every access check, so the
-// owner's own write bit is the rule the test sees either way); directly or through a link.
+namespace {
+
+struct FileState {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+FileState StateOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {static_cast<uid_t>(-1), static_cast<gid_t>(-1), 0};
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+// A file as another user could have left it (root only, for another owner).
+void MakeFile(const std::string& path, const std::string& content, uid_t owner, gid_t group, mode_t mode) {
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(path), content));
+    ASSERT_EQ(0, lchown(path.c_str(), owner, group)) << path;
+    ASSERT_EQ(0, chmod(path.c_str(), mode)) << path;
+}
+
+// What a save through Open, Write and Commit found, as one line a test compares whole.
+std::string SaveAndTell(const std::string& path, const std::string& content) {
+    CAtomicFile f;
+    const bool opened = f.Open(wxString::FromUTF8(path));
+    const bool saved = opened && f.Write(content) && f.Commit();
+    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved, f.ReadOnly(),
+                            static_cast<int>(f.Refusal()), f.OwnerKept())
+        .ToStdString();
+}
+
+std::string Told(bool saved, SaveRefusal refusal, bool ownerKept) {
+    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved,
+                            refusal != SaveRefusal::kNone, static_cast<int>(refusal), ownerKept)
+        .ToStdString();
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+    ~ScopedUmask() { umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+}  // namespace
+
+// A file the saving user may not write, or that its owner has write-protected, is not replaced
+// (the rename alone would replace it: only the folder's permissions count for it); directly or
+// through a link. Root passes every access check, so the owner's own write bit is the rule for
+// root; an ordinary user (a child that takes a user's ids) meets the access check.
 TEST(AtomicFile, AReadOnlyFileIsNotReplaced) {
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    enum Who { kUser, kRoot };
+    enum Owner { kTheSaver, kAnother, kAnotherInTheUsersGroup };
     struct Case {
         const char* name;
+        Who who;
+        Owner owner;
         mode_t mode;
         bool throughLink;
         bool replaced;
     };
     const Case cases[] = {
-        {"mode 444", 0444, false, false},
-        {"mode 555", 0555, false, false},
-        {"mode 444 through a link", 0444, true, false},
-        {"mode 644", 0644, false, true},
-        {"mode 644 through a link", 0644, true, true},
+        {"a user's own file, mode 444", kUser, kTheSaver, 0444, false, false},
+        {"a user's own file, mode 444, through a link", kUser, kTheSaver, 0444, true, false},
+        {"a user's own file, mode 644", kUser, kTheSaver, 0644, false, true},
+        {"a user's own file, mode 644, through a link", kUser, kTheSaver, 0644, true, true},
+        // Only the access check refuses these: the saver is not the owner.
+        {"another's file, mode 644", kUser, kAnother, 0644, false, false},
+        {"another's file, mode 644, through a link", kUser, kAnother, 0644, true, false},
+        {"another's file in the user's group, mode 644", kUser, kAnotherInTheUsersGroup, 0644, false, false},
+        {"another's file in the user's group, mode 664", kUser, kAnotherInTheUsersGroup, 0664, false, true},
+        {"another's file, mode 666", kUser, kAnother, 0666, false, true},
+        // Only the owner's write bit refuses these: root passes the access check.
+        {"root's own file, mode 444", kRoot, kTheSaver, 0444, false, false},
+        {"root's own file, mode 555, through a link", kRoot, kTheSaver, 0555, true, false},
+        {"root's own file, mode 644", kRoot, kTheSaver, 0644, false, true},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.who == kRoot || c.owner != kTheSaver) && !rstest::CanSwitchUser()) continue;  // needs root
+        ++ran;
+        rstest::TempDir dir;
+        rstest::OpenToEveryone(dir.path());
+        const std::string file = dir.File("p.rgx"), link = dir.File("link.rgx");
+        uid_t owner = c.who == kRoot ? 0 : user.uid;
+        gid_t group = c.who == kRoot ? 0 : user.gid;
+        if (c.owner == kAnother) owner = rstest::kOtherUser, group = rstest::kOtherGroup;
+        if (c.owner == kAnotherInTheUsersGroup) owner = rstest::kOtherUser, group = user.groups.at(0);
+        if (rstest::CanSwitchUser()) {
+            MakeFile(file, "old", owner, group, c.mode);
+        } else {
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+            ASSERT_EQ(0, chmod(file.c_str(), c.mode));
+        }
+        if (c.throughLink) {
+            ASSERT_EQ(0, symlink("p.rgx", link.c_str()));
+        }
+        const std::string saved = c.throughLink ? link : file;
+        // A file of another owner that is replaced is now the saver's.
+        const std::string expected =
+            Told(c.replaced, c.replaced ? SaveRefusal::kNone : SaveRefusal::kReadOnlyFile,
+                 !c.replaced || c.owner == kTheSaver);
+        std::string told;
+        if (c.who == kRoot) {
+            told = SaveAndTell(saved, "new");
+        } else {
+            ASSERT_TRUE(rstest::RunAs(
+                user, [&] { return SaveAndTell(saved, "new"); }, &told));
+        }
+        EXPECT_EQ(expected, told);
+        EXPECT_EQ(c.replaced ? "new" : "old", Content(file));
+        const FileState after = StateOf(file);
+        EXPECT_EQ(c.mode, after.mode);
+        EXPECT_EQ(c.throughLink ? 2u : 1u, EntriesIn(dir.path()));
+        if (c.who == kRoot) {
+            bool readOnly = false;
+            EXPECT_EQ(c.replaced,
+                      WriteFileAtomic(wxString::FromUTF8(file), std::string("again"), nullptr, &readOnly));
+            EXPECT_EQ(!c.replaced, readOnly);
+        }
+        chmod(file.c_str(), 0644);
+    }
+    if (ran == 0) GTEST_SKIP() << "every case needs root";
+}
+
+// A save keeps the file's owner and group where the saving user may give them, and says when it
+// could not; a group not kept gets no more than others had.
+TEST(AtomicFile, ASaveKeepsTheOwnerAndGroupWhereItMay) {
+    if (!rstest::CanSwitchUser()) GTEST_SKIP() << "files of other users can only be made as root";
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    struct Case {
+        const char* name;
+        bool asRoot;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool ownerKept;
+        FileState after;
+    };
+    const Case cases[] = {
+        {"another user's file in another group, mode 666, saved by a user",
+         false,
+         rstest::kOtherUser,
+         rstest::kOtherGroup,
+         0666,
+         false,
+         {user.uid, user.gid, 0666}},
+        {"a shared group file, mode 660, saved by a member of the group",
+         false,
+         rstest::kOtherUser,
+         rstest::kSharedGroup,
+         0660,
+         false,
+         {user.uid, rstest::kSharedGroup, 0660}},
+        {"the user's own file in the shared group, mode 660",
+         false,
+         user.uid,
+         rstest::kSharedGroup,
+         0660,
+         true,
+         {user.uid, rstest::kSharedGroup, 0660}},
+        {"the user's own file in a group not the user's, mode 664",
+         false,
+         user.uid,
+         rstest::kOtherGroup,
+         0664,
+         false,
+         {user.uid, user.gid, 0644}},
+        {"a user's file, mode 640, saved by root",
+         true,
+         rstest::kOtherUser,
+         rstest::kOtherGroup,
+         0640,
+         true,
+         {rstest::kOtherUser, rstest::kOtherGroup, 0640}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rstest::TempDir dir;
-        const std::string file = dir.File("p.rgx"), link = dir.File("link.rgx");
-        ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
-        ASSERT_EQ(0, chmod(file.c_str(), c.mode));
-        if (c.throughLink) {
-            ASSERT_EQ(0, symlink("p.rgx", link.c_str()));
-        }
-        CAtomicFile f;
-        const bool opened = f.Open(wxString::FromUTF8(c.throughLink ? link : file));
-        EXPECT_EQ(c.replaced, opened);
-        EXPECT_EQ(!c.replaced, f.ReadOnly());
-        if (opened) {
-            ASSERT_TRUE(f.Write(std::string("new")));
-            ASSERT_TRUE(f.Commit());
+        rstest::OpenToEveryone(dir.path());
+        const std::string file = dir.File("shared.rgx");
+        MakeFile(file, "old", c.owner, c.group, c.mode);
+        std::string told;
+        if (c.asRoot) {
+            told = SaveAndTell(file, "new");
         } else {
-            EXPECT_FALSE(f.Error().empty());
+            ASSERT_TRUE(rstest::RunAs(
+                user, [&] { return SaveAndTell(file, "new"); }, &told));
         }
-        EXPECT_EQ(c.replaced ? "new" : "old", Content(file));
-        struct stat st;
-        ASSERT_EQ(0, stat(file.c_str(), &st));
-        EXPECT_EQ(c.mode, st.st_mode & 07777);
-        EXPECT_EQ(c.throughLink ? 2u : 1u, EntriesIn(dir.path()));
-        bool readOnly = false;
-        EXPECT_EQ(c.replaced, WriteFileAtomic(wxString::FromUTF8(file), std::string("again"), nullptr, &readOnly));
-        EXPECT_EQ(!c.replaced, readOnly);
-        chmod(file.c_str(), 0644);
+        EXPECT_EQ(Told(true, SaveRefusal::kNone, c.ownerKept), told);
+        EXPECT_EQ("new", Content(file));
+        const FileState after = StateOf(file);
+        EXPECT_EQ(c.after.owner, after.owner);
+        EXPECT_EQ(c.after.group, after.group);
+        EXPECT_EQ(c.after.mode, after.mode) << std::oct << after.mode;
     }
 }
 
+// A new file takes its mode from the umask; a file there keeps its own whatever the umask.
+TEST(AtomicFile, ANewFilesModeComesFromTheUmask) {
+    struct Case {
+        mode_t umask;
+        bool fileThere;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {027, false, 0640}, {022, false, 0644}, {077, false, 0600}, {002, false, 0664}, {077, true, 0604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            wxString::Format("umask %03o, %s", c.umask, c.fileThere ? "a file there" : "a new file"));
+        rstest::TempDir dir;
+        const std::string file = dir.File("n.rgx");
+        if (c.fileThere) {
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+            ASSERT_EQ(0, chmod(file.c_str(), c.mode));
+        }
+        {
+            ScopedUmask mask(c.umask);
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("new")));
+        }
+        EXPECT_EQ(c.mode, StateOf(file).mode) << std::oct << StateOf(file).mode;
+    }
+}
+
+// The rename is synced into the folder after it is made: the folder's sync follows the rename.
+TEST(AtomicFile, TheFolderIsSyncedAfterTheRename) {
+    rstest::TempDir dir;
+    const std::string real = dir.File("real");
+    ASSERT_EQ(0, mkdir(real.c_str(), 0755));
+    const std::string target = real + "/t.rgx", link = dir.File("link.rgx");
+    ASSERT_EQ(0, symlink("real/t.rgx", link.c_str()));
+    const std::string folder = std::filesystem::canonical(real).string();
+    for (const std::string& path : {target, link}) {
+        SCOPED_TRACE(path);
+        rstest::FileCallWatch watch;
+        ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(path), std::string("new")));
+        size_t renamed = watch.events.size(), synced = watch.events.size();
+        for (size_t i = 0; i < watch.events.size(); ++i) {
+            if (watch.events[i].rfind("rename ", 0) == 0 && watch.events[i].size() > target.size() &&
+                watch.events[i].compare(watch.events[i].size() - target.size(), target.size(), target) == 0)
+                renamed = i;
+            if (watch.events[i] == "fsync " + folder) synced = i;
+        }
+        ASSERT_LT(renamed, watch.events.size()) << ::testing::PrintToString(watch.events);
+        ASSERT_LT(synced, watch.events.size()) << ::testing::PrintToString(watch.events);
+        EXPECT_GT(synced, renamed) << ::testing::PrintToString(watch.events);
+    }
+}
+
+namespace {
+// Until the file system's clock has passed the file's change time, so that a change made now
+// cannot carry the same one.
+::testing::AssertionResult ClockPasses(const FileStamp& stamp) {
+    return rstest::WaitUntil(
+        [&] {
+            struct timespec now {};
+            clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return now.tv_sec > stamp.changeSeconds ||
+                   (now.tv_sec == stamp.changeSeconds && now.tv_nsec > stamp.changeNanoseconds);
+        },
+        "the clock passes the file's change time");
+}
+
+void SetModificationTime(const std::string& path, const FileStamp& stamp) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {stamp.seconds, stamp.nanoseconds}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+}  // namespace
+
 // A stamp tells a file rewritten since from the one it was taken of, and one file through a link
-// from another file.
+// from another file. A rewrite of the same size whose modification time is set back (as within
+// one tick of a coarse clock) is still another state: a save makes a new file, a rewrite in place
+// moves the change time on.
 TEST(AtomicFile, StampsTellARewrittenFile) {
     rstest::TempDir dir;
-    const wxString a = wxString::FromUTF8(dir.File("a.rgx")), b = wxString::FromUTF8(dir.File("b.rgx"));
+    const std::string pa = dir.File("a.rgx");
+    const wxString a = wxString::FromUTF8(pa), b = wxString::FromUTF8(dir.File("b.rgx"));
     EXPECT_FALSE(StampOfFile(a).exists);
     ASSERT_TRUE(WriteFileAtomic(a, std::string("one")));
     ASSERT_TRUE(WriteFileAtomic(b, std::string("one")));
@@ -200,11 +435,146 @@ TEST(AtomicFile, StampsTellARewrittenFile) {
     ASSERT_EQ(0, symlink(dir.File("a.rgx").c_str(), dir.File("link.rgx").c_str()));
     EXPECT_TRUE(first.SameFileAs(StampOfFile(wxString::FromUTF8(dir.File("link.rgx")))));
     EXPECT_FALSE(StampOfFile(a).ChangedSince(first));
-    // The same size, written at once: still another state.
-    ASSERT_TRUE(WriteFileAtomic(a, std::string("two")));
-    EXPECT_NE(first, StampOfFile(a));
-    EXPECT_TRUE(StampOfFile(a).ChangedSince(first));
     // Nothing known, or no file left: no change to ask about.
     EXPECT_FALSE(StampOfFile(a).ChangedSince(FileStamp()));
     EXPECT_FALSE(StampOfFile(wxString::FromUTF8(dir.File("gone.rgx"))).ChangedSince(first));
+
+    struct Way {
+        const char* name;
+        bool inPlace;
+    };
+    const Way ways[] = {{"saved again", false}, {"rewritten in place", true}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        const FileStamp before = StampOfFile(a);
+        ASSERT_TRUE(ClockPasses(before));
+        if (w.inPlace) {
+            const int fd = open(pa.c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(3, write(fd, "two", 3));
+            ASSERT_EQ(0, close(fd));
+        } else {
+            ASSERT_TRUE(WriteFileAtomic(a, std::string("six")));
+        }
+        SetModificationTime(pa, before);
+        const FileStamp after = StampOfFile(a);
+        ASSERT_EQ(before.size, after.size);
+        ASSERT_EQ(before.seconds, after.seconds);
+        ASSERT_EQ(before.nanoseconds, after.nanoseconds);
+        EXPECT_EQ(w.inPlace, before.SameFileAs(after));
+        EXPECT_NE(before, after);
+        EXPECT_TRUE(after.ChangedSince(before));
+    }
+}
+
+// Every part of a stamp tells one state from another.
+TEST(AtomicFile, StampsDifferByEachPart) {
+    FileStamp base;
+    base.exists = true;
+    base.device = 1, base.inode = 2, base.size = 3, base.seconds = 4, base.nanoseconds = 5;
+    base.changeSeconds = 6, base.changeNanoseconds = 7;
+    struct Case {
+        const char* name;
+        void (*change)(FileStamp*);
+    };
+    const Case cases[] = {
+        {"device", [](FileStamp* s) { ++s->device; }},
+        {"inode", [](FileStamp* s) { ++s->inode; }},
+        {"size", [](FileStamp* s) { ++s->size; }},
+        {"modification seconds", [](FileStamp* s) { ++s->seconds; }},
+        {"modification nanoseconds", [](FileStamp* s) { ++s->nanoseconds; }},
+        {"change seconds", [](FileStamp* s) { ++s->changeSeconds; }},
+        {"change nanoseconds", [](FileStamp* s) { ++s->changeNanoseconds; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileStamp other = base;
+        c.change(&other);
+        EXPECT_NE(base, other);
+        EXPECT_TRUE(other.ChangedSince(base));
+    }
+}
+
+// The writer's stamp is of the file it wrote: the file's stamp right after the save (no change to
+// ask about), and not that of a file another program saved under the name right after the rename.
+TEST(AtomicFile, TheWritersStampIsTheFileItWrote) {
+    rstest::TempDir dir;
+    const std::string path = dir.File("s.rgx");
+    {
+        CAtomicFile f;
+        ASSERT_TRUE(f.Open(wxString::FromUTF8(path)));
+        EXPECT_FALSE(f.Stamp().exists);
+        ASSERT_TRUE(f.Write(std::string("mine")));
+        ASSERT_TRUE(f.Commit());
+        EXPECT_EQ(StampOfFile(wxString::FromUTF8(path)), f.Stamp());
+        EXPECT_EQ(4, f.Stamp().size);
+    }
+    CAtomicFile f;
+    ASSERT_TRUE(f.Open(wxString::FromUTF8(path)));
+    ASSERT_TRUE(f.Write(std::string("mine again")));
+    {
+        rstest::FileCallWatch watch;
+        watch.afterRename = [&](const std::string& to) {
+            if (to == path) {
+                ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(path), std::string("theirs")));
+            }
+        };
+        ASSERT_TRUE(f.Commit());
+    }
+    ASSERT_EQ("theirs", Content(path));
+    const FileStamp there = StampOfFile(wxString::FromUTF8(path));
+    EXPECT_FALSE(there.SameFileAs(f.Stamp()));
+    EXPECT_EQ(10, f.Stamp().size);
+    EXPECT_TRUE(there.ChangedSince(f.Stamp()));
+}
+
+// A file the user may write, in a folder that takes no new file (and a new file there): refused
+// as one that must be saved elsewhere, naming the folder; the file is unchanged.
+TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed) {
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "a writable file there" : "a new file");
+        rstest::TempDir dir;
+        rstest::OpenToEveryone(dir.path());
+        const std::string folder = dir.File("closed"), file = folder + "/c.rgx";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        if (fileThere) {
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+            ASSERT_EQ(0, chmod(file.c_str(), 0666));
+        }
+        // Root's folder is closed to the user; as the user, the user closes it.
+        if (!rstest::CanSwitchUser()) {
+            ASSERT_EQ(0, chmod(folder.c_str(), 0555));
+        }
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                CAtomicFile f;
+                const bool opened = f.Open(wxString::FromUTF8(file));
+                return Told(opened, f.Refusal(), f.OwnerKept()) + "\n" + f.Folder().ToStdString() + "\n" +
+                       f.Error().ToStdString();
+            },
+            &told));
+        EXPECT_EQ(Told(false, SaveRefusal::kFolderTakesNoFile, true) + "\n" + folder + "\nthe folder " +
+                      folder + " cannot take a new file: " + SystemErrorText(EACCES).ToStdString(),
+                  told);
+        if (fileThere) {
+            EXPECT_EQ("old", Content(file));
+        }
+        EXPECT_EQ(fileThere ? 1u : 0u, EntriesIn(folder));
+        // The plain writer calls it read-only too: the caller offers Save As.
+        std::string plain;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                bool readOnly = false;
+                const bool saved =
+                    WriteFileAtomic(wxString::FromUTF8(file), std::string("x"), nullptr, &readOnly);
+                return std::to_string(saved) + std::to_string(readOnly);
+            },
+            &plain));
+        EXPECT_EQ("01", plain);
+        chmod(folder.c_str(), 0755);
+    }
 }

@@ -1,16 +1,8 @@
 // The configuration document: new, open, save and close, the *.cfg file in its versions, the
 // categories per machine and the router-table ownership.
-#include "cfg_test_support.h"
 #include "cfgtool/config_doc.h"
-#include "cfgtool/device_param.h"
-#include "cfgtool/document_page.h"
-#include "cfgtool/retentive_table.h"
-
-#include "base/app_folders.h"
-#include "base/byte_order.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +11,15 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "base/app_folders.h"
+#include "base/byte_order.h"
+#include "cfg_test_support.h"
+#include "cfgtool/device_param.h"
+#include "cfgtool/document_page.h"
+#include "cfgtool/retentive_table.h"
+#include "support/as_user.h"
+#include "support/file_calls.h"
 
 namespace {
 
@@ -402,6 +403,108 @@ TEST_F(Document, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
         std::remove(path.c_str());
         std::remove(elsewhere.c_str());
     }
+}
+
+// What the prompt was shown, a line each.
+std::string Shown(const rstest::FakePrompt& prompt) {
+    std::string text;
+    for (const auto& shown : prompt.shown)
+        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
+    return text;
+}
+
+// Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
+// writable file in a folder that takes no new file is refused naming the folder, and Save As is
+// offered; a save that cannot keep the file's owner says so.
+TEST_F(Document, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    for (const bool closedFolder : {true, false}) {
+        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file"
+                                  : "another user's file");
+        if (!closedFolder && !rstest::CanSwitchUser()) continue;  // files of another user need root
+        rstest::OpenToEveryone(dir.path());
+        const std::string folder = dir.File(closedFolder ? "closed" : "open");
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        if (!closedFolder) rstest::OpenToEveryone(folder);
+        const std::string path = folder + "/c.cfg",
+                          elsewhere = dir.File(closedFolder ? "copy.cfg" : "unused.cfg");
+        ASSERT_TRUE(NewDoc("Tavik52")->SaveTo(path));
+        const Bytes old = rstest::ReadBytes(path);
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        if (!closedFolder) {
+            ASSERT_EQ(chown(path.c_str(), rstest::kOtherUser, rstest::kOtherGroup), 0);
+        }
+        if (!rstest::CanSwitchUser()) {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        }
+        ConfigDoc opened("");
+        ASSERT_TRUE(opened.Open(path));
+        opened.Image().Data()[100] ^= 0xFF;
+        opened.SetModified(true);
+        box.prompt.shown.clear();
+        box.prompt.answers = {rstest::FakePrompt::kYes};
+        box.prompt.paths = {elsewhere};
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                const bool saved = opened.Save();
+                return std::to_string(saved) + "\n" + Shown(box.prompt);
+            },
+            &told));
+        chmod(folder.c_str(), 0755);
+        if (closedFolder) {
+            EXPECT_EQ(told, "1\nyesno: The folder " + folder +
+                                " cannot take a new file: the configuration was not "
+                                "saved as " +
+                                path +
+                                " and nothing was changed.\nSave the configuration under another "
+                                "name?\nsave: Save as\n");
+            EXPECT_EQ(rstest::ReadBytes(path), old);
+            EXPECT_NE(rstest::ReadBytes(elsewhere), old);
+        } else {
+            EXPECT_EQ(told, "1\nmessage: The configuration was saved, but the file " + path +
+                                " now belongs to you: its owner or group could not be kept.\n");
+            EXPECT_NE(rstest::ReadBytes(path), old);
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, user.uid);
+        }
+    }
+}
+
+// The save's stamp is the file it wrote: a file another program saved right after the rename is
+// a change on disk that the next save asks about.
+TEST_F(Document, AFileSavedOverRightAfterTheSaveIsAskedAbout) {
+    const std::string path = dir.File("s.cfg");
+    auto doc = NewDoc("Tavik52");
+    ASSERT_TRUE(doc->SaveTo(path));
+    ConfigDoc opened("");
+    ASSERT_TRUE(opened.Open(path));
+    opened.Image().Data()[100] = 1;
+    opened.SetModified(true);
+    {
+        rstest::FileCallWatch watch;
+        // Another program's save: a whole new file renamed over the name.
+        watch.afterRename = [&](const std::string& to) {
+            if (to != path) return;
+            Bytes theirs = rstest::ReadBytes(path);
+            theirs[kCfgHeaderSize + 100] = 7;
+            ASSERT_TRUE(rstest::WriteBytes(path + ".other", theirs));
+            ASSERT_EQ(::rename((path + ".other").c_str(), path.c_str()), 0);
+        };
+        ASSERT_TRUE(opened.Save());
+    }
+    const Bytes others = rstest::ReadBytes(path);
+    ASSERT_EQ(others[kCfgHeaderSize + 100], 7);
+    opened.Image().Data()[100] = 2;
+    opened.SetModified(true);
+    box.prompt.shown.clear();
+    box.prompt.answers = {rstest::FakePrompt::kNo};
+    EXPECT_FALSE(opened.Save());
+    ASSERT_EQ(box.prompt.shown.size(), 1u);
+    EXPECT_TRUE(box.prompt.shown[0].text.Contains("changed on disk")) << box.prompt.shown[0].text;
+    EXPECT_EQ(rstest::ReadBytes(path), others);
 }
 
 // Two windows on one file: a save over a file saved by the other since this one opened or last

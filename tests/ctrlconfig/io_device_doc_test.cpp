@@ -1,15 +1,16 @@
 #include "ctrlconfig/io_device_doc.h"
 
-#include "base/atomic_file.h"
-#include "base/text.h"
-#include "support/fake_prompt.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/filename.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
+
+#include "base/atomic_file.h"
+#include "base/text.h"
+#include "support/as_user.h"
+#include "support/fake_prompt.h"
+#include "support/file_calls.h"
 
 using namespace ctrlconfig;
 
@@ -199,6 +200,107 @@ TEST_F(DeviceDocTest, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
         if (wxFileExists(elsewhere))
             wxRemoveFile(elsewhere);
     }
+}
+
+namespace {
+// What the prompt was shown, a line each.
+std::string Shown(const rstest::FakePrompt& prompt) {
+    std::string text;
+    for (const auto& shown : prompt.shown)
+        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
+    return text;
+}
+}  // namespace
+
+// Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
+// writable file in a folder that takes no new file is refused naming the folder, and Save As is
+// offered; a save that cannot keep the file's owner says so.
+TEST_F(DeviceDocTest, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    for (const bool closedFolder : {true, false}) {
+        SCOPED_TRACE(closedFolder ? "a writable file in a folder that takes no new file"
+                                  : "another user's file");
+        if (!closedFolder && !rstest::CanSwitchUser()) continue;  // files of another user need root
+        const std::string top(dir_.utf8_str());
+        rstest::OpenToEveryone(top);
+        const std::string folder = top + (closedFolder ? "/closed" : "/open");
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        if (!closedFolder) rstest::OpenToEveryone(folder);
+        const std::string old = "#x\n2,5,200,1.1.1.1,X0,8,Y0,8\n";
+        const wxString path = wxString::FromUTF8(folder + "/d.txt"), elsewhere = Path("copy.txt");
+        ASSERT_TRUE(WriteFileAtomic(path, old));
+        ASSERT_EQ(chmod(path.fn_str(), 0666), 0);
+        if (!closedFolder) {
+            ASSERT_EQ(chown(path.fn_str(), rstest::kOtherUser, rstest::kOtherGroup), 0);
+        }
+        if (!rstest::CanSwitchUser()) {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        }
+        CIODeviceDoc doc(&view_);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        AddDevice(doc, 7);
+        prompt_.shown.clear();
+        prompt_.answers = {IUserPrompt::kYes};
+        prompt_.paths = {elsewhere};
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                const bool saved = doc.Save();
+                return std::to_string(saved) + "\n" + Shown(prompt_);
+            },
+            &told));
+        chmod(folder.c_str(), 0755);
+        const std::string native(path.utf8_str());
+        if (closedFolder) {
+            EXPECT_EQ(told, "1\nyesno: The folder " + folder +
+                                " cannot take a new file: the device list was not "
+                                "saved as " +
+                                native +
+                                " and nothing was changed.\nSave the device list under another "
+                                "name?\nsave: Save as\n");
+            EXPECT_EQ(FileText(path), old);
+            CIODeviceDoc copy(&view_);
+            ASSERT_TRUE(copy.OnOpenDocument(elsewhere));
+            EXPECT_EQ(copy.GetDevices().size(), 2u);
+        } else {
+            EXPECT_EQ(told, "1\nmessage: The device list was saved, but the file " + native +
+                                " now belongs to you: its owner or group could not be kept.\n");
+            EXPECT_NE(FileText(path), old);
+            struct stat st;
+            ASSERT_EQ(stat(path.fn_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, user.uid);
+        }
+    }
+}
+
+// The save's stamp is the file it wrote: a file another program saved right after the rename is
+// a change on disk that the next save asks about.
+TEST_F(DeviceDocTest, AFileSavedOverRightAfterTheSaveIsAskedAbout) {
+    const wxString path = Path("s.txt");
+    const std::string native(path.utf8_str());
+    const std::string theirs = "#theirs\n";
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("#x\n")));
+    CIODeviceDoc doc(&view_);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddDevice(doc, 1);
+    {
+        rstest::FileCallWatch watch;
+        watch.afterRename = [&](const std::string& to) {
+            if (to == native) {
+                ASSERT_TRUE(WriteFileAtomic(path, theirs));
+            }
+        };
+        ASSERT_TRUE(doc.Save());
+    }
+    ASSERT_EQ(FileText(path), theirs);
+    AddDevice(doc, 2);
+    prompt_.shown.clear();
+    prompt_.answers = {IUserPrompt::kNo};
+    EXPECT_FALSE(doc.Save());
+    ASSERT_EQ(prompt_.shown.size(), 1u);
+    EXPECT_TRUE(prompt_.shown[0].text.Contains("changed on disk")) << prompt_.shown[0].text;
+    EXPECT_EQ(FileText(path), theirs);
 }
 
 // Two windows on one file: a save over a file the other saved since asks first; the chooser's

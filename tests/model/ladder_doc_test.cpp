@@ -2,22 +2,23 @@
 // extension rules, emptying, CPU type, monitor mode and the system block from the controller.
 #include "model/ladder_doc.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
+
+#include <cstring>
+
 #include "base/text.h"
 #include "model/ladder_manager.h"
+#include "model/project_file.h"
 #include "model/rung.h"
 #include "model/symbol_tab_mrg.h"
 #include "model_test_host.h"
+#include "support/as_user.h"
 #include "support/fake_prompt.h"
+#include "support/file_calls.h"
 #include "support/test_support.h"
-
-#include <gtest/gtest.h>
-
-#include <wx/filename.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
 
 using rstest::DocFixture;
 
@@ -263,6 +264,98 @@ TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
     EXPECT_EQ("edited", AuthorOf(elsewhere));
     EXPECT_EQ(elsewhere, f.doc.GetPath());
     chmod(f.dir.File("real.rgx").c_str(), 0644);
+}
+
+namespace {
+// What the prompt was shown, a line each.
+std::string Shown(const rstest::FakePrompt& prompt) {
+    std::string text;
+    for (const auto& shown : prompt.shown)
+        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
+    return text;
+}
+}  // namespace
+
+// Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
+// writable file in a folder that takes no new file is refused naming the folder, and Save As is
+// offered; a save that cannot keep the file's owner says so.
+TEST(LadderDoc, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    struct Case {
+        const char* name;
+        bool closedFolder;
+    };
+    const Case cases[] = {{"a writable file in a folder that takes no new file", true},
+                          {"another user's writable file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.closedFolder && !rstest::CanSwitchUser()) continue;  // files of another user need root
+        DocFixture f;
+        rstest::OpenToEveryone(f.dir.path());
+        const std::string folder = f.dir.File(c.closedFolder ? "closed" : "open");
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        if (!c.closedFolder) rstest::OpenToEveryone(folder);
+        const wxString path = wxString::FromUTF8(folder + "/p.rgx"), elsewhere = f.dir.File("elsewhere.rgx");
+        SaveProjectBy(path, "old");
+        ASSERT_EQ(0, chmod(path.fn_str(), 0666));
+        if (!c.closedFolder) {
+            ASSERT_EQ(0, chown(path.fn_str(), rstest::kOtherUser, rstest::kOtherGroup));
+        }
+        if (!rstest::CanSwitchUser()) {
+            ASSERT_EQ(0, chmod(folder.c_str(), 0555));
+        }
+        ASSERT_TRUE(f.doc.OnOpenDocument(path));
+        f.doc.SetAuthor("edited");
+        f.prompt.answers = {IUserPrompt::kYes};
+        f.prompt.paths = {elsewhere};
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                const bool saved = f.doc.Save();
+                return std::to_string(saved) + "\n" + Shown(f.prompt);
+            },
+            &told));
+        chmod(folder.c_str(), 0755);
+        if (c.closedFolder) {
+            const wxString asked = ProjectReadOnlyMessage(path, true, wxString::FromUTF8(folder));
+            EXPECT_EQ("1\nyesno: " + std::string(asked.utf8_str()) + "\nsave: Save as\n", told);
+            EXPECT_TRUE(told.find("The folder " + folder + " cannot take a new file") != std::string::npos);
+            EXPECT_EQ("old", AuthorOf(path));
+            EXPECT_EQ("edited", AuthorOf(elsewhere));
+        } else {
+            EXPECT_EQ("1\nmessage: " + std::string(ProjectOwnerNotKeptMessage(path).utf8_str()) + "\n", told);
+            EXPECT_EQ("edited", AuthorOf(path));
+            struct stat st;
+            ASSERT_EQ(0, stat(path.fn_str(), &st));
+            EXPECT_EQ(user.uid, st.st_uid);
+        }
+    }
+}
+
+// The save's stamp is the file it wrote: a file another program saved right after the rename is
+// a change on disk that the next save asks about.
+TEST(LadderDoc, AFileSavedOverRightAfterTheSaveIsAskedAbout) {
+    DocFixture f;
+    const wxString path = f.dir.File("p.rgx");
+    const std::string native(path.utf8_str());
+    f.doc.SetPath(path);
+    f.doc.SetHasFile(true);
+    f.doc.SetModified(true);
+    {
+        rstest::FileCallWatch watch;
+        watch.afterRename = [&](const std::string& to) {
+            if (to == native) SaveProjectBy(path, "other");
+        };
+        ASSERT_TRUE(f.doc.Save());
+    }
+    ASSERT_EQ("other", AuthorOf(path));
+    f.doc.SetAuthor("again");
+    f.prompt.answers = {IUserPrompt::kNo};
+    EXPECT_FALSE(f.doc.Save());
+    ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_TRUE(f.prompt.shown[0].text.Contains("changed on disk")) << f.prompt.shown[0].text;
+    EXPECT_EQ("other", AuthorOf(path));
 }
 
 // A project opened through a symbolic link is saved into the file the link points to.
