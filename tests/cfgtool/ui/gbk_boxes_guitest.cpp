@@ -7,6 +7,7 @@
 #include "base/gbk_chars.h"
 #include "base/text.h"
 #include "cfgtool/functions/email_records.h"
+#include "support/dialog_placing.h"
 #include "support/screen_shot.h"
 
 #include <gtest/gtest.h>
@@ -206,33 +207,46 @@ TEST_F(GbkBoxes, TypedKeysReachTheBox) {
     EXPECT_EQ(U("a八x九b"), box->GetValue());
 }
 
-TEST_F(GbkBoxes, AValueAtItsLimitTakesNothingMoreWhateverRoadPutItThere) {
+// The roads by which a value comes into its box.
+enum class Road { New, Open, ReadAll };
+struct RoadRow {
+    const char* name;
+    Road road;
+};
+void PrintTo(const RoadRow& row, std::ostream* out) { *out << row.name; }
+const RoadRow kRoads[] = {{"New", Road::New}, {"Open", Road::Open}, {"ReadAll", Road::ReadAll}};
+
+class GbkBoxesByRoad : public GbkBoxes, public ::testing::WithParamInterface<RoadRow> {};
+
+TEST_P(GbkBoxesByRoad, AValueAtItsLimitTakesNothingMore) {
+    // A new configuration typed in and applied; its pages shown again.
     ASSERT_NO_FATAL_FAILURE(FillAndApply());
-    // A new configuration filled in, its pages shown again.
-    GetCurrentConfigDoc()->SetModified(false);
-    ASSERT_NO_FATAL_FAILURE(ProbeEveryBox("New"));
-
-    // The file saved and opened again.
-    const wxString path = wxString::FromUTF8(dir.File("full.cfg").c_str());
-    prompt.paths.push_back(path);
-    Command(kToolSaveAs);
-    ASSERT_TRUE(wxFileName::FileExists(path));
-    Command(kToolClose);
-    prompt.paths.push_back(path);
-    Command(kToolOpen);
+    if (GetParam().road == Road::Open) {  // the file saved, closed and opened
+        const wxString path = wxString::FromUTF8(dir.File("full.cfg").c_str());
+        prompt.paths.push_back(path);
+        Command(kToolSaveAs);
+        ASSERT_TRUE(wxFileName::FileExists(path));
+        Command(kToolClose);
+        ASSERT_FALSE(frame->HasPages());
+        prompt.paths.push_back(path);
+        Command(kToolOpen);
+        ASSERT_TRUE(frame->HasPages());
+    } else if (GetParam().road == Road::ReadAll) {  // written to the device, read into a new one
+        GoOnline();
+        Command(kToolWriteAll);
+        GetCurrentConfigDoc()->SetModified(false);
+        Command(kToolClose);
+        ASSERT_FALSE(frame->HasPages());
+        NewConfiguration("Tavik52");
+        ASSERT_TRUE(frame->HasPages());
+        Command(kToolReadAll);
+    }
     ASSERT_NE(GetCurrentConfigDoc(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(ProbeEveryBox("open"));
-
-    // Written to the device, read back into a new configuration.
-    GoOnline();
-    Command(kToolWriteAll);
-    Command(kToolClose);
-    NewConfiguration("Tavik52");
-    ASSERT_NE(GetCurrentConfigDoc(), nullptr);
-    Command(kToolReadAll);
     GetCurrentConfigDoc()->SetModified(false);
-    ASSERT_NO_FATAL_FAILURE(ProbeEveryBox("Read all"));
+    ProbeEveryBox(GetParam().name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, GbkBoxesByRoad, ::testing::ValuesIn(kRoads), rstest::RowName());
 
 // Characters typed one after the other, the first refused, land in order where the caret was.
 TEST_F(GbkBoxes, KeysAfterARefusedOneLandInOrder) {
