@@ -126,7 +126,7 @@ bool DataCenterTable::SetText(int row, int col, const wxString& text) {
     if (!Valid(row) || col != 1) return false;
     const wxString lacking = GbkUnstorableChars(text);
     if (!lacking.empty()) {  // stored, they would turn into '?'
-        wxLogWarning(wxGetTranslation("The device cannot store these characters; the address was not changed: %s"),
+        wxLogWarning(wxGetTranslation("The device cannot store these characters: %s; the address was kept as it was."),
                      lacking);
         return false;
     }

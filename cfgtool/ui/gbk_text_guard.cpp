@@ -3,16 +3,16 @@
 // text came by, and a multi-line box is never rewritten while the toolkit is inserting into it.
 #include "cfgtool/ui/gbk_text_guard.h"
 
-#include "base/gbk_chars.h"
-#include "base/text.h"
-#include "platform/gui/text_insert_filter.h"
-
 #include <wx/clipbrd.h>
 #include <wx/clntdata.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
+
+#include "base/gbk_chars.h"
+#include "base/text.h"
+#include "platform/gui/text_insert_filter.h"
 
 namespace {
 
@@ -28,19 +28,22 @@ void TellRefused(const wxString& inserted, const wxString& dropped, const wxStri
                  bool masked) {
     if (!dropped.empty()) {
         if (masked)
-            wxLogWarning("%s", wxGetTranslation("The device cannot store some of the characters given for the "
-                                                "password; they were taken out."));
+            wxLogWarning("%s",
+                         wxGetTranslation("The device cannot store some of the characters given for the "
+                                          "password; they were taken out."));
         else
-            wxLogWarning(wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
-                         dropped);
+            wxLogWarning(
+                wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
+                dropped);
     }
     if (cut.empty()) return;
     if (inserted.length() == 1) {
         wxBell();  // the field is full, as a box at its length limit rings
     } else if (masked) {
-        wxLogWarning(wxGetTranslation("The field holds at most %d bytes; the end of the password given was left "
-                                      "out."),
-                     static_cast<int>(maxBytes));
+        wxLogWarning(
+            wxGetTranslation("The field holds at most %d bytes; the end of the password given was left "
+                             "out."),
+            static_cast<int>(maxBytes));
     } else {
         wxLogWarning(wxGetTranslation("The field holds at most %d bytes; what did not fit was left out: %s"),
                      static_cast<int>(maxBytes), cut);

@@ -23,16 +23,21 @@ struct Hook {
     gulong handler = 0;
 };
 
-Hook* HookOf(gpointer object) { return static_cast<Hook*>(g_object_get_data(G_OBJECT(object), kFilterKey)); }
+Hook* HookOf(gpointer object) {
+    return static_cast<Hook*>(g_object_get_data(G_OBJECT(object), kFilterKey));
+}
 
-void FreeHook(gpointer data) { delete static_cast<Hook*>(data); }
+void FreeHook(gpointer data) {
+    delete static_cast<Hook*>(data);
+}
 
 wxString FromGtk(const gchar* text, gint bytes) {
     return wxString::FromUTF8(text, bytes < 0 ? std::strlen(text) : static_cast<size_t>(bytes));
 }
 
 // What to put in place of the insertion; false when it goes in whole.
-bool Refit(const Hook* hook, const wxString& text, long pos, const gchar* inserted, gint bytes, wxCharBuffer* kept) {
+bool Refit(const Hook* hook, const wxString& text, long pos, const gchar* inserted, gint bytes,
+           wxCharBuffer* kept) {
     if (!hook || !hook->fit || !*hook->fit) return false;
     const wxString whole = FromGtk(inserted, bytes);
     const wxString part = (*hook->fit)(text, pos, whole);
@@ -75,7 +80,8 @@ void OnBufferInsert(GtkTextBuffer* buffer, GtkTextIter* location, gchar* inserte
 
 // Sets the filter of an object, connecting its handler the first time; the hook goes with the
 // object, whichever of it and the box goes first.
-Hook* Attach(gpointer object, const char* signal, GCallback handler, const std::shared_ptr<TextInsertFilter>& fit) {
+Hook* Attach(gpointer object, const char* signal, GCallback handler,
+             const std::shared_ptr<TextInsertFilter>& fit) {
     if (Hook* set = HookOf(object)) {
         set->fit = fit;
         return set;

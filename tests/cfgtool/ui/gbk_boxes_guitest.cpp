@@ -2,29 +2,28 @@
 // there (a new configuration typed and shown again, a file opened, Read all), takes no typed or
 // pasted character more; a paste into any of them, the multi-line signature's included, puts in
 // what fits and replaces the selection by it.
-#include "tests/cfgtool/tool_window_fixture.h"
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "base/gbk_chars.h"
 #include "base/text.h"
 #include "cfgtool/functions/email_records.h"
 #include "support/dialog_placing.h"
 #include "support/screen_shot.h"
-
-#include <gtest/gtest.h>
-
-#include <wx/clipbrd.h>
-#include <wx/filename.h>
-#include <wx/textctrl.h>
-
-#include <gtk/gtk.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "tests/cfgtool/tool_window_fixture.h"
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+wxString U(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
 
 // A key pressed and released as the keyboard gives it to the focused box: through the window's
 // key handling, the toolkit's key bindings and the box's input method.
@@ -35,7 +34,8 @@ void PressKey(wxTextCtrl* box, guint keyval, GdkModifierType state = GdkModifier
     guint16 keycode = 0;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) &&
+        count > 0)
         keycode = static_cast<guint16>(keys[0].keycode);
     g_free(keys);
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
@@ -52,7 +52,9 @@ void PressKey(wxTextCtrl* box, guint keyval, GdkModifierType state = GdkModifier
     }
 }
 
-void TypeChar(wxTextCtrl* box, wxUniChar c) { PressKey(box, gdk_unicode_to_keyval(c.GetValue())); }
+void TypeChar(wxTextCtrl* box, wxUniChar c) {
+    PressKey(box, gdk_unicode_to_keyval(c.GetValue()));
+}
 
 void PasteByKeys(wxTextCtrl* box, const wxString& text) {
     {
@@ -89,13 +91,16 @@ size_t HostLimit() {
     const int len = GetMachineInfo().lenHostname;
     return static_cast<size_t>((len > 0 && len < 32 ? len : 32) - 1);
 }
-EmailTextLimits Mail() { return EmailLimits(GetMachineInfo()); }
+EmailTextLimits Mail() {
+    return EmailLimits(GetMachineInfo());
+}
 
 const std::vector<Guarded>& Boxes() {
     static const std::vector<Guarded> boxes = {
         {"Compute Name", 0x30100, 0, false, [](size_t n) { return ChineseOf(n); }, HostLimit},
         {"service IP or dns name", 0x40000, 10000, false,
-         [](size_t n) { return wxString('s', n - 12) + ".example.com"; }, [] { return size_t(Mail().server); }},
+         [](size_t n) { return wxString('s', n - 12) + ".example.com"; },
+         [] { return size_t(Mail().server); }},
         {"User Name", 0x40000, 10003, false, [](size_t n) { return ChineseOf(n); },
          [] { return size_t(Mail().user); }},
         {"Password", 0x40000, 10004, true, [](size_t n) { return ChineseOf(n, "pw"); },
@@ -213,7 +218,9 @@ struct RoadRow {
     const char* name;
     Road road;
 };
-void PrintTo(const RoadRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RoadRow& row, std::ostream* out) {
+    *out << row.name;
+}
 const RoadRow kRoads[] = {{"New", Road::New}, {"Open", Road::Open}, {"ReadAll", Road::ReadAll}};
 
 class GbkBoxesByRoad : public GbkBoxes, public ::testing::WithParamInterface<RoadRow> {};
@@ -269,8 +276,8 @@ TEST_F(GbkBoxes, KeysAfterARefusedOneLandInOrder) {
 // A paste into each guarded box: what fits goes in, the rest is said (never the password's), and
 // a selected text is replaced by what fits; nothing of the window breaks.
 TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
-    const wxString pastes[] = {U("x한y"), Chinese(120), U("行一\n行二\r\n한글\t末"), Chinese(32, 0x5F00) + "tail",
-                               wxString('z', 300)};
+    const wxString pastes[] = {U("x한y"), Chinese(120), U("行一\n行二\r\n한글\t末"),
+                               Chinese(32, 0x5F00) + "tail", wxString('z', 300)};
     for (const Guarded& g : Boxes()) {
         SCOPED_TRACE(g.name);
         wxTextCtrl* box = BoxOf(g);
@@ -302,7 +309,8 @@ TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
         rstest::PumpEvents(2);
         const size_t room = limit - GbkLength(was) + 6;
         const wxString fits = pasted.Left(room / 2);
-        EXPECT_EQ(was.Left(static_cast<size_t>(from)) + fits + was.Mid(static_cast<size_t>(to)), box->GetValue());
+        EXPECT_EQ(was.Left(static_cast<size_t>(from)) + fits + was.Mid(static_cast<size_t>(to)),
+                  box->GetValue());
         EXPECT_EQ(from + static_cast<long>(fits.length()), box->GetInsertionPoint());
         ASSERT_EQ(lines + 1, LogLines().size());
         const wxString said = LogLines().back();

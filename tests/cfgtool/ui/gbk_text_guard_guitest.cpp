@@ -1,19 +1,19 @@
 // The byte guard of text boxes over GBK fields: what the box keeps as the text changes (a table),
 // and a real box that the user types and pastes into, its page told of every kept change.
-#include "cfgtool/ui/gbk_text_guard.h"
-
-#include "base/text.h"
-#include "support/wait_until.h"
-
 #include <gtest/gtest.h>
-
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "base/text.h"
+#include "cfgtool/ui/gbk_text_guard.h"
+#include "support/wait_until.h"
+
 namespace {
 
-wxString T(const char* utf8) { return wxString::FromUTF8(utf8); }
+wxString T(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
 
 TEST(GbkTextGuard, KeepsWhatTheFieldHoldsOfAnInsertion) {
     struct Case {
@@ -27,7 +27,8 @@ TEST(GbkTextGuard, KeepsWhatTheFieldHoldsOfAnInsertion) {
     };
     const Case cases[] = {
         {"ASCII within the limit", "", "alarm", 5, "alarm", "", ""},
-        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, "一二三", "", "四五六七八九十"},
+        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, "一二三", "",
+         "四五六七八九十"},
         {"a cut never splits a character", "ab", "一", 3, "", "", "一"},
         {"typed in the middle: the insertion is cut", "一二三", "四五", 8, "四", "", "五"},
         {"pasted at the start", "xyz", "一二三", 7, "一二", "", "三"},
