@@ -103,9 +103,14 @@ wxString FitGbkInsertion(const wxString& around, const wxString& inserted, size_
         cut->clear();
         return storable;
     }
-    const wxString kept = FromGbk(ToGbkCut(storable, room));
-    *cut = storable.Mid(kept.length());
-    return kept;
+    size_t bytes = 0, n = 0;  // whole characters only
+    for (; n < storable.length(); ++n) {
+        const size_t one = GbkLength(wxString(storable[n]));
+        if (bytes + one > room) break;
+        bytes += one;
+    }
+    *cut = storable.Mid(n);
+    return storable.Left(n);
 }
 
 void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes) {
@@ -117,6 +122,10 @@ void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes) {
         box->Bind(wxEVT_TEXT_PASTE, &OnPaste);
     }
     limit->bytes = maxBytes;
+    // A character takes at least one byte, so the byte limit holds the characters too; the box's
+    // own character limit would refuse a longer insertion whole (an input method's phrase, a
+    // dropped text) before the guard can keep what fits.
+    if (!box->IsMultiLine()) box->SetMaxLength(0);
     const bool masked = box->HasFlag(wxTE_PASSWORD);
     FilterTextInsertions(box, [maxBytes, masked](const wxString& text, long, const wxString& inserted) {
         return Guarded(text, inserted, maxBytes, masked);

@@ -13,8 +13,8 @@ class wxTextCtrl;
 // puts text in it (the user's keys, a paste, the program's SetValue or ChangeValue): an insertion
 // that does not fit is cut or refused before it lands, the text around it and the caret stay, and
 // what was taken out is told (a bell for one typed character; in a masked box, without naming
-// the characters). A paste replaces the selection by what fits. Applies at once; called again,
-// it sets the new limit.
+// the characters). A paste replaces the selection by what fits. The byte limit takes the place of
+// a single-line box's character limit. Applies at once; called again, it sets the new limit.
 void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes);
 
 // The part of `inserted` that a guarded box keeps when `around` is its text without the insertion

@@ -273,6 +273,23 @@ TEST_F(GbkBoxes, KeysAfterARefusedOneLandInOrder) {
     }
 }
 
+// A text longer than the field's character count put in at once, as an input method commits a
+// phrase or a text is dropped, keeps what fits instead of being refused whole.
+TEST_F(GbkBoxes, ALongInsertionKeepsWhatFits) {
+    for (const Guarded& g : Boxes()) {
+        SCOPED_TRACE(g.name);
+        wxTextCtrl* box = BoxOf(g);
+        ASSERT_NE(box, nullptr);
+        box->ChangeValue("ab");
+        box->SetSelection(1, 1);
+        const wxString phrase = Chinese(g.limit() + 5);
+        box->WriteText(phrase);
+        const wxString fits = phrase.Left((g.limit() - 2) / 2);
+        EXPECT_EQ("a" + fits + "b", box->GetValue());
+        EXPECT_EQ(static_cast<long>(1 + fits.length()), box->GetInsertionPoint());
+    }
+}
+
 // A paste into each guarded box: what fits goes in, the rest is said (never the password's), and
 // a selected text is replaced by what fits; nothing of the window breaks.
 TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
