@@ -4,7 +4,6 @@
 // what fits and replaces the selection by it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
@@ -16,6 +15,7 @@
 #include "base/text.h"
 #include "cfgtool/functions/email_records.h"
 #include "support/dialog_placing.h"
+#include "support/foreign_clipboard.h"
 #include "support/screen_shot.h"
 #include "tests/cfgtool/tool_window_fixture.h"
 
@@ -56,13 +56,14 @@ void TypeChar(wxTextCtrl* box, wxUniChar c) {
     PressKey(box, gdk_unicode_to_keyval(c.GetValue()));
 }
 
+// Ctrl+V with the text copied in another program: the paste arrives through the window system,
+// after the key.
 void PasteByKeys(wxTextCtrl* box, const wxString& text) {
-    {
-        wxClipboardLocker locker;
-        ASSERT_TRUE(!!locker);
-        ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject(text)));
-    }
+    rstest::ForeignClipboard copied(text);
+    ASSERT_TRUE(copied.Owned());
     PressKey(box, GDK_KEY_v, GDK_CONTROL_MASK);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return copied.Served() > 0; }, "the paste asks for the copied text"));
+    rstest::PumpEvents(4);
 }
 
 wxString Chinese(size_t count, int from = 0x4E00) {
@@ -290,8 +291,8 @@ TEST_F(GbkBoxes, ALongInsertionKeepsWhatFits) {
     }
 }
 
-// A paste into each guarded box: what fits goes in, the rest is said (never the password's), and
-// a selected text is replaced by what fits; nothing of the window breaks.
+// Pastes of every kind into each guarded box, empty, partly filled and full, the multi-line
+// signature's included: what fits goes in, and nothing of the window breaks.
 TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
     const wxString pastes[] = {U("x한y"), Chinese(120), U("行一\n行二\r\n한글\t末"),
                                Chinese(32, 0x5F00) + "tail", wxString('z', 300)};
@@ -312,7 +313,17 @@ TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
                 EXPECT_TRUE(GbkUnstorableChars(box->GetValue()).empty());
             }
         }
-        // "keepme" selected, 32 Chinese characters pasted: the selection gives way to what fits.
+    }
+}
+
+// "keepme" selected in each box, 32 Chinese characters pasted: the selection gives way to what
+// fits, and the rest is said (never a masked box's text).
+TEST_F(GbkBoxes, APasteReplacesTheSelectionByWhatFits) {
+    for (const Guarded& g : Boxes()) {
+        SCOPED_TRACE(g.name);
+        wxTextCtrl* box = BoxOf(g);
+        ASSERT_NE(box, nullptr);
+        const size_t limit = g.limit();
         const wxString full = g.full(limit);
         box->ChangeValue(full.Left(full.length() - 8) + "keepme" + full.Right(2));
         while (GbkLength(box->GetValue()) > limit) box->ChangeValue(box->GetValue().Mid(1));
@@ -320,6 +331,8 @@ TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
         const long from = static_cast<long>(was.length()) - 8, to = from + 6;
         ASSERT_EQ("keepme", was.Mid(static_cast<size_t>(from), 6));
         const size_t lines = LogLines().size();
+        box->SetFocus();
+        rstest::PumpEvents();
         box->SetSelection(from, to);
         const wxString pasted = Chinese(32, 0x6000);
         PasteByKeys(box, pasted);
@@ -329,8 +342,8 @@ TEST_F(GbkBoxes, APasteIntoAnyBoxPutsInWhatFits) {
         EXPECT_EQ(was.Left(static_cast<size_t>(from)) + fits + was.Mid(static_cast<size_t>(to)),
                   box->GetValue());
         EXPECT_EQ(from + static_cast<long>(fits.length()), box->GetInsertionPoint());
-        ASSERT_EQ(lines + 1, LogLines().size());
-        const wxString said = LogLines().back();
+        EXPECT_EQ(lines + 1, LogLines().size());
+        const wxString said = LogLines().size() > lines ? LogLines().back() : wxString();
         EXPECT_NE(wxNOT_FOUND, said.Find(wxString::Format("%d bytes", static_cast<int>(limit)))) << said;
         EXPECT_EQ(!g.masked, said.Contains(pasted.Mid(fits.length()))) << said;
         if (g.masked) {
