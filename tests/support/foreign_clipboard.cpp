@@ -62,7 +62,8 @@ void ForeignClipboard::Serve() {
                             reinterpret_cast<unsigned char*>(offered), 3);
         } else if (request.target == utf8 || request.target == plain) {
             XChangeProperty(display, request.requestor, reply.property, request.target, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(utf8_.data()), static_cast<int>(utf8_.size()));
+                            reinterpret_cast<const unsigned char*>(utf8_.data()),
+                            static_cast<int>(utf8_.size()));
         } else {
             reply.property = None;
         }
