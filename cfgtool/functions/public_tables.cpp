@@ -126,8 +126,9 @@ bool DataCenterTable::SetText(int row, int col, const wxString& text) {
     if (!Valid(row) || col != 1) return false;
     const wxString lacking = GbkUnstorableChars(text);
     if (!lacking.empty()) {  // stored, they would turn into '?'
-        wxLogWarning(wxGetTranslation("The device cannot store these characters: %s; the address was kept as it was."),
-                     lacking);
+        wxLogWarning(
+            wxGetTranslation("The device cannot store these characters: %s; the address was kept as it was."),
+            lacking);
         return false;
     }
     const std::string bytes = ToGbkCut(text, kDataCenterAddress);
