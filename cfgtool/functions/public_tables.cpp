@@ -1,6 +1,7 @@
 // Public data area and data centre tables.
 #include "cfgtool/functions/public_tables.h"
 
+#include "base/gbk_chars.h"
 #include "base/text.h"
 
 #include <wx/log.h>
@@ -123,6 +124,13 @@ bool DataCenterTable::Ok(int row) const { return Valid(row) && ok_[row] != 0; }
 
 bool DataCenterTable::SetText(int row, int col, const wxString& text) {
     if (!Valid(row) || col != 1) return false;
+    const wxString lacking = GbkUnstorableChars(text);
+    if (!lacking.empty()) {  // stored, they would turn into '?'
+        wxLogWarning(
+            wxGetTranslation("The device cannot store these characters: %s; the address was kept as it was."),
+            lacking);
+        return false;
+    }
     const std::string bytes = ToGbkCut(text, kDataCenterAddress);
     std::memset(address_[row], 0, kDataCenterAddress);
     std::memcpy(address_[row], bytes.data(), bytes.size());

@@ -55,7 +55,9 @@ public:
 
     wxString Text(int row, int col) const;
     bool Ok(int row) const;
-    // Only column 1 takes text: cut to 64 GBK bytes on a character boundary, NUL-padded.
+    // Only column 1 takes text: cut to 64 GBK bytes on a character boundary, NUL-padded. A text
+    // with characters GBK cannot hold is refused (false), named in the log, and the row keeps its
+    // address.
     bool SetText(int row, int col, const wxString& text);
 
 private:

@@ -1,86 +1,116 @@
-// The byte guard of text boxes over GBK fields.
+// The byte guard of text boxes over GBK fields. The guard works on each insertion before the
+// toolkit puts it in: a box never holds a text it would have to take back, whatever road the
+// text came by, and a multi-line box is never rewritten while the toolkit is inserting into it.
 #include "cfgtool/ui/gbk_text_guard.h"
 
-#include "base/gbk_chars.h"
-#include "base/text.h"
-
+#include <wx/clipbrd.h>
 #include <wx/clntdata.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
 
-#include <algorithm>
+#include "base/gbk_chars.h"
+#include "base/text.h"
+#include "platform/gui/text_insert_filter.h"
 
 namespace {
 
-// The limit and the last text kept ride on the box, so a second call changes the limit instead
-// of binding twice.
+// The limit rides on the box, so a second call changes it instead of binding twice.
 struct GbkLimit : wxClientData {
     explicit GbkLimit(size_t bytes) : bytes(bytes) {}
     size_t bytes;
-    wxString kept;
 };
 
-wxString CutToGbkBytes(const wxString& text, size_t maxBytes) {
-    return GbkLength(text) <= maxBytes ? text : FromGbk(ToGbkCut(text, maxBytes));
-}
-
-void Enforce(wxTextCtrl* box, GbkLimit& limit) {
-    const wxString text = box->GetValue();
-    wxString dropped;
-    long caret = 0;
-    const wxString kept = FitGbkBytes(limit.kept, text, limit.bytes, &dropped, &caret);
-    limit.kept = kept;
-    if (kept == text) return;
-    box->ChangeValue(kept);
-    box->SetInsertionPoint(caret);
-    // The toolkit puts the cursor after the whole insertion once the change is told.
-    box->CallAfter([box, caret] { box->SetInsertionPoint(std::min(caret, box->GetLastPosition())); });
-    if (!dropped.empty())
-        wxLogWarning(wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
-                     dropped);
-    else
+// Tells what was taken out of an insertion. A masked box's characters are never named: the log
+// is kept and shown in the clear.
+void TellRefused(const wxString& inserted, const wxString& dropped, const wxString& cut, size_t maxBytes,
+                 bool masked) {
+    if (!dropped.empty()) {
+        if (masked)
+            wxLogWarning("%s",
+                         wxGetTranslation("The device cannot store some of the characters given for the "
+                                          "password; they were taken out."));
+        else
+            wxLogWarning(
+                wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
+                dropped);
+    }
+    if (cut.empty()) return;
+    if (inserted.length() == 1) {
         wxBell();  // the field is full, as a box at its length limit rings
+    } else if (masked) {
+        wxLogWarning(
+            wxGetTranslation("The field holds at most %d bytes; the end of the password given was left "
+                             "out."),
+            static_cast<int>(maxBytes));
+    } else {
+        wxLogWarning(wxGetTranslation("The field holds at most %d bytes; what did not fit was left out: %s"),
+                     static_cast<int>(maxBytes), cut);
+    }
 }
 
-void OnText(wxCommandEvent& event) {
+wxString Guarded(const wxString& around, const wxString& inserted, size_t maxBytes, bool masked) {
+    wxString dropped, cut;
+    const wxString kept = FitGbkInsertion(around, inserted, maxBytes, &dropped, &cut);
+    TellRefused(inserted, dropped, cut, maxBytes, masked);
+    return kept;
+}
+
+bool ClipboardText(wxString* text) {
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data)) return false;
+    *text = data.GetText();
+    return true;
+}
+
+// The paste is fitted here and put in as one insertion: the toolkit's own paste first erases the
+// selection, and a single-line box refuses a text longer than its character limit whole.
+void OnPaste(wxClipboardTextEvent& event) {
     auto* box = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
     auto* limit = box ? dynamic_cast<GbkLimit*>(box->GetClientObject()) : nullptr;
-    if (limit) Enforce(box, *limit);
-    event.Skip();
+    wxString pasted;
+    if (!limit || !box->IsEditable() || !ClipboardText(&pasted)) {
+        event.Skip();
+        return;
+    }
+    long from = 0, to = 0;
+    box->GetSelection(&from, &to);
+    const wxString text = box->GetValue();
+    const wxString around = text.Left(static_cast<size_t>(from)) + text.Mid(static_cast<size_t>(to));
+    const wxString kept = Guarded(around, pasted, limit->bytes, box->HasFlag(wxTE_PASSWORD));
+    if (kept.empty()) return;  // nothing fits: the selection stays
+    box->Replace(from, to, kept);
 }
 
 }  // namespace
 
-wxString FitGbkBytes(const wxString& before, const wxString& typed, size_t maxBytes, wxString* dropped,
-                     long* caret) {
-    *dropped = GbkUnstorableChars(typed);
-    wxString text;
+wxString FitGbkInsertion(const wxString& around, const wxString& inserted, size_t maxBytes, wxString* dropped,
+                         wxString* cut) {
+    *dropped = GbkUnstorableChars(inserted);
+    wxString storable;
     if (dropped->empty()) {
-        text = typed;
+        storable = inserted;
     } else {
-        for (wxUniChar c : typed)
-            if (dropped->Find(c) == wxNOT_FOUND) text += c;
+        for (wxUniChar c : inserted)
+            if (dropped->Find(c) == wxNOT_FOUND) storable += c;
     }
-    // The inserted part lies between what the text shares with the one before at each end.
-    const size_t n = text.length(), m = before.length();
-    size_t head = 0;
-    while (head < n && head < m && text[head] == before[head]) ++head;
-    size_t tail = 0;
-    while (tail < n - head && tail < m - head && text[n - 1 - tail] == before[m - 1 - tail]) ++tail;
-    *caret = static_cast<long>(n - tail);
-    if (GbkLength(text) <= maxBytes) return text;
-    const wxString around = text.Left(head) + text.Right(tail);
     const size_t used = GbkLength(around);
-    if (used > maxBytes) {
-        const wxString cut = CutToGbkBytes(text, maxBytes);
-        *caret = static_cast<long>(cut.length());
-        return cut;
+    const size_t room = used < maxBytes ? maxBytes - used : 0;
+    if (GbkLength(storable) <= room) {
+        cut->clear();
+        return storable;
     }
-    const wxString inserted = CutToGbkBytes(text.Mid(head, n - head - tail), maxBytes - used);
-    *caret = static_cast<long>(head + inserted.length());
-    return text.Left(head) + inserted + text.Right(tail);
+    size_t bytes = 0, n = 0;  // whole characters only
+    for (; n < storable.length(); ++n) {
+        const size_t one = GbkLength(wxString(storable[n]));
+        if (bytes + one > room) break;
+        bytes += one;
+    }
+    *cut = storable.Mid(n);
+    return storable.Left(n);
 }
 
 void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes) {
@@ -89,9 +119,19 @@ void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes) {
     if (!limit) {
         limit = new GbkLimit(maxBytes);
         box->SetClientObject(limit);
-        box->Bind(wxEVT_TEXT, &OnText);
+        box->Bind(wxEVT_TEXT_PASTE, &OnPaste);
     }
     limit->bytes = maxBytes;
-    limit->kept = box->GetValue();
-    Enforce(box, *limit);
+    // A character takes at least one byte, so the byte limit holds the characters too; the box's
+    // own character limit would refuse a longer insertion whole (an input method's phrase, a
+    // dropped text) before the guard can keep what fits.
+    if (!box->IsMultiLine()) box->SetMaxLength(0);
+    const bool masked = box->HasFlag(wxTE_PASSWORD);
+    FilterTextInsertions(box, [maxBytes, masked](const wxString& text, long, const wxString& inserted) {
+        return Guarded(text, inserted, maxBytes, masked);
+    });
+    // The text already there is held to the limit as any other.
+    const wxString text = box->GetValue();
+    const wxString kept = Guarded(wxString(), text, maxBytes, masked);
+    if (kept != text) box->ChangeValue(kept);
 }

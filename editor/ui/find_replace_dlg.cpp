@@ -21,6 +21,7 @@
 #include "ladderview/ui/dc_painter.h"
 #include "ladderview/ui/view_host.h"
 #include "model/element.h"
+#include "model/gbk_text.h"
 #include "model/instruction_table.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_info.h"
@@ -586,13 +587,17 @@ void CladderFindReplaceDialog::AfterChange() { grid_->ForceRefresh(); }
 void CladderFindReplaceDialog::ReplaceCurrent() {
     int row = -1;
     if (!CursorRowSelected(&row)) return;
-    if (!model_.Replace(row, replaceBox_->GetValue(), Document())) return;
+    const wxString text = replaceBox_->GetValue();
+    if (!CheckStorableText(text)) return;  // the project file would keep '?' for such characters
+    if (!model_.Replace(row, text, Document())) return;
     AddReplaceHistory();
     AfterChange();
 }
 
 void CladderFindReplaceDialog::ReplaceAll() {
-    model_.ReplaceAll(replaceBox_->GetValue(), Document());
+    const wxString text = replaceBox_->GetValue();
+    if (!CheckStorableText(text)) return;
+    model_.ReplaceAll(text, Document());
     AddReplaceHistory();
     AfterChange();
 }

@@ -20,11 +20,13 @@
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_doc.h"
+#include "model/gbk_text.h"
 #include "model/ladder_manager.h"
 #include "model/model_services.h"
 #include "model/project_host.h"
 #include "model/rung.h"
 #include "model/text_metrics.h"
+#include "support/fake_prompt.h"
 #include "support/layout_check.h"
 #include "support/screen_shot.h"
 #include "support/test_support.h"
@@ -724,6 +726,45 @@ TEST_F(LadderViewsTest, FindAndReplaceThroughTheDialog) {
     EXPECT_EQ("I0.0", again->GetFindBox(0)->GetString(0));
     ASSERT_GT(again->GetReplaceBox()->GetCount(), 0u);
     EXPECT_EQ("M1.0", again->GetReplaceBox()->GetString(0));
+}
+
+// A replace text with characters the project file cannot hold is refused with the message every
+// other road gives, by Replace and by Replace All, before any operand changes.
+TEST_F(LadderViewsTest, ReplaceRefusesTextTheProjectFileCannotHold) {
+    using namespace find_test;
+    OpenNewProject();
+    CladderInfo* mainBlock = doc->GetLadderManager()->MainBlocks()[0].get();
+    Fill(mainBlock->GetLadder()->GetRung(0), {{0, 20, "I0.4"}, {1, 21, "I0.4"}, {6, 55, "Q0.0"}});
+    auto* dialog = OpenFindDialog(mainBlock);
+    ASSERT_NE(nullptr, dialog);
+    wxCommandEvent replace(wxEVT_MENU, CMD_REPLACE);
+    Ladder()->ProcessWindowEvent(replace);
+    dialog->GetFindBox(1)->ChangeValue("I0.4");
+    SearchByEnter(dialog, "I0.4");
+    ASSERT_EQ(2, dialog->GetGrid()->GetNumberRows());
+    dialog->GetNotebook()->SetSelection(1);
+    dialog->GetReplaceBox()->ChangeValue(U8("한글"));
+    const unsigned historyBefore = dialog->GetReplaceBox()->GetCount();
+    const int buttons[] = {CladderFindReplaceDialog::kReplaceId, CladderFindReplaceDialog::kReplaceAllId};
+    for (int id : buttons) {
+        SCOPED_TRACE(id);
+        rstest::FakePrompt prompt;
+        rstest::ScopedPrompt scoped(&prompt);
+        dialog->GetGrid()->SetGridCursor(0, 0);
+        dialog->GetGrid()->SelectRow(0);
+        Press(dialog, id);
+        ASSERT_EQ(1u, prompt.shown.size());
+        EXPECT_EQ("error", prompt.shown[0].kind);
+        EXPECT_EQ(UnstorableTextMessage(U8("한글")), prompt.shown[0].text);
+        EXPECT_EQ("I0.4", TextAt(mainBlock, 0, 0));
+        EXPECT_EQ("I0.4", TextAt(mainBlock, 0, 1));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(historyBefore, dialog->GetReplaceBox()->GetCount());
+    }
+    // A text the file holds still replaces.
+    dialog->GetReplaceBox()->ChangeValue(U8("M1.0"));
+    Press(dialog, CladderFindReplaceDialog::kReplaceAllId);
+    EXPECT_EQ("M1.0", TextAt(mainBlock, 0, 0));
 }
 
 // A result in a two-digit block shows whole: its block and place are wider than the usual ones.

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -148,6 +150,37 @@ TEST_P(FindWindowKeys, EnterAfterASearchGoesToTheNextUse) {
     EXPECT_TRUE(SaveWindowShot(Ladder()->GetCurrentTab()->GetEditorCanvas(),
                                std::string("find_window_ladder_shows_use_") + GetParam().name + ".png"));
     ASSERT_NO_FATAL_FAILURE(PressEscape());
+}
+
+// A replace text the project file cannot hold is refused with the message every other road gives,
+// over the find window; Enter closes it and no use has changed.
+TEST_P(FindWindowKeys, ReplaceWithCharactersTheFileCannotHoldIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    find_->GetNotebook()->SetSelection(1);
+    find_->GetReplaceBox()->ChangeValue(wxString::FromUTF8("한글"));
+    wxWindow* all = find_->FindWindow(CladderFindReplaceDialog::kReplaceAllId);
+    ASSERT_NE(all, nullptr);
+    wxString said;
+    ASSERT_TRUE(rstest::DriveNextModal(
+        [&] {
+            wxCommandEvent press(wxEVT_BUTTON, all->GetId());
+            press.SetEventObject(all);
+            all->GetEventHandler()->ProcessEvent(press);
+        },
+        [&](wxDialog& box) {
+            for (wxWindow* child : box.GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) said += text->GetLabel();
+            EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_replace_refused_") + GetParam().name +
+                                                ".png"));
+            EXPECT_TRUE(rstest::PressUntilEnded(box, WXK_RETURN));
+        }));
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("한글"))) << said;
+    for (CElement* use : uses_) {
+        wxString operand;
+        EXPECT_TRUE(use->GetParamText(0, &operand));
+        EXPECT_EQ("I0.0", operand);
+    }
+    EXPECT_FALSE(frame_->GetDocument()->IsModified());
 }
 
 // Back in the ladder window the user deletes the use shown: the find window searches again, and

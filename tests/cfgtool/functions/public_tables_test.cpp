@@ -58,4 +58,27 @@ TEST(DataCenterTable, RowsAndAddresses) {
     EXPECT_EQ(t.ColumnType(2), "bool");
 }
 
+// An address with characters GBK cannot hold is refused and named; the row keeps what it had
+// instead of storing '?' for them.
+TEST(DataCenterTable, RefusesCharactersTheDeviceCannotStore) {
+    DataCenterTable t;
+    ASSERT_TRUE(t.SetText(2, 1, "old.example.com"));
+    const struct {
+        const char* typed;
+        const char* named;
+    } cases[] = {{"ab한글cd", "한글"}, {"x😀y", "😀"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        cfgtest::CaptureLog log;
+        EXPECT_FALSE(t.SetText(2, 1, wxString::FromUTF8(c.typed)));
+        EXPECT_EQ("old.example.com", t.Text(2, 1));
+        ASSERT_EQ(1u, log.lines.size());
+        EXPECT_NE(wxNOT_FOUND, log.lines[0].Find(wxString::FromUTF8(c.named)));
+    }
+    cfgtest::CaptureLog log;
+    ASSERT_TRUE(t.SetText(2, 1, wxString::FromUTF8("数据中心.example.com")));  // GBK holds Chinese
+    EXPECT_EQ(wxString::FromUTF8("数据中心.example.com"), t.Text(2, 1));
+    EXPECT_TRUE(log.lines.empty());
+}
+
 }  // namespace

@@ -1,56 +1,65 @@
 // The byte guard of text boxes over GBK fields: what the box keeps as the text changes (a table),
 // and a real box that the user types and pastes into, its page told of every kept change.
-#include "cfgtool/ui/gbk_text_guard.h"
-
-#include "base/text.h"
-#include "support/wait_until.h"
-
 #include <gtest/gtest.h>
-
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "base/text.h"
+#include "cfgtool/ui/gbk_text_guard.h"
+#include "support/wait_until.h"
+
 namespace {
 
-wxString T(const char* utf8) { return wxString::FromUTF8(utf8); }
+wxString T(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
 
-TEST(GbkTextGuard, KeepsWhatTheFieldHoldsAndTheTextAroundAnInsertion) {
+TEST(GbkTextGuard, KeepsWhatTheFieldHoldsOfAnInsertion) {
     struct Case {
         const char* name;
-        const char* before;
-        const char* typed;
+        const char* around;
+        const char* inserted;
         size_t bytes;
         const char* kept;
-        long caret;
         const char* dropped;
+        const char* cut;
     };
     const Case cases[] = {
-        {"ASCII within the limit", "", "alarm", 5, "alarm", 5, ""},
-        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, "一二三", 3, ""},
-        {"a cut never splits a character", "ab", "ab一", 3, "ab", 2, ""},
-        {"typed in the middle: the insertion is cut, the end stays", "一二三", "一四五二三", 8, "一四二三", 2, ""},
-        {"pasted at the start", "xyz", "一二三xyz", 7, "一二xyz", 2, ""},
-        {"characters GBK lacks are taken out and named", "", "ops한글@x한", 31, "ops@x", 5, "한글"},
-        {"both at once", "ab", "ab한一二", 4, "ab一", 3, "한"},
-        {"the text around the insertion too long already: cut at its end", "abcdef", "abcXdef", 4, "abcX", 4, ""},
-        {"a loaded text longer than the limit is cut at its end", "一二三四", "一二三四x", 5, "一二", 2, ""},
+        {"ASCII within the limit", "", "alarm", 5, "alarm", "", ""},
+        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, "一二三", "",
+         "四五六七八九十"},
+        {"a cut never splits a character", "ab", "一", 3, "", "", "一"},
+        {"typed in the middle: the insertion is cut", "一二三", "四五", 8, "四", "", "五"},
+        {"pasted at the start", "xyz", "一二三", 7, "一二", "", "三"},
+        {"characters GBK lacks are taken out and named", "", "ops한글@x한", 31, "ops@x", "한글", ""},
+        {"both at once", "ab", "한一二", 4, "一", "한", "二"},
+        {"a full text takes nothing more", "一二三四五六七八九十一二三四五x", "八", 31, "", "", "八"},
+        {"a text over the limit already takes nothing", "abcdef", "X", 4, "", "", "X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxString dropped;
-        long caret = -1;
-        const wxString kept = FitGbkBytes(T(c.before), T(c.typed), c.bytes, &dropped, &caret);
+        wxString dropped, cut;
+        const wxString kept = FitGbkInsertion(T(c.around), T(c.inserted), c.bytes, &dropped, &cut);
         EXPECT_EQ(T(c.kept), kept);
-        EXPECT_LE(GbkLength(kept), c.bytes);
-        EXPECT_EQ(c.caret, caret);
         EXPECT_EQ(T(c.dropped), dropped);
+        EXPECT_EQ(T(c.cut), cut);
     }
 }
+
+// Collects the log while it lives.
+struct Logged : wxLog {
+    Logged() : previous(wxLog::SetActiveTarget(this)) {}
+    ~Logged() override { wxLog::SetActiveTarget(previous); }
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { lines.push_back(msg); }
+    wxLog* previous;
+    std::vector<wxString> lines;
+};
 
 // A box as the pages make it: typing, pasting in the middle and a text with Hangul, each change
 // passed on to the page as an edit, and the limit set again.
 TEST(GbkTextGuard, ABoxHoldsItsBytesWhileTheUserTypes) {
+    Logged logged;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "guard");
     auto* box = new wxTextCtrl(frame, wxID_ANY, "old text that is long");
     int edits = 0;
@@ -65,6 +74,7 @@ TEST(GbkTextGuard, ABoxHoldsItsBytesWhileTheUserTypes) {
     box->SetInsertionPoint(1);
     box->WriteText("ab");  // full: nothing more fits, the rest stays
     EXPECT_EQ(T("用户名称"), box->GetValue());
+    EXPECT_EQ(1, edits);
     box->SetValue(T("用户"));
     box->SetInsertionPoint(1);
     box->WriteText(T("一二三"));
@@ -72,25 +82,37 @@ TEST(GbkTextGuard, ABoxHoldsItsBytesWhileTheUserTypes) {
     EXPECT_EQ(T("用一二户"), box->GetValue());
     EXPECT_EQ(3L, box->GetInsertionPoint());
 
-    struct Logged : wxLog {
-        void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { lines.push_back(msg); }
-        std::vector<wxString> lines;
-    };
-    auto* logged = new Logged;
-    wxLog* previous = wxLog::SetActiveTarget(logged);
+    logged.lines.clear();
     box->SetValue(T("a한b"));
     wxLog::FlushActive();
-    wxLog::SetActiveTarget(previous);
     EXPECT_EQ("ab", box->GetValue());
-    ASSERT_EQ(1u, logged->lines.size());
-    EXPECT_NE(wxNOT_FOUND, logged->lines[0].Find(T("한")));
-    delete logged;
+    ASSERT_EQ(1u, logged.lines.size());
+    EXPECT_NE(wxNOT_FOUND, logged.lines[0].Find(T("한")));
 
     LimitToGbkBytes(box, 1);  // a second call sets the new limit
     edits = 0;
     box->SetValue("xyz");
     EXPECT_EQ("x", box->GetValue());
     EXPECT_EQ(1, edits);
+    frame->Destroy();
+    rstest::PumpEvents(2);
+}
+
+// A masked box tells that characters were taken out without naming them: the log is shown in the
+// clear and kept.
+TEST(GbkTextGuard, AMaskedBoxNamesNothingItRefuses) {
+    Logged logged;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "guard");
+    auto* box = new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    LimitToGbkBytes(box, 6);
+    box->SetValue(T("pw한글xyzQRS"));
+    wxLog::FlushActive();
+    EXPECT_EQ("pwxyzQ", box->GetValue());
+    ASSERT_EQ(2u, logged.lines.size());
+    for (const wxString& line : logged.lines) {
+        SCOPED_TRACE(line.ToStdString());
+        for (const char* secret : {"한", "글", "RS", "QRS"}) EXPECT_EQ(wxNOT_FOUND, line.Find(T(secret)));
+    }
     frame->Destroy();
     rstest::PumpEvents(2);
 }

@@ -284,6 +284,14 @@ TEST_F(MailAndPublicPages, PublicTablesKeepNothing) {
     EXPECT_FALSE(grid->IsReadOnly(0, 1));
     grid->SetCellValue(8, 1, "dc.example.com");
     EXPECT_EQ(grid->GetCellValue(8, 1), "dc.example.com");
+    // An address with characters the device cannot store is refused and they are named; the row
+    // keeps its address instead of one with '?' in their place.
+    const size_t lines = LogLines().size();
+    grid->SetCellValue(8, 1, wxString::FromUTF8("ab한글cd"));
+    EXPECT_EQ(grid->GetCellValue(8, 1), "dc.example.com");
+    ASSERT_EQ(LogLines().size(), lines + 1);
+    EXPECT_TRUE(LogLines().back().Contains(wxString::FromUTF8("한글"))) << LogLines().back();
+    SaveWindowShot(frame, "cfgtool_data_centre_refused.png");
     Press(centres, kToolApply);
     EXPECT_FALSE(GetCurrentConfigDoc()->IsModified());
     SaveWindowShot(centres, "cfgtool_data_centres.png");
