@@ -4,12 +4,12 @@
 // configuration and the GPRS text, with the user's answers given by a fake prompt.
 #include "base/save_flow.h"
 
-#include "../../cfgtool/cfg_test_support.h"
-#include "../../model/model_test_host.h"
+#include "cfgtool/cfg_test_support.h"
 #include "cfgtool/channels/gprs_text.h"
 #include "cfgtool/config_doc.h"
 #include "ctrlconfig/io_device_doc.h"
 #include "model/ladder_doc.h"
+#include "model/model_test_host.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
 
@@ -177,8 +177,9 @@ const Case kCases[] = {
     {"Save As onto a read-only file offers another name",
      Start::kOtherReadOnly,
      {{true, {"other*", "copy*"}, {kYes}, true, "chooser read-only chooser", "copy*", "other*"}}},
-    // The document named after the refused file asks only what that file justifies: it is
-    // read-only. Nothing changed any file on disk since this document wrote one.
+    // Nothing changed a file on disk since this document wrote one. The document named after the
+    // refused file asks only what that file justifies, that it is read-only; the configuration,
+    // which keeps its old name, saves its own file without a question.
     {"failed Save As, then Save asks nothing false",
      Start::kOtherReadOnly,
      {{true, {"other*"}, {kNo}, false, "chooser read-only", nullptr, "other*"},
