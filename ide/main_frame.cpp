@@ -364,7 +364,13 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
         monitorViews_->OnDocumentEvent(event);
     if (referenceViews_) referenceViews_->OnDocumentChanged(document, event);
     switch (event.change) {
-    case DocumentChange::TitleChanged: SetTitle(event.text); break;
+    case DocumentChange::TitleChanged:
+        SetTitle(event.text);
+        // The tree's root names the project's path as the title does (a failed Save As keeps the
+        // name chosen).
+        if (workspace_)
+            workspace_->ShowProjectName();
+        break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
     case DocumentChange::SavedAs:
         if (recentProjects_)
