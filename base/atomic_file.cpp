@@ -39,6 +39,10 @@ FileStamp StampOf(const struct stat& st) {
     stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
     stamp.changeSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
     stamp.changeNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
+    stamp.mode = static_cast<uint32_t>(st.st_mode);
+    stamp.owner = static_cast<uint32_t>(st.st_uid);
+    stamp.group = static_cast<uint32_t>(st.st_gid);
+    stamp.links = static_cast<uint64_t>(st.st_nlink);
     return stamp;
 }
 

@@ -26,19 +26,36 @@ struct FileStamp {
     // rewrite of the same size within one tick of a coarse clock is still told.
     int64_t changeSeconds = 0;
     int64_t changeNanoseconds = 0;
+    // What else moves the change time on: a chmod, chown or link is no new content.
+    uint32_t mode = 0;
+    uint32_t owner = 0;
+    uint32_t group = 0;
+    uint64_t links = 0;
 
     bool operator==(const FileStamp& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
                seconds == o.seconds && nanoseconds == o.nanoseconds && changeSeconds == o.changeSeconds &&
-               changeNanoseconds == o.changeNanoseconds;
+               changeNanoseconds == o.changeNanoseconds && mode == o.mode && owner == o.owner &&
+               group == o.group && links == o.links;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
     // Both name one existing file (through links or not).
     bool SameFileAs(const FileStamp& o) const {
         return exists && o.exists && device == o.device && inode == o.inode;
     }
-    // A file that is there and that was saved since the known state (none known: not changed).
-    bool ChangedSince(const FileStamp& known) const { return exists && known.exists && *this != known; }
+    // A file that is there and that was saved since the known state (none known: not changed). A
+    // change time moved on with the mode, owner, group or links is their change, not a save.
+    bool ChangedSince(const FileStamp& known) const {
+        if (!exists || !known.exists) return false;
+        if (!SameFileAs(known) || size != known.size || seconds != known.seconds ||
+            nanoseconds != known.nanoseconds)
+            return true;
+        const bool sameChangeTime =
+            changeSeconds == known.changeSeconds && changeNanoseconds == known.changeNanoseconds;
+        const bool sameAttributes =
+            mode == known.mode && owner == known.owner && group == known.group && links == known.links;
+        return !sameChangeTime && sameAttributes;
+    }
 };
 
 // Why a save may not go where it was asked, so that saving elsewhere is the way out.

@@ -18,6 +18,8 @@ public:
     virtual bool AskOkCancel(const wxString& text, const wxString& caption) = 0;
     // Yes/No question; true on Yes.
     virtual bool AskYesNo(const wxString& text, const wxString& caption) = 0;
+    // Yes/No question whose Yes replaces a file: No is the default answer, so Enter keeps the file.
+    virtual bool AskReplace(const wxString& text, const wxString& caption) { return AskYesNo(text, caption); }
     // Yes/No/Cancel, as save prompts ask.
     virtual Answer AskYesNoCancel(const wxString& text, const wxString& caption) = 0;
     // File choosers; an empty path when the user cancels.

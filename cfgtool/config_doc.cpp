@@ -75,7 +75,7 @@ bool ConfigDoc::New() {
     image = MakeDefaultConfigImage();
     BuildRetentiveRangeTable(image.At(ConfigImage::kRetentive));
     path_.clear();
-    diskStamp_ = FileStamp();
+    saveFlow_.Forget();
     title_ = wxString::Format("NewProject%d", g_newCounter++);
     return true;
 }
@@ -83,7 +83,7 @@ bool ConfigDoc::New() {
 bool ConfigDoc::NewFromUpload() {
     if (!valid_) return false;
     path_.clear();
-    diskStamp_ = FileStamp();
+    saveFlow_.Forget();
     title_ = wxString::Format("UploadProject%d", g_uploadCounter++);
     return true;
 }
@@ -154,48 +154,40 @@ bool ConfigDoc::Open(const wxString& path) {
         std::memcpy(image.At(0), body, ConfigImage::kSize);
     }
     path_ = title_ = path;
-    diskStamp_ = stamp;
+    saveFlow_.Read(path, stamp);
     modified_ = false;
     return true;
 }
 
-bool ConfigDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(
-        ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?"),
-        Tr("Confirm"));
+wxString ConfigDoc::SavePath(const wxString& chosen) const {
+    return wxFileName(chosen).HasExt() ? chosen : chosen + ".cfg";
 }
+
+wxString ConfigDoc::ExtensionQuestion(const wxString&, const wxString& path) const {
+    return wxString::Format(Tr("A file named %s already exists.\nReplace it?"), path);
+}
+
+wxString ConfigDoc::ChangedQuestion(const wxString& path) const {
+    return wxString::Format(Tr("The file %s has been changed on disk since it was opened or last saved (by another "
+                               "window or program).\nReplace it with this configuration?"),
+                            path);
+}
+
+wxString ConfigDoc::ReadOnlyQuestion(const wxString& path) const {
+    return ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?");
+}
+
+wxString ConfigDoc::ReplaceCaption() const { return Tr("Confirm"); }
+wxString ConfigDoc::ReadOnlyCaption() const { return Tr("Confirm"); }
+wxString ConfigDoc::ChooserTitle() const { return Tr("Save as"); }
+wxString ConfigDoc::ChooserWildcard() const { return "*.cfg"; }
 
 bool ConfigDoc::Save() {
     if (path_.empty()) return SaveAs();
-    if (StampOfFile(path_).ChangedSince(diskStamp_) &&
-        !UserPrompt().AskYesNo(wxString::Format(Tr("The file %s has been changed on disk since it was opened or last "
-                                                   "saved (by another window or program).\nReplace it with this "
-                                                   "configuration?"),
-                                                path_),
-                               Tr("Confirm")))
-        return false;
-    const Written written = WriteTo(path_);
-    if (written == Written::kReadOnly) return AskSaveElsewhere(path_) && SaveAs();
-    return written == Written::kSaved;
+    return saveFlow_.Save(path_, path_);
 }
 
-bool ConfigDoc::SaveAs() {
-    for (;;) {
-        wxString chosen = UserPrompt().ChooseFileToSave(Tr("Save as"), wxString(), FileNamePart(title_), "*.cfg");
-        if (chosen.empty()) return false;
-        if (!wxFileName(chosen).HasExt()) {
-            chosen += ".cfg";
-            // The chooser asked about the name given, not about this one.
-            if (StampOfFile(chosen).exists &&
-                !UserPrompt().AskYesNo(wxString::Format(Tr("A file named %s already exists.\nReplace it?"), chosen),
-                                       Tr("Confirm")))
-                return false;
-        }
-        const Written written = WriteTo(chosen);
-        if (written != Written::kReadOnly) return written == Written::kSaved;
-        if (!AskSaveElsewhere(chosen)) return false;
-    }
-}
+bool ConfigDoc::SaveAs() { return saveFlow_.SaveAs(wxString(), FileNamePart(title_)); }
 
 bool ConfigDoc::BuildCfgFile(std::vector<uint8_t>* out) {
     PutU32LE(header_, kCfgFileType);
@@ -221,12 +213,12 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 }
 
 bool ConfigDoc::SaveTo(const wxString& path) {
-    const Written written = WriteTo(path);
+    const Written written = saveFlow_.Write(path);
     if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_), path);
     return written == Written::kSaved;
 }
 
-ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
+ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* stamp) {
     const wxString unchanged =
         StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written.");
     CAtomicFile file;
@@ -246,7 +238,7 @@ ConfigDoc::Written ConfigDoc::WriteTo(const wxString& path) {
         Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()) + "\n" + unchanged, path);
         return Written::kFailed;
     }
-    diskStamp_ = file.Stamp();
+    *stamp = file.Stamp();
     path_ = title_ = path;
     modified_ = false;
     if (!file.OwnerKept())

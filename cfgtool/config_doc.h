@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/atomic_file.h"
+#include "base/save_flow.h"
 #include "cfgtool/config_image.h"
 #include "cfgtool/doc_category.h"
 
@@ -22,7 +23,7 @@ enum : size_t {
     kCfgMachineNameField = 40,
 };
 
-class ConfigDoc {
+class ConfigDoc : private ISavedDocument {
 public:
     // Loads the named machine description and builds the categories; valid when the name is not
     // empty and its description was loaded.
@@ -77,11 +78,18 @@ public:
     bool WriteCfgFile(CAtomicFile& file);
 
 private:
-    enum class Written { kSaved, kFailed, kReadOnly };
     void BuildCategories();
-    // SaveTo, leaving a read-only file to the caller.
-    Written WriteTo(const wxString& path);
-    bool AskSaveElsewhere(const wxString& path) const;
+    // What the save flow asks of the configuration, in the tool's words. WriteFile is SaveTo,
+    // leaving a read-only file to the flow.
+    Written WriteFile(const wxString& path, FileStamp* stamp) override;
+    wxString SavePath(const wxString& chosen) const override;
+    wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
+    wxString ChangedQuestion(const wxString& path) const override;
+    wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceCaption() const override;
+    wxString ReadOnlyCaption() const override;
+    wxString ChooserTitle() const override;
+    wxString ChooserWildcard() const override;
 
     uint32_t valid_ = 0;
     wxString path_;
@@ -91,7 +99,7 @@ private:
     std::vector<std::unique_ptr<DocCat_page>> categories_;
     uint8_t header_[kCfgHeaderSize] = {};
     bool nameFromFile_ = false;  // header_ holds the name field of the opened file
-    FileStamp diskStamp_;        // the file as this document last read or wrote it
+    CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it
     wxString refusingFolder_;    // the folder that took no new file at the last refused write
 };
 

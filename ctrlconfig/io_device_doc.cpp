@@ -108,7 +108,7 @@ bool BasicIODeviceDoc<Device>::OnNewDocument() {
     Modify(false);
     saved_ = false;
     filename_ = "Untitled.txt";
-    diskStamp_ = FileStamp();
+    saveFlow_.Forget();
     SetTitle("Untitled.txt");
     UpdateAllViews(2);
     return true;
@@ -135,10 +135,10 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
     if (good) {
         filename_ = path;
         title_ = NameOf(path);
-        diskStamp_ = stamp;
+        saveFlow_.Read(path, stamp);
     } else {
         filename_.clear();
-        diskStamp_ = FileStamp();
+        saveFlow_.Forget();
         title_ = "Invalid file format";
     }
     // A partial list is not the file: it stays marked modified so it is not taken for one.
@@ -150,7 +150,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
 }
 
 template <class Device>
-DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
+DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path, FileStamp* stamp) {
     if (path.empty())
         return DeviceFileSave::kCannotCreate;
     const wxString unchanged =
@@ -173,7 +173,7 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path) {
     case DeviceFileSave::kSaved:
         break;
     }
-    diskStamp_ = written.stamp;
+    if (stamp) *stamp = written.stamp;
     modified_ = false;
     filename_ = path;
     SetTitle(NameOf(path));
@@ -201,43 +201,76 @@ wxString ReadOnlyText(const wxString& path, const wxString& folder) {
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
-    const DeviceFileSave result = WriteTo(path);
-    if (result == DeviceFileSave::kReadOnly)
+    const Written written = saveFlow_.Write(path);
+    if (written == Written::kReadOnly)
         UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_), Caption("File error"));
-    return result == DeviceFileSave::kSaved;
+    return written == Written::kSaved;
 }
 
 template <class Device>
-bool BasicIODeviceDoc<Device>::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(
-        ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?",
-        Caption("File error"));
+ISavedDocument::Written BasicIODeviceDoc<Device>::WriteFile(const wxString& path, FileStamp* stamp) {
+    switch (WriteTo(path, stamp)) {
+    case DeviceFileSave::kSaved: return Written::kSaved;
+    case DeviceFileSave::kReadOnly: return Written::kReadOnly;
+    default: return Written::kFailed;
+    }
+}
+
+template <class Device>
+void BasicIODeviceDoc<Device>::SavingAs(const wxString& path) {
+    // The name stays when the write fails; the file the save flow compares with keeps its own.
+    filename_ = path;
+    SetTitle(NameOf(path));
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::SavePath(const wxString& chosen) const {
+    return wxFileName(chosen).HasExt() ? chosen : chosen + ".txt";
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ExtensionQuestion(const wxString&, const wxString& path) const {
+    return wxString::Format("A file named %s already exists.\nReplace it?", path);
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ChangedQuestion(const wxString& path) const {
+    return wxString::Format("The file %s has been changed on disk since it was opened or last saved (by another "
+                            "window or program).\nReplace it with this device list?",
+                            path);
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ReadOnlyQuestion(const wxString& path) const {
+    return ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?";
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ReplaceCaption() const {
+    return Caption("Warning");
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ReadOnlyCaption() const {
+    return Caption("File error");
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ChooserTitle() const {
+    return "Save as";
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ChooserWildcard() const {
+    return "*.txt";
 }
 
 template <class Device>
 bool BasicIODeviceDoc<Device>::SaveAs() {
-    for (;;) {
-        wxString path = UserPrompt().ChooseFileToSave("Save as", wxString(), NameOf(filename_), "*.txt");
-        if (path.empty())
-            return false;
-        if (!wxFileName(path).HasExt()) {
-            path += ".txt";
-            // The chooser asked about the name given, not about this one.
-            if (StampOfFile(path).exists &&
-                !UserPrompt().AskYesNo(wxString::Format("A file named %s already exists.\nReplace it?", path),
-                                       Caption("Warning")))
-                return false;
-        }
-        filename_ = path;
-        SetTitle(NameOf(path));
-        const DeviceFileSave result = WriteTo(filename_);
-        if (result == DeviceFileSave::kSaved) {
-            saved_ = true;
-            return true;
-        }
-        if (result != DeviceFileSave::kReadOnly || !AskSaveElsewhere(path))
-            return false;
-    }
+    if (!saveFlow_.SaveAs(wxString(), NameOf(filename_)))
+        return false;
+    saved_ = true;
+    return true;
 }
 
 template <class Device>
@@ -246,17 +279,7 @@ bool BasicIODeviceDoc<Device>::Save() {
         return true;
     if (filename_.empty() || !saved_)
         return SaveAs();
-    if (StampOfFile(filename_).ChangedSince(diskStamp_) &&
-        !UserPrompt().AskYesNo(wxString::Format("The file %s has been changed on disk since it was opened or last "
-                                                "saved (by another window or program).\nReplace it with this "
-                                                "device list?",
-                                                filename_),
-                               Caption("Warning")))
-        return false;
-    const DeviceFileSave result = WriteTo(filename_);
-    if (result == DeviceFileSave::kReadOnly)
-        return AskSaveElsewhere(filename_) && SaveAs();
-    if (result != DeviceFileSave::kSaved)
+    if (!saveFlow_.Save(filename_, filename_))
         return false;
     saved_ = true;
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/atomic_file.h"
+#include "base/save_flow.h"
 #include "ctrlconfig/io_device.h"
 
 namespace ctrlconfig {
@@ -17,7 +18,7 @@ public:
 };
 
 template <class Device>
-class BasicIODeviceDoc {
+class BasicIODeviceDoc : private ISavedDocument {
 public:
     using List = BasicIODeviceList<Device>;
 
@@ -56,17 +57,29 @@ public:
 private:
     void TitleChanged();
     // OnSaveDocument, leaving a read-only file to the caller.
-    DeviceFileSave WriteTo(const wxString& path);
-    bool AskSaveElsewhere(const wxString& path) const;
+    // *stamp (may be null): the stamp of the file written.
+    DeviceFileSave WriteTo(const wxString& path, FileStamp* stamp = nullptr);
+    // What the save flow asks of the device list, in Rungsmith's words. Save As names the
+    // document after the file chosen before it writes (the name stays when the write fails).
+    Written WriteFile(const wxString& path, FileStamp* stamp) override;
+    wxString SavePath(const wxString& chosen) const override;
+    void SavingAs(const wxString& path) override;
+    wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
+    wxString ChangedQuestion(const wxString& path) const override;
+    wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceCaption() const override;
+    wxString ReadOnlyCaption() const override;
+    wxString ChooserTitle() const override;
+    wxString ChooserWildcard() const override;
 
     wxString filename_;
     wxString title_;  // without the modified mark
     bool modified_ = false;
     bool saved_ = false;
-    FileStamp diskStamp_;  // the file as this document last read or wrote it
     wxString refusingFolder_;  // the folder that took no new file at the last refused write
     IDeviceDocView* view_;
     List devices_;
+    CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it
 };
 
 using CIODeviceDoc = BasicIODeviceDoc<CIODevice>;

@@ -50,3 +50,13 @@ void CFileHistory::AddFilesToMenu() {
     for (wxList::compatibility_iterator node = m_fileMenus.GetFirst(); node; node = node->GetNext())
         AddFilesToMenu(static_cast<wxMenu*>(node->GetData()));
 }
+
+void NoteSavedProject(wxFileHistory& history, const wxString& path, const wxString& previous) {
+    if (!previous.empty() && previous != path)
+        for (size_t i = 0; i < history.GetCount(); ++i)
+            if (history.GetHistoryFile(i) == previous) {
+                history.RemoveFileFromHistory(i);
+                break;
+            }
+    history.AddFileToHistory(path);
+}

@@ -28,3 +28,7 @@ public:
     // The menu label of entry i.
     static wxString LabelOf(size_t i, const wxString& path);
 };
+
+// A saved project: path goes first in the list, and previous (when not empty), the name the
+// project had before its extension was added, leaves it: no entry names a stale file.
+void NoteSavedProject(wxFileHistory& history, const wxString& path, const wxString& previous);

@@ -7,6 +7,7 @@
 #include "gui/core/command_ids.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/commands/project_commands.h"
+#include "ide/file_history.h"
 #include "ide/frame_link.h"
 #include "ide/ladder_app.h"
 #include "ide/main_frame_hosts.h"
@@ -363,10 +364,17 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
         monitorViews_->OnDocumentEvent(event);
     if (referenceViews_) referenceViews_->OnDocumentChanged(document, event);
     switch (event.change) {
-    case DocumentChange::TitleChanged: SetTitle(event.text); break;
+    case DocumentChange::TitleChanged:
+        SetTitle(event.text);
+        // The tree's root names the project's path as the title does (a failed Save As keeps the
+        // name chosen).
+        if (workspace_)
+            workspace_->ShowProjectName();
+        break;
     case DocumentChange::CpuTypeLoaded: SetControllerType(event.value); break;
     case DocumentChange::SavedAs:
-        AddRecentProject(event.text);
+        if (recentProjects_)
+            NoteSavedProject(*recentProjects_, event.text, event.previous);
         if (workspace_)
             workspace_->ShowProjectName();
         break;

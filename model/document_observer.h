@@ -16,7 +16,7 @@ enum class DocumentChange {
     CpuTypeLoaded,          // value: a loaded project's CPU type (the frame adopts it)
     OnlineDataReset,        // value: CPU type of the fresh memory image, tables and charts
     IOConfigChanged,        // value: 2 project created or loaded, 3 contents deleted
-    SavedAs,                // text: the new path of the project file
+    SavedAs,                // text: the new path of the project file; previous: the name it replaces
     LoadFailed,             // nothing of a project that failed to load stays open
     ReferencesLoaded,       // a project was read: the reference tables start afresh
     ContentsDeleting,       // the contents go: the cross reference closes first
@@ -35,6 +35,9 @@ struct DocumentEvent {
     DocumentChange change;
     int value = 0;
     wxString text{};
+    // SavedAs: the project's name before the extension was added to it, which names no project
+    // of the recent list any more (empty: none).
+    wxString previous{};
     CladderInfo* block = nullptr;
     CSymbolTable* table = nullptr;
 };

@@ -59,9 +59,10 @@ void CLadderDoc::Notify(DocumentChange change, int value) {
     Notify(event);
 }
 
-void CLadderDoc::NotifySavedAs(const wxString& path) {
+void CLadderDoc::NotifySavedAs(const wxString& path, const wxString& previous) {
     DocumentEvent event{DocumentChange::SavedAs};
     event.text = path;
+    event.previous = previous;
     Notify(event);
 }
 
@@ -206,7 +207,7 @@ bool CLadderDoc::DeleteContents() {
     }
     Notify(DocumentChange::ContentsDeleted);
     ResetHeader();
-    diskStamp_ = FileStamp();
+    saveFlow_.Forget();
     return true;
 }
 
@@ -248,81 +249,67 @@ void CLadderDoc::ApplyExtension(wxString* path, bool* replaced) const {
     }
 }
 
-bool CLadderDoc::MayReplace(const wxString& path, const wxString& asked) {
-    const FileStamp there = StampOfFile(path);
-    if (!there.exists) return true;
-    if (path != asked && !there.SameFileAs(StampOfFile(asked))) {
-        const wxString text = wxString::Format(
-            U8("The project %s is saved as %s, and a file of that name already exists.\nReplace it?\n"
-               "工程 %s 将保存为 %s，但该文件已存在。\n是否替换它？"),
-            asked, path, asked, path);
-        return UserPrompt().AskYesNo(text, ApplicationCaption("Warning"));
-    }
-    if (path == path_ && there.ChangedSince(diskStamp_)) {
-        const wxString text = wxString::Format(
-            U8("The file %s has been changed on disk since this project was opened or last saved (by another "
-               "window or program).\nReplace it with this project?\n"
-               "文件 %s 在此工程打开或上次保存之后已被其他窗口或程序修改。\n是否用此工程替换它？"),
-            path, path);
-        return UserPrompt().AskYesNo(text, ApplicationCaption("Warning"));
-    }
-    return true;
+wxString CLadderDoc::SavePath(const wxString& chosen) const {
+    wxString path = chosen;
+    bool replaced;
+    ApplyExtension(&path, &replaced);
+    return path;
 }
 
-bool CLadderDoc::AskSaveElsewhere(const wxString& path) const {
-    return UserPrompt().AskYesNo(ProjectReadOnlyMessage(path, true, refusingFolder_),
-                                 ApplicationCaption("File error"));
+void CLadderDoc::SavingAs(const wxString& path) {
+    path_ = path;
+    SetFilename(wxFileName(path).GetFullName());
+}
+
+wxString CLadderDoc::ExtensionQuestion(const wxString& given, const wxString& path) const {
+    return wxString::Format(
+        U8("The project %s is saved as %s, and a file of that name already exists.\nReplace it?\n"
+           "工程 %s 将保存为 %s，但该文件已存在。\n是否替换它？"),
+        given, path, given, path);
+}
+
+wxString CLadderDoc::ChangedQuestion(const wxString& path) const {
+    return wxString::Format(
+        U8("The file %s has been changed on disk since this project was opened or last saved (by another "
+           "window or program).\nReplace it with this project?\n"
+           "文件 %s 在此工程打开或上次保存之后已被其他窗口或程序修改。\n是否用此工程替换它？"),
+        path, path);
+}
+
+wxString CLadderDoc::ReadOnlyQuestion(const wxString& path) const {
+    return ProjectReadOnlyMessage(path, true, refusingFolder_);
+}
+wxString CLadderDoc::ReplaceCaption() const { return ApplicationCaption("Warning"); }
+wxString CLadderDoc::ReadOnlyCaption() const { return ApplicationCaption("File error"); }
+wxString CLadderDoc::ChooserTitle() const { return "Save as"; }
+wxString CLadderDoc::ChooserWildcard() const { return wxString("*.") + kProjectExt; }
+
+ISavedDocument::Written CLadderDoc::WriteFile(const wxString& path, FileStamp* stamp) {
+    switch (WriteTo(path, stamp)) {
+    case kProjectOk: return Written::kSaved;
+    case kProjectReadOnly: return Written::kReadOnly;
+    default: return Written::kFailed;
+    }
 }
 
 bool CLadderDoc::Save() {
     if (!modified_ && hasFile_) return true;
     if (path_.empty() || !hasFile_) return SaveAs();
-    wxString path = path_;
-    bool replaced;
-    ApplyExtension(&path, &replaced);
-    if (!MayReplace(path, path_)) return false;
-    const wxString oldPath = path_, oldName = fileName_;
-    path_ = path;
-    if (replaced) fileName_ = wxFileName(path).GetFullName();
-    const ProjectFileStatus status = WriteTo(path);
-    if (status != kProjectOk) {
-        path_ = oldPath;
-        fileName_ = oldName;
-        return status == kProjectReadOnly && AskSaveElsewhere(path) && SaveAs();
-    }
+    const wxString oldPath = path_, path = SavePath(path_);
+    if (!saveFlow_.Save(path, oldPath)) return false;
     SetHasFile(true);
-    // The file written is the project's file from now on, wherever its name changed.
-    if (path != oldPath) NotifySavedAs(path);
+    // The file written is the project's file from now on, wherever its name changed; the name
+    // without the extension names it no more.
+    if (path_ != oldPath) NotifySavedAs(path_, path_ == path ? oldPath : wxString());
     return true;
 }
 
 bool CLadderDoc::SaveAs() {
-    wxString suggested = path_;
-    bool replaced;
-    if (!suggested.empty()) ApplyExtension(&suggested, &replaced);
-    wxFileName current(suggested);
-    for (;;) {
-        wxString chosen = UserPrompt().ChooseFileToSave("Save as", current.GetPath(), current.GetFullName(),
-                                                        wxString("*.") + kProjectExt);
-        if (chosen.empty()) return false;
-        const wxString asked = chosen;
-        ApplyExtension(&chosen, &replaced);
-        // The chooser asked about the name given; a file under the adjusted name is another one.
-        if (chosen != asked && !MayReplace(chosen, asked)) return false;
-        const wxString oldPath = path_, oldName = fileName_;
-        path_ = chosen;
-        fileName_ = wxFileName(chosen).GetFullName();
-        const ProjectFileStatus status = WriteTo(chosen);
-        if (status == kProjectOk) {
-            SetHasFile(true);
-            NotifySavedAs(chosen);
-            return true;
-        }
-        path_ = oldPath;
-        fileName_ = oldName;
-        if (status != kProjectReadOnly || !AskSaveElsewhere(chosen)) return false;
-        current = wxFileName(chosen);
-    }
+    const wxFileName current(path_.empty() ? path_ : SavePath(path_));
+    if (!saveFlow_.SaveAs(current.GetPath(), current.GetFullName())) return false;
+    SetHasFile(true);
+    NotifySavedAs(path_);
+    return true;
 }
 
 // ---- project file ---------------------------------------------------------------------------
@@ -391,14 +378,13 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 }
 
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
-    const ProjectFileStatus status = WriteTo(path);
-    if (status == kProjectReadOnly)
-        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_),
-                               ApplicationCaption("File error"));
-    return status == kProjectOk;
+    const Written written = saveFlow_.Write(path);
+    if (written == Written::kReadOnly)
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_), ApplicationCaption("File error"));
+    return written == Written::kSaved;
 }
 
-ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
+ProjectFileStatus CLadderDoc::WriteTo(const wxString& path, FileStamp* stamp) {
     if (path.empty()) return kProjectCannotSave;
     ByteVector payload;
     ProjectFileStatus status = WritePayload(&payload) ? kProjectOk : kProjectCannotSave;
@@ -420,7 +406,7 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path) {
     if (status == kProjectCannotSave)
         UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
     if (status != kProjectOk) return status;
-    diskStamp_ = written.stamp;
+    if (stamp) *stamp = written.stamp;
     if (!written.ownerKept)
         UserPrompt().ShowMessage(ProjectOwnerNotKeptMessage(path), ApplicationCaption("Warning"));
     SetModified(false);
@@ -478,7 +464,7 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
         return false;
     }
     Notify(DocumentChange::CpuTypeLoaded, cpuType_);
-    diskStamp_ = stamp;
+    saveFlow_.Read(path, stamp);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());
     modified_ = false;

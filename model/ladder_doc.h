@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/atomic_file.h"
+#include "base/save_flow.h"
 #include "model/cross_ref.h"
 #include "model/document_observer.h"
 #include "model/project_file.h"
@@ -20,7 +21,7 @@ class CladderManager;
 class CSymbolTabMrg;
 class IBusyIndicator;
 
-class CLadderDoc {
+class CLadderDoc : private ISavedDocument {
 public:
     CLadderDoc();
     virtual ~CLadderDoc();
@@ -118,15 +119,23 @@ private:
     bool ReadPayload(const ByteVector& payload, ProjectLimit* passed);
     void ApplyExtension(wxString* path, bool* replaced) const;
     // Writes the project to path; shows every failure but a read-only file, which the caller asks about.
-    ProjectFileStatus WriteTo(const wxString& path);
-    // False when the user does not want the file at path replaced: another file than the
-    // project's own (named as the user did not name it), or the project's file changed on disk
-    // since it was opened or last saved.
-    bool MayReplace(const wxString& path, const wxString& asked);
-    // Asks whether to save under another name after a read-only file refused the save.
-    bool AskSaveElsewhere(const wxString& path) const;
+    // *stamp (may be null): the stamp of the file written.
+    ProjectFileStatus WriteTo(const wxString& path, FileStamp* stamp = nullptr);
+    // What the save flow asks of the project, in Rungsmith's words. Save As names the project
+    // after the file chosen before it writes (the name stays when the write fails).
+    Written WriteFile(const wxString& path, FileStamp* stamp) override;
+    wxString SavePath(const wxString& chosen) const override;
+    void SavingAs(const wxString& path) override;
+    wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
+    wxString ChangedQuestion(const wxString& path) const override;
+    wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceCaption() const override;
+    wxString ReadOnlyCaption() const override;
+    wxString ChooserTitle() const override;
+    wxString ChooserWildcard() const override;
     void Retitle();
-    void NotifySavedAs(const wxString& path);
+    // previous: the name the project had until the extension was added to it (empty: none).
+    void NotifySavedAs(const wxString& path, const wxString& previous = wxString());
     void ResetHeader();
     void SetText(char* field, size_t size, const wxString& text);
 
@@ -140,8 +149,8 @@ private:
     ProjectHeader header_;
     // Size of the last payload saved or read: the next save reserves it at once.
     size_t payloadSizeHint_ = 0;
-    // The project's file as this document last read or wrote it; none while it has no file.
-    FileStamp diskStamp_;
+    // Saves, and the project's file as this document last read or wrote it.
+    CSaveFlow saveFlow_{*this};
     // The folder that took no new file at the last write refused, empty when the file refused it.
     wxString refusingFolder_;
     SystemBlock systemBlock_;

@@ -1,6 +1,7 @@
 #include "cfgtool/channels/gprs_text.h"
 
 #include "base/atomic_file.h"
+#include "base/save_flow.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
 
@@ -101,10 +102,15 @@ bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxStrin
     return true;
 }
 
-bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error) {
+bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, bool* readOnly,
+                  wxString* refusingFolder) {
     CAtomicFile file;
     const std::string bytes = ToGbk(text);
-    if (!file.Open(path) || !file.Write(bytes) || !file.Commit()) {
+    const bool opened = file.Open(path);
+    if (readOnly) *readOnly = !opened && file.ReadOnly();
+    if (refusingFolder)
+        *refusingFolder = !opened && file.Refusal() == SaveRefusal::kFolderTakesNoFile ? file.Folder() : wxString();
+    if (!opened || !file.Write(bytes) || !file.Commit()) {
         *error = wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, file.Error());
         return false;
     }
@@ -117,8 +123,59 @@ wxString CtxtSavePath(const wxString& chosen) {
     return name.GetFullPath();
 }
 
+namespace {
+
+// A GPRS text saved to a .ctxt file: only ever under a chosen name, so no file state is kept.
+class CtxtSave : public ISavedDocument {
+public:
+    explicit CtxtSave(const wxString& text) : text_(text) {}
+
+    Written WriteFile(const wxString& path, FileStamp* stamp) override {
+        wxString error;
+        bool readOnly = false;
+        if (SaveCtxtFile(path, text_, &error, &readOnly, &refusingFolder_)) {
+            // Saved only under a chosen name: no later save compares with it.
+            *stamp = StampOfFile(path);
+            return Written::kSaved;
+        }
+        if (readOnly) return Written::kReadOnly;
+        UserPrompt().ShowError(error, wxGetTranslation("Save as"));
+        return Written::kFailed;
+    }
+    wxString SavePath(const wxString& chosen) const override { return CtxtSavePath(chosen); }
+    wxString ExtensionQuestion(const wxString&, const wxString& path) const override {
+        return wxString::Format(wxGetTranslation("A file named %s already exists.\nReplace it?"), path);
+    }
+    wxString ReadOnlyQuestion(const wxString& path) const override {
+        if (!refusingFolder_.empty())
+            return wxString::Format(wxGetTranslation("The folder %s cannot take a new file: the GPRS text was not "
+                                                     "saved as %s and nothing was changed."),
+                                    refusingFolder_, path) +
+                   "\n" + wxGetTranslation("Save the GPRS text under another name?");
+        return wxString::Format(
+                   wxGetTranslation("The file %s is read-only: the GPRS text was not saved and the file was not changed."),
+                   path) +
+               "\n" + wxGetTranslation("Save the GPRS text under another name?");
+    }
+    wxString ReplaceCaption() const override { return wxGetTranslation("Confirm"); }
+    wxString ReadOnlyCaption() const override { return wxGetTranslation("Confirm"); }
+    wxString ChooserTitle() const override { return wxGetTranslation("Save as"); }
+    wxString ChooserWildcard() const override { return "*.ctxt"; }
+
+private:
+    wxString text_;
+    wxString refusingFolder_;  // the folder that took no new file at the last refused write
+};
+
+}  // namespace
+
 bool MayReplaceCtxtFile(const wxString& chosen, const wxString& path) {
-    if (path == chosen || !wxFileName::FileExists(path)) return true;
-    return UserPrompt().AskYesNo(wxString::Format(wxGetTranslation("A file named %s already exists.\nReplace it?"), path),
-                                 wxGetTranslation("Confirm"));
+    CtxtSave save{wxString()};
+    return CSaveFlow(save).MayReplace(path, chosen);
+}
+
+wxString SaveGprsTextAs(const wxString& text) {
+    CtxtSave save(text);
+    CSaveFlow flow(save);
+    return flow.SaveAs(wxString(), wxString()) ? flow.DiskPath() : wxString();
 }

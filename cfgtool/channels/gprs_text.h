@@ -34,11 +34,17 @@ wxString GprsTextFromPayload(const std::vector<uint8_t>& payload);
 // Reads a .ctxt file (its bytes up to a first zero byte); false (message, text untouched) when it
 // cannot be read or holds more than maxBytes.
 bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxString* error);
-// Writes the text as its GBK bytes through a temporary file; false (message) on any failure, the
-// old file then intact.
-bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error);
+// Writes the text as its GBK bytes through a temporary file; false (message, and *readOnly when
+// the file there is read-only or its folder takes no new file, *refusingFolder then naming that
+// folder) on any failure, the old file then intact.
+bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, bool* readOnly = nullptr,
+                  wxString* refusingFolder = nullptr);
 // The path a save dialog's answer names: ".ctxt" added when the name has no extension.
 wxString CtxtSavePath(const wxString& chosen);
 // Whether the file at path may be written for the chooser's answer chosen: the chooser asked
 // about the name given, so an existing file that the added extension names is asked about here.
 bool MayReplaceCtxtFile(const wxString& chosen, const wxString& path);
+// Asks for a .ctxt file through the user prompt and saves the text to it, as the documents save
+// (a read-only file offers another name); the path written, or empty when the user cancelled or
+// declined, or the save failed (the user is told why).
+wxString SaveGprsTextAs(const wxString& text);

@@ -47,7 +47,7 @@ CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString&
     row->Add(message, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(row, 1, wxALL | wxEXPAND, 12);
 
-    const long buttons = style & (wxOK | wxCANCEL | wxYES_NO);
+    const long buttons = style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT);
     if (wxSizer* sizer = CreateSeparatedButtonSizer(buttons != 0 ? buttons : wxOK))
         top->Add(sizer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 12);
     // GTK labels standard buttons in the process locale's language; ours follow the program's.
@@ -64,7 +64,12 @@ CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString&
     if (style & wxYES_NO) {
         SetAffirmativeId(wxID_YES);
         SetEscapeId((style & wxCANCEL) ? wxID_CANCEL : wxID_NO);
-        if (wxWindow* yes = FindWindow(wxID_YES)) yes->SetFocus();
+        // Enter presses the default button, the one with the focus: No where Yes would lose a file.
+        auto* first = dynamic_cast<wxButton*>(FindWindow((style & wxNO_DEFAULT) ? wxID_NO : wxID_YES));
+        if (first) {
+            first->SetDefault();
+            first->SetFocus();
+        }
     } else {
         SetEscapeId((style & wxCANCEL) ? wxID_CANCEL : wxID_OK);
         if (wxWindow* ok = FindWindow(wxID_OK)) ok->SetFocus();

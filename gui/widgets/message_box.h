@@ -8,7 +8,8 @@
 
 class CMessageBox : public wxDialog {
 public:
-    // style: wxOK, wxCANCEL, wxYES_NO and one wxICON_ flag, as for wxMessageBox.
+    // style: wxOK, wxCANCEL, wxYES_NO (wxNO_DEFAULT: No is the default) and one wxICON_ flag, as
+    // for wxMessageBox.
     CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style);
 
     const wxString& GetMessage() const { return text_; }

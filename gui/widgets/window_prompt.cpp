@@ -22,6 +22,10 @@ bool CWindowPrompt::AskYesNo(const wxString& text, const wxString& caption) {
     return ShowMessageBox(text, caption, wxYES_NO | style_.questionIcon, Parent()) == wxYES;
 }
 
+bool CWindowPrompt::AskReplace(const wxString& text, const wxString& caption) {
+    return ShowMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | style_.questionIcon, Parent()) == wxYES;
+}
+
 IUserPrompt::Answer CWindowPrompt::AskYesNoCancel(const wxString& text, const wxString& caption) {
     switch (ShowMessageBox(text, caption, wxYES_NO | wxCANCEL | style_.questionIcon, Parent())) {
     case wxYES: return kYes;

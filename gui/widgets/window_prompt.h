@@ -27,6 +27,7 @@ public:
     void ShowMessage(const wxString& text, const wxString& caption) override;
     bool AskOkCancel(const wxString& text, const wxString& caption) override;
     bool AskYesNo(const wxString& text, const wxString& caption) override;
+    bool AskReplace(const wxString& text, const wxString& caption) override;
     Answer AskYesNoCancel(const wxString& text, const wxString& caption) override;
     wxString ChooseFileToOpen(const wxString& title, const wxString& folder, const wxString& wildcard) override;
     wxString ChooseFileToSave(const wxString& title, const wxString& folder, const wxString& name,

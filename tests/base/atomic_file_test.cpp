@@ -495,6 +495,46 @@ TEST(AtomicFile, StampsDifferByEachPart) {
     }
 }
 
+// A change of mode, owner, group or links moves the change time on but saves nothing: the file is
+// not taken for one saved since (a project made read-only is offered Save As, not a false "changed
+// on disk"). A change time moved on alone is a rewrite in place.
+TEST(AtomicFile, AChangeOfAttributesIsNoSave) {
+    rstest::TempDir dir;
+    const std::string pa = dir.File("a.rgx");
+    const wxString a = wxString::FromUTF8(pa);
+    ASSERT_TRUE(WriteFileAtomic(a, std::string("one")));
+    const FileStamp before = StampOfFile(a);
+    ASSERT_TRUE(ClockPasses(before));
+    ASSERT_EQ(0, chmod(pa.c_str(), 0444));
+    const FileStamp chmodded = StampOfFile(a);
+    EXPECT_NE(before, chmodded);
+    EXPECT_FALSE(chmodded.ChangedSince(before));
+    ASSERT_EQ(0, link(pa.c_str(), dir.File("second-name.rgx").c_str()));
+    EXPECT_FALSE(StampOfFile(a).ChangedSince(before));
+
+    FileStamp base;
+    base.exists = true, base.mode = 0100644, base.links = 1;
+    struct Case {
+        const char* name;
+        void (*change)(FileStamp*);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"change time alone", [](FileStamp* s) { ++s->changeSeconds; }, true},
+        {"change time with the mode", [](FileStamp* s) { ++s->changeSeconds, s->mode = 0100444; }, false},
+        {"change time with the owner", [](FileStamp* s) { ++s->changeNanoseconds, ++s->owner; }, false},
+        {"change time with the group", [](FileStamp* s) { ++s->changeSeconds, ++s->group; }, false},
+        {"change time with the links", [](FileStamp* s) { ++s->changeSeconds, ++s->links; }, false},
+        {"modification time with the mode", [](FileStamp* s) { ++s->seconds, s->mode = 0100444; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileStamp other = base;
+        c.change(&other);
+        EXPECT_EQ(c.changed, other.ChangedSince(base));
+    }
+}
+
 // The writer's stamp is of the file it wrote: the file's stamp right after the save (no change to
 // ask about), and not that of a file another program saved under the name right after the rename.
 TEST(AtomicFile, TheWritersStampIsTheFileItWrote) {

@@ -6,6 +6,8 @@
 #include "gui/widgets/window_prompt.h"
 
 #include "support/answer_in_front.h"
+#include "support/modal_keys.h"
+#include "support/screen_shot.h"
 #include "support/wait_until.h"
 #include "support/window_manager.h"
 
@@ -88,6 +90,31 @@ TEST_F(PromptUnderWindowManager, ABoxAskedForAnotherWindowLeavesThatWindowInFron
     EXPECT_TRUE(rstest::PumpUntilInFront(window, "the window is in front after the box"));
     EXPECT_TRUE(rstest::SaveDesktopShot("prompt_window_after_box.png"));
     window->Destroy();
+}
+
+// Enter presses the default button: No for a question whose Yes replaces a file, so a file is
+// never replaced by a key pressed in haste; Yes for the other questions.
+TEST_F(PromptUnderWindowManager, EnterKeepsTheFileAReplaceQuestionAsksAbout) {
+    const struct {
+        const char* name;
+        bool replace;
+        bool answer;
+    } cases[] = {{"replace question", true, false}, {"other question", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answer = !c.answer;
+        ASSERT_TRUE(rstest::DriveNextModal(
+            [&] {
+                const wxString text = "A file named /tmp/p.rgx already exists.\nReplace it?";
+                answer = c.replace ? prompt_->AskReplace(text, "Warning") : prompt_->AskYesNo(text, "Warning");
+            },
+            [&](wxDialog& box) {
+                EXPECT_TRUE(IsBox(&box));
+                if (c.replace) EXPECT_TRUE(SaveWindowShot(&box, "replace_question.png"));
+                EXPECT_TRUE(rstest::PressUntilEnded(box, WXK_RETURN));
+            }));
+        EXPECT_EQ(c.answer, answer);
+    }
 }
 
 }  // namespace

@@ -80,4 +80,20 @@ TEST(FileHistory, LabelsCarryTheNumberAndTheFullPath) {
     EXPECT_EQ(CFileHistory::KeyOf(3), "/FileHistory/file3");
 }
 
+// A project saved under its name with the extension added: the old name leaves the list, which
+// names the file written first; a save under a new name keeps the old entry.
+TEST(FileHistory, ASavedProjectIsListedOnceUnderTheNameWritten) {
+    CFileHistory history;
+    history.AddFileToHistory("/p/a.rgx");
+    history.AddFileToHistory("/p/b");
+    NoteSavedProject(history, "/p/b.rgx", "/p/b");
+    ASSERT_EQ(history.GetCount(), 2u);
+    EXPECT_EQ(history.GetHistoryFile(0), "/p/b.rgx");
+    EXPECT_EQ(history.GetHistoryFile(1), "/p/a.rgx");
+    NoteSavedProject(history, "/p/c.rgx", wxString());
+    ASSERT_EQ(history.GetCount(), 3u);
+    EXPECT_EQ(history.GetHistoryFile(0), "/p/c.rgx");
+    EXPECT_EQ(history.GetHistoryFile(2), "/p/a.rgx");
+}
+
 }  // namespace

@@ -59,6 +59,8 @@
 #include "tests/sim/sim_plc.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <wx/aui/aui.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -517,6 +519,25 @@ const MenuCase kCases[] = {
          EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("copy.rgx")));
      },
      [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.dir_.File("copy.rgx")); }},
+    // Save As onto a read-only file, then No to another name: the project keeps the name chosen,
+    // and the tree's root names it as the title does.
+    {"SaveProjectAsOntoAReadOnlyFile", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kSavedProject, nullptr,
+     [](MainMenuCommands& t) {
+         ASSERT_EQ(t.prompt_.shown.size(), 2u);
+         EXPECT_TRUE(t.prompt_.shown[1].text.Contains("read-only")) << t.prompt_.shown[1].text;
+         EXPECT_EQ(t.frame_->GetTitle(), "Rungsmith Studio - " + t.dir_.File("locked.rgx") + "*");
+         EXPECT_EQ(t.ProjectRootText().utf8_string(),
+                   t.dir_.File("locked") + "(CPU " + GetCpuTypeName(t.frame_->GetCpuType()).utf8_string() + ")");
+         chmod(t.dir_.File("locked.rgx").c_str(), 0644);
+     },
+     [](MainMenuCommands& t) {
+         ASSERT_TRUE(rstest::WriteBytes(t.dir_.File("locked.rgx"), {1, 2, 3}));
+         ASSERT_EQ(chmod(t.dir_.File("locked.rgx").c_str(), 0444), 0);
+         t.frame_->GetDocument()->SetModified(true);
+         t.prompt_.shown.clear();
+         t.prompt_.paths.push_back(t.dir_.File("locked.rgx"));
+         t.prompt_.answers.push_back(IUserPrompt::kNo);
+     }},
     {"SaveNewProjectAs", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) {
          ASSERT_TRUE(wxFileName::FileExists(t.dir_.File("pump.rgx")));

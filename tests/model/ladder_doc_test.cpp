@@ -73,6 +73,28 @@ TEST(LadderDoc, SaveExtensionRules) {
     }
 }
 
+// A project opened under a name the extension rule changes is saved under the new name: the
+// recent list, which had the old name since the project was opened, names only the file written.
+TEST(LadderDoc, SaveUnderTheAdjustedNameLeavesOneRecentEntry) {
+    const struct {
+        const char* given;
+        const char* saved;
+    } cases[] = {{"p", "p.rgx"}, {"p.txt", "p.rgx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        DocFixture f;
+        const wxString given = f.dir.File(c.given), saved = f.dir.File(c.saved);
+        ASSERT_TRUE(f.doc.OnSaveDocument(given));
+        ASSERT_TRUE(f.doc.OnOpenDocument(given));
+        f.host.recent = {given};  // as the open command adds it
+        f.doc.SetAuthor("edited");
+        ASSERT_TRUE(f.doc.Save());
+        std::string recent;
+        for (const wxString& entry : f.host.recent) recent += std::string(entry.utf8_str()) + ";";
+        EXPECT_EQ(std::string(saved.utf8_str()) + ";", recent);
+    }
+}
+
 TEST(LadderDoc, SaveOfAnUnmodifiedProjectWithAFileWritesNothing) {
     DocFixture f;
     const wxString path = f.dir.File("x.rgx");

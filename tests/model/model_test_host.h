@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <string>
@@ -45,7 +46,10 @@ public:
         case DocumentChange::CpuTypeLoaded: Log("type " + value); break;
         case DocumentChange::OnlineDataReset: Log("online " + value); break;
         case DocumentChange::IOConfigChanged: Log("io " + value); break;
-        case DocumentChange::SavedAs: recent.push_back(e.text); break;
+        case DocumentChange::SavedAs:
+            recent.erase(std::remove(recent.begin(), recent.end(), e.previous), recent.end());
+            recent.push_back(e.text);
+            break;
         case DocumentChange::LoadFailed: Log("new project"); break;
         case DocumentChange::BlockViewsClosing:
             Log("close mon");

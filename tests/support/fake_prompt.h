@@ -16,6 +16,7 @@ public:
         std::string kind;  // "error", "message", "okcancel", "yesno", "yesnocancel", "open", "save", "folder"
         wxString text;
         wxString caption;
+        bool noDefault = false;  // a Yes/No question whose default answer is No
     };
 
     void ShowError(const wxString& t, const wxString& c) override { shown.push_back({"error", t, c}); }
@@ -26,6 +27,10 @@ public:
     }
     bool AskYesNo(const wxString& t, const wxString& c) override {
         shown.push_back({"yesno", t, c});
+        return NextBool(defaultOk);
+    }
+    bool AskReplace(const wxString& t, const wxString& c) override {
+        shown.push_back({"yesno", t, c, true});
         return NextBool(defaultOk);
     }
     Answer AskYesNoCancel(const wxString& t, const wxString& c) override {

@@ -49,20 +49,6 @@ void GprsTextCtrl::RunCommand(int id) {
     // The remaining-bytes line, "Delete.." and "Clear all" only inform.
 }
 
-wxString SaveGprsTextAs(const wxString& text) {
-    const wxString chosen =
-        UserPrompt().ChooseFileToSave(wxGetTranslation("Save as"), wxString(), wxString(), "*.ctxt");
-    if (chosen.empty()) return wxString();
-    const wxString path = CtxtSavePath(chosen);
-    if (!MayReplaceCtxtFile(chosen, path)) return wxString();
-    wxString error;
-    if (!SaveCtxtFile(path, text, &error)) {
-        UserPrompt().ShowError(error, wxGetTranslation("Save as"));
-        return wxString();
-    }
-    return path;
-}
-
 void GprsTextCtrl::Load() {
     const wxString path = UserPrompt().ChooseFileToOpen(wxGetTranslation("Open"), wxString(), "*.ctxt");
     if (path.empty()) return;

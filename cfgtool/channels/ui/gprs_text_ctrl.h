@@ -16,10 +16,6 @@ enum {
     kMenuGprsLoad = 6087,
 };
 
-// Asks for a .ctxt file and saves the text to it; the path written, or empty when the user cancelled,
-// kept the file the added extension names, or the save failed (the user is told why).
-wxString SaveGprsTextAs(const wxString& text);
-
 class GprsTextCtrl : public wxTextCtrl {
 public:
     GprsTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value = wxString(),

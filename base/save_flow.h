@@ -1,0 +1,78 @@
+// Saving a document to its file, one way for every document of both programs: the questions before
+// a file is replaced (a file that the added extension names, a file changed on disk since the
+// document read or wrote it), a read-only file offered Save As, and the state of the file on disk
+// that the next save compares against, kept with the name that file really has. Each document
+// words the questions in its program's texts and writes its own bytes.
+#pragma once
+
+#include "base/atomic_file.h"
+
+#include <wx/string.h>
+
+// What a document gives the save flow.
+class ISavedDocument {
+public:
+    enum class Written { kSaved, kFailed, kReadOnly };
+
+    virtual ~ISavedDocument() = default;
+    // Writes the document to path through a temporary file and names it after path on success,
+    // *stamp then being the stamp of the file written (the writer's, so another program's save
+    // right after it is not taken for ours). A failure other than a read-only file or a folder that
+    // takes no new file (kReadOnly) is told to the user here.
+    virtual Written WriteFile(const wxString& path, FileStamp* stamp) = 0;
+    // The path a name typed in the Save As chooser is saved under (the document's extension rule).
+    virtual wxString SavePath(const wxString& chosen) const = 0;
+    // Save As is about to write path: a document that takes the chosen name before the write, and
+    // keeps it when the write fails, takes it here.
+    virtual void SavingAs(const wxString& path) {}
+
+    // The questions in the program's words, and their captions.
+    // path, the name given with the document's extension, names an existing file. Replace it?
+    virtual wxString ExtensionQuestion(const wxString& given, const wxString& path) const = 0;
+    // Another window or program saved path since this document read or wrote it. Replace it?
+    // A document that keeps no file (saved only under a chosen name) is never asked this.
+    virtual wxString ChangedQuestion(const wxString& path) const { return wxString(); }
+    // path is read-only and was not changed. Save under another name?
+    virtual wxString ReadOnlyQuestion(const wxString& path) const = 0;
+    virtual wxString ReplaceCaption() const = 0;
+    virtual wxString ReadOnlyCaption() const = 0;
+
+    // The Save As chooser's title and filter.
+    virtual wxString ChooserTitle() const = 0;
+    virtual wxString ChooserWildcard() const = 0;
+};
+
+class CSaveFlow {
+public:
+    explicit CSaveFlow(ISavedDocument& document) : document_(document) {}
+    CSaveFlow(const CSaveFlow&) = delete;
+    CSaveFlow& operator=(const CSaveFlow&) = delete;
+
+    // The document was read from path, whose stamp before the read was stamp.
+    void Read(const wxString& path, const FileStamp& stamp);
+    // The document has no file on disk (new, emptied, or its read failed).
+    void Forget();
+
+    // Saves the document named `name` to path (the name, or the name with the extension the
+    // document adds): asks before it replaces another file or one changed on disk since, and a
+    // read-only file offers Save As. False when the user declined or cancelled, or a write failed.
+    bool Save(const wxString& path, const wxString& name);
+    // Asks for a name, the chooser proposing folder and name, and saves under it; a read-only
+    // file offers another name. False when the user cancelled or declined, or the write failed.
+    bool SaveAs(const wxString& folder, const wxString& name);
+    // Writes to path without a question; on success the file there is the one the flow knows.
+    ISavedDocument::Written Write(const wxString& path);
+
+    // False when the user does not want the file at path replaced, which the user named given:
+    // another file than the one given, or the known file changed on disk since.
+    bool MayReplace(const wxString& path, const wxString& given);
+
+    // The file on disk the document last read or wrote (empty: none), and its stamp then.
+    const wxString& DiskPath() const { return diskPath_; }
+    const FileStamp& DiskStamp() const { return diskStamp_; }
+
+private:
+    ISavedDocument& document_;
+    wxString diskPath_;
+    FileStamp diskStamp_;
+};
