@@ -34,6 +34,7 @@
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "tests/cfgtool/device_configuration.h"
+#include "tests/sim/sim_polls.h"
 #include "tests/sim/sim_relay.h"
 #include "tests/sim/sim_rtu.h"
 #include "tests/sim/sim_servers.h"
@@ -48,7 +49,7 @@ constexpr int kReadAlls = 3;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The window as the transfers see it: the times of its progress steps, where its events are
-// handled again.
+// handled again. Opening the progress box handles none: the window's wait goes on through it.
 class BenchHost : public ILinkHost, public IBusyIndicator, public IMessageOutput {
 public:
     struct Steps : IProgress {
@@ -67,10 +68,7 @@ public:
     void BeginBusy(const wxString&) override {}
     void EndBusy() override {}
     void ReportError(const wxString&) override {}
-    IProgress* BeginProgress(const wxString&, const wxString&, int, bool) override {
-        steps.Update(0, wxString());
-        return &steps;
-    }
+    IProgress* BeginProgress(const wxString&, const wxString&, int, bool) override { return &steps; }
     void ShowProgressFailure(IProgress*, const wxString&, const wxString&) override { ++failures; }
     void EndProgress(IProgress*) override {}
 
@@ -103,19 +101,10 @@ struct Figures {
     bool ok = false;
 };
 
-bool IsPoll(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
-
 // Waits until a poll reaches the device (at most 5 s).
 bool WaitForPoll(CSimController& sim) {
     uint64_t next = 0;
-    sim.RequestsSince(&next);
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        for (const SimRequest& r : sim.RequestsSince(&next))
-            if (IsPoll(r)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitForPoll(sim, &next, std::chrono::seconds(5)) >= 0;
 }
 
 bool Measure(int delayMs, bool polling, Figures* out) {
