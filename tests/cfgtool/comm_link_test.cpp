@@ -6,6 +6,7 @@
 #include "cfgtool/device_commands.h"
 #include "cfgtool/iap_download.h"
 #include "cfgtool/param_transfer.h"
+#include "link/answer_measure.h"
 #include "link/plc_msg_scan_thread.h"
 #include "support/wait_until.h"
 #include "tests/cfgtool/device_configuration.h"
@@ -431,6 +432,39 @@ TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
     ASSERT_EQ(relay.Connections(), 2) << "the slow poll was not cut short";
     EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()), waited)
         << "the next poll is cut no later than the last one was";
+    SetPollingThread(nullptr);
+    polling.thread->Stop();
+    link.Disconnect();
+    relay.Stop();
+}
+
+// A device whose run status comes slowly (900 ms) and everything else at once: after a burst of
+// quick answers (a transfer's), a request of the tool that meets a poll under way waits for it
+// rather than cut it short, since the device's slow answers are remembered beyond the last few.
+TEST_F(ToolRequests, ASlowPollAfterABurstOfQuickAnswersIsNotCutShort) {
+    constexpr int kBurst = 3 * CAnswerMeasure::kRecent;
+    CSimDelayRelay relay;
+    relay.SetDelayRule([](const std::vector<uint8_t>& frame) { return IsRunStatusTcpFrame(frame) ? 900 : 0; });
+    ASSERT_TRUE(relay.Start(tcp.Port(), 0));
+    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
+    link.linkSettings.responseTimeout = 3000;
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    Polling polling;
+    polling.thread = StartScanThread(polling.host, link);
+    ASSERT_TRUE(polling.thread);
+    SetPollingThread(polling.thread.get());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
+    char text[kVersionTextSize];
+    for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(ReadVersionText(0, text));
+
+    uint64_t next = 0;
+    ASSERT_GE(WaitForPoll(sim, &next, rstest::kWaitDeadline), 0) << "no poll reached the device";
+    EXPECT_TRUE(ReadVersionText(0, text));
+    EXPECT_EQ(relay.Connections(), 1) << "the slow poll was cut short";
+    EXPECT_EQ(polling.host.failed.load(), 0);
     SetPollingThread(nullptr);
     polling.thread->Stop();
     link.Disconnect();
