@@ -27,7 +27,7 @@ int CModBus::Open(const LinkSettings& settings) {
     if (GetRunState() != kRunNone && !online_.load()) JoinWorker();
     if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
     JoinWorker();  // a worker that ended by itself
-    KeepAnswersFor(settings);  // the link may now reach another device, or the same one by another road
+    KeepAnswersFor(settings);  // another device, or another road, has a pace of its own
     linkSettings = settings;
     const LinkSettings s = settings;
     int rc;
