@@ -417,7 +417,7 @@ void CModBus::NoteAnswer(int64_t ms) {
     answers_.Note(static_cast<int>(std::min<int64_t>(std::max<int64_t>(ms, 0), 1000000)), now);
 }
 
-void CModBus::NoteUnansweredWait(int waitedMs) { NoteAnswer(waitedMs); }
+void CModBus::NoteUnansweredWait(int waitedMs) { NoteAnswer(2 * static_cast<int64_t>(waitedMs)); }
 
 void CModBus::NoteOutcome(bool answered) {
     const int64_t now = Clock().NowMs();

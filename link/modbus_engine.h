@@ -79,11 +79,12 @@ public:
     int GetLinkKind() const { return linkKind_; }
     // How long this device takes to answer: the longest of the last CAnswerMeasure::kRecent answers
     // and of the last two minutes' (ms), from the request sent to its reply checked, a request cut
-    // short unanswered counting as an answer that took its wait; -1 while none came. Kept while
-    // the link is opened again to the same device by the same road. Any thread.
+    // short unanswered counting as an answer that took twice its wait; -1 while none came. Kept
+    // while the link is opened again to the same device by the same road. Any thread.
     int SlowestRecentAnswerMs() const;
     // A request of this link was cut short unanswered after waitedMs: the device, if it answers,
-    // takes longer than that. Any thread.
+    // takes longer than that, and is given twice as long (a device that was only slow loses one
+    // request, not one for each step of a slower back-off). Any thread.
     void NoteUnansweredWait(int waitedMs);
     // The requests to a device that ended on this link (address 0 not counted): answered, not
     // answered, and when the last answer came (Clock ms, -1 none). Any thread.

@@ -331,7 +331,8 @@ TEST_P(SlowNetwork, FirmwareAndReadAllGoThroughOnTheLinkOpenedOnce) {
     const int pollsBefore = polling.host.answered.load();
     ASSERT_NO_FATAL_FAILURE(DownloadFirmware(2));
     // Quiet while the download's requests were answered, the polling goes on after it.
-    EXPECT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > pollsBefore; }, "a poll after the download"));
+    EXPECT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > pollsBefore; },
+                                  "a poll after the download"));
 
     // The small machine type: its few parameter reads keep the test short on the slow line.
     const ConfigImage device = cfgtest::DeviceOwnConfiguration();
@@ -399,13 +400,14 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowNetwork, ::testing::Values(600, 1000),
                          });
 
 // A poll cut short as unanswered teaches the link the device's pace: after the reconnect it
-// brings, the next poll is given longer than the cut one waited, so a device that was only slow
-// (one reply held 1.5 s, every other at once) is not cut again.
+// brings, the next poll is given longer than the cut one waited, by so wide a margin that a device
+// that was only slow (its run status 900 ms the first time it is slow, everything else at once)
+// loses one poll at most.
 TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
     std::atomic<bool> slowNext{false};
     CSimDelayRelay relay;
     relay.SetDelayRule([&](const std::vector<uint8_t>& frame) {
-        return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? 1500 : 0;
+        return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? 900 : 0;
     });
     ASSERT_TRUE(relay.Start(tcp.Port(), 0));
     link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
@@ -420,18 +422,27 @@ TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
     SetPollingThread(polling.thread.get());
     ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
 
-    slowNext.store(true);
-    uint64_t next = 0;
-    const int64_t pollMs = WaitForPoll(sim, &next, rstest::kWaitDeadline);
-    ASSERT_GE(pollMs, 0) << "no poll reached the device";
     char text[kVersionTextSize];
-    EXPECT_TRUE(ReadVersionText(0, text));
-    const std::vector<SimRequest> after = sim.RequestsSince(&next);
-    ASSERT_FALSE(after.empty());
-    const int64_t waited = after.front().timeMs - pollMs;
-    ASSERT_EQ(relay.Connections(), 2) << "the slow poll was not cut short";
-    EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()), waited)
-        << "the next poll is cut no later than the last one was";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("slow poll " + std::to_string(round + 1));
+        slowNext.store(true);
+        uint64_t next = 0;
+        const int64_t pollMs = WaitForPoll(sim, &next, rstest::kWaitDeadline);
+        ASSERT_GE(pollMs, 0) << "no poll reached the device";
+        EXPECT_TRUE(ReadVersionText(0, text));
+        const std::vector<SimRequest> after = sim.RequestsSince(&next);
+        ASSERT_FALSE(after.empty());
+        const int64_t waited = after.front().timeMs - pollMs;
+        if (round == 0) {
+            // Nothing slower had come: the poll counts as unanswered.
+            ASSERT_EQ(relay.Connections(), 2) << "the slow poll was not cut short";
+            EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()), waited)
+                << "the next poll is cut no later than the last one was";
+        } else {
+            EXPECT_EQ(relay.Connections(), 2) << "the slow poll was cut short again";
+        }
+    }
+    EXPECT_EQ(polling.host.failed.load(), 0);
     SetPollingThread(nullptr);
     polling.thread->Stop();
     link.Disconnect();
@@ -543,7 +554,8 @@ TEST_P(JitteryLine, AFrozenDeviceIsStillToldInTime) {
     EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(560))) << "the close waited on the frozen device";
     // Off line with a request of the tool in flight (a connect's first one).
     std::thread tool([&] { ReadVersionText(0, text); });
-    const bool inFlight = bool(rstest::WaitUntil([&] { return !sim.RequestsSince(&next).empty(); }, "a request in flight"));
+    const bool inFlight =
+        bool(rstest::WaitUntil([&] { return !sim.RequestsSince(&next).empty(); }, "a request in flight"));
     start = std::chrono::steady_clock::now();
     {
         CToolLinkLock lock(link, CToolLinkLock::kCutAny);
