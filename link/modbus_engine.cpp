@@ -27,7 +27,7 @@ int CModBus::Open(const LinkSettings& settings) {
     if (GetRunState() != kRunNone && !online_.load()) JoinWorker();
     if (GetRunState() != kRunNone) return kLinkAlreadyOpen;
     JoinWorker();  // a worker that ended by itself
-    ForgetAnswers();  // the link may now reach another device, or the same one by another road
+    KeepAnswersFor(settings);  // another device, or another road, has a pace of its own
     linkSettings = settings;
     const LinkSettings s = settings;
     int rc;
@@ -403,28 +403,55 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
     if (!ok) {
         if (CModBusBase* a = Active()) a->RecordResult(request.result);
     }
-    if (request.address != 0) OnRequestDone(request);
+    if (request.address != 0) {
+        NoteOutcome(ok);
+        OnRequestDone(request);
+    }
     Clock().SleepMs(linkSettings.frameDelay);
     return ok;
 }
 
 void CModBus::NoteAnswer(int64_t ms) {
+    const int64_t now = Clock().NowMs();
     std::lock_guard<std::mutex> lock(answerMutex_);
-    answerMs_[answerNext_] = static_cast<int>(std::min<int64_t>(std::max<int64_t>(ms, 0), 1000000));
-    answerNext_ = (answerNext_ + 1) % kAnswerHistory;
-    answerCount_ = std::min(answerCount_ + 1, kAnswerHistory);
+    answers_.Note(static_cast<int>(std::min<int64_t>(std::max<int64_t>(ms, 0), 1000000)), now);
 }
 
-void CModBus::ForgetAnswers() {
+void CModBus::NoteUnansweredWait(int waitedMs) { NoteAnswer(2 * static_cast<int64_t>(waitedMs)); }
+
+void CModBus::NoteOutcome(bool answered) {
+    const int64_t now = Clock().NowMs();
     std::lock_guard<std::mutex> lock(answerMutex_);
-    answerCount_ = 0;
-    answerNext_ = 0;
+    if (answered) {
+        ++activity_.answered;
+        activity_.lastAnswerMs = now;
+    } else {
+        ++activity_.unanswered;
+    }
+}
+
+CModBus::Activity CModBus::GetActivity() const {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    return activity_;
+}
+
+void CModBus::KeepAnswersFor(const LinkSettings& s) {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    const LinkSettings& r = answerRoad_;
+    const bool same = hasAnswerRoad_ && s.linkKind == r.linkKind && s.address == r.address &&
+                      (s.linkKind == kLinkTcp   ? s.ipAddress == r.ipAddress && s.tcpPort == r.tcpPort
+                       : s.linkKind == kLinkUsb ? s.usbPath == r.usbPath
+                                                : s.comPort == r.comPort && s.baudRate == r.baudRate &&
+                                                      s.parity == r.parity);
+    if (!same) answers_.Forget();
+    answerRoad_ = s;
+    hasAnswerRoad_ = true;
 }
 
 int CModBus::SlowestRecentAnswerMs() const {
+    const int64_t now = Clock().NowMs();
     std::lock_guard<std::mutex> lock(answerMutex_);
-    if (answerCount_ == 0) return -1;
-    return *std::max_element(answerMs_, answerMs_ + answerCount_);
+    return answers_.Slowest(now);
 }
 
 int CModBus::EvaluateReply(CModBusBase* t, const ModbusRequest& request) {

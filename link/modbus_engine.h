@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/answer_measure.h"
 #include "link/link_result.h"
 #include "link/link_settings.h"
 #include "link/modbus_ascii.h"
@@ -76,10 +77,23 @@ public:
     bool IsOnline() const { return online_.load(); }
     int GetEngineState() const { return engineState_.load(); }
     int GetLinkKind() const { return linkKind_; }
-    // The longest of the last kAnswerHistory answers on this link since it was opened, from the
-    // request sent to its reply checked (ms); -1 while none came. Any thread.
+    // How long this device takes to answer: the longest of the last CAnswerMeasure::kRecent answers
+    // and of the last two minutes' (ms), from the request sent to its reply checked, a request cut
+    // short unanswered counting as an answer that took twice its wait; -1 while none came. Kept
+    // while the link is opened again to the same device by the same road. Any thread.
     int SlowestRecentAnswerMs() const;
-    static constexpr int kAnswerHistory = 8;
+    // A request of this link was cut short unanswered after waitedMs: the device, if it answers,
+    // takes longer than that, and is given twice as long (a device that was only slow loses one
+    // request, not one for each step of a slower back-off). Any thread.
+    void NoteUnansweredWait(int waitedMs);
+    // The requests to a device that ended on this link (address 0 not counted): answered, not
+    // answered, and when the last answer came (Clock ms, -1 none). Any thread.
+    struct Activity {
+        uint64_t answered = 0;
+        uint64_t unanswered = 0;
+        int64_t lastAnswerMs = -1;
+    };
+    Activity GetActivity() const;
 
     // Hooks, called when a reply passed its check: on the worker thread or, for a transport that
     // exchanges on the caller, on the requesting thread; never while the engine holds a lock of
@@ -139,7 +153,10 @@ private:
     int AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final);
     int AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final);
     void NoteAnswer(int64_t ms);
-    void ForgetAnswers();
+    void NoteOutcome(bool answered);
+    // Forgets the answer times unless settings reach the device they were taken from by the same
+    // road.
+    void KeepAnswersFor(const LinkSettings& settings);
     // Tells the running worker, if any, to stop, and interrupts its transport.
     void RequestStop();
     void JoinWorker();
@@ -179,9 +196,11 @@ private:
     uint16_t txLength_ = 0;
     const uint8_t* lastReply_ = nullptr;
     uint16_t lastReplyLength_ = 0;
-    // Answer times of the link, a ring of the last ones (under answerMutex_).
+    // Answer times of the link and the road they were taken on, its requests' outcomes (under
+    // answerMutex_).
     mutable std::mutex answerMutex_;
-    int answerMs_[kAnswerHistory] = {};
-    int answerCount_ = 0;
-    int answerNext_ = 0;
+    CAnswerMeasure answers_;
+    LinkSettings answerRoad_;
+    bool hasAnswerRoad_ = false;
+    Activity activity_;
 };

@@ -1,6 +1,8 @@
 // The link-state polling loop and its start.
 #include "link/plc_msg_scan_thread.h"
 
+#include <algorithm>
+
 #include "base/clock.h"
 #include "base/message_output.h"
 #include "link/variant_text.h"
@@ -12,8 +14,11 @@ constexpr int kSleepsPerRound = 5;
 }  // namespace
 
 ScanThreadVariant GetScanThreadVariant(LinkVariant variant) {
-    if (variant == LinkVariant::ConfigTool) return {kCmdControllerStateConfig, kCmdLinkFailedConfig, 200};
-    return {kCmdControllerStateIde, kCmdLinkFailedIde, 100};
+    // The configuration tool's transfers (a firmware download over a slow line) would otherwise
+    // wait for a poll each round; the ladder's monitoring keeps every poll, for the run state.
+    if (variant == LinkVariant::ConfigTool)
+        return {kCmdControllerStateConfig, kCmdLinkFailedConfig, 200, kSleepsPerRound * 200};
+    return {kCmdControllerStateIde, kCmdLinkFailedIde, 100, 0};
 }
 
 CPlcMsgScanThread::CPlcMsgScanThread(IScanHost& host, CRS232& link)
@@ -28,6 +33,14 @@ bool CPlcMsgScanThread::StopRequested() { return thread_.StopRequested() || host
 void CPlcMsgScanThread::SetPollStart(int64_t ms) {
     std::lock_guard<std::mutex> lock(pollMutex_);
     pollStartMs_ = ms;
+    pollCut_ = false;
+}
+
+bool CPlcMsgScanThread::ShownAliveByOthers() {
+    if (variant_.aliveByOthersMs <= 0 || !polled_) return false;
+    const CModBus::Activity now = link_.GetActivity();
+    return now.unanswered == afterPoll_.unanswered && now.answered > afterPoll_.answered &&
+           Clock().NowMs() - now.lastAnswerMs < variant_.aliveByOthersMs;
 }
 
 bool CPlcMsgScanThread::CutPollShort(int graceMs) {
@@ -35,7 +48,13 @@ bool CPlcMsgScanThread::CutPollShort(int graceMs) {
     // since the link's lock is still held until the mark is cleared.
     std::lock_guard<std::mutex> lock(pollMutex_);
     if (pollStartMs_ < 0) return false;
-    if (Clock().NowMs() - pollStartMs_ >= graceMs) link_.Abort();
+    const int64_t waited = Clock().NowMs() - pollStartMs_;
+    if (waited >= graceMs) {
+        // Only a cut for silence says something of the device's pace; going offline cuts any.
+        if (graceMs > 0 && !pollCut_) link_.NoteUnansweredWait(static_cast<int>(std::min<int64_t>(waited, 1000000)));
+        pollCut_ = true;
+        link_.Abort();
+    }
     return true;
 }
 
@@ -47,8 +66,15 @@ CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries) {
     PollResult result = kPollGaveWay;
     ModbusRequest request;
     if (!StopRequested() && !host_.IsLinkWanted()) {
-        const bool answered = link_.BuildDeviceRequest(request, kReqRunStatus) && link_.SendRequest(request, retries);
-        result = answered ? kPollAnswered : kPollFailed;
+        if (ShownAliveByOthers()) {
+            result = kPollNotNeeded;
+        } else {
+            const bool answered =
+                link_.BuildDeviceRequest(request, kReqRunStatus) && link_.SendRequest(request, retries);
+            result = answered ? kPollAnswered : kPollFailed;
+            afterPoll_ = link_.GetActivity();
+            polled_ = true;
+        }
     }
     SetPollStart(-1);
     return result;
@@ -71,6 +97,7 @@ void CPlcMsgScanThread::Entry() {
             }
         } else if (!offlineReported) {
             offlineReported = true;
+            polled_ = false;  // the next link's first poll goes out whatever its connect answered
             host_.PostCommand(variant_.stateCommand, kScanStateOffline);
         }
         for (int i = 0; i < kSleepsPerRound && !StopRequested(); ++i) Clock().SleepMs(variant_.sleepMs);

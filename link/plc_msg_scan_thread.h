@@ -30,6 +30,9 @@ struct ScanThreadVariant {
     int stateCommand;
     int failedCommand;
     int sleepMs;  // one of the five sleeps between two polls
+    // No poll is sent while another thread's requests show the device alive: answered since the
+    // last poll, none left unanswered, the last one within these ms. 0 polls whatever the others do.
+    int aliveByOthersMs;
 };
 ScanThreadVariant GetScanThreadVariant(LinkVariant variant);
 
@@ -51,11 +54,12 @@ public:
     bool IsRunning() const { return thread_.IsRunning(); }
     // From another thread that wants the link: a poll under way that has waited at least graceMs
     // for its answer is cut short (CModBus::Abort: the link goes down) rather than waited out on a
-    // silent device. True while a poll is under way, cut or not.
+    // silent device, and its wait noted in the link's answer times, so that the next poll of a
+    // device that was only slow is given longer. True while a poll is under way, cut or not.
     bool CutPollShort(int graceMs);
 
 private:
-    enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay };
+    enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay, kPollNotNeeded };
 
     void Entry();
     bool StopRequested();
@@ -63,12 +67,19 @@ private:
     // while the host says another thread wants the link.
     PollResult Poll(int retries);
     void SetPollStart(int64_t ms);
+    // True when other threads' requests since the last poll show the device alive (under the link
+    // lock).
+    bool ShownAliveByOthers();
 
     IScanHost& host_;
     CRS232& link_;
     const ScanThreadVariant variant_;
     std::mutex pollMutex_;
     int64_t pollStartMs_ = -1;  // under pollMutex_: when the poll under way was sent; -1 none
+    bool pollCut_ = false;      // under pollMutex_: the poll under way was cut short
+    // The link's requests as the last poll left them (the thread's own).
+    CModBus::Activity afterPoll_;
+    bool polled_ = false;
     CWorkerThread thread_;  // last: joined before the members above go
 };
 

@@ -1,19 +1,24 @@
 // The configuration tool on a slow network (a device reached over a cellular line): the simulated
-// RTU behind a loopback relay that holds each reply D ms, D = 150, 350, 600 and 1000. For each D,
-// with the link-state polling thread on and off, it prints the time of a firmware download of 50
-// blocks through the download thread, the connections opened again meanwhile, and the longest
-// stall of the window during Read all (the wait before its first progress step or between two),
-// taken over three Read alls each begun just as a poll reaches the device.
+// RTU behind a loopback relay that holds each reply D ms, D = 150, 350, 600 and 1000, or each
+// reply its own time on a jittery line. For each line, with the link-state polling thread on and
+// off, it prints the time of a firmware download of 50 blocks through the download thread, the
+// connections opened again meanwhile, and the longest stall of the window during Read all (from
+// its start to its first progress step, or between two: the window handles no event while the
+// progress box opens), taken over three Read alls each begun just as a poll reaches the device.
 // References: with the polling off, the same figures; no connection opened again; a stall with
 // the polling on at most the poll's answer and Read all's own request, 2 D and 100 ms.
-// Usage: bench_slow_link [delay ms ...]
+// Usage: bench_slow_link [line ...], a line a delay in ms or one of the jittery ones:
+// poll900 (every second poll reply 900 ms, every other reply 30 ms), rand900 (one reply in 20 at
+// 900 ms at random, the others 30 ms), 300-1000 (every reply between 300 and 1000 ms).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +39,7 @@
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "tests/cfgtool/device_configuration.h"
+#include "tests/sim/sim_polls.h"
 #include "tests/sim/sim_relay.h"
 #include "tests/sim/sim_rtu.h"
 #include "tests/sim/sim_servers.h"
@@ -48,7 +54,7 @@ constexpr int kReadAlls = 3;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The window as the transfers see it: the times of its progress steps, where its events are
-// handled again.
+// handled again. Opening the progress box handles none: the window's wait goes on through it.
 class BenchHost : public ILinkHost, public IBusyIndicator, public IMessageOutput {
 public:
     struct Steps : IProgress {
@@ -67,10 +73,7 @@ public:
     void BeginBusy(const wxString&) override {}
     void EndBusy() override {}
     void ReportError(const wxString&) override {}
-    IProgress* BeginProgress(const wxString&, const wxString&, int, bool) override {
-        steps.Update(0, wxString());
-        return &steps;
-    }
+    IProgress* BeginProgress(const wxString&, const wxString&, int, bool) override { return &steps; }
     void ShowProgressFailure(IProgress*, const wxString&, const wxString&) override { ++failures; }
     void EndProgress(IProgress*) override {}
 
@@ -103,29 +106,43 @@ struct Figures {
     bool ok = false;
 };
 
-bool IsPoll(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
-
 // Waits until a poll reaches the device (at most 5 s).
 bool WaitForPoll(CSimController& sim) {
     uint64_t next = 0;
-    sim.RequestsSince(&next);
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        for (const SimRequest& r : sim.RequestsSince(&next))
-            if (IsPoll(r)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitForPoll(sim, &next, std::chrono::seconds(5)) >= 0;
 }
 
-bool Measure(int delayMs, bool polling, Figures* out) {
+// The relay's way with the device's replies.
+struct Line {
+    std::string name;
+    int delayMs = 0;
+    std::function<CSimDelayRelay::DelayRule()> rule;  // empty: every reply delayMs
+};
+
+bool ParseLine(const char* arg, Line* line) {
+    line->name = arg;
+    if (line->name == "poll900") {
+        line->rule = [] { return CSimDelayRelay::EverySecondPollReply(900, 30); };
+    } else if (line->name == "rand900") {
+        line->rule = [] { return CSimDelayRelay::RandomSlowReplies(5, 900, 30, 20261216); };
+    } else if (line->name == "300-1000") {
+        line->rule = [] { return CSimDelayRelay::UniformReplies(300, 1000, 72); };
+    } else {
+        line->delayMs = atoi(arg);
+        return line->delayMs > 0;
+    }
+    return true;
+}
+
+bool Measure(const Line& line, bool polling, Figures* out) {
     CSimController sim;
     CSimRtu rtu(sim);
     rtu.With([](SimRtuState& s) { return s.typeName = "Tavik52Lite", 0; });
     cfgtest::DeviceHolds(rtu, "Tavik52Lite", cfgtest::DeviceOwnConfiguration());
     CSimTcpServer tcp(sim);
     CSimDelayRelay relay;
-    if (!tcp.Start() || !relay.Start(tcp.Port(), delayMs)) return false;
+    if (line.rule) relay.SetDelayRule(line.rule());
+    if (!tcp.Start() || !relay.Start(tcp.Port(), line.delayMs)) return false;
     BenchHost host;
     BenchScanHost scanHost;
     CRS232 link(LinkVariant::ConfigTool);
@@ -202,25 +219,37 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", home, 1);
     EnsureToolFolders();
     LoadMachineList();
-    std::vector<int> delays;
-    for (int i = 1; i < argc; ++i) delays.push_back(atoi(argv[i]));
-    if (delays.empty()) delays = {150, 350, 600, 1000};
+    std::vector<Line> lines;
+    for (int i = 1; i < argc; ++i) {
+        Line line;
+        if (!ParseLine(argv[i], &line)) {
+            fprintf(stderr, "bench_slow_link: not a line: %s\n", argv[i]);
+            return 2;
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) {
+        for (const char* d : {"150", "350", "600", "1000"}) {
+            lines.emplace_back();
+            ParseLine(d, &lines.back());
+        }
+    }
 
     printf("Tavik52Config over a slow network (relay holds each reply D ms), Modbus TCP on loopback:\n"
            "firmware download of %d blocks, Read all (Tavik52Lite) stall = longest wait of the window\n"
            "(reference: polling off; no reconnect; stall with polling <= 2 D + 100 ms)\n",
            kBlocks);
-    printf("%6s | %-24s | %-10s | %-24s | %s\n", "D ms", "download s, on / off", "reconnects",
+    printf("%8s | %-24s | %-14s | %-24s | %s\n", "D ms", "download s, on / off", "reconn. on/off",
            "Read all stall s, on / off", "link lost / failed");
     bool all = true;
-    for (int d : delays) {
+    for (const Line& line : lines) {
         Figures on, off;
-        const bool okOn = Measure(d, true, &on);
-        const bool okOff = Measure(d, false, &off);
+        const bool okOn = Measure(line, true, &on);
+        const bool okOff = Measure(line, false, &off);
         wxLog::FlushActive();  // the download thread's lines, into the quiet log
         all = all && okOn && okOff;
-        printf("%6d | %10.1f / %-11.1f | %10d | %10.2f / %-11.2f | %d / %d%s\n", d, on.downloadS, off.downloadS,
-               on.reconnects + off.reconnects, on.stallS, off.stallS, on.lost, off.lost,
+        printf("%8s | %10.1f / %-11.1f | %6d / %-5d | %10.2f / %-11.2f | %d / %d%s\n", line.name.c_str(), on.downloadS,
+               off.downloadS, on.reconnects, off.reconnects, on.stallS, off.stallS, on.lost, off.lost,
                okOn && okOff ? "" : "  (a transfer failed)");
         fflush(stdout);
     }

@@ -6,14 +6,18 @@
 #include "cfgtool/device_commands.h"
 #include "cfgtool/iap_download.h"
 #include "cfgtool/param_transfer.h"
+#include "link/answer_measure.h"
 #include "link/plc_msg_scan_thread.h"
 #include "support/wait_until.h"
 #include "tests/cfgtool/device_configuration.h"
+#include "tests/sim/sim_polls.h"
 #include "tests/sim/sim_relay.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,8 +156,6 @@ protected:
     }
 };
 
-bool IsRunStatusRead(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
-
 // A poll that finds a tool's request waiting for the link gives way: when the tool's transfer lets
 // go of the link, with the polling thread and a request of the tool both waiting for it, the
 // device's next request is the tool's, whichever thread takes the link first.
@@ -245,15 +247,16 @@ private:
     std::vector<int> values_;
 };
 
-// A device reached over a slow network (a cellular line): every reply takes the parameter's
-// milliseconds on its way back. The link is connected and the polling thread runs, as in a window
-// that is online.
-class SlowNetwork : public RtuTest, public ::testing::WithParamInterface<int> {
+// A device reached over a slow network (a cellular line): its replies take the relay's time on
+// their way back. The link is connected and the polling thread runs, as in a window that is
+// online.
+class RelayedDevice : public RtuTest {
 protected:
-    void SetUp() override {
-        RtuTest::SetUp();
+    // With every reply held delayMs, or as rule says.
+    void StartOnline(int delayMs, CSimDelayRelay::DelayRule rule = {}) {
         UseTcp();
-        ASSERT_TRUE(relay.Start(tcp.Port(), GetParam()));
+        relay.SetDelayRule(std::move(rule));
+        ASSERT_TRUE(relay.Start(tcp.Port(), delayMs));
         link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
         link.linkSettings.responseTimeout = 3000;  // what a user sets for such a device
         link.SetHost(&events);
@@ -276,16 +279,30 @@ protected:
     // Waits for the next poll to reach the device; its time, or -1. *next then marks the requests
     // after it.
     int64_t WaitForAPoll(uint64_t* next) {
-        sim.RequestsSince(next);
-        std::vector<SimRequest> seen;
-        if (!rstest::WaitUntil(
-                [&] {
-                    for (SimRequest& r : sim.RequestsSince(next)) seen.push_back(std::move(r));
-                    return !seen.empty() && IsRunStatusRead(seen.back());
-                },
-                "a poll reaches the device"))
-            return -1;
-        return seen.back().timeMs;
+        const int64_t ms = WaitForPoll(sim, next, rstest::kWaitDeadline);
+        EXPECT_GE(ms, 0) << "no poll reached the device";
+        return ms;
+    }
+    // A firmware download of blocks through the download thread, polls counted meanwhile: it
+    // lands whole and says so.
+    void DownloadFirmware(size_t blocks, uint64_t* pollsMeanwhile = nullptr) {
+        ByteVector image(blocks * kIapBlockSize);
+        for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+        ByteVector sent = image;
+        uint64_t next = 0;
+        sim.RequestsSince(&next);
+        ASSERT_TRUE(StartIapDownload(sent));
+        ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends",
+                                      rstest::Scaled(std::chrono::seconds(120))));
+        if (pollsMeanwhile) {
+            *pollsMeanwhile = 0;
+            for (const SimRequest& r : sim.RequestsSince(&next)) *pollsMeanwhile += IsRunStatusRead(r);
+        }
+        WaitIapDownload();
+        wxLog::FlushActive();  // the download thread's lines wait for the main thread
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), "Iap download ok!");
+        EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image);
     }
     // Neither a reconnect nor a link reported down or silent since the set-up.
     void ExpectTheLinkHeld() {
@@ -300,22 +317,22 @@ protected:
     Polling polling;
 };
 
-// A firmware download and Read all go through beside the polling, on the link opened once: the
-// download's requests wait for the polls they meet rather than cut them short, and no poll fails.
+class SlowNetwork : public RelayedDevice, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        StartOnline(GetParam());
+    }
+};
+
+// A firmware download and Read all go through beside the polling, on the link opened once: a
+// request waits for a poll it meets rather than cut it short, and no poll fails.
 TEST_P(SlowNetwork, FirmwareAndReadAllGoThroughOnTheLinkOpenedOnce) {
-    ByteVector image(2 * kIapBlockSize);
-    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
-    ByteVector sent = image;
     const int pollsBefore = polling.host.answered.load();
-    ASSERT_TRUE(StartIapDownload(sent));
-    ASSERT_TRUE(rstest::WaitUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends",
-                                  rstest::Scaled(std::chrono::seconds(60))));
-    WaitIapDownload();
-    wxLog::FlushActive();  // the download thread's lines wait for the main thread
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back(), "Iap download ok!");
-    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image);
-    EXPECT_GT(polling.host.answered.load(), pollsBefore) << "no poll met the download";
+    ASSERT_NO_FATAL_FAILURE(DownloadFirmware(2));
+    // Quiet while the download's requests were answered, the polling goes on after it.
+    EXPECT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > pollsBefore; },
+                                  "a poll after the download"));
 
     // The small machine type: its few parameter reads keep the test short on the slow line.
     const ConfigImage device = cfgtest::DeviceOwnConfiguration();
@@ -380,6 +397,179 @@ TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) 
 INSTANTIATE_TEST_SUITE_P(Delays, SlowNetwork, ::testing::Values(600, 1000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "ms";
+                         });
+
+// A poll cut short as unanswered teaches the link the device's pace: after the reconnect it
+// brings, the next poll is given longer than the cut one waited, by so wide a margin that a device
+// that was only slow (its run status 900 ms the first time it is slow, everything else at once)
+// loses one poll at most.
+TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
+    std::atomic<bool> slowNext{false};
+    CSimDelayRelay relay;
+    relay.SetDelayRule([&](const std::vector<uint8_t>& frame) {
+        return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? 900 : 0;
+    });
+    ASSERT_TRUE(relay.Start(tcp.Port(), 0));
+    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
+    link.linkSettings.responseTimeout = 3000;
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    Polling polling;
+    polling.thread = StartScanThread(polling.host, link);
+    ASSERT_TRUE(polling.thread);
+    SetPollingThread(polling.thread.get());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
+
+    char text[kVersionTextSize];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("slow poll " + std::to_string(round + 1));
+        slowNext.store(true);
+        uint64_t next = 0;
+        const int64_t pollMs = WaitForPoll(sim, &next, rstest::kWaitDeadline);
+        ASSERT_GE(pollMs, 0) << "no poll reached the device";
+        EXPECT_TRUE(ReadVersionText(0, text));
+        const std::vector<SimRequest> after = sim.RequestsSince(&next);
+        ASSERT_FALSE(after.empty());
+        const int64_t waited = after.front().timeMs - pollMs;
+        if (round == 0) {
+            // Nothing slower had come: the poll counts as unanswered.
+            ASSERT_EQ(relay.Connections(), 2) << "the slow poll was not cut short";
+            EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()), waited)
+                << "the next poll is cut no later than the last one was";
+        } else {
+            EXPECT_EQ(relay.Connections(), 2) << "the slow poll was cut short again";
+        }
+    }
+    EXPECT_EQ(polling.host.failed.load(), 0);
+    SetPollingThread(nullptr);
+    polling.thread->Stop();
+    link.Disconnect();
+    relay.Stop();
+}
+
+// A device whose run status comes slowly (900 ms) and everything else at once: after a burst of
+// quick answers (a transfer's), a request of the tool that meets a poll under way waits for it
+// rather than cut it short, since the device's slow answers are remembered beyond the last few.
+TEST_F(ToolRequests, ASlowPollAfterABurstOfQuickAnswersIsNotCutShort) {
+    constexpr int kBurst = 3 * CAnswerMeasure::kRecent;
+    CSimDelayRelay relay;
+    relay.SetDelayRule([](const std::vector<uint8_t>& frame) { return IsRunStatusTcpFrame(frame) ? 900 : 0; });
+    ASSERT_TRUE(relay.Start(tcp.Port(), 0));
+    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
+    link.linkSettings.responseTimeout = 3000;
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    Polling polling;
+    polling.thread = StartScanThread(polling.host, link);
+    ASSERT_TRUE(polling.thread);
+    SetPollingThread(polling.thread.get());
+    ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
+    char text[kVersionTextSize];
+    for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(ReadVersionText(0, text));
+
+    uint64_t next = 0;
+    ASSERT_GE(WaitForPoll(sim, &next, rstest::kWaitDeadline), 0) << "no poll reached the device";
+    EXPECT_TRUE(ReadVersionText(0, text));
+    EXPECT_EQ(relay.Connections(), 1) << "the slow poll was cut short";
+    EXPECT_EQ(polling.host.failed.load(), 0);
+    SetPollingThread(nullptr);
+    polling.thread->Stop();
+    link.Disconnect();
+    relay.Stop();
+}
+
+// A jittery line, as a cellular one is: replies between 30 ms and a second, in three shapes.
+struct JitterCase {
+    const char* name;
+    std::function<CSimDelayRelay::DelayRule()> rule;
+    size_t blocks;    // of the firmware download: fewer where every reply is slow, for the test's time
+    int slowestMs;    // the slowest reply the relay holds
+};
+void PrintTo(const JitterCase& c, std::ostream* out) { *out << c.name; }
+
+const JitterCase kJitterCases[] = {
+    {"EverySecondPoll900ms", [] { return CSimDelayRelay::EverySecondPollReply(900, 30); }, 100, 900},
+    {"OneIn20At900ms", [] { return CSimDelayRelay::RandomSlowReplies(5, 900, 30, 20261216); }, 100, 900},
+    {"Uniform300To1000ms", [] { return CSimDelayRelay::UniformReplies(300, 1000, 72); }, 24, 1000},
+};
+
+class JitteryLine : public RelayedDevice, public ::testing::WithParamInterface<JitterCase> {
+protected:
+    void SetUp() override {
+        RtuTest::SetUp();
+        StartOnline(0, GetParam().rule());
+        // A few rounds of the polling: the line has shown its pace.
+        ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() >= 3; }, "three polls answered"));
+    }
+};
+
+// A firmware download keeps the link and the device shown: its answered requests show the device
+// alive, so the polling sends nothing beside them (a poll under way as it begins aside), and a
+// poll the download meets is not cut short however the line jitters.
+TEST_P(JitteryLine, AFirmwareDownloadKeepsTheLinkAndTheDeviceShown) {
+    uint64_t polls = 0;
+    ASSERT_NO_FATAL_FAILURE(DownloadFirmware(GetParam().blocks, &polls));
+    EXPECT_LE(polls, 2u) << "the polling went on beside the download";
+    ExpectTheLinkHeld();
+}
+
+// A device that stops answering on such a line is still told within the bounds of a steady one: a
+// request of the tool cuts an unanswered poll short after twice the line's own slowest answer and
+// a margin, the close ends the polling within about half a second, and going offline cuts a
+// request in flight at once.
+TEST_P(JitteryLine, AFrozenDeviceIsStillToldInTime) {
+    const auto slack = rstest::Scaled(std::chrono::milliseconds(250)).count();
+    const int lineMs = GetParam().slowestMs + 100;  // the relay's hold and the device's own time
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 69;
+    silent.count = 1;
+    sim.InjectFault(silent);
+    uint64_t next = 0;
+    const int64_t pollMs = WaitForAPoll(&next);
+    ASSERT_GE(pollMs, 0);
+    const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
+    EXPECT_LE(silentMs, CToolLinkLock::SilentPollMs(lineMs)) << "the line's pace taken as slower than it is";
+    char text[kVersionTextSize];
+    EXPECT_TRUE(ReadVersionText(0, text));
+    std::vector<SimRequest> after = sim.RequestsSince(&next);
+    ASSERT_FALSE(after.empty());
+    EXPECT_LE(after.front().timeMs - pollMs, silentMs + slack) << "the request waited out the unanswered poll";
+
+    // Frozen: every request left unanswered.
+    silent.function = -1;
+    silent.count = -1;
+    sim.InjectFault(silent);
+    ASSERT_GE(WaitForAPoll(&next), 0);
+    // The close, as the window stops its polling.
+    CPlcMsgScanThread& thread = *polling.thread;
+    auto start = std::chrono::steady_clock::now();
+    thread.RequestStop();
+    CutShortWhile([&thread] { return thread.IsRunning(); }, [&thread] { thread.CutPollShort(0); });
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(560))) << "the close waited on the frozen device";
+    // Off line with a request of the tool in flight (a connect's first one).
+    std::thread tool([&] { ReadVersionText(0, text); });
+    const bool inFlight =
+        bool(rstest::WaitUntil([&] { return !sim.RequestsSince(&next).empty(); }, "a request in flight"));
+    start = std::chrono::steady_clock::now();
+    {
+        CToolLinkLock lock(link, CToolLinkLock::kCutAny);
+        link.Stop();
+    }
+    took = std::chrono::steady_clock::now() - start;
+    tool.join();
+    ASSERT_TRUE(inFlight);
+    EXPECT_LT(took, rstest::Scaled(std::chrono::milliseconds(100))) << "Off line waited on the frozen device";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, JitteryLine, ::testing::ValuesIn(kJitterCases),
+                         [](const ::testing::TestParamInfo<JitterCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/wait_until.h"
 #include "tests/link/scan_test_host.h"
 
@@ -74,6 +77,58 @@ TEST_P(ScanThreadOnSim, OneFailedPollIsRetriedBeforeTheLinkIsDeclaredDead) {
     ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 2; }, 5000));
     EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice));
     EXPECT_TRUE(t.link.IsLinked());
+}
+
+// While another thread's requests are answered the configuration tool sends no poll: they show the
+// device alive, and a slow line's transfer would otherwise wait for a poll each round. A request
+// left unanswered brings the polls back. The ladder's polling keeps its rounds (the run state).
+TEST_P(ScanThreadOnSim, AnotherThreadsAnsweredRequestsStandForThePolls) {
+    const ScanCase& c = GetParam();
+    const bool standIn = c.variant == LinkVariant::ConfigTool;
+    constexpr int kRounds = 3;
+    ASSERT_TRUE(t.started);
+    t.link.linkSettings.responseTimeout = 100;
+    ASSERT_TRUE(t.GoOnline());
+    thread = StartScanThread(t.window, t.link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 1; }, 5000));
+    // A transfer's requests, one after the other with a short pause (a transfer's own work) that
+    // lets the polling at the link, for forMs.
+    auto transfer = [&](int64_t forMs) {
+        int failed = 0;
+        for (const int64_t end = Clock().NowMs() + forMs; Clock().NowMs() < end;) {
+            {
+                CLinkLock lock(t.link);
+                ModbusRequest r;
+                if (!t.link.BuildDeviceRequest(r, kReqDeviceInfo) || !t.link.SendRequest(r, 0)) ++failed;
+            }
+            Clock().SleepMs(10);
+        }
+        return failed;
+    };
+    const int64_t roundMs = 5 * c.sleepMs;
+    uint64_t next = 0;
+    t.sim.sim.RequestsSince(&next);
+    EXPECT_EQ(transfer(kRounds * roundMs + roundMs / 2), 0);
+    size_t pollsMeanwhile = 0;
+    for (const SimRequest& r : t.sim.sim.RequestsSince(&next))
+        pollsMeanwhile += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == 2;
+    if (standIn) {
+        EXPECT_EQ(pollsMeanwhile, 0u) << "a poll went out beside the answered requests";
+    } else {
+        EXPECT_GE(pollsMeanwhile, static_cast<size_t>(kRounds - 1)) << "the ladder's polling gave up its rounds";
+    }
+
+    // One left unanswered: the next round polls again, though the transfer goes on answered.
+    t.sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, 1});
+    const int alive = t.window.Count(c.state, kScanStateAlive);
+    std::atomic<bool> polled{false};
+    std::thread watcher(
+        [&] { polled = t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) > alive; }, 5000); });
+    transfer(2 * roundMs);
+    watcher.join();
+    EXPECT_TRUE(polled.load()) << "no poll after the unanswered request";
+    EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadOnSim, ::testing::ValuesIn(kScanCases),

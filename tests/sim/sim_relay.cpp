@@ -1,10 +1,15 @@
 // The delaying relay: one thread accepts, one thread a connection carries both directions.
 #include "tests/sim/sim_relay.h"
 
+#include "tests/sim/sim_polls.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -25,6 +30,15 @@ struct Held {
 
 constexpr int kStepMs = 20;  // the longest wait before the stop flag is seen again
 constexpr int kSendMs = 1000;
+// A Modbus TCP frame: the header's length field counts the bytes after it.
+constexpr size_t kMbapHead = 6;
+
+// The length of the frame at the front of bytes once it is there whole; 0 before.
+size_t WholeFrame(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kMbapHead) return 0;
+    const size_t n = kMbapHead + (static_cast<size_t>(bytes[4]) << 8 | bytes[5]);
+    return bytes.size() >= n ? n : 0;
+}
 
 }  // namespace
 
@@ -43,6 +57,36 @@ void CSimDelayRelay::Stop() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
     listener_.Close();
+}
+
+void CSimDelayRelay::SetDelayRule(DelayRule rule) {
+    std::lock_guard<std::mutex> lock(ruleMutex_);
+    rule_ = std::move(rule);
+    hasRule_.store(bool(rule_));
+}
+
+int CSimDelayRelay::RuleDelay(const std::vector<uint8_t>& frame) {
+    std::lock_guard<std::mutex> lock(ruleMutex_);
+    return rule_ ? rule_(frame) : -1;
+}
+
+CSimDelayRelay::DelayRule CSimDelayRelay::EverySecondPollReply(int slowMs, int otherMs) {
+    auto polls = std::make_shared<int>(0);
+    return [=](const std::vector<uint8_t>& frame) {
+        return IsRunStatusTcpFrame(frame) && ++*polls % 2 == 0 ? slowMs : otherMs;
+    };
+}
+
+CSimDelayRelay::DelayRule CSimDelayRelay::RandomSlowReplies(int percent, int slowMs, int otherMs, uint32_t seed) {
+    auto draws = std::make_shared<std::mt19937>(seed);
+    return [=](const std::vector<uint8_t>&) { return static_cast<int>((*draws)() % 100) < percent ? slowMs : otherMs; };
+}
+
+CSimDelayRelay::DelayRule CSimDelayRelay::UniformReplies(int minMs, int maxMs, uint32_t seed) {
+    auto draws = std::make_shared<std::mt19937>(seed);
+    return [=](const std::vector<uint8_t>&) {
+        return minMs + static_cast<int>((*draws)() % static_cast<uint32_t>(maxMs - minMs + 1));
+    };
 }
 
 void CSimDelayRelay::Serve() {
@@ -74,6 +118,7 @@ void CSimDelayRelay::Carry(int clientFd) {
     CTcpSocket device;
     if (!device.Connect("127.0.0.1", devicePort_, kSendMs)) return;
     std::deque<Held> held;
+    std::vector<uint8_t> framing;  // the device's bytes not yet a whole frame, under a rule
     bool deviceGone = false;
     uint8_t buffer[4096];
     while (!stop_.load()) {
@@ -98,8 +143,18 @@ void CSimDelayRelay::Carry(int clientFd) {
             const ssize_t r = read(device.Handle(), buffer, sizeof buffer);
             if (r <= 0) {
                 deviceGone = true;
-            } else {
+            } else if (!hasRule_.load()) {
                 held.push_back({NowMs() + delayMs_.load(), std::vector<uint8_t>(buffer, buffer + r)});
+            } else {
+                framing.insert(framing.end(), buffer, buffer + r);
+                for (size_t n = WholeFrame(framing); n > 0; n = WholeFrame(framing)) {
+                    std::vector<uint8_t> frame(framing.begin(), framing.begin() + static_cast<std::ptrdiff_t>(n));
+                    framing.erase(framing.begin(), framing.begin() + static_cast<std::ptrdiff_t>(n));
+                    const int delay = RuleDelay(frame);
+                    int64_t due = NowMs() + std::max(delay < 0 ? delayMs_.load() : delay, 0);
+                    if (!held.empty()) due = std::max(due, held.back().dueMs);  // no reply overtakes another
+                    held.push_back({due, std::move(frame)});
+                }
             }
         }
     }
