@@ -389,6 +389,19 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
     const int shows = strip();
     int startX = 0, startY = 0;
     page->GetViewStart(&startX, &startY);
+    wxUIActionSimulator sim;
+    const wxRect button = apply->GetScreenRect();
+    // Near the strip's lower edge, where the release is lost once the page has moved by as much.
+    const wxPoint at(button.x + button.width / 2, button.y + shows - 2);
+    // The pointer first away from Apply, where it may rest already (an earlier test's click), so
+    // that it enters Apply anew: on the tree, once the X server has it there and the toolkit has
+    // seen it go.
+    const wxRect tree = Tree()->GetScreenRect();
+    const wxPoint away(tree.x + tree.width / 2, tree.y + tree.height / 2);
+    ASSERT_FALSE(button.Contains(away));
+    sim.MouseMove(away);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == away; }, "the pointer leaves Apply"));
+    rstest::PumpEvents();
     // The pointer on the strip, once the toolkit has seen it enter Apply.
     bool entered = false;
     const auto enter = [&](wxMouseEvent& event) {
@@ -396,10 +409,6 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
         event.Skip();
     };
     apply->Bind(wxEVT_ENTER_WINDOW, enter);
-    wxUIActionSimulator sim;
-    const wxRect button = apply->GetScreenRect();
-    // Near the strip's lower edge, where the release is lost once the page has moved by as much.
-    const wxPoint at(button.x + button.width / 2, button.y + shows - 2);
     sim.MouseMove(at);
     ASSERT_TRUE(rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply"));
     apply->Unbind(wxEVT_ENTER_WINDOW, enter);
