@@ -183,6 +183,34 @@ TEST_F(PageKeys, TreeArrowsReachEveryPage) {
     EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_tree_at_the_first_page.png"));
 }
 
+// On the first page, Up and Home reach only its category row above it, which the tree does not keep:
+// the next Down still goes to the second page.
+TEST_F(PageKeys, DownAfterUpOrHomeOnTheFirstPageGoesOn) {
+    wxTreebook* book = frame->Book();
+    int first = wxNOT_FOUND;
+    for (size_t i = 0; i < book->GetPageCount() && first == wxNOT_FOUND; ++i)
+        if (book->GetPage(i)) first = static_cast<int>(i);
+    ASSERT_GT(first, 0) << "no category row above the first page";
+    const struct {
+        int key;
+        const char* name;
+    } cases[] = {{WXK_UP, "Up"}, {WXK_HOME, "Home"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book->SetSelection(static_cast<size_t>(first));
+        rstest::PumpEvents();
+        ASSERT_EQ(book->GetSelection(), first);
+        ASSERT_TRUE(rstest::FocusOn(Tree()));
+        ASSERT_TRUE(rstest::PressKey(c.key));
+        rstest::PumpEvents();
+        EXPECT_EQ(book->GetSelection(), first) << "the key left the first page";
+        ASSERT_TRUE(rstest::PressKey(WXK_DOWN));
+        EXPECT_TRUE(rstest::PumpUntil([&] { return book->GetSelection() > first; }, "Down goes to the next page"))
+            << "the tree's cursor is on " << Tree()->GetItemText(Tree()->GetFocusedItem());
+        EXPECT_TRUE(rstest::FocusIsIn(Tree())) << "the tree lost the focus";
+    }
+}
+
 // Every page, every protocol of every channel page: Tab from the choice goes into the protocol, Tab
 // from the tree walks to Apply, Space applies.
 TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
