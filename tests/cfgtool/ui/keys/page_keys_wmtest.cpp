@@ -98,6 +98,30 @@ public:
         return p;
     }
 
+    // The controls that Tab from the tree reaches in the page, in their order, until it leaves the
+    // page (at most 100 presses).
+    std::vector<std::string> TabRoad(WidgetsPage* page) {
+        std::vector<std::string> road;
+        if (!rstest::FocusOn(Tree())) {
+            ADD_FAILURE() << "the tree takes no focus";
+            return road;
+        }
+        wxWindow* last = nullptr;
+        for (int presses = 0; presses < 100; ++presses) {
+            const Place before = Here(page);
+            if (!rstest::PressKey(WXK_TAB) ||
+                !rstest::PumpUntil([&] { return !(Here(page) == before); }, "Tab moves the focus")) {
+                ADD_FAILURE() << "Tab stops after " << testing::PrintToString(road);
+                break;
+            }
+            wxWindow* now = FocusedWindowIn(page, FocusWidget(frame));
+            if (!now) break;
+            if (now != last) road.push_back(Describe(now));
+            last = now;
+        }
+        return road;
+    }
+
     // From the tree, Tab walks the shown page: the first press enters it, every press moves the
     // focus on within it (a protocol's controls right after its choice), each control reached is in
     // view, until Apply has the focus (until the focus leaves the page where no edit enables Apply).
@@ -209,6 +233,65 @@ TEST_F(PageKeys, DownAfterUpOrHomeOnTheFirstPageGoesOn) {
             << "the tree's cursor is on " << Tree()->GetItemText(Tree()->GetFocusedItem());
         EXPECT_TRUE(rstest::FocusIsIn(Tree())) << "the tree lost the focus";
     }
+}
+
+// Ticking "show password" makes the password boxes again: they keep their place in the Tab order.
+TEST_F(PageKeys, ShowPasswordKeepsTheTabOrder) {
+    for (const char* label : {"SecretProtect", "emailsend"}) {
+        SCOPED_TRACE(label);
+        WidgetsPage* page = ShowPage(label);
+        ASSERT_NE(page, nullptr);
+        // A protection level, so that the password boxes take the focus.
+        for (wxComboBox* level : Shown<wxComboBox>(page)) {
+            ASSERT_TRUE(rstest::FocusOn(level));
+            ASSERT_TRUE(rstest::PressKey(WXK_DOWN));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return level->GetSelection() > 0; }, "Down chooses a level"));
+        }
+        wxCheckBox* show = nullptr;
+        for (wxCheckBox* box : Shown<wxCheckBox>(page))
+            if (box->GetLabel() == "show password") show = box;
+        ASSERT_NE(show, nullptr);
+        const std::vector<std::string> before = TabRoad(page);
+        ASSERT_NE(std::find(before.begin(), before.end(), Describe(show)), before.end());
+        for (bool shown : {true, false}) {
+            ASSERT_TRUE(rstest::FocusOn(show));
+            ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return show->GetValue() == shown; }, "Space ticks the box"));
+            EXPECT_EQ(TabRoad(page), before) << (shown ? "shown" : "hidden again");
+        }
+        page->MarkBuilt();  // the level left unapplied, so that the next page can be shown
+    }
+}
+
+// Apply refuses the Modbus TCP master's empty address and gives the address box the focus.
+TEST_F(PageKeys, RefusedMasterAddressTakesTheFocus) {
+    WidgetsPage* page = ShowPage("TCP1");
+    ASSERT_NE(page, nullptr);
+    wxChoicebook* protocols = Shown<wxChoicebook>(page).at(0);
+    int master = wxNOT_FOUND;
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
+        if (protocols->GetPageText(k) == "Modbus Tcp Master") master = static_cast<int>(k);
+    ASSERT_NE(master, wxNOT_FOUND);
+    protocols->SetSelection(static_cast<size_t>(master));
+    rstest::PumpEvents();
+    ASSERT_TRUE(page->IsEdited());
+    auto* address = dynamic_cast<wxTextCtrl*>(protocols->GetCurrentPage()->FindWindow(10020));
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(rstest::TypeInto(address, ""));
+    if (!address->IsEmpty()) {
+        ASSERT_TRUE(rstest::PressKey(WXK_DELETE));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return address->IsEmpty(); }, "Delete empties the address"));
+    }
+    wxButton* apply = ShownApply(page);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(rstest::FocusOn(apply));
+    const size_t lines = LogLines().size();
+    ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return LogLines().size() > lines; }, "Apply says why it refuses"));
+    EXPECT_TRUE(LogLines().back().Contains("is not an IPv4 address")) << LogLines().back();
+    EXPECT_TRUE(page->IsEdited());
+    EXPECT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(address); }, "the address box has the focus"))
+        << "the focus is on " << Describe(FocusedWindowIn(page, FocusWidget(frame)));
 }
 
 // Every page, every protocol of every channel page: Tab from the choice goes into the protocol, Tab
