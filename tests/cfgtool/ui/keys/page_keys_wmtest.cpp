@@ -4,7 +4,6 @@
 // and out of it) to Apply, which Space presses; a press on the visible part of a half-hidden Apply
 // applies the page, the page never moving under the mouse; a configuration made or opened from the
 // keyboard gives the tree the keys.
-#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
@@ -30,24 +29,6 @@ using cfgwin::EditPage;
 using cfgwin::FillNeeded;
 using cfgwin::Shown;
 using cfgwin::Text;
-
-// The widget that has the keyboard focus in the window, as GTK knows it.
-GtkWidget* FocusWidget(wxWindow* top) {
-    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
-}
-
-// The innermost window below (and with) the parent whose widget holds the focus widget; null when
-// the focus is elsewhere.
-wxWindow* FocusedWindowIn(wxWindow* parent, GtkWidget* focus) {
-    if (!focus) return nullptr;
-    GtkWidget* own = parent->GetHandle();
-    if (!own || (focus != own && !gtk_widget_is_ancestor(focus, own))) return nullptr;
-    for (wxWindow* child : parent->GetChildren()) {
-        if (child->IsTopLevel() || !child->IsShown()) continue;
-        if (wxWindow* inner = FocusedWindowIn(child, focus)) return inner;
-    }
-    return parent;
-}
 
 // The grid that holds the window, or null.
 wxGrid* GridOf(wxWindow* window) {
@@ -90,8 +71,8 @@ public:
     };
     Place Here(WidgetsPage* page) const {
         Place p;
-        p.widget = FocusWidget(frame);
-        if (wxGrid* grid = GridOf(FocusedWindowIn(page, p.widget))) {
+        p.widget = rstest::FocusWidget(frame);
+        if (wxGrid* grid = GridOf(rstest::FocusedWindowIn(page))) {
             p.row = grid->GetGridCursorRow();
             p.col = grid->GetGridCursorCol();
         }
@@ -114,7 +95,7 @@ public:
                 ADD_FAILURE() << "Tab stops after " << testing::PrintToString(road);
                 break;
             }
-            wxWindow* now = FocusedWindowIn(page, FocusWidget(frame));
+            wxWindow* now = rstest::FocusedWindowIn(page);
             if (!now) break;
             if (now != last) road.push_back(Describe(now));
             last = now;
@@ -137,7 +118,7 @@ public:
             ASSERT_TRUE(rstest::PressKey(WXK_TAB)) << what;
             ASSERT_TRUE(rstest::PumpUntil([&] { return !(Here(page) == before); }, "Tab moves the focus"))
                 << what << " after " << road;
-            wxWindow* now = FocusedWindowIn(page, FocusWidget(frame));
+            wxWindow* now = rstest::FocusedWindowIn(page);
             if (!now) {
                 // Out of the page: only past its last control, where nothing enabled Apply.
                 ASSERT_FALSE(edited) << what << ": Tab leaves the page before Apply, after " << road;
@@ -291,7 +272,7 @@ TEST_F(PageKeys, RefusedMasterAddressTakesTheFocus) {
     EXPECT_TRUE(LogLines().back().Contains("is not an IPv4 address")) << LogLines().back();
     EXPECT_TRUE(page->IsEdited());
     EXPECT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(address); }, "the address box has the focus"))
-        << "the focus is on " << Describe(FocusedWindowIn(page, FocusWidget(frame)));
+        << "the focus is on " << Describe(rstest::FocusedWindowIn(page));
 }
 
 // Every page, every protocol of every channel page: Tab from the choice goes into the protocol, Tab
@@ -348,7 +329,7 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
                 wxWindow* protocol = protocols->GetCurrentPage();
                 EXPECT_TRUE(rstest::PumpUntil(
                     [&] {
-                        next = FocusedWindowIn(page, FocusWidget(frame));
+                        next = rstest::FocusedWindowIn(page);
                         return next != protocols->GetChoiceCtrl();
                     },
                     "Tab moves the focus on"))
@@ -396,7 +377,7 @@ TEST_F(PageKeys, KeysLeaveAGrid) {
         wxWindow* now = nullptr;
         EXPECT_TRUE(rstest::PumpUntil(
             [&] {
-                now = FocusedWindowIn(page, FocusWidget(frame));
+                now = rstest::FocusedWindowIn(page);
                 return now && !GridOf(now);
             },
             "the key leaves the grid"))
