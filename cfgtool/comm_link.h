@@ -7,6 +7,8 @@
 #include <functional>
 #include <mutex>
 
+#include "link/link_mutex.h"
+
 class CPlcMsgScanThread;
 class CRS232;
 struct ModbusReply;
@@ -37,7 +39,7 @@ public:
     CToolLinkLock& operator=(const CToolLinkLock&) = delete;
 
 private:
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::unique_lock<CLinkMutex> lock_;
 };
 
 // True while a thread waits in CToolLinkLock (the polling thread then sends nothing).

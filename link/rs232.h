@@ -16,6 +16,7 @@
 
 #include "link/link_host.h"
 #include "link/link_memory.h"
+#include "link/link_mutex.h"
 #include "link/modbus_engine.h"
 #include "link/monitor_plan.h"
 
@@ -95,7 +96,7 @@ public:
     ILinkMemory* GetLinkMemory() const { return memory_.load(); }
 
     // The link lock: every transaction, or whole transfer, runs under it; re-entrant.
-    std::recursive_mutex& GetLinkLock() { return linkLock_; }
+    CLinkMutex& GetLinkLock() { return linkLock_; }
     // Threads waiting in CLinkLock for the lock: a thread sending back to back lets them in.
     int GetLockWaiters() const { return lockWaiters_.load(); }
     bool IsLinked() const { return IsOnline(); }
@@ -171,7 +172,7 @@ private:
     std::atomic<IBusyIndicator*> busy_{nullptr};
     std::atomic<IMessageOutput*> output_{nullptr};
     std::atomic<ILinkMemory*> memory_{nullptr};
-    std::recursive_mutex linkLock_;
+    CLinkMutex linkLock_;
     std::atomic<int> lockWaiters_{0};
     friend class CLinkLock;
 
@@ -208,5 +209,5 @@ public:
     }
 
 private:
-    std::unique_lock<std::recursive_mutex> lock_;
+    std::unique_lock<CLinkMutex> lock_;
 };

@@ -103,6 +103,18 @@ private:
     wxStaticText* message_ = nullptr;
 };
 
+// The tree's row of the book's entry n: the rows, in their order, are the book's entries.
+wxTreeItemId RowOfEntry(const wxTreeCtrl& tree, const wxTreeItemId& parent, size_t& n) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId row = tree.GetFirstChild(parent, cookie); row.IsOk(); row = tree.GetNextChild(parent, cookie)) {
+        if (n == 0) return row;
+        --n;
+        const wxTreeItemId inner = RowOfEntry(tree, row, n);
+        if (inner.IsOk()) return inner;
+    }
+    return wxTreeItemId();
+}
+
 void ReleaseStoreHook() {
     if (g_frame) g_frame->Controller().MarkDocumentModified();
 }
@@ -605,6 +617,20 @@ void WidgetsFrame::OnPageChanging(wxBookCtrlEvent& event) {
                 CallAfter([this, page] {
                     const auto at = static_cast<size_t>(page);
                     if (at < book_->GetPageCount()) book_->SetSelection(at);
+                });
+            } else {
+                // No page past the row (the first page's category): the tree's key cursor goes
+                // back to the page shown, else the next Down lands on that page and does nothing.
+                CallAfter([this] {
+                    const int shown = book_->GetSelection();
+                    if (shown == wxNOT_FOUND) return;
+                    wxTreeCtrl* tree = book_->GetTreeCtrl();
+                    size_t n = static_cast<size_t>(shown);
+                    const wxTreeItemId row = RowOfEntry(*tree, tree->GetRootItem(), n);
+                    if (!row.IsOk()) return;
+                    // Selected again, so that the tree's key cursor, left on the row, follows.
+                    tree->SelectItem(row, false);
+                    tree->SelectItem(row);
                 });
             }
         }

@@ -13,11 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <mutex>
 #include <thread>
 
@@ -106,39 +101,51 @@ TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
 }
 
-// A link that tells when the switch to STOP has been answered (on the requesting thread).
+// A link that notes, on the requesting thread, whether that thread kept the link from the answered
+// switch to STOP through the reset request: it still holds the lock at the reset, and nobody took
+// the lock in between. At the STOP it waits until the other thread of the test waits for the link,
+// so that a competing request is ready whenever the link would be let go.
 class CStopMarkingLink : public CRS232 {
 public:
     CStopMarkingLink() : CRS232(LinkVariant::ConfigTool) {}
     ~CStopMarkingLink() override { Disconnect(); }
     void OnRequestDone(const ModbusRequest& request) override {
         CRS232::OnRequestDone(request);
-        constexpr int kRunStop = 3;
-        if (request.kind != kKindDeviceRequest || request.start != kRunStop || request.quantity != 0 ||
-            request.result != kLinkOk)
-            return;
+        if (request.kind != kKindDeviceRequest) return;
+        if (request.start == kDevRunStop && request.quantity == 0 && request.result == kLinkOk) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                stopped = true;
+                takesAtStop = GetLinkLock().Takes();
+                changed.notify_all();
+            }
+            competitorReady = rstest::WaitUntil([this] { return GetLockWaiters() > 0; }, "the other request waits");
+        } else if (request.start == kDevPowerOnReset) {
+            std::lock_guard<std::mutex> lock(mutex);
+            resetSent = true;
+            keptThrough = stopped && GetLinkLock().HeldByMe() && GetLinkLock().Takes() == takesAtStop;
+        }
+    }
+    void Clear() {
         std::lock_guard<std::mutex> lock(mutex);
-        stopped = true;
-        changed.notify_all();
+        stopped = resetSent = keptThrough = false;
+        competitorReady = false;
     }
     std::mutex mutex;
     std::condition_variable changed;
-    bool stopped = false;  // under mutex
+    // Under mutex.
+    bool stopped = false;
+    uint64_t takesAtStop = 0;
+    bool resetSent = false;
+    bool keptThrough = false;
+    // Written and read on the requesting thread.
+    bool competitorReady = false;
 };
-
-// Puts the calling thread on one processor.
-void RunOnProcessor(int cpu) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-}
 
 // The reset holds the link from its switch to STOP through the reset request: another thread that
 // waits for the link meanwhile, as the polling thread may, gets it only after the reset, never
-// between the STOP and the reset. The reset runs at the lowest priority on the waiting thread's
-// processor, so that the waiting thread, woken whenever the link is let go, takes it at once, as it
-// may on a loaded machine.
+// between the STOP and the reset. The other thread waits for the link from the answered STOP on;
+// the reset is checked to have kept the lock throughout, whoever would win it if it were let go.
 TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
     CStopMarkingLink marking;
     UseLinkInstead(marking);
@@ -146,18 +153,13 @@ TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
         CRS232* link;
         ~Restore() { SetCommLink(link); }
     } restore{&link};
-    const int cpu = sched_getcpu();
     constexpr int kRounds = 16;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         rtu.With([](SimRtuState& s) { return s.running = true, 0; });
-        {
-            std::lock_guard<std::mutex> lock(marking.mutex);
-            marking.stopped = false;
-        }
+        marking.Clear();
         std::atomic<bool> done{false};
         std::thread other([&] {
-            RunOnProcessor(cpu);
             {
                 std::unique_lock<std::mutex> lock(marking.mutex);
                 if (!marking.changed.wait_for(lock, rstest::kWaitDeadline, [&] { return marking.stopped || done.load(); }) ||
@@ -169,24 +171,24 @@ TEST_F(DeviceCommands, ResetHoldsTheLinkFromTheStopThroughTheReset) {
             ReadVersionText(0, text);
         });
         sim.ClearLog();
-        std::atomic<bool> reset{false};
-        std::thread resetter([&] {
-            RunOnProcessor(cpu);
-            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-            reset.store(ResetDevice());
-        });
-        resetter.join();
+        const bool reset = ResetDevice();
         {
             std::lock_guard<std::mutex> lock(marking.mutex);
             done.store(true);
             marking.changed.notify_all();
         }
         other.join();
-        ASSERT_TRUE(reset.load());
+        ASSERT_TRUE(reset);
+        {
+            std::lock_guard<std::mutex> lock(marking.mutex);
+            ASSERT_TRUE(marking.stopped && marking.resetSent);
+            EXPECT_TRUE(marking.competitorReady);
+            EXPECT_TRUE(marking.keptThrough) << "the link was let go between the STOP and the reset";
+        }
         bool between = false;
         for (const SimBytes& p : Received(69)) {
-            if (p[1] == 3 && p[2] == 0) between = true;
-            if (p[1] == 6) between = false;
+            if (p[1] == kDevRunStop && p[2] == 0) between = true;
+            if (p[1] == kDevPowerOnReset) between = false;
             EXPECT_FALSE(between && p[1] == 20) << "another thread's request between the STOP and the reset";
         }
     }

@@ -50,7 +50,7 @@ std::vector<uint8_t> Framed(const SystemBlock& record) {
 // True when another thread can take the link lock now.
 bool LinkLockFree(CRS232& link) {
     return std::async(std::launch::async, [&] {
-               std::unique_lock<std::recursive_mutex> lock(link.GetLinkLock(), std::try_to_lock);
+               std::unique_lock<CLinkMutex> lock(link.GetLinkLock(), std::try_to_lock);
                return lock.owns_lock();
            }).get();
 }

@@ -109,24 +109,15 @@ protected:
     // start-up picture holds the window disabled; waits until the picture has released it.
     void StartWithProject() {
         frame_ = idetest::NewMainFrame(&history_, wxGetClientDisplayRect().GetSize());
-        frame_->SetSize(wxGetClientDisplayRect());
-        frame_->Maximize();
-        auto* splash = new MySplashScreen(GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 300,
-                                          nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
-        frame_->Disable();
-        splash->SetFrameToRelease(frame_);
-        ShowMainWindow(*frame_);
         wxArrayString args;
         args.Add("Rungsmith");
         args.Add(path_);
-        OpenCommandLineIn(frame_, args);
+        idetest::StartUp(frame_, args);
         ASSERT_NE(frame_->GetDocument(), nullptr) << "the project opens";
         ASSERT_NE(Ladder(), nullptr) << "the ladder window shows it";
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->IsEnabled(); }, "the start-up picture releases the window",
-                                      rstest::Scaled(std::chrono::seconds(30))));
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+        ASSERT_TRUE(idetest::WaitForStartupRelease(frame_));
     }
+
     // A main window without a project, in front.
     void StartEmpty() {
         frame_ = idetest::NewMainFrame(&history_, wxSize(1200, 900));

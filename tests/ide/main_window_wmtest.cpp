@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 #include "support/wait_until.h"
 #include "support/window_manager.h"
+#include "tests/ide/main_frame_under_wm.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -101,26 +102,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(rstest::UnderWindowManager());
         SetDrawKit(&kit_);
-        FrameServices services;
-        services.recentProjects = &history_;
-        frame_ = new CMainFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(-1, -1),
-                                wxGetClientDisplayRect().GetSize(), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU,
-                                services);
-        frame_->SetSize(wxGetClientDisplayRect());
-        frame_->Maximize();
-        frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
-        auto* splash = new MySplashScreen(GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 300,
-                                          nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                          wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
-        frame_->Show();
-        frame_->Disable();
-        splash->SetFrameToRelease(frame_);
-        OpenCommandLineIn(frame_, wxArrayString());
+        frame_ = idetest::NewMainFrame(&history_, wxGetClientDisplayRect().GetSize());
+        idetest::StartUp(frame_, wxArrayString());
         ASSERT_NE(frame_->FindChildFrame("wel"), nullptr) << "the welcome page";
-        // The slowest start of any window: the welcome page comes up while the picture shows.
-        ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->IsEnabled(); }, "the start-up picture releases the window",
-                                      rstest::Scaled(std::chrono::seconds(30))));
-        ASSERT_TRUE(rstest::PumpUntilInFront(frame_, "the main window is in front"));
+        ASSERT_TRUE(idetest::WaitForStartupRelease(frame_));
     }
     void TearDown() override {
         if (frame_) {

@@ -177,6 +177,9 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
                 return true;
         return false;
     };
+    // The thread plans its reads as it starts: what the program uses (VW10) is read once it has.
+    ASSERT_TRUE(rstest::PumpUntil([&] { return reads(GetOperandImageOffset(kCpu, OPK_VW, 10)); },
+                                  "the monitor plans the program's reads"));
     EXPECT_FALSE(reads(vb5));
     // The page monitors through its start tool.
     wxCommandEvent start(wxEVT_TOOL, CMD_TABLE_MONITOR_START);

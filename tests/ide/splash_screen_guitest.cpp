@@ -1,10 +1,10 @@
 // The start-up picture holds the main window disabled while it shows and gives it back as it
 // closes: the main window takes keys from the moment the picture hides, though the picture itself
 // is deleted only when the program is next idle (seconds later on a busy machine).
-#include "gui/ui/bitmap_resources.h"
 #include "ide/ladder_app.h"
 
 #include "support/wait_until.h"
+#include "tests/ide/startup_picture.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -30,9 +30,7 @@ protected:
     void MakeWindows(long timeout) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "Rungsmith Studio", wxPoint(0, 0), wxSize(600, 400));
         frame_->Show();
-        splash_ = new MySplashScreen(GetLogoBitmap(), wxSPLASH_CENTRE_ON_SCREEN | timeout, 300, nullptr, wxID_ANY,
-                                     wxDefaultPosition, wxDefaultSize,
-                                     wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+        splash_ = idetest::NewStartupPicture(timeout);
     }
     void TearDown() override {
         if (splash_)

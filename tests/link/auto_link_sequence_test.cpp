@@ -226,7 +226,7 @@ TEST_F(AutoLinkTest, ClosingDuringAnAttemptLeavesTheLinkFreeClosedAndAsTheUserHa
     ASSERT_TRUE(rstest::WaitUntil([&] { return port.HasRequest(); }, "the attempt sends its request"));
     sequence->RequestExit();
     sequence.reset();
-    std::unique_lock<std::recursive_mutex> lock(link.GetLinkLock(), std::try_to_lock);
+    std::unique_lock<CLinkMutex> lock(link.GetLinkLock(), std::try_to_lock);
     EXPECT_TRUE(lock.owns_lock());
     EXPECT_FALSE(link.IsLinked());
     ExpectSameSettings(UserSettings(), link.linkSettings);

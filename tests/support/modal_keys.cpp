@@ -28,10 +28,15 @@ bool HasFocus(wxWindow* control) {
     return false;
 }
 
-// The widget with the keyboard focus in the control's window, as GTK knows it.
-GtkWidget* FocusWidget(wxWindow* control) {
-    wxWindow* top = wxGetTopLevelParent(control);
-    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+// The innermost shown window below the parent (and with it) whose widget holds the focus widget.
+wxWindow* HolderOf(wxWindow* parent, GtkWidget* focus) {
+    GtkWidget* own = parent->GetHandle();
+    if (!own || (focus != own && !gtk_widget_is_ancestor(focus, own))) return nullptr;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (wxWindow* inner = HolderOf(child, focus)) return inner;
+    }
+    return parent;
 }
 
 // The first widget inside `widget` (itself included, internal parts too) that `is` picks.
@@ -169,6 +174,16 @@ int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive) {
     if (!control) return ::testing::AssertionFailure() << "no control to focus";
     control->SetFocus();
     return PumpUntil([&] { return HasFocus(control); }, "the control has the keyboard focus");
+}
+
+GtkWidget* FocusWidget(wxWindow* control) {
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    return top ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) : nullptr;
+}
+
+wxWindow* FocusedWindowIn(wxWindow* parent) {
+    GtkWidget* focus = FocusWidget(parent);
+    return focus ? HolderOf(parent, focus) : nullptr;
 }
 
 bool FocusIsIn(wxWindow* control) {

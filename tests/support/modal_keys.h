@@ -10,6 +10,7 @@
 
 #include <functional>
 
+typedef struct _GtkWidget GtkWidget;
 class wxChoice;
 class wxDialog;
 class wxWindow;
@@ -36,6 +37,14 @@ int ShowModalDriven(wxDialog& dialog, const std::function<void()>& drive);
 
 // The keyboard focus of the control's window is in the control or a part of it, as GTK knows it.
 bool FocusIsIn(wxWindow* control);
+
+// The widget with the keyboard focus in the control's top-level window, as GTK knows it; null when
+// there is none.
+GtkWidget* FocusWidget(wxWindow* control);
+
+// The innermost shown window below the parent (the parent included) that holds the keyboard focus
+// of its top-level window, as GTK knows it; null when the focus is elsewhere.
+wxWindow* FocusedWindowIn(wxWindow* parent);
 
 // Presses Tab until the keyboard focus is in the control, as a user moves to a field; each press
 // waits (PumpUntil) until the focus has moved. Fails when Tab stops moving it or does not reach the

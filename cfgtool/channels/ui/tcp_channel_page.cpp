@@ -287,15 +287,16 @@ bool chntcp::StoreToDocument() {
                      label);
         return false;
     }
-    if (e == TcpError::Address && code == kProtoMbmTcp) {
-        // The field may be labelled "IP or dns name", yet the record keeps only an IPv4 address.
-        wxLogWarning(wxGetTranslation("%s: \"%s\" is not an IPv4 address; the Modbus TCP master connects to a "
-                                      "dotted address such as 192.168.1.10 and keeps no host name. Nothing was stored."),
-                     label, s.ipText);
-        return false;
-    }
     if (e != TcpError::None) {
-        wxLogWarning("%s: %s", label, TcpRefusalText(e, s));
+        if (e == TcpError::Address && code == kProtoMbmTcp) {
+            // The field may be labelled "IP or dns name", yet the record keeps only an IPv4 address.
+            wxLogWarning(wxGetTranslation("%s: \"%s\" is not an IPv4 address; the Modbus TCP master connects to a "
+                                          "dotted address such as 192.168.1.10 and keeps no host name. Nothing was "
+                                          "stored."),
+                         label, s.ipText);
+        } else {
+            wxLogWarning("%s: %s", label, TcpRefusalText(e, s));
+        }
         if (wxWindow* field = RefusedField(code, e)) field->SetFocus();
         return false;
     }

@@ -218,6 +218,7 @@ private:
         const int limit = EmailLimits(GetMachineInfo()).password;
         password_->SetMaxLength(static_cast<unsigned long>(limit));
         LimitToGbkBytes(password_, static_cast<size_t>(limit));
+        password_->MoveAfterInTabOrder(old);  // made last, it would come after the other boxes
         accountGrid_->Replace(old, password_);
         old->Destroy();
         Layout();

@@ -150,6 +150,7 @@ private:
             PasswordTextCtrl* old = password_[f];
             PasswordTextCtrl* field = MakeField(f, old->GetValue(), show_->GetValue());
             field->Enable(old->IsEnabled());
+            field->MoveAfterInTabOrder(old);  // made last, it would come after Apply
             fields_->Replace(old, field);
             old->Destroy();
             password_[f] = field;

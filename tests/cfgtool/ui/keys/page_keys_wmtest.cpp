@@ -4,7 +4,6 @@
 // and out of it) to Apply, which Space presses; a press on the visible part of a half-hidden Apply
 // applies the page, the page never moving under the mouse; a configuration made or opened from the
 // keyboard gives the tree the keys.
-#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
@@ -30,24 +29,6 @@ using cfgwin::EditPage;
 using cfgwin::FillNeeded;
 using cfgwin::Shown;
 using cfgwin::Text;
-
-// The widget that has the keyboard focus in the window, as GTK knows it.
-GtkWidget* FocusWidget(wxWindow* top) {
-    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
-}
-
-// The innermost window below (and with) the parent whose widget holds the focus widget; null when
-// the focus is elsewhere.
-wxWindow* FocusedWindowIn(wxWindow* parent, GtkWidget* focus) {
-    if (!focus) return nullptr;
-    GtkWidget* own = parent->GetHandle();
-    if (!own || (focus != own && !gtk_widget_is_ancestor(focus, own))) return nullptr;
-    for (wxWindow* child : parent->GetChildren()) {
-        if (child->IsTopLevel() || !child->IsShown()) continue;
-        if (wxWindow* inner = FocusedWindowIn(child, focus)) return inner;
-    }
-    return parent;
-}
 
 // The grid that holds the window, or null.
 wxGrid* GridOf(wxWindow* window) {
@@ -90,12 +71,36 @@ public:
     };
     Place Here(WidgetsPage* page) const {
         Place p;
-        p.widget = FocusWidget(frame);
-        if (wxGrid* grid = GridOf(FocusedWindowIn(page, p.widget))) {
+        p.widget = rstest::FocusWidget(frame);
+        if (wxGrid* grid = GridOf(rstest::FocusedWindowIn(page))) {
             p.row = grid->GetGridCursorRow();
             p.col = grid->GetGridCursorCol();
         }
         return p;
+    }
+
+    // The controls that Tab from the tree reaches in the page, in their order, until it leaves the
+    // page (at most 100 presses).
+    std::vector<std::string> TabRoad(WidgetsPage* page) {
+        std::vector<std::string> road;
+        if (!rstest::FocusOn(Tree())) {
+            ADD_FAILURE() << "the tree takes no focus";
+            return road;
+        }
+        wxWindow* last = nullptr;
+        for (int presses = 0; presses < 100; ++presses) {
+            const Place before = Here(page);
+            if (!rstest::PressKey(WXK_TAB) ||
+                !rstest::PumpUntil([&] { return !(Here(page) == before); }, "Tab moves the focus")) {
+                ADD_FAILURE() << "Tab stops after " << testing::PrintToString(road);
+                break;
+            }
+            wxWindow* now = rstest::FocusedWindowIn(page);
+            if (!now) break;
+            if (now != last) road.push_back(Describe(now));
+            last = now;
+        }
+        return road;
     }
 
     // From the tree, Tab walks the shown page: the first press enters it, every press moves the
@@ -113,7 +118,7 @@ public:
             ASSERT_TRUE(rstest::PressKey(WXK_TAB)) << what;
             ASSERT_TRUE(rstest::PumpUntil([&] { return !(Here(page) == before); }, "Tab moves the focus"))
                 << what << " after " << road;
-            wxWindow* now = FocusedWindowIn(page, FocusWidget(frame));
+            wxWindow* now = rstest::FocusedWindowIn(page);
             if (!now) {
                 // Out of the page: only past its last control, where nothing enabled Apply.
                 ASSERT_FALSE(edited) << what << ": Tab leaves the page before Apply, after " << road;
@@ -183,6 +188,93 @@ TEST_F(PageKeys, TreeArrowsReachEveryPage) {
     EXPECT_TRUE(rstest::SaveDesktopShot("page_keys_tree_at_the_first_page.png"));
 }
 
+// On the first page, Up and Home reach only its category row above it, which the tree does not keep:
+// the next Down still goes to the second page.
+TEST_F(PageKeys, DownAfterUpOrHomeOnTheFirstPageGoesOn) {
+    wxTreebook* book = frame->Book();
+    int first = wxNOT_FOUND;
+    for (size_t i = 0; i < book->GetPageCount() && first == wxNOT_FOUND; ++i)
+        if (book->GetPage(i)) first = static_cast<int>(i);
+    ASSERT_GT(first, 0) << "no category row above the first page";
+    const struct {
+        int key;
+        const char* name;
+    } cases[] = {{WXK_UP, "Up"}, {WXK_HOME, "Home"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book->SetSelection(static_cast<size_t>(first));
+        rstest::PumpEvents();
+        ASSERT_EQ(book->GetSelection(), first);
+        ASSERT_TRUE(rstest::FocusOn(Tree()));
+        ASSERT_TRUE(rstest::PressKey(c.key));
+        rstest::PumpEvents();
+        EXPECT_EQ(book->GetSelection(), first) << "the key left the first page";
+        ASSERT_TRUE(rstest::PressKey(WXK_DOWN));
+        EXPECT_TRUE(rstest::PumpUntil([&] { return book->GetSelection() > first; }, "Down goes to the next page"))
+            << "the tree's cursor is on " << Tree()->GetItemText(Tree()->GetFocusedItem());
+        EXPECT_TRUE(rstest::FocusIsIn(Tree())) << "the tree lost the focus";
+    }
+}
+
+// Ticking "show password" makes the password boxes again: they keep their place in the Tab order.
+TEST_F(PageKeys, ShowPasswordKeepsTheTabOrder) {
+    for (const char* label : {"SecretProtect", "emailsend"}) {
+        SCOPED_TRACE(label);
+        WidgetsPage* page = ShowPage(label);
+        ASSERT_NE(page, nullptr);
+        // A protection level, so that the password boxes take the focus.
+        for (wxComboBox* level : Shown<wxComboBox>(page)) {
+            ASSERT_TRUE(rstest::FocusOn(level));
+            ASSERT_TRUE(rstest::PressKey(WXK_DOWN));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return level->GetSelection() > 0; }, "Down chooses a level"));
+        }
+        wxCheckBox* show = nullptr;
+        for (wxCheckBox* box : Shown<wxCheckBox>(page))
+            if (box->GetLabel() == "show password") show = box;
+        ASSERT_NE(show, nullptr);
+        const std::vector<std::string> before = TabRoad(page);
+        ASSERT_NE(std::find(before.begin(), before.end(), Describe(show)), before.end());
+        for (bool shown : {true, false}) {
+            ASSERT_TRUE(rstest::FocusOn(show));
+            ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+            ASSERT_TRUE(rstest::PumpUntil([&] { return show->GetValue() == shown; }, "Space ticks the box"));
+            EXPECT_EQ(TabRoad(page), before) << (shown ? "shown" : "hidden again");
+        }
+        page->MarkBuilt();  // the level left unapplied, so that the next page can be shown
+    }
+}
+
+// Apply refuses the Modbus TCP master's empty address and gives the address box the focus.
+TEST_F(PageKeys, RefusedMasterAddressTakesTheFocus) {
+    WidgetsPage* page = ShowPage("TCP1");
+    ASSERT_NE(page, nullptr);
+    wxChoicebook* protocols = Shown<wxChoicebook>(page).at(0);
+    int master = wxNOT_FOUND;
+    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
+        if (protocols->GetPageText(k) == "Modbus Tcp Master") master = static_cast<int>(k);
+    ASSERT_NE(master, wxNOT_FOUND);
+    protocols->SetSelection(static_cast<size_t>(master));
+    rstest::PumpEvents();
+    ASSERT_TRUE(page->IsEdited());
+    auto* address = dynamic_cast<wxTextCtrl*>(protocols->GetCurrentPage()->FindWindow(10020));
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(rstest::TypeInto(address, ""));
+    if (!address->IsEmpty()) {
+        ASSERT_TRUE(rstest::PressKey(WXK_DELETE));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return address->IsEmpty(); }, "Delete empties the address"));
+    }
+    wxButton* apply = ShownApply(page);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(rstest::FocusOn(apply));
+    const size_t lines = LogLines().size();
+    ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return LogLines().size() > lines; }, "Apply says why it refuses"));
+    EXPECT_TRUE(LogLines().back().Contains("is not an IPv4 address")) << LogLines().back();
+    EXPECT_TRUE(page->IsEdited());
+    EXPECT_TRUE(rstest::PumpUntil([&] { return rstest::FocusIsIn(address); }, "the address box has the focus"))
+        << "the focus is on " << Describe(rstest::FocusedWindowIn(page));
+}
+
 // Every page, every protocol of every channel page: Tab from the choice goes into the protocol, Tab
 // from the tree walks to Apply, Space applies.
 TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
@@ -237,7 +329,7 @@ TEST_F(PageKeys, TabFromTheTreeReachesApplyOnEveryPage) {
                 wxWindow* protocol = protocols->GetCurrentPage();
                 EXPECT_TRUE(rstest::PumpUntil(
                     [&] {
-                        next = FocusedWindowIn(page, FocusWidget(frame));
+                        next = rstest::FocusedWindowIn(page);
                         return next != protocols->GetChoiceCtrl();
                     },
                     "Tab moves the focus on"))
@@ -285,7 +377,7 @@ TEST_F(PageKeys, KeysLeaveAGrid) {
         wxWindow* now = nullptr;
         EXPECT_TRUE(rstest::PumpUntil(
             [&] {
-                now = FocusedWindowIn(page, FocusWidget(frame));
+                now = rstest::FocusedWindowIn(page);
                 return now && !GridOf(now);
             },
             "the key leaves the grid"))
@@ -389,6 +481,19 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
     const int shows = strip();
     int startX = 0, startY = 0;
     page->GetViewStart(&startX, &startY);
+    wxUIActionSimulator sim;
+    const wxRect button = apply->GetScreenRect();
+    // Near the strip's lower edge, where the release is lost once the page has moved by as much.
+    const wxPoint at(button.x + button.width / 2, button.y + shows - 2);
+    // The pointer first away from Apply, where it may rest already (an earlier test's click), so
+    // that it enters Apply anew: on the tree, once the X server has it there and the toolkit has
+    // seen it go.
+    const wxRect tree = Tree()->GetScreenRect();
+    const wxPoint away(tree.x + tree.width / 2, tree.y + tree.height / 2);
+    ASSERT_FALSE(button.Contains(away));
+    sim.MouseMove(away);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return wxGetMousePosition() == away; }, "the pointer leaves Apply"));
+    rstest::PumpEvents();
     // The pointer on the strip, once the toolkit has seen it enter Apply.
     bool entered = false;
     const auto enter = [&](wxMouseEvent& event) {
@@ -396,10 +501,6 @@ TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
         event.Skip();
     };
     apply->Bind(wxEVT_ENTER_WINDOW, enter);
-    wxUIActionSimulator sim;
-    const wxRect button = apply->GetScreenRect();
-    // Near the strip's lower edge, where the release is lost once the page has moved by as much.
-    const wxPoint at(button.x + button.width / 2, button.y + shows - 2);
     sim.MouseMove(at);
     ASSERT_TRUE(rstest::PumpUntil([&] { return entered; }, "the pointer enters Apply"));
     apply->Unbind(wxEVT_ENTER_WINDOW, enter);
