@@ -4,6 +4,7 @@
 // ids and wait.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ public:
     // for its answer is cut short (CModBus::Abort: the link goes down) rather than waited out on a
     // silent device. True while a poll is under way, cut or not.
     bool CutPollShort(int graceMs);
+    // The link's connection (CRS232::GetConnectionNumber) the poll ran on that made the thread post
+    // its link-failed notice, set before the notice is posted; 0 before any.
+    uint64_t GetFailedConnection() const { return failedConnection_.load(); }
 
 private:
     enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay };
@@ -61,7 +65,7 @@ private:
     bool StopRequested();
     // One run-status request under the link lock; not sent (kPollGaveWay) once a stop is asked or
     // while the host says another thread wants the link.
-    PollResult Poll(int retries);
+    PollResult Poll(int retries, uint64_t& connection);
     void SetPollStart(int64_t ms);
 
     IScanHost& host_;
@@ -69,6 +73,7 @@ private:
     const ScanThreadVariant variant_;
     std::mutex pollMutex_;
     int64_t pollStartMs_ = -1;  // under pollMutex_: when the poll under way was sent; -1 none
+    std::atomic<uint64_t> failedConnection_{0};
     CWorkerThread thread_;  // last: joined before the members above go
 };
 

@@ -343,7 +343,9 @@ void WidgetsFrame::OnCommSettings(const wxCommandEvent&) { controller_.CommSetti
 void WidgetsFrame::OnOnline(const wxCommandEvent&) { controller_.Online(); }
 void WidgetsFrame::OnOffline(const wxCommandEvent& event) {
     if (event.GetInt() == kLinkFailedNotice)
-        controller_.OnLinkFailed();
+        controller_.OnLinkFailed(scanThread_ ? scanThread_->GetFailedConnection()
+                                 : link_     ? link_->GetConnectionNumber()
+                                             : 0);
     else
         controller_.Offline();
 }
