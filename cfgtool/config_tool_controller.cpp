@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -311,7 +312,11 @@ void ConfigToolController::Offline() {
     ShowNoDevice();
 }
 
-void ConfigToolController::OnLinkFailed() {
+void ConfigToolController::OnLinkFailed(uint64_t connection) {
+    // A request of the window connected again after the failed poll: the new connection's device
+    // answered it, and the polling tells of that one by its own polls.
+    const auto replaced = [this, connection] { return link_ && link_->GetConnectionNumber() != connection; };
+    if (replaced()) return;
     CBusyScope busy(&view_);
     if (IsIapDownloadRunning() || IsFsDownloadRunning()) {
         // The link is the download's: its requests are answered or fail by themselves. Only the
@@ -322,7 +327,12 @@ void ConfigToolController::OnLinkFailed() {
         return;
     }
     // Not the user's close: a request of another thread under way is waited for, never cut short
-    // (a silent poll is, as for every request of the tool).
+    // (a silent poll is, as for every request of the tool). No poll is sent meanwhile.
+    std::optional<CToolLinkLock> lock;
+    if (link_) lock.emplace(*link_);
+    // Again under the lock, which every connect of the tool holds: the request waited for may have
+    // connected again.
+    if (replaced()) return;
     CloseLink(CToolLinkLock::kCutSilentPoll);
     ShowNoDevice();
 }
@@ -348,14 +358,15 @@ void ConfigToolController::OnDeviceLinked(int value) {
         view_.SetLinkToolTip(LinkDescription(true));
         ShowDevice();
     } else if (value == kLinkEventDown) {
-        // A connection's worker tells of its end after it has ended; a link open now is a later
-        // connection (a request of the window's connected again before the notice was handled),
-        // whose device, state and online flag stand.
-        if (link_->IsLinked()) return;
+        // A connection's worker tells of its end after it has ended; a later connection open now
+        // (a request of the window's connected again before the notice was handled) keeps its
+        // device, state and online flag. Asked as the device is forgotten: a connect that begins
+        // meanwhile stores its device's blocks after it.
+        const auto noneOpen = [this] { return link_->GetConnectionNumber() == link_->GetEndedConnection(); };
         // The link went down by itself (a lost connection, a device gone during a transfer): the
         // device's model and identifier are no longer known.
+        if (!plc.SetOfflineIf(noneOpen)) return;
         SetLinkOnline(false);
-        plc.SetOffline();
         view_.SetStatusOnline(false);
         view_.SetLinkToolTip(LinkDescription(false));
         ShowNoDevice();

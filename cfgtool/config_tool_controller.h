@@ -107,10 +107,12 @@ public:
     // on it has ended (waited for, never cut short), the transfers left to end or go on by
     // themselves. While a firmware or data-log download runs the link stays open to it and only the
     // status shows offline; the polling's next notice closes it once the download has ended.
-    void OnLinkFailed();
+    // connection is the link's connection the failed poll ran on: a notice about a connection
+    // since replaced (a request of the window connected again) changes nothing.
+    void OnLinkFailed(uint64_t connection);
     void OnLinkState(int value);
-    // The link's notices (kLinkEvent…). A down notice handled while the link is open again tells
-    // of a connection since replaced and changes nothing.
+    // The link's notices (kLinkEvent…). A down notice handled while a later connection is open
+    // tells of a connection since replaced and changes nothing.
     void OnDeviceLinked(int value);
     // The link description, connected or not, for the link button's tool tip.
     wxString LinkDescription(bool connected) const;

@@ -58,7 +58,7 @@ bool CPlcMsgScanThread::CutPollShort(int graceMs) {
     return true;
 }
 
-CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries) {
+CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries, uint64_t& connection) {
     CLinkLock lock(link_);
     // Marked before the host is asked: a thread that comes to want the link from now on finds the
     // poll under way, and one that wanted it before is seen here.
@@ -77,6 +77,9 @@ CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries) {
         }
     }
     SetPollStart(-1);
+    // Still under the link lock, which a connect holds: the connection this poll ran on, the one
+    // its request connected included.
+    connection = link_.GetConnectionNumber();
     return result;
 }
 
@@ -85,14 +88,16 @@ void CPlcMsgScanThread::Entry() {
     while (!StopRequested()) {
         if (host_.IsOnline()) {
             offlineReported = false;
-            PollResult result = Poll(0);
+            uint64_t connection = 0;
+            PollResult result = Poll(0, connection);
             // Only a second failure, with its own retry, declares the link dead.
-            if (result == kPollFailed) result = Poll(1);
+            if (result == kPollFailed) result = Poll(1, connection);
             // A poll cut short by the stop says nothing of the device.
             if (StopRequested()) break;
             if (result == kPollAnswered) {
                 host_.PostCommand(variant_.stateCommand, kScanStateAlive);
             } else if (result == kPollFailed) {
+                failedConnection_.store(connection);
                 host_.PostCommand(variant_.failedCommand, kLinkFailedNotice);
             }
         } else if (!offlineReported) {

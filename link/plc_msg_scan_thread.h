@@ -4,6 +4,7 @@
 // ids and wait.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     // silent device, and its wait noted in the link's answer times, so that the next poll of a
     // device that was only slow is given longer. True while a poll is under way, cut or not.
     bool CutPollShort(int graceMs);
+    // The link's connection (CRS232::GetConnectionNumber) the poll ran on that made the thread post
+    // its link-failed notice, set before the notice is posted; 0 before any.
+    uint64_t GetFailedConnection() const { return failedConnection_.load(); }
 
 private:
     enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay, kPollNotNeeded };
@@ -64,8 +68,8 @@ private:
     void Entry();
     bool StopRequested();
     // One run-status request under the link lock; not sent (kPollGaveWay) once a stop is asked or
-    // while the host says another thread wants the link.
-    PollResult Poll(int retries);
+    // while the host says another thread wants the link; *connection the link connection it ran on.
+    PollResult Poll(int retries, uint64_t& connection);
     void SetPollStart(int64_t ms);
     // True when other threads' requests since the last poll show the device alive (under the link
     // lock).
@@ -80,6 +84,7 @@ private:
     // The link's requests as the last poll left them (the thread's own).
     CModBus::Activity afterPoll_;
     bool polled_ = false;
+    std::atomic<uint64_t> failedConnection_{0};
     CWorkerThread thread_;  // last: joined before the members above go
 };
 

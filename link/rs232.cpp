@@ -78,6 +78,9 @@ bool CRS232::Connect() {
                      "settings and try again."),
                 s.comPort));
     } else {
+        // Counted before the device's blocks are stored: a notice about an older connection is
+        // told from this one before anything of this one is known.
+        ++connection_;
         if (SendDevice(kReqHandshake, 1)) {
             if (variant_ == LinkVariant::Ide) OnTraffic(0, true, true, 0);
             ok = SendDevice(kReqDeviceInfo, 0) && SendDevice(kReqRunStatus, 1);
@@ -110,6 +113,7 @@ int CRS232::TryConnect(const LinkSettings& settings) {
     const LinkSettings kept = linkSettings;
     linkSettings = settings;
     if (Open(linkSettings) != kLinkOk) return -2;
+    ++connection_;
     const bool answered = SendDevice(kReqHandshake, 1);
     CModBus::Stop();
     if (answered) return 0;
@@ -132,7 +136,11 @@ wxString CRS232::GetLinkDescription(bool) const {
     return d;
 }
 
-void CRS232::OnWorkerExit() { Host().PostLinkEvent(LinkCommand(), kLinkEventDown, wxString()); }
+void CRS232::OnWorkerExit() {
+    // A later connection is opened only once this worker is joined, so the number is this one's.
+    endedConnection_.store(connection_.load());
+    Host().PostLinkEvent(LinkCommand(), kLinkEventDown, wxString());
+}
 
 bool CRS232::BuildDeviceRequest(ModbusRequest& request, int kind, int argument) const {
     request.address = GetAddress();

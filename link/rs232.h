@@ -100,6 +100,13 @@ public:
     // Threads waiting in CLinkLock for the lock: a thread sending back to back lets them in.
     int GetLockWaiters() const { return lockWaiters_.load(); }
     bool IsLinked() const { return IsOnline(); }
+    // The link's connections are numbered: the number grows by one each time the link is opened,
+    // before the device is asked who it is (0 before the first). A notice about a connection tells
+    // by it whether that connection is still the latest.
+    uint64_t GetConnectionNumber() const { return connection_.load(); }
+    // The latest connection whose worker has ended (its down notice follows); equal to
+    // GetConnectionNumber() while no connection is open.
+    uint64_t GetEndedConnection() const { return endedConnection_.load(); }
 
     // Opens the link and identifies the controller; true at once when already open. Failures
     // are reported to the user.
@@ -175,6 +182,8 @@ private:
     CLinkMutex linkLock_;
     std::atomic<int> lockWaiters_{0};
     friend class CLinkLock;
+    std::atomic<uint64_t> connection_{0};
+    std::atomic<uint64_t> endedConnection_{0};
 
     // Under monitorMutex_: plans the reads again when what is shown has changed.
     void PlanMonitorReadsLocked();

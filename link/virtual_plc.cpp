@@ -50,6 +50,16 @@ void CvirtualPlc::SetOffline() {
     SetAuxInfoValid(false);
 }
 
+bool CvirtualPlc::SetOfflineIf(const std::function<bool()>& stillDown) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!stillDown()) return false;
+    infoValid_ = false;
+    statusValid_ = false;
+    auxValid_ = false;
+    SetLockFlagsLocked(0);
+    return true;
+}
+
 bool CvirtualPlc::IsInfoValid() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return infoValid_;

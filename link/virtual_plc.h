@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -28,6 +29,9 @@ public:
     void SetAuxInfoValid(bool valid);
     // Going offline: all three blocks invalid, both locks set.
     void SetOffline();
+    // The same, only while stillDown() holds, asked under the blocks' mutex: a store of the reply
+    // hooks made after stillDown() stopped holding is kept. False when nothing was changed.
+    bool SetOfflineIf(const std::function<bool()>& stillDown);
     // Bit 0 set: download permitted; bit 1 set: monitor permitted.
     void SetLockFlags(uint8_t lockByte);
     using CDeviceBlocks::IsDownloadLocked;

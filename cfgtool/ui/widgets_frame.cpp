@@ -354,10 +354,14 @@ void WidgetsFrame::OnUploadItem(const wxCommandEvent&) { controller_.UploadItem(
 void WidgetsFrame::OnCommSettings(const wxCommandEvent&) { controller_.CommSettings(); }
 void WidgetsFrame::OnOnline(const wxCommandEvent&) { controller_.Online(); }
 void WidgetsFrame::OnOffline(const wxCommandEvent& event) {
-    if (event.GetInt() == kLinkFailedNotice)
-        controller_.OnLinkFailed();
-    else
+    if (event.GetInt() != kLinkFailedNotice) {
         controller_.Offline();
+        return;
+    }
+    // The connection the polling found dead, which a request of the window may have replaced since.
+    uint64_t connection = link_ ? link_->GetConnectionNumber() : 0;
+    if (scanThread_) connection = scanThread_->GetFailedConnection();
+    controller_.OnLinkFailed(connection);
 }
 void WidgetsFrame::OnOptions(const wxCommandEvent&) { ShowOptionsDialog(this); }
 

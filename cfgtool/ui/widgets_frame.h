@@ -53,6 +53,7 @@ public:
     wxTextCtrl* LogTextBox() const { return logText_; }
     cfgtool::MyStatusBar* Status() const { return status_; }
     bool HasScanThread() const { return scanThread_ != nullptr; }
+    const CPlcMsgScanThread* ScanThread() const { return scanThread_.get(); }
     // The selected page, or null for none or a category node.
     WidgetsPage* GetCurrentPage() const;
     void ShowLogArea(bool show, bool relayout);

@@ -330,6 +330,71 @@ TEST_F(Commands, DownNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
     }
 }
 
+// The polling's poll fails on a connection and the window's own request (Read all) connects
+// again before the polling's failure notice is handled: that notice, whether before or after the
+// new connection's notice, leaves the new connection open with its device shown and the tool
+// online. A failure notice about the connection open now still closes it.
+TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
+    const struct {
+        const char* name;
+        bool failedLast;  // else between the down notice and the new connection's
+    } cases[] = {{"in the order posted", false}, {"after the new connection's notice", true}};
+    NewDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
+        controller->Online();
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        host.events.clear();
+        ASSERT_EQ(view.statusCpu, "QX5-28");
+
+        // The poll, as the polling thread sends it, on a connection that drops under it.
+        SimFault drop;
+        drop.kind = SimFaultKind::DropConnection;
+        sim.InjectFault(drop);
+        uint64_t failed = 0;
+        {
+            CLinkLock lock(link);
+            failed = link.GetConnectionNumber();
+            ModbusRequest r;
+            ASSERT_TRUE(link.BuildDeviceRequest(r, kReqRunStatus));
+            EXPECT_FALSE(link.SendRequest(r, 0));
+        }
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0xA5, 0; });
+        controller->ReadAll();  // connects again
+        ASSERT_TRUE(link.IsLinked());
+        ASSERT_GT(link.GetConnectionNumber(), failed);
+        std::vector<int> notices;
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig && e.second != kLinkEventStatistics) notices.push_back(e.second);
+        host.events.clear();
+        ASSERT_EQ(notices, (std::vector<int>{kLinkEventDown, kLinkEventConnected}));
+        controller->OnDeviceLinked(kLinkEventDown);
+        if (!c.failedLast) controller->OnLinkFailed(failed);
+        controller->OnDeviceLinked(kLinkEventConnected);
+        if (c.failedLast) controller->OnLinkFailed(failed);
+
+        EXPECT_TRUE(link.IsLinked());
+        EXPECT_TRUE(IsLinkOnline());
+        EXPECT_TRUE(view.statusOnline);
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+        EXPECT_EQ(view.statusId, "ID: A50102030405060708090A0B");
+        EXPECT_TRUE(view.statusState.Contains("12.3ms")) << view.statusState;
+        controller->OnLinkState(1);  // the polling's next read
+        EXPECT_EQ(view.statusCpu, "QX5-28");
+
+        // About the connection open now, the notice closes it as ever.
+        controller->OnLinkFailed(link.GetConnectionNumber());
+        EXPECT_FALSE(link.IsLinked());
+        EXPECT_FALSE(IsLinkOnline());
+        EXPECT_EQ(view.statusState, "offline");
+        EXPECT_EQ(view.statusCpu, "");
+        EXPECT_EQ(view.statusId, "");
+        host.events.clear();
+    }
+}
+
 // A device that leaves a request unanswered is shown offline, without its model and identifier,
 // as soon as the link says so, and the log list says why; the link stays open. A second silence
 // says nothing more, and the next run status read shows the device again.
@@ -718,7 +783,7 @@ TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
     ByteVector sent = image;
     ASSERT_TRUE(StartIapDownload(sent));
     ASSERT_TRUE(rstest::WaitUntil([this] { return sim.CountRequests(69) > 7; }, "a request is held by the device"));
-    controller->OnLinkFailed();
+    controller->OnLinkFailed(link.GetConnectionNumber());
     EXPECT_EQ(view.statusState, "offline");
     EXPECT_EQ(view.statusCpu, "");
     EXPECT_TRUE(IsLinkOnline()) << "the polling goes on deciding";
@@ -727,7 +792,7 @@ TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
     DeliverLinkEvents();
     EXPECT_TRUE(link.IsLinked()) << "the download kept its link";
 
-    controller->OnLinkFailed();
+    controller->OnLinkFailed(link.GetConnectionNumber());
     EXPECT_FALSE(link.IsLinked());
     EXPECT_FALSE(IsLinkOnline());
     EXPECT_EQ(view.statusState, "offline");
@@ -752,7 +817,7 @@ TEST_F(Commands, LinkFailureFromThePollingWaitsForAnotherThreadsRequest) {
     uint8_t bytes[16] = {};
     std::thread reader([&] { read.store(ReadDeviceFile(bytes, 0x240101, 0, sizeof bytes)); });
     const bool inFlight = rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way");
-    if (inFlight) controller->OnLinkFailed();
+    if (inFlight) controller->OnLinkFailed(link.GetConnectionNumber());
     reader.join();
     ASSERT_TRUE(inFlight);
     EXPECT_EQ(read.load(), 1) << "the read was cut short";

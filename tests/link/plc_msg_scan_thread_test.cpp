@@ -46,8 +46,12 @@ TEST_P(ScanThreadOnSim, LinkDropGivesOneFailureAndOneOfflineStateUntilOnlineAgai
     EXPECT_TRUE(t.window.plc.IsStatusValid());
 
     for (int drop = 1; drop <= 2; ++drop) {
+        const uint64_t connection = t.link.GetConnectionNumber();
         DropLinkDuringPoll();
         ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateOffline) == drop; }, 5000));
+        // The failure notice tells which connection failed; that one has ended.
+        EXPECT_EQ(connection, thread->GetFailedConnection());
+        EXPECT_EQ(connection, t.link.GetEndedConnection());
         // Another round while offline adds nothing.
         t.window.PumpFor(6 * c.sleepMs);
         EXPECT_EQ(drop, t.window.Count(c.failed, kLinkFailedNotice));
@@ -56,6 +60,8 @@ TEST_P(ScanThreadOnSim, LinkDropGivesOneFailureAndOneOfflineStateUntilOnlineAgai
 
         const int alive = t.window.Count(c.state, kScanStateAlive);
         ASSERT_TRUE(t.GoOnline());
+        EXPECT_GT(t.link.GetConnectionNumber(), connection);
+        EXPECT_NE(t.link.GetConnectionNumber(), t.link.GetEndedConnection());
         ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= alive + 2; }, 5000));
         EXPECT_EQ(drop, t.window.Count(c.state, kScanStateOffline));
     }

@@ -117,3 +117,29 @@ TEST(VirtualPlc, PasswordBlockHidesThePasswordAndTheControllerRecoversIt) {
     }
     EXPECT_GT(differentSelectors, 0);
 }
+
+// Forgetting the device only while a condition holds: held, as SetOffline; not held, every block,
+// validity and lock stays as stored.
+TEST(VirtualPlc, OfflineOnlyWhileTheConditionHolds) {
+    for (const bool holds : {false, true}) {
+        SCOPED_TRACE(holds ? "holds" : "does not hold");
+        CvirtualPlc plc{ModelName};
+        uint8_t info[kPlcBlockSize];
+        Block(info, {{1, 5}, {16, 3}});
+        uint8_t status[kPlcBlockSize];
+        Block(status, {{1, 5}, {7, 3}, {6, 7}});
+        plc.StoreDeviceInfo(info);
+        plc.StoreRunStatus(status);
+        plc.StoreAuxInfo(info);
+        int asked = 0;
+        EXPECT_EQ(holds, plc.SetOfflineIf([&] { return ++asked, holds; }));
+        EXPECT_EQ(1, asked);
+        EXPECT_EQ(!holds, plc.IsInfoValid());
+        EXPECT_EQ(!holds, plc.IsStatusValid());
+        EXPECT_EQ(!holds, plc.IsAuxInfoValid());
+        EXPECT_EQ(holds ? -1 : 5, plc.GetModelId());
+        EXPECT_EQ(holds, plc.IsDownloadLocked());
+        EXPECT_EQ(holds, plc.IsMonitorLocked());
+        EXPECT_EQ(holds, plc.GetStateText().empty());
+    }
+}

@@ -186,6 +186,39 @@ TEST_F(MainWindow, WriteAllThenReadAllLeaveTheSameImage) {
     EXPECT_EQ(frame->Book()->GetPageCount(), pages);
 }
 
+// The polling finds the link dead, and a request of the window connects again before the window
+// has handled the polling's notices: the new connection stays open, and the status bar shows its
+// device, also after the polling's next reads.
+TEST_F(MainWindow, AFailedPollsNoticeLeavesTheConnectionMadeSince) {
+    Open(kLanguageEnglish);
+    NewConfiguration("Tavik52");
+    GoOnline();
+    const auto field = [this](int f) { return frame->Status()->GetStatusText(f); };
+    ASSERT_TRUE(rstest::PumpUntil([&] { return field(cfgtool::MyStatusBar::kFieldCpu) == "CPU:QX5-28"; },
+                                  "the device is shown"));
+    ASSERT_NE(frame->ScanThread(), nullptr);
+    const uint64_t connection = link.GetConnectionNumber();
+    // The next poll drops the connection. Nothing of the window runs until the polling has told.
+    sim.InjectFault({SimFaultKind::DropConnection, 69, 1});
+    ASSERT_TRUE(rstest::WaitUntil([&] { return frame->ScanThread()->GetFailedConnection() == connection; },
+                                  "the polling finds the link dead"));
+    {
+        CLinkLock lock(link);
+        ASSERT_TRUE(link.Connect());
+    }
+    ASSERT_GT(link.GetConnectionNumber(), connection);
+    const uint64_t polls = sim.CountRequests(69);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(69) >= polls + 2 || !link.IsLinked(); },
+                                  "the polling reads again"));
+    rstest::PumpEvents();
+    EXPECT_TRUE(link.IsLinked());
+    EXPECT_TRUE(IsLinkOnline());
+    EXPECT_TRUE(frame->Status()->IsOnline());
+    EXPECT_EQ(field(cfgtool::MyStatusBar::kFieldCpu), "CPU:QX5-28");
+    EXPECT_EQ(field(cfgtool::MyStatusBar::kFieldId), "ID: 000102030405060708090A0B");
+    EXPECT_NE(field(cfgtool::MyStatusBar::kFieldState), "offline");
+}
+
 // The polling thread's notice that the link failed closes the link but leaves a firmware download
 // going; the user's Off line on the same command ends it. The download is held in a pause between
 // two status reads meanwhile (nothing in flight), until released or the user takes the link.
