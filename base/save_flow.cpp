@@ -40,14 +40,20 @@ ISavedDocument::Written CSaveFlow::Write(const wxString& path) {
     return written;
 }
 
-bool CSaveFlow::Save(const wxString& path, const wxString& name) {
-    if (!MayReplace(path, name)) return false;
+bool CSaveFlow::WriteOrGoElsewhere(const wxString& path, bool* saved) {
+    *saved = false;
     switch (Write(path)) {
-    case ISavedDocument::Written::kSaved: return true;
-    case ISavedDocument::Written::kFailed: return false;
+    case ISavedDocument::Written::kSaved: *saved = true; return true;
+    case ISavedDocument::Written::kFailed: return true;
     case ISavedDocument::Written::kReadOnly: break;
     }
-    if (!UserPrompt().AskYesNo(document_.ReadOnlyQuestion(path), document_.ReadOnlyCaption())) return false;
+    return !UserPrompt().AskYesNo(document_.ReadOnlyQuestion(path), document_.ReadOnlyCaption());
+}
+
+bool CSaveFlow::Save(const wxString& path, const wxString& name) {
+    if (!MayReplace(path, name)) return false;
+    bool saved;
+    if (WriteOrGoElsewhere(path, &saved)) return saved;
     const wxFileName refused(path);
     return SaveAs(refused.GetPath(), refused.GetFullName());
 }
@@ -63,12 +69,8 @@ bool CSaveFlow::SaveAs(const wxString& folder, const wxString& name) {
         // another one.
         if (path != chosen && !MayReplace(path, chosen)) return false;
         document_.SavingAs(path);
-        switch (Write(path)) {
-        case ISavedDocument::Written::kSaved: return true;
-        case ISavedDocument::Written::kFailed: return false;
-        case ISavedDocument::Written::kReadOnly: break;
-        }
-        if (!UserPrompt().AskYesNo(document_.ReadOnlyQuestion(path), document_.ReadOnlyCaption())) return false;
+        bool saved;
+        if (WriteOrGoElsewhere(path, &saved)) return saved;
         const wxFileName refused(path);
         proposedFolder = refused.GetPath();
         proposedName = refused.GetFullName();

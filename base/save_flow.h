@@ -72,6 +72,10 @@ public:
     const FileStamp& DiskStamp() const { return diskStamp_; }
 
 private:
+    // Writes path: true when that ends the save (*saved telling how), false when the file was
+    // read-only and the user wants to save under another name.
+    bool WriteOrGoElsewhere(const wxString& path, bool* saved);
+
     ISavedDocument& document_;
     wxString diskPath_;
     FileStamp diskStamp_;

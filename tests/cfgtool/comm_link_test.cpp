@@ -403,24 +403,12 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowNetwork, ::testing::Values(600, 1000),
 // brings, the next poll is given longer than the cut one waited, by so wide a margin that a device
 // that was only slow (its run status 900 ms the first time it is slow, everything else at once)
 // loses one poll at most.
-TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
+TEST_F(RelayedDevice, APollCutShortTeachesTheNextOneToWaitLonger) {
     std::atomic<bool> slowNext{false};
-    CSimDelayRelay relay;
-    relay.SetDelayRule([&](const std::vector<uint8_t>& frame) {
+    StartOnline(0, [&](const std::vector<uint8_t>& frame) {
         return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? 900 : 0;
     });
-    ASSERT_TRUE(relay.Start(tcp.Port(), 0));
-    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
-    link.linkSettings.responseTimeout = 3000;
-    {
-        CLinkLock lock(link);
-        ASSERT_TRUE(link.Connect());
-    }
-    Polling polling;
-    polling.thread = StartScanThread(polling.host, link);
-    ASSERT_TRUE(polling.thread);
-    SetPollingThread(polling.thread.get());
-    ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
+    if (HasFatalFailure()) return;
 
     char text[kVersionTextSize];
     for (int round = 0; round < 2; ++round) {
@@ -443,31 +431,15 @@ TEST_F(ToolRequests, APollCutShortTeachesTheNextOneToWaitLonger) {
         }
     }
     EXPECT_EQ(polling.host.failed.load(), 0);
-    SetPollingThread(nullptr);
-    polling.thread->Stop();
-    link.Disconnect();
-    relay.Stop();
 }
 
 // A device whose run status comes slowly (900 ms) and everything else at once: after a burst of
 // quick answers (a transfer's), a request of the tool that meets a poll under way waits for it
 // rather than cut it short, since the device's slow answers are remembered beyond the last few.
-TEST_F(ToolRequests, ASlowPollAfterABurstOfQuickAnswersIsNotCutShort) {
+TEST_F(RelayedDevice, ASlowPollAfterABurstOfQuickAnswersIsNotCutShort) {
     constexpr int kBurst = 3 * CAnswerMeasure::kRecent;
-    CSimDelayRelay relay;
-    relay.SetDelayRule([](const std::vector<uint8_t>& frame) { return IsRunStatusTcpFrame(frame) ? 900 : 0; });
-    ASSERT_TRUE(relay.Start(tcp.Port(), 0));
-    link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
-    link.linkSettings.responseTimeout = 3000;
-    {
-        CLinkLock lock(link);
-        ASSERT_TRUE(link.Connect());
-    }
-    Polling polling;
-    polling.thread = StartScanThread(polling.host, link);
-    ASSERT_TRUE(polling.thread);
-    SetPollingThread(polling.thread.get());
-    ASSERT_TRUE(rstest::WaitUntil([&] { return polling.host.answered.load() > 0; }, "a poll is answered"));
+    StartOnline(0, [](const std::vector<uint8_t>& frame) { return IsRunStatusTcpFrame(frame) ? 900 : 0; });
+    if (HasFatalFailure()) return;
     char text[kVersionTextSize];
     for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(ReadVersionText(0, text));
 
@@ -476,10 +448,6 @@ TEST_F(ToolRequests, ASlowPollAfterABurstOfQuickAnswersIsNotCutShort) {
     EXPECT_TRUE(ReadVersionText(0, text));
     EXPECT_EQ(relay.Connections(), 1) << "the slow poll was cut short";
     EXPECT_EQ(polling.host.failed.load(), 0);
-    SetPollingThread(nullptr);
-    polling.thread->Stop();
-    link.Disconnect();
-    relay.Stop();
 }
 
 // A jittery line, as a cellular one is: replies between 30 ms and a second, in three shapes.

@@ -405,14 +405,6 @@ TEST_F(Document, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
     }
 }
 
-// What the prompt was shown, a line each.
-std::string Shown(const rstest::FakePrompt& prompt) {
-    std::string text;
-    for (const auto& shown : prompt.shown)
-        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
-    return text;
-}
-
 // Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
 // writable file in a folder that takes no new file is refused naming the folder, and Save As is
 // offered; a save that cannot keep the file's owner says so.
@@ -449,7 +441,7 @@ TEST_F(Document, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
             user,
             [&] {
                 const bool saved = opened.Save();
-                return std::to_string(saved) + "\n" + Shown(box.prompt);
+                return std::to_string(saved) + "\n" + box.prompt.Transcript();
             },
             &told));
         chmod(folder.c_str(), 0755);

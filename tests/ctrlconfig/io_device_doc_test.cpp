@@ -202,16 +202,6 @@ TEST_F(DeviceDocTest, AReadOnlyFileIsNotReplacedAndSaveAsIsOffered) {
     }
 }
 
-namespace {
-// What the prompt was shown, a line each.
-std::string Shown(const rstest::FakePrompt& prompt) {
-    std::string text;
-    for (const auto& shown : prompt.shown)
-        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
-    return text;
-}
-}  // namespace
-
 // Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
 // writable file in a folder that takes no new file is refused naming the folder, and Save As is
 // offered; a save that cannot keep the file's owner says so.
@@ -247,7 +237,7 @@ TEST_F(DeviceDocTest, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
             user,
             [&] {
                 const bool saved = doc.Save();
-                return std::to_string(saved) + "\n" + Shown(prompt_);
+                return std::to_string(saved) + "\n" + prompt_.Transcript();
             },
             &told));
         chmod(folder.c_str(), 0755);

@@ -288,16 +288,6 @@ TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
     chmod(f.dir.File("real.rgx").c_str(), 0644);
 }
 
-namespace {
-// What the prompt was shown, a line each.
-std::string Shown(const rstest::FakePrompt& prompt) {
-    std::string text;
-    for (const auto& shown : prompt.shown)
-        text += shown.kind + ": " + std::string(shown.text.utf8_str()) + "\n";
-    return text;
-}
-}  // namespace
-
 // Saves by an ordinary user (a child that takes a user's ids where the tests run as root): a
 // writable file in a folder that takes no new file is refused naming the folder, and Save As is
 // offered; a save that cannot keep the file's owner says so.
@@ -335,7 +325,7 @@ TEST(LadderDoc, AsAUserAClosedFolderOffersSaveAsAndALostOwnerIsTold) {
             user,
             [&] {
                 const bool saved = f.doc.Save();
-                return std::to_string(saved) + "\n" + Shown(f.prompt);
+                return std::to_string(saved) + "\n" + f.prompt.Transcript();
             },
             &told));
         chmod(folder.c_str(), 0755);

@@ -63,6 +63,13 @@ public:
     std::vector<Shown> shown;
     std::vector<wxString> wildcards;  // the file choosers' filters, in order
 
+    // What was shown, "kind: text" a line each.
+    std::string Transcript() const {
+        std::string text;
+        for (const Shown& s : shown) text += s.kind + ": " + std::string(s.text.utf8_str()) + "\n";
+        return text;
+    }
+
 private:
     bool NextBool(bool def) {
         if (answers.empty()) return def;
