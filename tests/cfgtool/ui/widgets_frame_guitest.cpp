@@ -219,9 +219,10 @@ TEST_F(MainWindow, AFailedPollsNoticeLeavesTheConnectionMadeSince) {
     EXPECT_NE(field(cfgtool::MyStatusBar::kFieldState), "offline");
 }
 
-// The polling thread's notice that the link failed closes the link but leaves a firmware download
-// going; the user's Off line on the same command ends it. The download is held in a pause between
-// two status reads meanwhile (nothing in flight), until released or the user takes the link.
+// The polling thread's notice that the link failed (the device silent to its polls on the
+// download's own connection) leaves a firmware download going; the user's Off line on the same
+// command ends it. The download is held in a pause between two status reads meanwhile (nothing in
+// flight), until released or the user takes the link.
 TEST_F(MainWindow, OnlyTheUsersOfflineEndsAFirmwareDownload) {
     Open(kLanguageEnglish);
     NewConfiguration("Tavik52");
@@ -255,10 +256,20 @@ TEST_F(MainWindow, OnlyTheUsersOfflineEndsAFirmwareDownload) {
         hold.store(true);
         ASSERT_TRUE(StartIapDownload(sent));
         ASSERT_TRUE(rstest::PumpUntil([&] { return holding.load(); }, "the download pauses"));
-        if (user)
+        if (user) {
             Command(kToolOffline);
-        else
-            frame->PostCommand(kToolOffline, kLinkFailedNotice);
+        } else {
+            // A poll and its retry left unanswered: the polling's own notice, about this connection.
+            const uint64_t connection = link.GetConnectionNumber();
+            const uint64_t failedBefore = frame->ScanThread()->GetFailedConnection();
+            sim.InjectFault({SimFaultKind::Silence, 69, 3});
+            ASSERT_TRUE(rstest::PumpUntil(
+                [&] {
+                    const uint64_t failed = frame->ScanThread()->GetFailedConnection();
+                    return failed != failedBefore && failed == connection;
+                },
+                "the polling finds the device silent", rstest::Scaled(std::chrono::seconds(20))));
+        }
         rstest::PumpEvents();
         EXPECT_EQ(IsIapDownloadRunning(), !user);
         release.store(true);
