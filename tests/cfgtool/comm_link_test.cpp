@@ -376,11 +376,7 @@ TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) 
     // What the poll itself waits on Modbus TCP: the time-out's whole seconds and one more.
     constexpr int kPollWaitMs = 4000;
     ASSERT_LT(silentMs, kPollWaitMs) << "a cut no sooner than the poll's own time-out";
-    SimFault silent;
-    silent.kind = SimFaultKind::Silence;
-    silent.function = 69;
-    silent.count = 1;
-    sim.InjectFault(silent);
+    sim.InjectFault({SimFaultKind::Silence, 69, 1});  // the next poll
     uint64_t next = 0;
     const int64_t pollMs = WaitForAPoll(&next);
     ASSERT_GE(pollMs, 0);
@@ -492,11 +488,7 @@ TEST_P(JitteryLine, AFirmwareDownloadKeepsTheLinkAndTheDeviceShown) {
 TEST_P(JitteryLine, AFrozenDeviceIsStillToldInTime) {
     const auto slack = rstest::Scaled(std::chrono::milliseconds(250)).count();
     const int lineMs = GetParam().slowestMs + 100;  // the relay's hold and the device's own time
-    SimFault silent;
-    silent.kind = SimFaultKind::Silence;
-    silent.function = 69;
-    silent.count = 1;
-    sim.InjectFault(silent);
+    sim.InjectFault({SimFaultKind::Silence, 69, 1});  // the next poll
     uint64_t next = 0;
     const int64_t pollMs = WaitForAPoll(&next);
     ASSERT_GE(pollMs, 0);
@@ -509,9 +501,7 @@ TEST_P(JitteryLine, AFrozenDeviceIsStillToldInTime) {
     EXPECT_LE(after.front().timeMs - pollMs, silentMs + slack) << "the request waited out the unanswered poll";
 
     // Frozen: every request left unanswered.
-    silent.function = -1;
-    silent.count = -1;
-    sim.InjectFault(silent);
+    sim.InjectFault({SimFaultKind::Silence, -1, -1});
     ASSERT_GE(WaitForAPoll(&next), 0);
     // The close, as the window stops its polling.
     CPlcMsgScanThread& thread = *polling.thread;

@@ -40,6 +40,14 @@ protected:
         controller.reset();
         RtuTest::TearDown();
     }
+    // Online to the device with its first identifier, the link's notices handled as the window
+    // would handle them.
+    void OnlineWithTheFirstIdentity() {
+        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
+        controller->Online();
+        for (const auto& e : host.events)
+            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+    }
     void NewDocument(const char* machine = "Tavik52") {
         view.machine = machine;
         controller->FileNew();
@@ -289,10 +297,7 @@ TEST_F(Commands, DownNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
     NewDocument();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
-        controller->Online();
-        for (const auto& e : host.events)
-            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        OnlineWithTheFirstIdentity();
         ASSERT_EQ(view.statusCpu, "QX5-28");
         ASSERT_EQ(view.statusId, "ID: 000102030405060708090A0B");
         host.events.clear();
@@ -342,10 +347,7 @@ TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
     NewDocument();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rtu.With([](SimRtuState& s) { return s.identity[0] = 0x00, 0; });
-        controller->Online();
-        for (const auto& e : host.events)
-            if (e.first == kCmdLinkStateConfig) controller->OnDeviceLinked(e.second);
+        OnlineWithTheFirstIdentity();
         host.events.clear();
         ASSERT_EQ(view.statusCpu, "QX5-28");
 
