@@ -44,11 +44,7 @@ void CvirtualPlc::SetAuxInfoValid(bool valid) {
     auxValid_ = valid;
 }
 
-void CvirtualPlc::SetOffline() {
-    SetInfoValid(false);
-    SetStatusValid(false);
-    SetAuxInfoValid(false);
-}
+void CvirtualPlc::SetOffline() { SetOfflineIf([] { return true; }); }
 
 bool CvirtualPlc::SetOfflineIf(const std::function<bool()>& stillDown) {
     std::lock_guard<std::mutex> lock(mutex_);
