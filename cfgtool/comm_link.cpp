@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/clock.h"
+#include "link/link_wait.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 
@@ -44,17 +45,16 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
     // Counted before the poll is looked at: a poll begun from now on is not sent, one begun before
     // is found under way.
     ++g_linkWanted;
-    while (!lock_.try_lock()) {
+    CLinkWaitScope waiting;
+    // In its turn: a thread that has just let the link go (a download between two blocks) waits
+    // until this one has had it. The window's thread handles its events meanwhile.
+    link.GetLinkLock().LockWith(1, [&link, cut] {
         const int graceMs = cut == kCutAny ? 0 : SilentPollMs(link.SlowestRecentAnswerMs());
-        if (!CutPollShort(graceMs)) {
-            if (cut == kCutSilentPoll) {
-                lock_.lock();
-                break;
-            }
-            link.Abort();
-        }
-        Clock().SleepMs(kLockStepMs);
-    }
+        // Another thread's request is waited for, never cut short, but for the user's close.
+        if (!CutPollShort(graceMs) && cut == kCutAny) link.Abort();
+        LinkWaitStep(kLockStepMs);
+    });
+    lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
     --g_linkWanted;
 }
 

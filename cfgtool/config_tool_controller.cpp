@@ -14,6 +14,7 @@
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/virtual_plc.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 
 #include <wx/log.h>
@@ -21,12 +22,13 @@
 
 #include <cstring>
 #include <functional>
-#include <optional>
 
 namespace {
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
+// How soon a failure notice that found the link in another thread's hands is looked at again.
+constexpr int kLinkFailedAgainMs = 100;
 
 // Runs a transfer that fills the working image; true when the image changed.
 bool ImageChangedBy(const std::function<void()>& transfer) {
@@ -318,20 +320,23 @@ void ConfigToolController::OnLinkFailed(uint64_t connection) {
     const auto replaced = [this, connection] { return link_ && link_->GetConnectionNumber() != connection; };
     if (replaced()) return;
     CBusyScope busy(&view_);
-    if (IsIapDownloadRunning() || IsFsDownloadRunning()) {
-        // The link is the download's: its requests are answered or fail by themselves. Only the
-        // shown state goes; the polling's next read shows the device again or, once the download
-        // has ended, closes the link.
+    // The link is another thread's now (a download, a worker waiting on the silent device): its
+    // requests are answered or fail by themselves, and it is not cut short. The window does not
+    // wait for it: only the shown state goes, and the notice comes again a little later (a
+    // download keeps the link until it ends, and the polling's next read then decides).
+    // The window's own request waiting for its answer holds the link too.
+    std::unique_lock<CLinkMutex> lock;
+    if (link_ && !link_->GetLinkLock().HeldByMe())
+        lock = std::unique_lock<CLinkMutex>(link_->GetLinkLock(), std::try_to_lock);
+    const bool transfers = IsIapDownloadRunning() || IsFsDownloadRunning();
+    if (transfers || (link_ && !lock.owns_lock())) {
         cfgtool::GetVirtualPlc().SetStatusValid(false);
         ShowNoDevice();
+        if (!transfers) view_.PostCommandLater(kToolOffline, kLinkFailedNotice, kLinkFailedAgainMs);
         return;
     }
-    // Not the user's close: a request of another thread under way is waited for, never cut short
-    // (a silent poll is, as for every request of the tool). No poll is sent meanwhile.
-    std::optional<CToolLinkLock> lock;
-    if (link_) lock.emplace(*link_);
-    // Again under the lock, which every connect of the tool holds: the request waited for may have
-    // connected again.
+    // Again under the lock, which every connect of the tool holds: a request may have connected
+    // again since the poll failed.
     if (replaced()) return;
     CloseLink(CToolLinkLock::kCutSilentPoll);
     ShowNoDevice();

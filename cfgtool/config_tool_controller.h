@@ -38,6 +38,8 @@ public:
 
     // Queues a menu command to the window (handled after the current one).
     virtual void PostCommand(int id, int value) = 0;
+    // Queues it after ms, once: a later call before it went replaces it.
+    virtual void PostCommandLater(int id, int value, int ms) = 0;
 
     // The selected page's value (its parameter id); false when no page is selected.
     virtual bool GetCurrentPageValue(uint32_t* value) const = 0;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "base/clock.h"
+#include "link/link_wait.h"
 
 // Every reply a transport parses fits a caller's copy whole.
 static_assert(CModbusRTU::kMaxFrame - 3 <= kMaxReplyPdu, "RTU reply larger than a kept reply");
@@ -328,8 +330,17 @@ int CModBus::AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final
     }
     const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs + settleMs;
     const int polls = kPollBudget + settleMs / kPollMs;
+    // The window's thread handles its events while its request is answered.
+    const bool pump = OnLinkWaitPumpThread();
+    std::optional<CLinkWaitScope> waiting;
+    if (pump) waiting.emplace();
+    int64_t pumpedMs = Clock().NowMs();
     for (int budget = 0; budget < polls && t->IsBusy() && online_.load(); ++budget) {
         t->WaitWhileBusy(kPollMs, budget == 0);
+        if (pump && Clock().NowMs() - pumpedMs >= kLinkWaitPumpMs) {
+            LinkWaitStep(0);
+            pumpedMs = Clock().NowMs();
+        }
         if (Clock().NowMs() >= deadline) break;
     }
     if (t->IsBusy()) {
@@ -366,7 +377,9 @@ int CModBus::AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final
     return code;
 }
 
-bool CModBus::SendRequest(ModbusRequest& request, int retries) {
+bool CModBus::SendRequest(ModbusRequest& request, int retries) { return SendRequest(request, retries, {}); }
+
+bool CModBus::SendRequest(ModbusRequest& request, int retries, const std::function<bool()>& giveWay) {
     request.result = kLinkOk;
     bool ok = false;
     CModBusBase* t = Active();
@@ -378,7 +391,9 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
         // Closing at this moment: nothing was sent, so it cannot be a success.
         request.result = kLinkNoTransport;
     }
-    const bool onCaller = t != nullptr && t->ExchangesOnCaller();
+    // The window's thread never blocks in a transport: its exchanges go through the worker, which
+    // it waits for while handling its events.
+    const bool onCaller = t != nullptr && t->ExchangesOnCaller() && !OnLinkWaitPumpThread();
     // Building a frame rewrites the expected length (a raw request adds its function byte), so
     // every attempt starts from the caller's value, not from the previous attempt's.
     const int32_t callerExpected = request.expectedLength;
@@ -393,7 +408,7 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) {
             break;
         }
         request.result = static_cast<uint8_t>(code);
-        if (final || !online_.load() || retries <= 0) break;
+        if (final || !online_.load() || retries <= 0 || (giveWay && giveWay())) break;
         --retries;
         request.result = kLinkOk;
     }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
     // in request.result. The caller holds the link lock.
     bool SendRequest(ModbusRequest& request, int retries);
+    // The same, retrying only while giveWay() is false (a poll is not sent again while another
+    // thread waits for the link).
+    bool SendRequest(ModbusRequest& request, int retries, const std::function<bool()>& giveWay);
     // Builds the frame and posts it; false when the request cannot be built (nothing is sent).
     bool PostRequest(ModbusRequest& request);
     bool BuildFrame(uint8_t* pdu, ModbusRequest& request, uint16_t* length);
@@ -126,6 +130,8 @@ public:
     // Caller polls: 2000 × 2 ms.
     static constexpr int kPollBudget = 2000;
     static constexpr int kPollMs = 2;
+    // How often the window's thread handles its events while its request is answered.
+    static constexpr int kLinkWaitPumpMs = 10;
 
 protected:
     // The length of the reply in hand, for a hook that checks it against its data.

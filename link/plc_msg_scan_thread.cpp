@@ -69,9 +69,15 @@ CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries, uint64_t& con
         if (ShownAliveByOthers()) {
             result = kPollNotNeeded;
         } else {
-            const bool answered =
-                link_.BuildDeviceRequest(request, kReqRunStatus) && link_.SendRequest(request, retries);
-            result = answered ? kPollAnswered : kPollFailed;
+            // Not sent again while another thread waits for the link: that thread's own request
+            // tells whether the device answers, and this poll then says nothing of it.
+            bool gaveWay = false;
+            const bool answered = link_.BuildDeviceRequest(request, kReqRunStatus) &&
+                                  link_.SendRequest(request, retries, [this, &gaveWay] {
+                                      gaveWay = host_.IsLinkWanted();
+                                      return gaveWay;
+                                  });
+            result = answered ? kPollAnswered : gaveWay ? kPollGaveWay : kPollFailed;
             afterPoll_ = link_.GetActivity();
             polled_ = true;
         }

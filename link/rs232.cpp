@@ -10,6 +10,7 @@
 #include "base/busy.h"
 #include "base/message_output.h"
 #include "link/device_state.h"
+#include "link/link_wait.h"
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
 
@@ -48,6 +49,8 @@ bool CRS232::SendDevice(int kind, int retries, int argument) {
 
 bool CRS232::Connect() {
     if (IsLinked()) return true;
+    // The user went off line while the window waited: the command that waited opens nothing again.
+    if (WindowConnectsRefused()) return false;
     const LinkSettings s = linkSettings;
     wxString busy;
     if (s.linkKind == kLinkTcp) {

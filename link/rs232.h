@@ -17,6 +17,7 @@
 #include "link/link_host.h"
 #include "link/link_memory.h"
 #include "link/link_mutex.h"
+#include "link/link_wait.h"
 #include "link/modbus_engine.h"
 #include "link/monitor_plan.h"
 
@@ -59,6 +60,9 @@ enum BitRequestType : int { kBitToggle = 0, kBitSet = 3, kBitReset = 4 };
 // Controller areas of the two parameter downloads; area 2 is also the one read back.
 constexpr int kParameterArea1 = 6;
 constexpr int kParameterArea2 = 5;
+
+// How often a waiting window handles its events.
+constexpr int kLinkWaitStepMs = 10;
 
 constexpr int kMonitorReadMax = 128;
 // The monitor thread's pause after a read while another thread waits for the link, besides the
@@ -208,12 +212,19 @@ private:
     wxString statisticsText_;
 };
 
-// Holds a link's lock for the life of the object.
+// Holds a link's lock for the life of the object. The window's thread keeps handling its events
+// while it waits for its turn.
 class CLinkLock {
 public:
     explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock(), std::defer_lock) {
         ++link.lockWaiters_;
-        lock_.lock();
+        if (OnLinkWaitPumpThread()) {
+            CLinkWaitScope waiting;
+            link.GetLinkLock().LockWith(kLinkWaitStepMs, [] { LinkWaitStep(0); });
+            lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
+        } else {
+            lock_.lock();
+        }
         --link.lockWaiters_;
     }
 

@@ -19,7 +19,9 @@
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/virtual_plc.h"
 #include "gui/about/about_dialog.h"
+#include "link/link_wait.h"
 #include "link/plc_msg_scan_thread.h"
+#include "link/ui/link_wait_pump.h"
 #include "link/rs232.h"
 #include "link/scan_host.h"
 #include "platform/gui/first_show.h"
@@ -202,6 +204,7 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
     if (link_) {
         link_->SetHost(this);
         link_->SetMessageOutput(this);
+        linkWait_ = std::make_unique<CLinkWaitPump>(*this, [this](bool shown) { ShowWaitingForDevice(shown); });
     }
     BindEvents();
     if (startPolling) StartPolling();
@@ -222,6 +225,8 @@ WidgetsFrame::~WidgetsFrame() {
         link_->SetHost(nullptr);
         link_->SetMessageOutput(nullptr);
     }
+    laterTimer_.Stop();
+    linkWait_.reset();
     ClearPageBook();
     logger_.reset();
     SetPageStoreHook(nullptr);
@@ -266,6 +271,9 @@ void WidgetsFrame::BindEvents() {
     Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolClearText);
     Bind(wxEVT_BUTTON, &WidgetsFrame::OnCommand, this, kToolExitButton);
     Bind(wxEVT_UPDATE_UI, &WidgetsFrame::OnUpdateUI, this);
+    laterTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PostCommand(laterCommand_.first, laterCommand_.second); },
+         laterTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &WidgetsFrame::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &WidgetsFrame::OnSize, this);
     // A channel page's protocol book is as tall as the protocol it shows: the log area gets back
@@ -310,7 +318,45 @@ ToolCommandState WidgetsFrame::CommandState() const {
     return s;
 }
 
+bool WidgetsFrame::RefusedWhileWaiting(int id) const {
+    if (!linkWait_ || !linkWait_->IsWaiting()) return false;
+    switch (id) {
+        case kToolOffline:
+        case kToolLinkState:
+        case kToolDeviceLinked:
+        case kToolExit:
+        case kToolExitButton:
+        case kToolClearLog:
+        case kToolClearText:
+        case kToolInfoOutBar:
+        case kToolAbout:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void WidgetsFrame::ShowWaitingForDevice(bool shown) {
+    // The pages stay as the waiting command found them: what it reads or writes is theirs.
+    book_->Enable(!shown);
+    if (shown) {
+        statusBeforeWait_ = GetStatusBar()->GetStatusText(0);
+        SetStatusText(Tr("Waiting for the device... (Off line ends the wait)"), 0);
+    } else {
+        SetStatusText(statusBeforeWait_, 0);
+    }
+}
+
+void WidgetsFrame::CutTheWindowsWait() {
+    linkWait_->NoteUserCut();
+    controller_.Offline();
+}
+
 void WidgetsFrame::OnCommand(wxCommandEvent& event) {
+    if (RefusedWhileWaiting(event.GetId())) {
+        wxBell();
+        return;
+    }
     const ToolActionTable& actions = ToolActions();
     const auto* row = actions.Find(event.GetId());
     // A command is refused in the states its item is greyed in, whoever raised it.
@@ -325,7 +371,7 @@ void WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
         return;
     }
     const ActionUpdate update = actions.Update(event.GetId(), CommandState());
-    event.Enable(update.enabled);
+    event.Enable(update.enabled && !RefusedWhileWaiting(event.GetId()));
     if (update.checkable) event.Check(update.checked);
 }
 
@@ -338,6 +384,10 @@ void WidgetsFrame::OnSaveAs(const wxCommandEvent&) { controller_.FileSaveAs(); }
 void WidgetsFrame::OnFirmware(const wxCommandEvent&) { controller_.FirmwareDownload(); }
 
 void WidgetsFrame::OnExit(const wxCommandEvent&) {
+    if (linkWait_ && linkWait_->IsWaiting()) {
+        Close(false);  // ends the wait first
+        return;
+    }
     if (RefuseCloseWhileBusy() || !controller_.CloseDocumentForExit()) return;
     book_->Hide();
     Close(false);
@@ -355,6 +405,7 @@ void WidgetsFrame::OnCommSettings(const wxCommandEvent&) { controller_.CommSetti
 void WidgetsFrame::OnOnline(const wxCommandEvent&) { controller_.Online(); }
 void WidgetsFrame::OnOffline(const wxCommandEvent& event) {
     if (event.GetInt() != kLinkFailedNotice) {
+        if (linkWait_) linkWait_->NoteUserCut();
         controller_.Offline();
         return;
     }
@@ -392,6 +443,14 @@ void WidgetsFrame::OnLinkState(const wxCommandEvent& event) { controller_.OnLink
 void WidgetsFrame::OnDeviceLinked(const wxCommandEvent& event) { controller_.OnDeviceLinked(event.GetInt()); }
 
 void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
+    if (event.CanVeto() && linkWait_ && IsWindowWaitingForLink()) {
+        // The wait ends now; the close goes on, with its questions, once the command that waited
+        // has returned.
+        event.Veto();
+        CutTheWindowsWait();
+        linkWait_->WhenNotWaiting([this] { Close(false); });
+        return;
+    }
     // Refused before the document is touched, so nothing is half closed.
     if (event.CanVeto() && RefuseCloseWhileBusy()) {
         event.Veto();
@@ -721,6 +780,11 @@ void WidgetsFrame::PostCommand(int id, int value) {
     auto* event = new wxCommandEvent(wxEVT_MENU, id);
     event->SetInt(value);
     wxQueueEvent(this, event);
+}
+
+void WidgetsFrame::PostCommandLater(int id, int value, int ms) {
+    laterCommand_ = {id, value};
+    laterTimer_.StartOnce(std::max(ms, 1));
 }
 
 void WidgetsFrame::SetStatusDoc(const wxString& t) { status_->SetDocText(t); }

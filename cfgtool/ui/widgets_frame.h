@@ -15,10 +15,13 @@
 #include "platform/gui/input_source.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <memory>
+#include <utility>
 
 class CPlcMsgScanThread;
+class CLinkWaitPump;
 class CRS232;
 class WidgetsPage;
 class wxBookCtrlEvent;
@@ -74,6 +77,7 @@ public:
     void BeginBusy(const wxString& text) override;
     void EndBusy() override;
     void PostCommand(int id, int value) override;
+    void PostCommandLater(int id, int value, int ms) override;
     bool GetCurrentPageValue(uint32_t* value) const override;
     bool RefuseToLeaveEditedPage() override;
     void ReloadCurrentPage() override;
@@ -144,6 +148,13 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // While the window waits for the link only what neither uses the link nor changes the
+    // document is taken: Off line, closing, the log area and the link's own notices.
+    bool RefusedWhileWaiting(int id) const;
+    void ShowWaitingForDevice(bool shown);
+    // Off line or close while the window waits for the link: the wait ends at once and the
+    // command that waited opens nothing again.
+    void CutTheWindowsWait();
     // A close refused while a worker runs that the user started and must see end: true after
     // saying so.
     bool RefuseCloseWhileBusy();
@@ -175,6 +186,10 @@ private:
     std::unique_ptr<CPlcMsgScanThread> scanThread_;
     wxWindow* sdTool_ = nullptr;
     CWindowBusyIndicator busy_{this};
+    std::unique_ptr<CLinkWaitPump> linkWait_;
+    wxString statusBeforeWait_;
+    wxTimer laterTimer_;  // PostCommandLater's
+    std::pair<int, int> laterCommand_;
 };
 
 // The log lists' height where they and the page book share the room: their own height while the

@@ -26,6 +26,7 @@ public:
     }
     void EndBusy() override { --busy; }
     void PostCommand(int id, int value) override { posted.emplace_back(id, value); }
+    void PostCommandLater(int id, int value, int ms) override { postedLater.push_back({id, value, ms}); }
     bool GetCurrentPageValue(uint32_t* value) const override {
         *value = pageValue;
         return pages;
@@ -50,6 +51,10 @@ public:
     bool editedPage = false;
     uint32_t pageValue = 0x10200;
     std::vector<std::pair<int, int>> posted;
+    struct Later {
+        int id, value, ms;
+    };
+    std::vector<Later> postedLater;
 };
 
 }  // namespace cfgtest

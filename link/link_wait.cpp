@@ -1,0 +1,62 @@
+// The window thread's pump for link waits.
+#include "link/link_wait.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "base/clock.h"
+
+namespace {
+
+std::mutex g_pumpMutex;
+std::function<void()> g_pump;           // under g_pumpMutex
+std::atomic<std::thread::id> g_pumpThread{};
+std::atomic<int> g_windowWaits{0};
+std::atomic<bool> g_connectsRefused{false};
+// Waits past this depth only sleep: a pump that keeps starting waits must not nest without end.
+constexpr int kMostNestedPumps = 8;
+thread_local int t_pumping = 0;
+
+}  // namespace
+
+void SetLinkWaitPump(std::function<void()> pump) {
+    std::lock_guard<std::mutex> lock(g_pumpMutex);
+    g_pump = std::move(pump);
+    g_pumpThread.store(g_pump ? std::this_thread::get_id() : std::thread::id());
+}
+
+bool OnLinkWaitPumpThread() {
+    const std::thread::id id = g_pumpThread.load();
+    return id != std::thread::id() && id == std::this_thread::get_id();
+}
+
+CLinkWaitScope::CLinkWaitScope() : counted_(OnLinkWaitPumpThread()) {
+    if (counted_) ++g_windowWaits;
+}
+
+CLinkWaitScope::~CLinkWaitScope() {
+    if (counted_) --g_windowWaits;
+}
+
+bool IsWindowWaitingForLink() { return g_windowWaits.load() > 0; }
+
+void LinkWaitStep(int ms) {
+    if (OnLinkWaitPumpThread() && t_pumping < kMostNestedPumps) {
+        std::function<void()> pump;
+        {
+            std::lock_guard<std::mutex> lock(g_pumpMutex);
+            pump = g_pump;
+        }
+        if (pump) {
+            ++t_pumping;
+            pump();
+            --t_pumping;
+        }
+    }
+    Clock().SleepMs(ms);
+}
+
+void RefuseWindowConnects() { g_connectsRefused.store(true); }
+void AllowWindowConnects() { g_connectsRefused.store(false); }
+bool WindowConnectsRefused() { return g_connectsRefused.load() && OnLinkWaitPumpThread(); }

@@ -1,0 +1,41 @@
+// The window never waits behind the link: while the program's window thread waits for the link
+// (its lock, a reply, a connect) it keeps handling its events through a pump the main window
+// installs, and the window can tell that it waits, to refuse other commands meanwhile and show it.
+#pragma once
+
+#include <functional>
+
+// Installs the pump for the calling thread, the window's (empty: none). The pump handles the
+// window's pending events and returns; it may run a command that waits for the link again (the
+// user's Off line), never one that sends on it while this thread already does.
+void SetLinkWaitPump(std::function<void()> pump);
+// True on the thread a pump is installed for.
+bool OnLinkWaitPumpThread();
+
+// Marks the calling thread as waiting for the link for the scope's life; on the pump's thread
+// the waits nest and are counted.
+class CLinkWaitScope {
+public:
+    CLinkWaitScope();
+    ~CLinkWaitScope();
+    CLinkWaitScope(const CLinkWaitScope&) = delete;
+    CLinkWaitScope& operator=(const CLinkWaitScope&) = delete;
+
+private:
+    bool counted_;
+};
+
+// True while the window's thread waits for the link (inside a CLinkWaitScope). Any thread.
+bool IsWindowWaitingForLink();
+
+// One step of a wait: on the pump's thread the window's events are handled first; then the
+// calling thread sleeps ms on the clock.
+void LinkWaitStep(int ms);
+
+// The user cut the window's own wait short (Off line, reset, close while it waited): the window's
+// requests open no link again until AllowWindowConnects(), which the window calls once the
+// command that waited has returned. Any thread.
+void RefuseWindowConnects();
+void AllowWindowConnects();
+// True when a connect on the calling thread is refused (the pump's thread only).
+bool WindowConnectsRefused();
