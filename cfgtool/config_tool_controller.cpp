@@ -318,25 +318,24 @@ void ConfigToolController::OnLinkFailed(uint64_t connection) {
     // A request of the window connected again after the failed poll: the new connection's device
     // answered it, and the polling tells of that one by its own polls.
     const auto replaced = [this, connection] { return link_ && link_->GetConnectionNumber() != connection; };
-    if (replaced()) return;
     CBusyScope busy(&view_);
-    // The link is another thread's now (a download, a worker waiting on the silent device): its
-    // requests are answered or fail by themselves, and it is not cut short. The window does not
-    // wait for it: only the shown state goes, and the notice comes again a little later (a
-    // download keeps the link until it ends, and the polling's next read then decides).
     // The window's own request waiting for its answer holds the link too.
     std::unique_lock<CLinkMutex> lock;
     if (link_ && !link_->GetLinkLock().HeldByMe())
         lock = std::unique_lock<CLinkMutex>(link_->GetLinkLock(), std::try_to_lock);
     const bool transfers = IsIapDownloadRunning() || IsFsDownloadRunning();
     if (transfers || (link_ && !lock.owns_lock())) {
+        if (replaced()) return;
+        // The link is another thread's (a download, a worker waiting on the silent device): its
+        // requests are answered or fail by themselves, and it is not cut short. The window does
+        // not wait for it: only the shown state goes, and the notice comes again a little later (a
+        // download keeps the link until it ends, and the polling's next read then decides).
         cfgtool::GetVirtualPlc().SetStatusValid(false);
         ShowNoDevice();
         if (!transfers) view_.PostCommandLater(kToolOffline, kLinkFailedNotice, kLinkFailedAgainMs);
         return;
     }
-    // Again under the lock, which every connect of the tool holds: a request may have connected
-    // again since the poll failed.
+    // Under the lock, which every connect of the tool holds.
     if (replaced()) return;
     CloseLink(CToolLinkLock::kCutSilentPoll);
     ShowNoDevice();

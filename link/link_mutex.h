@@ -1,14 +1,15 @@
 // The link's lock: a re-entrant mutex that knows its holder and counts the times it was taken, so
 // that a sequence that must keep the link throughout (a reset after its switch to STOP) can be
-// checked to have kept it. Threads take it in turn: a thread that lets it go while another waits
-// does not take it again before one of those has had it, so a thread sending back to back (a
-// download) never keeps a waiting window out for more than one request.
+// checked to have kept it. Threads take it in turn, first come first served: a thread that lets it
+// go while another waits does not take it again before that one has had it, so a thread sending
+// back to back (a download) never keeps a waiting window out for more than one request.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -18,17 +19,17 @@ public:
         std::unique_lock<std::mutex> guard(mutex_);
         const std::thread::id me = std::this_thread::get_id();
         if (EnterAgain(me)) return;
-        ++waiters_;
-        turn_.wait(guard, [&] { return MayTake(me, 1); });
-        --waiters_;
-        Take(me);
+        const uint64_t ticket = Queue(me);
+        turn_.wait(guard, [&] { return MayTake(me); });
+        Take(me, ticket);
     }
     bool try_lock() {
         std::lock_guard<std::mutex> guard(mutex_);
         const std::thread::id me = std::this_thread::get_id();
         if (EnterAgain(me)) return true;
-        if (!MayTake(me, 0)) return false;
-        Take(me);
+        // Never before a thread that waits.
+        if (holder_.load() != std::thread::id() || !queue_.empty()) return false;
+        Take(me, 0);
         return true;
     }
     // Waits its turn as lock() does, calling step() every stepMs while it waits (outside the
@@ -38,27 +39,25 @@ public:
         const std::thread::id me = std::this_thread::get_id();
         std::unique_lock<std::mutex> guard(mutex_);
         if (EnterAgain(me)) return;
-        ++waiters_;
-        while (!turn_.wait_for(guard, std::chrono::milliseconds(stepMs), [&] { return MayTake(me, 1); })) {
+        const uint64_t ticket = Queue(me);
+        while (!turn_.wait_for(guard, std::chrono::milliseconds(stepMs), [&] { return MayTake(me); })) {
             guard.unlock();
             step();
             guard.lock();
-            // The step may have taken and let go the lock itself (a nested wait on this thread).
+            // The step may have taken the lock itself and still hold it (a nested wait on this
+            // thread that has not returned is not possible; one that holds it is).
             if (EnterAgain(me)) {
-                --waiters_;
+                Dequeue(ticket);
                 return;
             }
         }
-        --waiters_;
-        Take(me);
+        Take(me, ticket);
     }
     void unlock() {
         {
             std::lock_guard<std::mutex> guard(mutex_);
             if (--depth_ > 0) return;
             holder_.store(std::thread::id());
-            lastHolder_ = std::this_thread::get_id();
-            passOn_ = waiters_ > 0;
         }
         turn_.notify_all();
     }
@@ -70,35 +69,48 @@ public:
     // Threads waiting for the lock now. Any thread.
     int Waiters() const {
         std::lock_guard<std::mutex> guard(mutex_);
-        return waiters_;
+        return static_cast<int>(queue_.size());
     }
 
 private:
-    // Under mutex_.
+    struct Waiter {
+        uint64_t ticket;
+        std::thread::id thread;
+    };
+    // All under mutex_.
     bool EnterAgain(std::thread::id me) {
         if (holder_.load() != me) return false;
         ++depth_;
         return true;
     }
-    // Under mutex_; counted: whether the caller is among waiters_.
-    bool MayTake(std::thread::id me, int counted) const {
-        if (holder_.load() != std::thread::id()) return false;
-        // The last holder waits while anybody else does.
-        return !(passOn_ && lastHolder_ == me && waiters_ > counted);
+    uint64_t Queue(std::thread::id me) {
+        queue_.push_back({++tickets_, me});
+        return tickets_;
     }
-    void Take(std::thread::id me) {
+    void Dequeue(uint64_t ticket) {
+        for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+            if (it->ticket != ticket) continue;
+            queue_.erase(it);
+            break;
+        }
+    }
+    // First come, first served; a thread's later wait (one nested in its earlier wait's step)
+    // stands in its earlier place.
+    bool MayTake(std::thread::id me) const {
+        return holder_.load() == std::thread::id() && !queue_.empty() && queue_.front().thread == me;
+    }
+    void Take(std::thread::id me, uint64_t ticket) {
+        if (ticket != 0) Dequeue(ticket);
         holder_.store(me);
         depth_ = 1;
-        passOn_ = false;
         ++takes_;
     }
 
     mutable std::mutex mutex_;
     std::condition_variable turn_;
-    int depth_ = 0;    // under mutex_
-    int waiters_ = 0;  // under mutex_
-    std::thread::id lastHolder_;  // under mutex_
-    bool passOn_ = false;         // under mutex_: the last holder let go with others waiting
+    int depth_ = 0;               // under mutex_
+    std::deque<Waiter> queue_;    // under mutex_: the threads waiting, in the order they came
+    uint64_t tickets_ = 0;        // under mutex_
     std::atomic<std::thread::id> holder_{};
     std::atomic<uint64_t> takes_{0};
 };

@@ -329,7 +329,6 @@ bool WidgetsFrame::RefusedWhileWaiting(int id) const {
         case kToolClearLog:
         case kToolClearText:
         case kToolInfoOutBar:
-        case kToolAbout:
             return false;
         default:
             return true;

@@ -35,6 +35,8 @@ void CLinkWaitPump::WhenNotWaiting(std::function<void()> done) {
 }
 
 void CLinkWaitPump::Pump() {
+    // A command run before the main loop (a test's, a start-up step's) waits with a loop of its own.
+    wxEventLoopGuarantor ensureLoop;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (!loop) return;
     if (!showing_) {

@@ -10,12 +10,15 @@
 #include "cfgtool/iap_download.h"
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_command_ids.h"
+#include "link/plc_msg_scan_thread.h"
 
 #include "base/byte_order.h"
 #include "support/wait_until.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -342,8 +345,11 @@ TEST_F(Commands, DownNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
 TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
     const struct {
         const char* name;
-        bool failedLast;  // else between the down notice and the new connection's
-    } cases[] = {{"in the order posted", false}, {"after the new connection's notice", true}};
+        bool failedLast;    // else between the down notice and the new connection's
+        bool heldElsewhere;  // another thread has the link while the notice is handled
+    } cases[] = {{"in the order posted", false, false},
+                 {"after the new connection's notice", true, false},
+                 {"with another thread holding the link", true, true}};
     NewDocument();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,10 +378,39 @@ TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
             if (e.first == kCmdLinkStateConfig && e.second != kLinkEventStatistics) notices.push_back(e.second);
         host.events.clear();
         ASSERT_EQ(notices, (std::vector<int>{kLinkEventDown, kLinkEventConnected}));
+        // The notice, handled while another thread may hold the link.
+        auto notice = [&] {
+            std::mutex mutex;
+            std::condition_variable cv;
+            bool holding = false, done = false;
+            std::thread other;
+            if (c.heldElsewhere) {
+                other = std::thread([&] {
+                    CLinkLock held(link);
+                    std::unique_lock<std::mutex> guard(mutex);
+                    holding = true;
+                    cv.notify_all();
+                    cv.wait(guard, [&] { return done; });
+                });
+                std::unique_lock<std::mutex> guard(mutex);
+                EXPECT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
+            }
+            controller->OnLinkFailed(failed);
+            if (c.heldElsewhere) {
+                {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    done = true;
+                }
+                cv.notify_all();
+                other.join();
+            }
+        };
+        view.postedLater.clear();
         controller->OnDeviceLinked(kLinkEventDown);
-        if (!c.failedLast) controller->OnLinkFailed(failed);
+        if (!c.failedLast) notice();
         controller->OnDeviceLinked(kLinkEventConnected);
-        if (c.failedLast) controller->OnLinkFailed(failed);
+        if (c.failedLast) notice();
+        EXPECT_TRUE(view.postedLater.empty()) << "a notice about a replaced connection comes again";
 
         EXPECT_TRUE(link.IsLinked());
         EXPECT_TRUE(IsLinkOnline());
@@ -800,9 +835,11 @@ TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
     EXPECT_EQ(view.statusState, "offline");
 }
 
-// With no download under way the polling's notice closes the link, but only once another thread's
-// request in flight has had its answer: the device answering it is not cut off.
-TEST_F(Commands, LinkFailureFromThePollingWaitsForAnotherThreadsRequest) {
+// With no download under way the polling's notice closes the link, but never cuts another thread's
+// request in flight, nor waits for it on the window's thread: the notice returns at once, showing
+// the device gone, and comes again a little later; the device answering the request is not cut off,
+// and the notice that comes again once the request has its answer closes the link.
+TEST_F(Commands, LinkFailureFromThePollingNeitherCutsNorWaitsForAnotherThreadsRequest) {
     const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
     link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
     rtu.AddFiles(0x240101, 1, 1, 64);
@@ -820,15 +857,24 @@ TEST_F(Commands, LinkFailureFromThePollingWaitsForAnotherThreadsRequest) {
     std::thread reader([&] { read.store(ReadDeviceFile(bytes, 0x240101, 0, sizeof bytes)); });
     const bool inFlight = rstest::WaitUntil([this] { return sim.CountRequests(71) >= 1; }, "the read is under way");
     if (inFlight) controller->OnLinkFailed(link.GetConnectionNumber());
+    const bool returnedFirst = read.load() == -1;
     reader.join();
     ASSERT_TRUE(inFlight);
+    EXPECT_TRUE(returnedFirst) << "the notice waited for the read";
+    EXPECT_EQ(view.statusState, "offline");
+    ASSERT_EQ(view.postedLater.size(), 1u) << "the notice comes again";
+    EXPECT_EQ(view.postedLater[0].id, kToolOffline);
+    EXPECT_EQ(view.postedLater[0].value, kLinkFailedNotice);
     EXPECT_EQ(read.load(), 1) << "the read was cut short";
     const auto file = rtu.With([](SimRtuState& s) { return s.files[0x240101]; });
     EXPECT_TRUE(std::equal(bytes, bytes + sizeof bytes, file.begin()));
     EXPECT_EQ(sim.CountRequests(71), 1u);
+
+    controller->OnLinkFailed(link.GetConnectionNumber());
     EXPECT_FALSE(link.IsLinked());
     EXPECT_FALSE(IsLinkOnline());
     EXPECT_EQ(view.statusState, "offline");
+    EXPECT_EQ(view.postedLater.size(), 1u) << "nothing more to come again";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -85,6 +85,34 @@ TEST_P(ScanThreadOnSim, OneFailedPollIsRetriedBeforeTheLinkIsDeclaredDead) {
     EXPECT_TRUE(t.link.IsLinked());
 }
 
+// A poll left unanswered is not sent again while another thread waits for the link: that thread's
+// own request tells whether the device answers, and the unanswered poll declares nothing.
+TEST_P(ScanThreadOnSim, AnUnansweredPollIsNotSentAgainWhileAnotherThreadWaits) {
+    const ScanCase& c = GetParam();
+    ASSERT_TRUE(t.started);
+    t.link.linkSettings.responseTimeout = 100;
+    ASSERT_TRUE(t.GoOnline());
+    uint64_t next = 0;
+    t.sim.sim.RequestsSince(&next);
+    auto polls = [&] {
+        size_t n = 0;
+        for (const SimRequest& r : t.sim.sim.RequestsSince(&next)) n += !r.pdu.empty() && r.pdu[0] == kDeviceFunction;
+        return n;
+    };
+    std::atomic<size_t> sent{0};
+    // Every poll unanswered; another thread comes to want the link while the second one waits.
+    t.sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, -1});
+    t.window.linkWantedRule = [&] { return sent.load() >= 2; };
+    thread = StartScanThread(t.window, t.link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(t.window.Pump([&] { return (sent += polls()) >= 2; }, 5000));
+    t.window.PumpFor(8 * c.sleepMs);
+    sent += polls();
+    EXPECT_EQ(sent.load(), 2u) << "a poll was sent again while the link was wanted";
+    EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice));
+    EXPECT_TRUE(t.link.IsLinked());
+}
+
 // While another thread's requests are answered the configuration tool sends no poll: they show the
 // device alive, and a slow line's transfer would otherwise wait for a poll each round. A request
 // left unanswered brings the polls back. The ladder's polling keeps its rounds (the run state).

@@ -57,6 +57,7 @@ public:
     bool IsOnline() override { return onlineRule ? onlineRule(Clock().NowMs()) : online.load(); }
     bool IsDebugging() override { return debuggingRule ? debuggingRule(Clock().NowMs()) : debugging.load(); }
     bool IsScanStopRequested() override { return stopRule ? stopRule(Clock().NowMs()) : false; }
+    bool IsLinkWanted() override { return linkWantedRule && linkWantedRule(); }
     void OnScanThreadExit() override { exitTimeMs = Clock().NowMs(); }
     bool CheckControllerType() override { return typeRule ? typeRule(Clock().NowMs()) : true; }
     int CheckControllerLock(int kind) override { return lockRule && lockRule(Clock().NowMs()) ? 1 : 0; }
@@ -119,6 +120,8 @@ public:
     std::atomic<bool> handlesLinkFailure{true};
     // Rules by the clock's time replace the flags when set.
     std::function<bool(int64_t)> onlineRule, debuggingRule, stopRule, typeRule, lockRule;
+    // Whether another thread waits for the link; none when unset.
+    std::function<bool()> linkWantedRule;
     // Called for every handled command after the window's own handling.
     std::function<void(const PostedCommand&)> onCommand;
     std::atomic<int64_t> exitTimeMs{-1};

@@ -1,0 +1,319 @@
+// The configuration tool's window never waits behind the link: every command that takes the link
+// while a firmware download runs on a slow line (each reply 1000 ms on its way), or while the
+// device is silent, leaves a timer on the window's thread at its pace; the command's requests go
+// between the download's, which lands whole; Off line and closing during the wait end it at once.
+#include "tests/cfgtool/tool_window_fixture.h"
+
+#include "base/byte_stream.h"
+#include "cfgtool/device_files.h"
+#include "cfgtool/iap_download.h"
+#include "cfgtool/ui/tool_status_bar.h"
+#include "link/image_pack_file.h"
+#include "link/plc_msg_scan_thread.h"
+#include "support/screen_shot.h"
+#include "tests/sim/sim_relay.h"
+
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+// A timer on the window's thread, as the status bar's clock or a repaint would be: the longest time
+// between two of its ticks is the longest the window did not answer.
+class Pace {
+public:
+    Pace() {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ticks_.push_back(NowMs()); });
+        timer_.Start(kTickMs);
+    }
+    ~Pace() { timer_.Stop(); }
+    int64_t LongestGap(int64_t from, int64_t to) const {
+        int64_t last = from, longest = 0;
+        for (int64_t t : ticks_) {
+            if (t < from || t > to) continue;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return std::max(longest, to - last);
+    }
+    static constexpr int kTickMs = 20;
+
+private:
+    wxTimer timer_;
+    std::vector<int64_t> ticks_;
+};
+
+// Well below the reply time of the line and what a window manager waits before it offers to kill
+// a window; a loaded test machine may stretch a tick.
+int64_t LongestStallMs() { return rstest::Scaled(std::chrono::milliseconds(400)).count(); }
+
+enum class Device { kDownloadOnSlowLine, kSilent };
+
+struct Road {
+    const char* name;
+    int command;
+    Device device;
+    const char* machine = "Tavik52Lite";  // a short Read all; the data-log pages are the Tavik52's
+    // Holds the link for a request or a list at a time, more than once: the download goes on in between.
+    bool takesTurns = false;
+};
+
+bool IsPoll(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
+bool IsFirmware(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] >= 21 && r.pdu[1] <= 24; }
+
+class WindowWaitsForTheLink : public cfgwin::ToolWindowTest {
+protected:
+    static constexpr int kSlowReplyMs = 1000;
+
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        ASSERT_TRUE(relay.Start(tcp.Port(), kSlowReplyMs));
+        rtu.With([](SimRtuState& s) { return s.iap.eraseStep = 100, 0; });
+        rtu.AddFiles(0x240101, 1, 1, 64);
+    }
+    void TearDown() override {
+        WaitIapDownload();
+        ToolWindowTest::TearDown();
+        relay.Stop();
+    }
+    // Online with a new configuration, over the slow line or straight to the device.
+    void Start(bool slowLine, const char* machine = "Tavik52Lite") {
+        rtu.With([machine](SimRtuState& s) { return s.typeName = machine, 0; });
+        cfgtest::DeviceHolds(rtu, machine, cfgtest::DeviceOwnConfiguration());
+        link.linkSettings.tcpPort = static_cast<uint16_t>(slowLine ? relay.Port() : tcp.Port());
+        link.linkSettings.responseTimeout = slowLine ? 3000 : 500;
+        OpenWindow(true);
+        NewConfiguration(machine);
+        ASSERT_NO_FATAL_FAILURE(GoOnline());
+        ASSERT_TRUE(rstest::PumpUntil([&] { return cfgtool::GetVirtualPlc().IsStatusValid(); }, "the device's state"));
+    }
+    void Silence() {
+        SimFault silent;
+        silent.kind = SimFaultKind::Silence;
+        silent.count = -1;
+        sim.InjectFault(silent);
+    }
+    ByteVector FirmwareImage(size_t blocks) {
+        ByteVector image(blocks * kIapBlockSize);
+        for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+        return image;
+    }
+    // The command, with the window's timer running; how long it took and the longest stall.
+    void RunTimed(int command) {
+        Pace pace;
+        rstest::PumpEvents();
+        commandStart = NowMs();
+        Command(command);
+        commandEnd = NowMs();
+        stall = pace.LongestGap(commandStart, commandEnd);
+    }
+
+    CSimDelayRelay relay;
+    rstest::TempDir dir;
+    int64_t commandStart = 0, commandEnd = 0, stall = 0;
+};
+
+class WindowRoads : public WindowWaitsForTheLink, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(WindowRoads, KeepTheWindowAnswering) {
+    const Road& road = GetParam();
+    const bool download = road.device == Device::kDownloadOnSlowLine;
+    ASSERT_NO_FATAL_FAILURE(Start(download, road.machine));
+    const ByteVector image = FirmwareImage(6);
+    ByteVector sent = image;
+    if (download) {
+        ASSERT_TRUE(StartIapDownload(sent));
+        ASSERT_TRUE(rstest::PumpUntil([&] { return rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) >= 1; },
+                                      "the first block is written", rstest::Scaled(std::chrono::seconds(30))));
+    } else {
+        Silence();
+    }
+    uint64_t next = 0;
+    sim.RequestsSince(&next);
+    prompt.paths = {wxString()};  // a chooser the command opens is cancelled
+    RunTimed(road.command);
+    const std::vector<SimRequest> during = sim.RequestsSince(&next);
+
+    EXPECT_LE(stall, LongestStallMs()) << road.name << " held the window " << stall << " ms of "
+                                       << commandEnd - commandStart << " ms";
+    // The command's own requests reached the device, between the download's.
+    size_t own = 0;
+    for (const SimRequest& r : during) own += !IsPoll(r) && !IsFirmware(r);
+    EXPECT_GT(own, 0u) << road.name << " sent nothing";
+    if (download) {
+        // Taken in turn: while the command sends several requests the download is not held up.
+        size_t seen = 0, firmwareBetween = 0, pending = 0;
+        for (const SimRequest& r : during) {
+            if (IsFirmware(r)) {
+                pending += seen > 0;
+            } else if (!IsPoll(r) && ++seen > 1) {
+                firmwareBetween += pending;
+                pending = 0;
+            }
+        }
+        if (road.takesTurns) EXPECT_GT(firmwareBetween, 0u) << "the download waited for the whole command";
+        ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends",
+                                      rstest::Scaled(std::chrono::seconds(60))));
+        WaitIapDownload();
+        EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
+        EXPECT_EQ(relay.Connections(), 1) << "the link was opened again";
+    }
+}
+
+const Road kRoads[] = {
+    {"ReadAllBesideADownload", kToolReadAll, Device::kDownloadOnSlowLine, "Tavik52Lite", true},
+    {"WriteAllBesideADownload", kToolWriteAll, Device::kDownloadOnSlowLine, "Tavik52Lite", true},
+    {"DownloadItemBesideADownload", kToolDownloadItem, Device::kDownloadOnSlowLine},
+    {"UploadItemBesideADownload", kToolUploadItem, Device::kDownloadOnSlowLine},
+    {"RunBesideADownload", kToolRun, Device::kDownloadOnSlowLine},
+    {"StopBesideADownload", kToolStop, Device::kDownloadOnSlowLine},
+    {"VersionInfoBesideADownload", kToolRunningInfo, Device::kDownloadOnSlowLine, "Tavik52Lite", true},
+    {"DlogFileListBesideADownload", kToolDlogListUpdate, Device::kDownloadOnSlowLine, "Tavik52"},
+    {"ReadAllFromASilentDevice", kToolReadAll, Device::kSilent},
+    {"WriteAllToASilentDevice", kToolWriteAll, Device::kSilent},
+    {"DownloadItemToASilentDevice", kToolDownloadItem, Device::kSilent},
+    {"UploadItemFromASilentDevice", kToolUploadItem, Device::kSilent},
+    {"RunOnASilentDevice", kToolRun, Device::kSilent},
+    {"StopOnASilentDevice", kToolStop, Device::kSilent},
+    {"VersionInfoFromASilentDevice", kToolRunningInfo, Device::kSilent},
+    {"DlogFileListFromASilentDevice", kToolDlogListUpdate, Device::kSilent, "Tavik52"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, WindowRoads, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On line over the slow line (three handshake requests and a poll) and to a silent device.
+TEST_F(WindowWaitsForTheLink, OnLineKeepsTheWindowAnswering) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent device" : "slow line");
+        link.linkSettings.tcpPort = static_cast<uint16_t>(relay.Port());
+        link.linkSettings.responseTimeout = 3000;
+        if (!frame) OpenWindow(true);
+        if (silent) {
+            link.linkSettings.tcpPort = static_cast<uint16_t>(tcp.Port());
+            link.linkSettings.responseTimeout = 500;
+            Silence();
+        }
+        RunTimed(kToolOnline);
+        EXPECT_GE(commandEnd - commandStart, silent ? 500 : kSlowReplyMs) << "the command did not wait";
+        EXPECT_LE(stall, LongestStallMs()) << "On line held the window " << stall << " ms";
+        EXPECT_EQ(IsLinkOnline(), !silent);
+        Command(kToolOffline);
+    }
+}
+
+// Export (the firmware download) after the device left polls unanswered: the next poll's grace is
+// long, and the command waits for it without holding the window.
+TEST_F(WindowWaitsForTheLink, ExportAfterLostPollRepliesKeepsTheWindowAnswering) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    link.linkSettings.responseTimeout = 1500;
+    SimFault lost;
+    lost.kind = SimFaultKind::Silence;
+    lost.function = 69;
+    lost.count = 2;
+    sim.InjectFault(lost);
+    const size_t polls = sim.CountRequests(69);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(69) >= polls + 3; }, "the lost polls and the next",
+                                  rstest::Scaled(std::chrono::seconds(20))));
+    // The next poll goes unanswered too, and Export comes while it waits.
+    sim.InjectFault(lost);
+    const size_t before = sim.CountRequests(69);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(69) > before; }, "a poll is under way",
+                                  rstest::Scaled(std::chrono::seconds(10))));
+    ByteVector file;
+    ASSERT_TRUE(BuildImagePackFile(FirmwareImage(2), "{}", &file));
+    const std::string path = dir.File("app.rom");
+    rstest::WriteBytes(path, file);
+    prompt.paths = {wxString::FromUTF8(path)};
+    RunTimed(kToolFirmware);
+    EXPECT_LE(stall, LongestStallMs()) << "Export held the window " << stall << " ms";
+    EXPECT_TRUE(IsIapDownloadRunning() || rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) > 0)
+        << "the download did not start";
+}
+
+// The polling's failure notice while a page's worker reads the silent device: the window goes on.
+TEST_F(WindowWaitsForTheLink, TheFailureNoticeBesideAWorkerReadingASilentDeviceKeepsTheWindowAnswering) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    link.linkSettings.responseTimeout = 1500;
+    Silence();
+    std::atomic<int> read{-1};
+    std::thread worker([&] {
+        uint8_t bytes[16] = {};
+        read.store(ReadDeviceFile(bytes, 0x240101, 0, sizeof bytes));
+    });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(71) >= 1; }, "the worker's read is under way"));
+    Pace pace;
+    const int64_t start = NowMs();
+    frame->PostCommand(kToolOffline, kLinkFailedNotice);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return read.load() != -1; }, "the worker's read ends",
+                                  rstest::Scaled(std::chrono::seconds(30))));
+    stall = pace.LongestGap(start, NowMs());
+    worker.join();
+    EXPECT_LE(stall, LongestStallMs()) << "the notice held the window " << stall << " ms";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !link.IsLinked(); }, "the notice closes the link once it is free",
+                                  rstest::Scaled(std::chrono::seconds(5))));
+    EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), wxGetTranslation("offline"));
+}
+
+// While Read all waits on a silent device: the window shows it waits, refuses other link commands,
+// and Off line ends the wait at once without the command opening the link again.
+TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Silence();
+    bool checked = false;
+    wxString shown;
+    bool readAllRefused = false, offlineOffered = false;
+    const uint64_t connection = link.GetConnectionNumber();
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        checked = true;
+        shown = frame->GetStatusBar()->GetStatusText(0);
+        frame->UpdateWindowUI();
+        readAllRefused = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
+        offlineOffered = frame->GetMenuBar()->FindItem(kToolOffline)->IsEnabled();
+        Choose(frame, kToolOffline);
+    });
+    user.StartOnce(600);
+    RunTimed(kToolReadAll);
+    ASSERT_TRUE(checked) << "the command ended before the user came";
+    EXPECT_LT(commandEnd - commandStart, 600 + rstest::Scaled(std::chrono::milliseconds(800)).count())
+        << "Off line did not end the wait";
+    EXPECT_TRUE(shown.Contains(wxGetTranslation("Waiting for the device... (Off line ends the wait)"))) << shown;
+    EXPECT_TRUE(readAllRefused);
+    EXPECT_TRUE(offlineOffered);
+    rstest::PumpEvents();
+    EXPECT_FALSE(link.IsLinked()) << "the waiting command opened the link again";
+    EXPECT_EQ(link.GetConnectionNumber(), connection) << "the link was opened again";
+    EXPECT_FALSE(IsLinkOnline());
+    EXPECT_TRUE(frame->Book()->IsEnabled());
+    SaveWindowShot(frame, "cfgtool_offline_ends_the_wait.png");
+}
+
+// Closing the window while a command waits on a silent device: the wait ends at once and the
+// window closes once the command has returned.
+TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    Silence();
+    prompt.defaultAnswer = IUserPrompt::kNo;
+    wxWeakRef<WidgetsFrame> window(frame);
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { frame->Close(); });
+    user.StartOnce(600);
+    RunTimed(kToolReadAll);
+    EXPECT_LT(commandEnd - commandStart, 600 + rstest::Scaled(std::chrono::milliseconds(800)).count())
+        << "closing did not end the wait";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
+    frame = nullptr;
+    EXPECT_FALSE(link.IsLinked());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The window's thread and the link: threads take the link in turn, and the thread that installed
+// the pump keeps handling its events while it waits for the link's lock or for its own request's
+// answer, on every transport; after the user's own cut the waiting command opens nothing again.
+#include "link/link_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/wait_until.h"
+#include "tests/link/link_test_host.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+// The test's thread as a window: a pump that notes when it ran and what it saw, installed for the
+// test's life.
+class WindowPump {
+public:
+    WindowPump() {
+        SetLinkWaitPump([this] {
+            times.push_back(NowMs());
+            sawWaiting = sawWaiting || IsWindowWaitingForLink();
+            if (onPump) onPump();
+        });
+    }
+    ~WindowPump() { SetLinkWaitPump({}); }
+    // The longest time the thread went without handling its events between from and to.
+    int64_t LongestGap(int64_t from, int64_t to) const {
+        int64_t last = from, longest = 0;
+        for (int64_t t : times) {
+            if (t < from || t > to) continue;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return std::max(longest, to - last);
+    }
+
+    std::vector<int64_t> times;
+    bool sawWaiting = false;
+    std::function<void()> onPump;
+};
+
+// Far shorter than the waits below, and than a frame the window manager pings within.
+constexpr int64_t kLongestGapMs = 100;
+constexpr int kReplyDelayMs = 400;
+
+class WindowWaits : public ::testing::TestWithParam<SimTransport> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(t.started);
+        t.link.linkSettings.responseTimeout = 2000;
+        ASSERT_TRUE(t.link.Connect());
+    }
+    void DelayNextReply(int function) {
+        SimFault slow;
+        slow.kind = SimFaultKind::Delay;
+        slow.function = function;
+        slow.delayMs = kReplyDelayMs;
+        t.sim.sim.InjectFault(slow);
+    }
+    bool SendStatus() {
+        CLinkLock lock(t.link);
+        ModbusRequest r;
+        return t.link.BuildDeviceRequest(r, kReqRunStatus) && t.link.SendRequest(r, 0);
+    }
+
+    CLinkOnSim t{GetParam()};
+};
+
+TEST_P(WindowWaits, WhileItsOwnRequestIsAnswered) {
+    WindowPump window;
+    DelayNextReply(69);
+    const int64_t start = NowMs();
+    EXPECT_TRUE(SendStatus());
+    const int64_t end = NowMs();
+    EXPECT_GE(end - start, kReplyDelayMs - 50) << "the reply was not held back";
+    EXPECT_LE(window.LongestGap(start, end), kLongestGapMs);
+    EXPECT_TRUE(window.sawWaiting);
+    EXPECT_FALSE(IsWindowWaitingForLink());
+}
+
+TEST_P(WindowWaits, WhileAnotherThreadHoldsTheLink) {
+    WindowPump window;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false;
+    std::thread other([&] {
+        CLinkLock lock(t.link);
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            holding = true;
+        }
+        cv.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReplyDelayMs));
+    });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
+    }
+    const int64_t start = NowMs();
+    const bool sent = SendStatus();
+    const int64_t end = NowMs();
+    other.join();
+    EXPECT_TRUE(sent);
+    EXPECT_GE(end - start, kReplyDelayMs / 2) << "the link was not held";
+    EXPECT_LE(window.LongestGap(start, end), kLongestGapMs);
+    EXPECT_TRUE(window.sawWaiting);
+}
+
+// The user's Off line from the pump ends the request under way at once, and the command that
+// waited opens no link again until the window allows it.
+TEST_P(WindowWaits, TheUsersCutEndsTheWaitAndTheCommandOpensNothingAgain) {
+    WindowPump window;
+    window.onPump = [this, &window] {
+        window.onPump = nullptr;
+        RefuseWindowConnects();
+        t.link.Stop();
+    };
+    DelayNextReply(69);
+    const int64_t start = NowMs();
+    EXPECT_FALSE(SendStatus());
+    EXPECT_LT(NowMs() - start, kReplyDelayMs) << "the wait was not cut short";
+    const size_t requests = t.sim.sim.CountRequests();
+    EXPECT_FALSE(t.link.Connect());
+    EXPECT_FALSE(t.link.IsLinked());
+    EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the refused connect reached the device";
+    AllowWindowConnects();
+    EXPECT_TRUE(t.link.Connect());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, WindowWaits, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),
+                         [](const auto& info) { return std::string(TransportName(info.param)); });
+
+// A thread that lets the link go while another waits for it, and wants it again at once (a
+// download between two blocks), gets it only after the waiting one had it.
+TEST(LinkMutexTurns, AThreadLettingGoWhileAnotherWaitsTakesItAgainOnlyAfterThatOne) {
+    for (const bool withSteps : {false, true}) {
+        CLinkMutex mutex;
+        std::mutex orderMutex;
+        std::vector<char> order;
+        auto note = [&](char who) {
+            std::lock_guard<std::mutex> guard(orderMutex);
+            order.push_back(who);
+        };
+        mutex.lock();
+        std::thread waiter([&] {
+            if (withSteps)
+                mutex.LockWith(1, [] {});
+            else
+                mutex.lock();
+            note('W');
+            mutex.unlock();
+        });
+        ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 1; }, "the other thread waits"));
+        mutex.unlock();
+        mutex.lock();
+        note('S');
+        mutex.unlock();
+        waiter.join();
+        ASSERT_EQ(order.size(), 2u);
+        EXPECT_EQ(order[0], 'W') << (withSteps ? "LockWith" : "lock") << ": the sender took it again first";
+        EXPECT_EQ(mutex.Takes(), 3u);
+    }
+}
+
+// Three threads: the ones waiting are served in the order they came, and the sender that let the
+// link go comes after both, however they wake.
+TEST(LinkMutexTurns, WaitersAreServedInTheOrderTheyCame) {
+    CLinkMutex mutex;
+    std::mutex orderMutex;
+    std::string order;
+    auto waiter = [&](char who) {
+        return std::thread([&, who] {
+            mutex.LockWith(1, [] {});
+            {
+                std::lock_guard<std::mutex> guard(orderMutex);
+                order += who;
+            }
+            mutex.unlock();
+        });
+    };
+    mutex.lock();
+    std::thread window = waiter('W');
+    ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 1; }, "the window waits"));
+    std::thread poller = waiter('P');
+    ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 2; }, "the poller waits"));
+    mutex.unlock();
+    mutex.lock();
+    {
+        std::lock_guard<std::mutex> guard(orderMutex);
+        order += 'S';
+    }
+    mutex.unlock();
+    window.join();
+    poller.join();
+    EXPECT_EQ(order, "WPS");
+}
+
+// With nobody waiting the holder takes it again at once, and the lock stays re-entrant.
+TEST(LinkMutexTurns, WithNobodyWaitingTheHolderTakesItAgain) {
+    CLinkMutex mutex;
+    mutex.lock();
+    mutex.lock();
+    EXPECT_TRUE(mutex.HeldByMe());
+    mutex.unlock();
+    mutex.unlock();
+    EXPECT_FALSE(mutex.HeldByMe());
+    EXPECT_TRUE(mutex.try_lock());
+    mutex.unlock();
+    EXPECT_EQ(mutex.Takes(), 2u);
+}
+
+}  // namespace
