@@ -207,7 +207,9 @@ TEST_F(PageKeys, TreeArrowsReachEveryPage) {
 }
 
 // On the first page, Up and Home reach only its category row above it, which the tree does not keep:
-// the next Down still goes to the second page.
+// the next Down still goes to the second page. Up leaves the tree's key cursor on the row until the
+// window puts it back on the page; after Home the tree puts it back itself, so that half holds
+// without the window's help and checks only that the help does no harm there.
 TEST_F(PageKeys, DownAfterUpOrHomeOnTheFirstPageGoesOn) {
     wxTreebook* book = frame->Book();
     int first = wxNOT_FOUND;
