@@ -1,16 +1,20 @@
 // The find window over the main window under a window manager, driven from the keyboard: a search
 // (Enter in the find box, or "下一个") shows the found cell selected in the ladder window and
 // leaves the keys with the find window, so that Enter goes on to the next use and Escape closes it;
-// the search it runs again after an edit in the ladder window leaves the keys there, also when the
-// edit is made in the element properties popup, and turns the ladder window to no other block.
+// "替换" and "全部替换" refuse a text the project file cannot hold, and "替换" changes the use shown
+// alone; the search it runs again after an edit in the ladder window leaves the keys there, also
+// when the edit is made in the element properties popup, and turns the ladder window to no other
+// block.
 #include "tests/ide/main_frame_under_wm.h"
 
 #include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/inst_prop_frame.h"
 #include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_tabs.h"
+#include "gui/widgets/message_box.h"
 #include "ladderview/elem_draw_util.h"
 #include "model/element.h"
+#include "model/gbk_text.h"
 #include "model/instruction_table.h"
 #include "model/ladder.h"
 #include "model/ladder_info.h"
@@ -26,7 +30,6 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/notebook.h>
-#include <wx/stattext.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -123,6 +126,50 @@ protected:
     }
     bool FindWindowOpen() const { return Ladder() != nullptr && Ladder()->GetFindDialog() != nullptr; }
 
+    // The replace page with the text in its replace box, typed where it is ASCII.
+    void EnterReplaceText(const wxString& text) {
+        find_->GetNotebook()->SetSelection(1);
+        if (text.IsAscii()) {
+            ASSERT_TRUE(rstest::TypeInto(find_->GetReplaceBox(), text));
+        } else {
+            find_->GetReplaceBox()->ChangeValue(text);
+        }
+        ASSERT_TRUE(rstest::PumpUntil([&] { return find_->GetReplaceBox()->GetValue() == text; },
+                                      "the replace box holds the text"));
+    }
+    // Tab to the button and Space, as a user presses it once it is enabled.
+    void Press(int button) {
+        wxWindow* control = find_->FindWindow(button);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(rstest::PumpUntil([&] { return control->IsEnabled(); }, "the button is enabled"));
+        ASSERT_TRUE(rstest::TabInto(control));
+        ASSERT_TRUE(rstest::PressKey(WXK_SPACE));
+    }
+    // Presses the button, which must refuse the replace text with a box; Enter closes the box. The
+    // box's message, and a picture of it named after the shot.
+    wxString PressRefused(int button, const std::string& shot) {
+        wxString said;
+        bool answered = false;
+        EXPECT_TRUE(rstest::DriveNextModal(
+            [&] {
+                Press(button);
+                if (HasFatalFailure()) return;
+                rstest::PumpUntil([&] { return answered; }, "the button's box comes and is answered");
+            },
+            [&](wxDialog& box) {
+                if (auto* message = dynamic_cast<CMessageBox*>(&box)) said = message->GetMessage();
+                EXPECT_TRUE(rstest::SaveDesktopShot(shot + GetParam().name + ".png"));
+                EXPECT_TRUE(rstest::PressUntilEnded(box, WXK_RETURN));
+                answered = true;
+            }));
+        return said;
+    }
+    std::string Operand(int use) const {
+        wxString operand;
+        EXPECT_TRUE(uses_[use]->GetParamText(0, &operand));
+        return operand.utf8_string();
+    }
+
     CElemDrawUtil kit_;
     CFileHistory history_;
     CMainFrame* frame_ = nullptr;
@@ -152,35 +199,35 @@ TEST_P(FindWindowKeys, EnterAfterASearchGoesToTheNextUse) {
     ASSERT_NO_FATAL_FAILURE(PressEscape());
 }
 
-// A replace text the project file cannot hold is refused with the message every other road gives,
-// over the find window; Enter closes it and no use has changed.
+// A replace text the project file cannot hold is refused by "替换" and by "全部替换" with the message
+// every other road gives, over the find window; Enter closes it and no use has changed.
 TEST_P(FindWindowKeys, ReplaceWithCharactersTheFileCannotHoldIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Search());
-    find_->GetNotebook()->SetSelection(1);
-    find_->GetReplaceBox()->ChangeValue(wxString::FromUTF8("한글"));
-    wxWindow* all = find_->FindWindow(CladderFindReplaceDialog::kReplaceAllId);
-    ASSERT_NE(all, nullptr);
-    wxString said;
-    ASSERT_TRUE(rstest::DriveNextModal(
-        [&] {
-            wxCommandEvent press(wxEVT_BUTTON, all->GetId());
-            press.SetEventObject(all);
-            all->GetEventHandler()->ProcessEvent(press);
-        },
-        [&](wxDialog& box) {
-            for (wxWindow* child : box.GetChildren())
-                if (auto* text = dynamic_cast<wxStaticText*>(child)) said += text->GetLabel();
-            EXPECT_TRUE(rstest::SaveDesktopShot(std::string("find_window_replace_refused_") + GetParam().name +
-                                                ".png"));
-            EXPECT_TRUE(rstest::PressUntilEnded(box, WXK_RETURN));
-        }));
-    EXPECT_TRUE(said.Contains(wxString::FromUTF8("한글"))) << said;
-    for (CElement* use : uses_) {
-        wxString operand;
-        EXPECT_TRUE(use->GetParamText(0, &operand));
-        EXPECT_EQ("I0.0", operand);
+    const wxString text = wxString::FromUTF8("한글");
+    ASSERT_NO_FATAL_FAILURE(EnterReplaceText(text));
+    const struct {
+        int button;
+        const char* shot;
+    } buttons[] = {{CladderFindReplaceDialog::kReplaceId, "find_window_replace_refused_"},
+                   {CladderFindReplaceDialog::kReplaceAllId, "find_window_replace_all_refused_"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.shot);
+        EXPECT_EQ(PressRefused(b.button, b.shot), UnstorableTextMessage(text));
+        for (int use = 0; use < 3; ++use) EXPECT_EQ("I0.0", Operand(use));
+        EXPECT_FALSE(frame_->GetDocument()->IsModified());
     }
-    EXPECT_FALSE(frame_->GetDocument()->IsModified());
+}
+
+// "替换" with a text the file can hold changes the use shown and no other.
+TEST_P(FindWindowKeys, ReplaceChangesTheUseShownAlone) {
+    ASSERT_NO_FATAL_FAILURE(Search());
+    const int shown = GetParam().firstShown;
+    ASSERT_NO_FATAL_FAILURE(EnterReplaceText("I0.7"));
+    ASSERT_NO_FATAL_FAILURE(Press(CladderFindReplaceDialog::kReplaceId));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return Operand(shown) == "I0.7"; }, "the use shown is replaced"));
+    for (int use = 0; use < 3; ++use)
+        if (use != shown) EXPECT_EQ("I0.0", Operand(use)) << "use " << use;
+    EXPECT_TRUE(frame_->GetDocument()->IsModified());
 }
 
 // Back in the ladder window the user deletes the use shown: the find window searches again, and

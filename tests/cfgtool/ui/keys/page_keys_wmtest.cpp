@@ -63,6 +63,24 @@ public:
         return nullptr;
     }
 
+    // Shows the channel page and chooses the protocol on it, an edit that Apply takes.
+    void ChooseProtocol(const char* label, const wxString& protocol, WidgetsPage** page,
+                        wxChoicebook** protocols) {
+        *page = ShowPage(label);
+        ASSERT_NE(*page, nullptr) << label;
+        const std::vector<wxChoicebook*> books = Shown<wxChoicebook>(*page);
+        ASSERT_FALSE(books.empty()) << label << " has no protocol list";
+        wxChoicebook* book = books.front();
+        int chosen = wxNOT_FOUND;
+        for (size_t k = 0; k < book->GetPageCount(); ++k)
+            if (book->GetPageText(k) == protocol) chosen = static_cast<int>(k);
+        ASSERT_NE(chosen, wxNOT_FOUND) << label << " offers no " << protocol;
+        book->SetSelection(static_cast<size_t>(chosen));
+        rstest::PumpEvents();
+        ASSERT_TRUE((*page)->IsEdited()) << label << " " << protocol;
+        if (protocols) *protocols = book;
+    }
+
     // Where the keyboard focus is: the window, and a grid's cell cursor, which Tab moves inside it.
     struct Place {
         GtkWidget* widget = nullptr;
@@ -189,7 +207,9 @@ TEST_F(PageKeys, TreeArrowsReachEveryPage) {
 }
 
 // On the first page, Up and Home reach only its category row above it, which the tree does not keep:
-// the next Down still goes to the second page.
+// the next Down still goes to the second page. Up leaves the tree's key cursor on the row until the
+// window puts it back on the page; after Home the tree puts it back itself, so that half holds
+// without the window's help and checks only that the help does no harm there.
 TEST_F(PageKeys, DownAfterUpOrHomeOnTheFirstPageGoesOn) {
     wxTreebook* book = frame->Book();
     int first = wxNOT_FOUND;
@@ -246,16 +266,9 @@ TEST_F(PageKeys, ShowPasswordKeepsTheTabOrder) {
 
 // Apply refuses the Modbus TCP master's empty address and gives the address box the focus.
 TEST_F(PageKeys, RefusedMasterAddressTakesTheFocus) {
-    WidgetsPage* page = ShowPage("TCP1");
-    ASSERT_NE(page, nullptr);
-    wxChoicebook* protocols = Shown<wxChoicebook>(page).at(0);
-    int master = wxNOT_FOUND;
-    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
-        if (protocols->GetPageText(k) == "Modbus Tcp Master") master = static_cast<int>(k);
-    ASSERT_NE(master, wxNOT_FOUND);
-    protocols->SetSelection(static_cast<size_t>(master));
-    rstest::PumpEvents();
-    ASSERT_TRUE(page->IsEdited());
+    WidgetsPage* page = nullptr;
+    wxChoicebook* protocols = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ChooseProtocol("TCP1", "Modbus Tcp Master", &page, &protocols));
     auto* address = dynamic_cast<wxTextCtrl*>(protocols->GetCurrentPage()->FindWindow(10020));
     ASSERT_NE(address, nullptr);
     ASSERT_TRUE(rstest::TypeInto(address, ""));
@@ -446,16 +459,8 @@ TEST_F(PageKeys, NewAndOpenGiveTheTreeTheKeys) {
 // COM1 with "Uart Modbus Master", its Apply showing only its top few pixels: a press there and its
 // release apply the page, and the page does not move.
 TEST_F(PageKeys, PressOnHalfHiddenApplyApplies) {
-    WidgetsPage* page = ShowPage("COM1");
-    ASSERT_NE(page, nullptr);
-    wxChoicebook* protocols = Shown<wxChoicebook>(page).at(0);
-    int master = wxNOT_FOUND;
-    for (size_t k = 0; k < protocols->GetPageCount(); ++k)
-        if (protocols->GetPageText(k) == "Uart Modbus Master") master = static_cast<int>(k);
-    ASSERT_NE(master, wxNOT_FOUND);
-    protocols->SetSelection(static_cast<size_t>(master));
-    rstest::PumpEvents();
-    ASSERT_TRUE(page->IsEdited());
+    WidgetsPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ChooseProtocol("COM1", "Uart Modbus Master", &page, nullptr));
     wxButton* apply = ShownApply(page);
     ASSERT_NE(apply, nullptr);
     ASSERT_TRUE(rstest::PumpUntil([&] { return apply->IsEnabled(); }, "Apply is enabled"));

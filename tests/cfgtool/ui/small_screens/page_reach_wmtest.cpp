@@ -3,9 +3,10 @@
 // under the window manager, maximised and given back its own size: the page lies on the screen and
 // scrolls over all its content, its lists keep rows in view, an edit's Apply is scrolled into view
 // and clicked with the mouse, and the page can be left; a scroll bar travels only over content that
-// overflows. The log area at its least shows five whole rows, and a window whose own place lies
-// off the screen comes back on it when given back its own size. The test main fails on any
-// toolkit warning; each is named here with its page.
+// overflows. The log area at its least shows five whole rows, a window whose own place lies off
+// the screen comes back on it when given back its own size, and one that grows once a desktop
+// panel has gone stays on it. The test main fails on any toolkit warning; each is named here with
+// its page.
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "support/layout_check.h"
@@ -412,6 +413,91 @@ TEST_P(WindowOffTheScreen, ComesBackOnTheWorkArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WindowOffTheScreen, ::testing::Values(StateRow{"Restored", false}),
+                         [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A panel along the screen's bottom that the window manager keeps free of windows, as a desktop's
+// dock or task bar: it takes that much from the work area while it is shown.
+class BottomPanel {
+public:
+    explicit BottomPanel(int height) {
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DOCK);
+        gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+        gtk_window_set_default_size(GTK_WINDOW(window_), screen.width, height);
+        gtk_window_move(GTK_WINDOW(window_), screen.x, screen.GetBottom() + 1 - height);
+        gtk_widget_realize(window_);
+        // left, right, top, bottom, then the start and end of each along its edge.
+        long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, screen.x, screen.GetRight()};
+        GdkWindow* own = gtk_widget_get_window(window_);
+        gdk_property_change(own, gdk_atom_intern_static_string("_NET_WM_STRUT_PARTIAL"),
+                            gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                            reinterpret_cast<const guchar*>(strut), 12);
+        gdk_property_change(own, gdk_atom_intern_static_string("_NET_WM_STRUT"),
+                            gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                            reinterpret_cast<const guchar*>(strut), 4);
+        gtk_widget_show(window_);
+    }
+    ~BottomPanel() { Remove(); }
+    void Remove() {
+        if (window_) gtk_widget_destroy(window_);
+        window_ = nullptr;
+    }
+
+private:
+    GtkWidget* window_ = nullptr;
+};
+
+// The work area's height once the manager has taken a panel in or let it go.
+::testing::AssertionResult WorkAreaBecomes(int height) {
+    return rstest::PumpUntil([&] { return wxDisplay(0u).GetClientArea().height == height; },
+                             "the work area has the height the panels leave");
+}
+
+// A desktop with a tall panel along the bottom while the user opens a configuration and gives the
+// window back its own size, which keeps to the smaller work area. The panel goes (hidden, or the
+// dock quit); the user moves the window into the screen's bottom right corner and closes the
+// configuration: the window grows back to its least size, and stays wholly on the work area.
+class WindowAfterThePanelWent : public PagesOnSmallScreen {};
+
+TEST_P(WindowAfterThePanelWent, GrowsWithinTheWorkArea) {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    ASSERT_TRUE(WorkAreaBecomes(screen.height));
+    BottomPanel panel(screen.height / 6);
+    ASSERT_TRUE(WorkAreaBecomes(screen.height - screen.height / 6));
+    NewConfiguration("Tavik52");
+    ASSERT_TRUE(frame->HasPages());
+    ASSERT_TRUE(Restore());
+    const wxRect before = rstest::ScreenRectOf(frame);
+    panel.Remove();
+    ASSERT_TRUE(WorkAreaBecomes(screen.height));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_TRUE(rstest::MoveByWindowManager(
+        frame, wxPoint(area.GetRight() + 1 - before.width, area.GetBottom() + 1 - before.height)));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return rstest::ScreenRectOf(frame) == frame->GetRect(); },
+                                  "the toolkit has the window where the manager put it"));
+    prompt.defaultAnswer = IUserPrompt::kNo;  // the new configuration closed unsaved
+    Command(kToolClose);
+    ASSERT_FALSE(frame->HasPages());
+    wxRect grown;
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            grown = rstest::ScreenRectOf(frame);
+            return grown == frame->GetRect() && grown.height > before.height;
+        },
+        "the window grows to its least size"))
+        << "the window is " << Text(grown) << " (" << Text(frame->GetRect()) << " to the toolkit), it was "
+        << Text(before);
+    ExpectOnWorkArea("grown in the screen's corner after the panel went");
+    EXPECT_TRUE(rstest::SaveDesktopShot(std::string("small_screen_grown_after_the_panel_went_") +
+                                        std::to_string(area.width) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, WindowAfterThePanelWent, ::testing::Values(StateRow{"Restored", false, false}),
                          [](const ::testing::TestParamInfo<StateRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
