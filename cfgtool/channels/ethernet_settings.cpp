@@ -43,8 +43,9 @@ EthernetError EthernetSettings::Encode(uint8_t record[kEthernetRecordSize], int*
 void EthernetSettings::Decode(const uint8_t record[kEthernetRecordSize]) {
     const char* name = reinterpret_cast<const char*>(record + kEthHostName);
     size_t length = 0;
-    while (length < kEthHostNameField - 1 && name[length] != 0) ++length;
-    hostName = FromGbk(name, length);
+    while (length < kEthHostNameField && name[length] != 0) ++length;
+    // A name filling the field loses its last byte, never half a character.
+    hostName = FromGbk(name, GbkPrefixLength(name, length, kEthHostNameField - 1));
     dhcp = record[kEthDhcp] == 1;
     for (int i = 0; i < kEthTextCount; ++i) texts[i] = FormatIpAddress(GetU32LE(record + kAddressOffset[i]));
 }

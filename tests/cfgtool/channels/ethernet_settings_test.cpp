@@ -114,6 +114,12 @@ TEST(EthernetSettings, ReadsOddStoredBytesSafely) {
     s.Decode(record);
     EXPECT_FALSE(s.dhcp);
     EXPECT_EQ(s.hostName, wxString('x', 31));  // byte 53 counts as the end
+    const wxString chinese = wxString::FromUTF8("水位监测泵站一号二号三号四号五六");  // 32 bytes
+    ASSERT_EQ(GbkLength(chinese), 32u);
+    const std::string bytes = ToGbk(chinese);
+    std::memcpy(record + kEthHostName, bytes.data(), bytes.size());
+    s.Decode(record);
+    EXPECT_EQ(s.hostName, chinese.Left(15));  // the last character whole out, not half
     s.dhcp = false;
     uint8_t out[kEthernetRecordSize] = {};
     ASSERT_EQ(s.Encode(out), EthernetError::None);
