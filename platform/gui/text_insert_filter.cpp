@@ -37,9 +37,17 @@ wxString FromGtk(const gchar* text, gint bytes) {
     return wxString::FromUTF8(text, bytes < 0 ? std::strlen(text) : static_cast<size_t>(bytes));
 }
 
-// The drop that a filtered box's own handler is putting in, while it runs.
+// The drop that a filtered box's own handler is putting in, while it runs (held, so that a drop
+// whose end is never told leaves no dangling pointer).
 GdkDragContext* g_drop = nullptr;
 guint32 g_dropTime = 0;
+
+void HoldDrop(GdkDragContext* context, guint32 time) {
+    if (context) g_object_ref(context);
+    if (g_drop) g_object_unref(g_drop);
+    g_drop = context;
+    g_dropTime = time;
+}
 
 // The toolkit's drop handler reads the action once it has inserted: a moved text is deleted at
 // its source then. A drop cut or refused here becomes a copy, so nothing is lost.
@@ -49,12 +57,11 @@ void DropNotWhole() {
 
 void OnDropReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData*, guint, guint time,
                     gpointer) {
-    g_drop = context;
-    g_dropTime = time;
+    HoldDrop(context, time);
 }
 
 void OnDropDone(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData*, guint, guint, gpointer) {
-    if (g_drop == context) g_drop = nullptr;
+    if (g_drop == context) HoldDrop(nullptr, 0);
 }
 
 // What to put in place of the insertion; false when it goes in whole.
