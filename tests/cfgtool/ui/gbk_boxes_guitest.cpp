@@ -512,6 +512,7 @@ TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsItsBoxesCut) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(g.limit(), GbkLength(box->GetValue()));
     }
+    SaveWindowShot(frame, "cfgtool_open_texts_cut.png");
 }
 
 }  // namespace
