@@ -58,8 +58,8 @@ void TellTextsOverLimits() {
     LogTextsOverLimits(found);
 }
 
-const ConfigToolPageKit kKit{kPages, sizeof kPages / sizeof kPages[0], kCommands, sizeof kCommands / sizeof kCommands[0],
-                            TellTextsOverLimits};
+const ConfigToolPageKit kKit{kPages, sizeof kPages / sizeof kPages[0], kCommands,
+                             sizeof kCommands / sizeof kCommands[0], TellTextsOverLimits};
 
 }  // namespace
 

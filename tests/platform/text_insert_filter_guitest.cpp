@@ -125,8 +125,9 @@ wxPoint CharOnScreen(wxTextCtrl* box, long pos) {
         GtkEntry* entry = GTK_ENTRY(widget);
         PangoLayout* layout = gtk_entry_get_layout(entry);
         const char* text = pango_layout_get_text(layout);
+        const gchar* chars = gtk_entry_get_text(entry);
         const int index = gtk_entry_text_index_to_layout_index(
-            entry, static_cast<gint>(g_utf8_offset_to_pointer(gtk_entry_get_text(entry), pos) - gtk_entry_get_text(entry)));
+            entry, static_cast<gint>(g_utf8_offset_to_pointer(chars, pos) - chars));
         PangoRectangle at;
         pango_layout_index_to_pos(layout, index, &at);
         int offsetX = 0, offsetY = 0;
@@ -151,14 +152,18 @@ wxPoint CharOnScreen(wxTextCtrl* box, long pos) {
     return wxPoint(originX + topX, originY + topY);
 }
 
+gboolean MarkOver(bool* over) {
+    *over = true;
+    return FALSE;  // the box's own handler decides the drop
+}
+
 // The pointer pressed at one point, moved in steps to another and released, through the display
 // as a hand does; returns once the toolkit has ended the drag.
 void Drag(GtkWidget* widget, const wxPoint& from, const wxPoint& to) {
     bool ended = false, over = false;
     const gulong handler = g_signal_connect_swapped(widget, "drag-end", G_CALLBACK(+[](bool* flag) { *flag = true; }),
                                                     &ended);
-    const gulong motion = g_signal_connect_swapped(widget, "drag-motion",
-                                                   G_CALLBACK(+[](bool* flag) -> gboolean { *flag = true; return FALSE; }), &over);
+    const gulong motion = g_signal_connect_swapped(widget, "drag-motion", G_CALLBACK(&MarkOver), &over);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);

@@ -47,7 +47,8 @@ public:
         nameGrid->Add(text(wxGetTranslation("Compute Name:")), 0, wxALIGN_CENTER_VERTICAL);
         hostName_ = new wxTextCtrl(this, wxID_ANY, "Tavik52", wxDefaultPosition, wxSize(200, -1), 0,
                                    wxDefaultValidator, "text");
-        LimitToGbkBytes(hostName_, EthernetHostNameLimit(GetMachineInfo()));  // a Chinese name takes two bytes a character
+        // A Chinese name takes two bytes a character.
+        LimitToGbkBytes(hostName_, EthernetHostNameLimit(GetMachineInfo()));
         nameGrid->Add(hostName_, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(nameGrid, 0, wxALL, 5);
         top->Add(new wxStaticLine(this), 0, wxALL | wxEXPAND, 5);
