@@ -3,7 +3,10 @@
 
 #include "base/byte_order.h"
 #include "base/text.h"
+#include "cfgtool/machine_info.h"
 #include "cfgtool/value_parsers.h"
+
+#include <wx/translation.h>
 
 #include <cstring>
 #include <string>
@@ -40,8 +43,24 @@ EthernetError EthernetSettings::Encode(uint8_t record[kEthernetRecordSize], int*
 void EthernetSettings::Decode(const uint8_t record[kEthernetRecordSize]) {
     const char* name = reinterpret_cast<const char*>(record + kEthHostName);
     size_t length = 0;
-    while (length < kEthHostNameField - 1 && name[length] != 0) ++length;
-    hostName = FromGbk(name, length);
+    while (length < kEthHostNameField && name[length] != 0) ++length;
+    // A name filling the field loses its last byte, never half a character.
+    hostName = FromGbk(name, GbkPrefixLength(name, length, kEthHostNameField - 1));
     dhcp = record[kEthDhcp] == 1;
     for (int i = 0; i < kEthTextCount; ++i) texts[i] = FormatIpAddress(GetU32LE(record + kAddressOffset[i]));
+}
+
+size_t EthernetHostNameLimit(const MachineInfo& machine) {
+    const int len = machine.lenHostname;
+    return static_cast<size_t>((len > 0 && len < static_cast<int>(kEthHostNameField) ? len : kEthHostNameField) - 1);
+}
+
+std::vector<TextOverLimit> EthernetTextsOverLimits(const uint8_t record[kEthernetRecordSize],
+                                                   const MachineInfo& machine) {
+    const char* name = reinterpret_cast<const char*>(record + kEthHostName);
+    size_t length = 0;
+    while (length < kEthHostNameField && name[length] != 0) ++length;
+    std::vector<TextOverLimit> found;
+    AddIfOverLimit(&found, wxTRANSLATE("Compute Name:"), FromGbk(name, length), EthernetHostNameLimit(machine));
+    return found;
 }

@@ -4,10 +4,14 @@
 #pragma once
 
 #include "cfgtool/channels/channel_records.h"
+#include "cfgtool/texts_over_limits.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
+
+struct MachineInfo;
 
 enum : size_t {
     kEthDhcp = 0,
@@ -45,3 +49,11 @@ public:
     // byte (at most 31 bytes), addresses as dotted text.
     void Decode(const uint8_t record[kEthernetRecordSize]);
 };
+
+// The bytes of the page's host name box on the machine: its host name size less the zero byte,
+// never past the field.
+size_t EthernetHostNameLimit(const MachineInfo& machine);
+// The record's host name (as the file holds it, up to its field's end) when it is longer than the
+// page's box takes on the machine.
+std::vector<TextOverLimit> EthernetTextsOverLimits(const uint8_t record[kEthernetRecordSize],
+                                                   const MachineInfo& machine);

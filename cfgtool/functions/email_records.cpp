@@ -128,6 +128,18 @@ EmailTextLimits EmailLimits(const MachineInfo& m) {
             Limit(m.lenFoot, kMailSignatureSize)};
 }
 
+std::vector<TextOverLimit> EmailTextsOverLimits(const EmailBlocks& blocks, const MachineInfo& machine) {
+    const EmailAccountTexts t = DecodeEmailAccount(blocks);
+    const EmailTextLimits l = EmailLimits(machine);
+    std::vector<TextOverLimit> found;
+    AddIfOverLimit(&found, wxTRANSLATE("service IP or dns name"), t.server, static_cast<size_t>(l.server));
+    AddIfOverLimit(&found, wxTRANSLATE("User Name"), t.user, static_cast<size_t>(l.user));
+    AddIfOverLimit(&found, wxTRANSLATE("Password"), t.password, static_cast<size_t>(l.password), true);
+    AddIfOverLimit(&found, wxTRANSLATE("Form"), t.from, static_cast<size_t>(l.from));
+    AddIfOverLimit(&found, wxTRANSLATE("email foot signature block"), t.signature, static_cast<size_t>(l.signature));
+    return found;
+}
+
 wxString FormatEventMask(uint32_t mask) {
     wxString g[6];
     for (int i = 0; i < 6; ++i) g[i] = kNibblesLowFirst[(mask >> (4 * i)) & 15];

@@ -4,6 +4,8 @@
 // is valid. The password is never logged.
 #pragma once
 
+#include "cfgtool/texts_over_limits.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -70,6 +72,8 @@ struct EmailTextLimits {
     int server, user, password, from, signature;
 };
 EmailTextLimits EmailLimits(const MachineInfo& machine);
+// The texts of the account and signature blocks longer than their boxes take on the machine.
+std::vector<TextOverLimit> EmailTextsOverLimits(const EmailBlocks& blocks, const MachineInfo& machine);
 
 // "1000 0000 - 1000 0000 0000 0000" for bits 0 and 8.
 wxString FormatEventMask(uint32_t mask);

@@ -16,45 +16,58 @@
 
 namespace {
 
-// The limit rides on the box, so a second call changes it instead of binding twice.
-struct GbkLimit : wxClientData {
-    explicit GbkLimit(size_t bytes) : bytes(bytes) {}
-    size_t bytes;
+// What a box takes and what of it may be told.
+struct GbkRule {
+    size_t bytes = 0;
+    bool secret = false;
+    bool singleLine = true;
 };
 
-// Tells what was taken out of an insertion. A masked box's characters are never named: the log
+// The rule rides on the box, so a second call changes it instead of binding twice.
+struct GbkLimit : wxClientData {
+    GbkRule rule;
+};
+
+// Line breaks and the other control characters, which no single-line field stores.
+bool IsControl(wxUniChar c) {
+    const auto v = c.GetValue();
+    return v < 0x20 || (v >= 0x7F && v <= 0x9F) || v == 0x2028 || v == 0x2029;
+}
+
+// Tells what was taken out of an insertion. A secret box's characters are never named: the log
 // is kept and shown in the clear.
-void TellRefused(const wxString& inserted, const wxString& dropped, const wxString& cut, size_t maxBytes,
-                 bool masked) {
-    if (!dropped.empty()) {
-        if (masked)
+void TellRefused(const wxString& inserted, const GbkFit& fit, size_t maxBytes, bool secret) {
+    if (fit.controls)
+        wxLogWarning("%s", wxGetTranslation("This field takes no line breaks or control characters; they were "
+                                            "taken out."));
+    if (!fit.unstorable.empty()) {
+        if (secret)
             wxLogWarning("%s",
                          wxGetTranslation("The device cannot store some of the characters given for the "
                                           "password; they were taken out."));
         else
             wxLogWarning(
                 wxGetTranslation("The device cannot store these characters; they were taken out: %s"),
-                dropped);
+                fit.unstorable);
     }
-    if (cut.empty()) return;
+    if (fit.cut.empty()) return;
     if (inserted.length() == 1) {
         wxBell();  // the field is full, as a box at its length limit rings
-    } else if (masked) {
+    } else if (secret) {
         wxLogWarning(
             wxGetTranslation("The field holds at most %d bytes; the end of the password given was left "
                              "out."),
             static_cast<int>(maxBytes));
     } else {
         wxLogWarning(wxGetTranslation("The field holds at most %d bytes; what did not fit was left out: %s"),
-                     static_cast<int>(maxBytes), cut);
+                     static_cast<int>(maxBytes), fit.cut);
     }
 }
 
-wxString Guarded(const wxString& around, const wxString& inserted, size_t maxBytes, bool masked) {
-    wxString dropped, cut;
-    const wxString kept = FitGbkInsertion(around, inserted, maxBytes, &dropped, &cut);
-    TellRefused(inserted, dropped, cut, maxBytes, masked);
-    return kept;
+wxString Guarded(const wxString& around, const wxString& inserted, const GbkRule& rule) {
+    const GbkFit fit = FitGbkInsertion(around, inserted, rule.bytes, rule.singleLine);
+    TellRefused(inserted, fit, rule.bytes, rule.secret);
+    return fit.kept;
 }
 
 bool ClipboardText(wxString* text) {
@@ -80,28 +93,35 @@ void OnPaste(wxClipboardTextEvent& event) {
     box->GetSelection(&from, &to);
     const wxString text = box->GetValue();
     const wxString around = text.Left(static_cast<size_t>(from)) + text.Mid(static_cast<size_t>(to));
-    const wxString kept = Guarded(around, pasted, limit->bytes, box->HasFlag(wxTE_PASSWORD));
+    const wxString kept = Guarded(around, pasted, limit->rule);
     if (kept.empty()) return;  // nothing fits: the selection stays
     box->Replace(from, to, kept);
 }
 
 }  // namespace
 
-wxString FitGbkInsertion(const wxString& around, const wxString& inserted, size_t maxBytes, wxString* dropped,
-                         wxString* cut) {
-    *dropped = GbkUnstorableChars(inserted);
+GbkFit FitGbkInsertion(const wxString& around, const wxString& inserted, size_t maxBytes, bool singleLine) {
+    GbkFit fit;
+    wxString given;
+    for (wxUniChar c : inserted) {
+        if (singleLine && IsControl(c))
+            fit.controls = true;
+        else
+            given += c;
+    }
+    fit.unstorable = GbkUnstorableChars(given);
     wxString storable;
-    if (dropped->empty()) {
-        storable = inserted;
+    if (fit.unstorable.empty()) {
+        storable = given;
     } else {
-        for (wxUniChar c : inserted)
-            if (dropped->Find(c) == wxNOT_FOUND) storable += c;
+        for (wxUniChar c : given)
+            if (fit.unstorable.Find(c) == wxNOT_FOUND) storable += c;
     }
     const size_t used = GbkLength(around);
     const size_t room = used < maxBytes ? maxBytes - used : 0;
     if (GbkLength(storable) <= room) {
-        cut->clear();
-        return storable;
+        fit.kept = storable;
+        return fit;
     }
     size_t bytes = 0, n = 0;  // whole characters only
     for (; n < storable.length(); ++n) {
@@ -109,29 +129,33 @@ wxString FitGbkInsertion(const wxString& around, const wxString& inserted, size_
         if (bytes + one > room) break;
         bytes += one;
     }
-    *cut = storable.Mid(n);
-    return storable.Left(n);
+    fit.cut = storable.Mid(n);
+    fit.kept = storable.Left(n);
+    return fit;
 }
 
-void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes) {
+void LimitToGbkBytes(wxTextCtrl* box, size_t maxBytes, GbkBoxText kind) {
     if (!box) return;
     auto* limit = dynamic_cast<GbkLimit*>(box->GetClientObject());
     if (!limit) {
-        limit = new GbkLimit(maxBytes);
+        limit = new GbkLimit;
         box->SetClientObject(limit);
         box->Bind(wxEVT_TEXT_PASTE, &OnPaste);
     }
-    limit->bytes = maxBytes;
+    GbkRule& rule = limit->rule;
+    rule.bytes = maxBytes;
+    // The box's style tells a masked box, not a password shown in the clear.
+    rule.secret = kind == GbkBoxText::Secret || box->HasFlag(wxTE_PASSWORD);
+    rule.singleLine = !box->IsMultiLine();
     // A character takes at least one byte, so the byte limit holds the characters too; the box's
     // own character limit would refuse a longer insertion whole (an input method's phrase, a
     // dropped text) before the guard can keep what fits.
     if (!box->IsMultiLine()) box->SetMaxLength(0);
-    const bool masked = box->HasFlag(wxTE_PASSWORD);
-    FilterTextInsertions(box, [maxBytes, masked](const wxString& text, long, const wxString& inserted) {
-        return Guarded(text, inserted, maxBytes, masked);
+    FilterTextInsertions(box, [rule](const wxString& text, long, const wxString& inserted) {
+        return Guarded(text, inserted, rule);
     });
     // The text already there is held to the limit as any other.
     const wxString text = box->GetValue();
-    const wxString kept = Guarded(wxString(), text, maxBytes, masked);
+    const wxString kept = Guarded(wxString(), text, rule);
     if (kept != text) box->ChangeValue(kept);
 }

@@ -375,7 +375,10 @@ void WidgetsFrame::OnUpdateUI(wxUpdateUIEvent& event) {
 }
 
 void WidgetsFrame::OnNew(const wxCommandEvent&) { controller_.FileNew(); }
-void WidgetsFrame::OnOpen(const wxCommandEvent&) { controller_.FileOpen(); }
+void WidgetsFrame::OnOpen(const wxCommandEvent&) {
+    controller_.FileOpen();
+    if (HasPages() && pages_.tellTextsOverLimits) pages_.tellTextsOverLimits();
+}
 void WidgetsFrame::OnOpenUpload(const wxCommandEvent&) { controller_.FileOpenUpload(); }
 void WidgetsFrame::OnCloseFile(const wxCommandEvent&) { controller_.FileClose(); }
 void WidgetsFrame::OnSave(const wxCommandEvent&) { controller_.FileSave(); }

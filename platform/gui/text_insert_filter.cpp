@@ -1,7 +1,9 @@
 // Insertions into a text box filtered at the toolkit's own signal, before its default handler
-// puts the text in.
+// puts the text in; typed characters over a selection and drops, whose toolkit handlers delete
+// text before or after they insert, are decided as a whole.
 #include "platform/gui/text_insert_filter.h"
 
+#include <wx/event.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -35,6 +37,33 @@ wxString FromGtk(const gchar* text, gint bytes) {
     return wxString::FromUTF8(text, bytes < 0 ? std::strlen(text) : static_cast<size_t>(bytes));
 }
 
+// The drop that a filtered box's own handler is putting in, while it runs (held, so that a drop
+// whose end is never told leaves no dangling pointer).
+GdkDragContext* g_drop = nullptr;
+guint32 g_dropTime = 0;
+
+void HoldDrop(GdkDragContext* context, guint32 time) {
+    if (context) g_object_ref(context);
+    if (g_drop) g_object_unref(g_drop);
+    g_drop = context;
+    g_dropTime = time;
+}
+
+// The toolkit's drop handler reads the action once it has inserted: a moved text is deleted at
+// its source then. A drop cut or refused here becomes a copy, so nothing is lost.
+void DropNotWhole() {
+    if (g_drop) gdk_drag_status(g_drop, GDK_ACTION_COPY, g_dropTime);
+}
+
+void OnDropReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData*, guint, guint time,
+                    gpointer) {
+    HoldDrop(context, time);
+}
+
+void OnDropDone(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData*, guint, guint, gpointer) {
+    if (g_drop == context) HoldDrop(nullptr, 0);
+}
+
 // What to put in place of the insertion; false when it goes in whole.
 bool Refit(const Hook* hook, const wxString& text, long pos, const gchar* inserted, gint bytes,
            wxCharBuffer* kept) {
@@ -43,6 +72,7 @@ bool Refit(const Hook* hook, const wxString& text, long pos, const gchar* insert
     const wxString part = (*hook->fit)(text, pos, whole);
     if (part == whole) return false;
     *kept = part.utf8_str();
+    DropNotWhole();
     return true;
 }
 
@@ -78,18 +108,20 @@ void OnBufferInsert(GtkTextBuffer* buffer, GtkTextIter* location, gchar* inserte
     g_signal_handler_unblock(buffer, hook->handler);
 }
 
-// Sets the filter of an object, connecting its handler the first time; the hook goes with the
-// object, whichever of it and the box goes first.
+// Sets the filter of an object, connecting its handler the first time (*made then true); the
+// hook goes with the object, whichever of it and the box goes first.
 Hook* Attach(gpointer object, const char* signal, GCallback handler,
-             const std::shared_ptr<TextInsertFilter>& fit) {
+             const std::shared_ptr<TextInsertFilter>& fit, bool* made = nullptr) {
+    if (made) *made = false;
     if (Hook* set = HookOf(object)) {
         set->fit = fit;
         return set;
     }
-    auto* made = new Hook{fit};
-    g_object_set_data_full(G_OBJECT(object), kFilterKey, made, &FreeHook);
-    made->handler = g_signal_connect(object, signal, handler, nullptr);
-    return made;
+    auto* hook = new Hook{fit};
+    g_object_set_data_full(G_OBJECT(object), kFilterKey, hook, &FreeHook);
+    hook->handler = g_signal_connect(object, signal, handler, nullptr);
+    if (made) *made = true;
+    return hook;
 }
 
 // A text view changes its buffer while it is frozen (wxWidgets shows an empty one meanwhile):
@@ -97,6 +129,32 @@ Hook* Attach(gpointer object, const char* signal, GCallback handler,
 void OnViewBuffer(GtkTextView* view, GParamSpec*, gpointer) {
     if (Hook* hook = HookOf(view))
         Attach(gtk_text_view_get_buffer(view), "insert-text", G_CALLBACK(OnBufferInsert), hook->fit);
+}
+
+// A typed character that would replace the selection: the toolkit takes the selection out before
+// it inserts, so the filter is asked first, with the selection out. An input method's text
+// comes without its key and is not seen here.
+void OnKeyDown(wxKeyEvent& event) {
+    event.Skip();
+    auto* box = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    if (!box || !box->IsEditable() || event.HasAnyModifiers()) return;
+    const gunichar c = gdk_keyval_to_unicode(event.GetRawKeyCode());
+    if (c < 0x20 || c == 0x7F) return;  // 0 for a key that types nothing
+    long from = 0, to = 0;
+    box->GetSelection(&from, &to);
+    if (from == to) return;
+    const Hook* hook = HookOf(box->GetConnectWidget());
+    if (!hook || !hook->fit || !*hook->fit) return;
+    const wxString text = box->GetValue();
+    const wxString around = text.Left(static_cast<size_t>(from)) + text.Mid(static_cast<size_t>(to));
+    if ((*hook->fit)(around, from, wxString(wxUniChar(c))).empty()) event.Skip(false);
+}
+
+// What a box needs once, beside its insertion handler: its keys and its drops.
+void HookBox(wxTextCtrl* box, GtkWidget* widget) {
+    box->Bind(wxEVT_KEY_DOWN, &OnKeyDown);
+    g_signal_connect(widget, "drag-data-received", G_CALLBACK(OnDropReceived), nullptr);
+    g_signal_connect_after(widget, "drag-data-received", G_CALLBACK(OnDropDone), nullptr);
 }
 
 }  // namespace
@@ -108,16 +166,22 @@ bool FilterTextInsertions(wxTextCtrl* box, TextInsertFilter filter) {
     GtkWidget* widget = box->GetConnectWidget();
     if (!widget) return false;
     auto fit = std::make_shared<TextInsertFilter>(std::move(filter));
+    bool made = false;
     if (GTK_IS_TEXT_VIEW(widget)) {
-        Attach(widget, "notify::buffer", G_CALLBACK(OnViewBuffer), fit);
+        // Frozen, the view shows a stand-in buffer and wxWidgets fills its own, which only the view
+        // thawed shows: the box is thawed for the moment the filter goes on.
+        int frozen = 0;
+        for (; box->IsFrozen(); ++frozen) box->Thaw();
+        Attach(widget, "notify::buffer", G_CALLBACK(OnViewBuffer), fit, &made);
         OnViewBuffer(GTK_TEXT_VIEW(widget), nullptr, nullptr);
-        return true;
+        for (; frozen > 0; --frozen) box->Freeze();
+    } else if (GTK_IS_EDITABLE(widget)) {
+        Attach(widget, "insert-text", G_CALLBACK(OnEntryInsert), fit, &made);
+    } else {
+        return false;
     }
-    if (GTK_IS_EDITABLE(widget)) {
-        Attach(widget, "insert-text", G_CALLBACK(OnEntryInsert), fit);
-        return true;
-    }
-    return false;
+    if (made) HookBox(box, widget);
+    return true;
 #else
     (void)box;
     (void)filter;

@@ -263,6 +263,14 @@ protected:
         }
         return nullptr;
     }
+    // Presses the "&Apply" button of a page (or of a protocol page) as a click does.
+    static void Apply(wxWindow* within) {
+        ASSERT_NE(within, nullptr);
+        wxWindow* button = within->FindWindow(kToolApply);
+        ASSERT_NE(button, nullptr);
+        Send(button, wxCommandEvent(wxEVT_BUTTON, kToolApply));
+        rstest::PumpEvents(4);
+    }
     std::vector<wxString> LogLines() const {
         std::vector<wxString> lines;
         for (unsigned i = 0; i < frame->LogList()->GetCount(); ++i) lines.push_back(frame->LogList()->GetString(i));

@@ -47,10 +47,8 @@ public:
         nameGrid->Add(text(wxGetTranslation("Compute Name:")), 0, wxALIGN_CENTER_VERTICAL);
         hostName_ = new wxTextCtrl(this, wxID_ANY, "Tavik52", wxDefaultPosition, wxSize(200, -1), 0,
                                    wxDefaultValidator, "text");
-        const int len = GetMachineInfo().lenHostname;
-        const int limit = (len > 0 && len < 32 ? len : 32) - 1;
-        hostName_->SetMaxLength(static_cast<unsigned long>(limit));
-        LimitToGbkBytes(hostName_, static_cast<size_t>(limit));  // a Chinese name takes two bytes a character
+        // A Chinese name takes two bytes a character.
+        LimitToGbkBytes(hostName_, EthernetHostNameLimit(GetMachineInfo()));
         nameGrid->Add(hostName_, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(nameGrid, 0, wxALL, 5);
         top->Add(new wxStaticLine(this), 0, wxALL | wxEXPAND, 5);

@@ -193,15 +193,10 @@ private:
 
     void ApplyMachineLimits() {
         const EmailTextLimits l = EmailLimits(GetMachineInfo());
-        server_->SetMaxLength(static_cast<unsigned long>(l.server));
-        user_->SetMaxLength(static_cast<unsigned long>(l.user));
-        password_->SetMaxLength(static_cast<unsigned long>(l.password));
-        from_->SetMaxLength(static_cast<unsigned long>(l.from));
-        // The fields hold GBK bytes: a Chinese character takes two. A multi-line box has no length
-        // limit of its own in GTK.
+        // The fields hold GBK bytes: a Chinese character takes two.
         LimitToGbkBytes(server_, static_cast<size_t>(l.server));
         LimitToGbkBytes(user_, static_cast<size_t>(l.user));
-        LimitToGbkBytes(password_, static_cast<size_t>(l.password));
+        LimitToGbkBytes(password_, static_cast<size_t>(l.password), GbkBoxText::Secret);
         LimitToGbkBytes(from_, static_cast<size_t>(l.from));
         LimitToGbkBytes(signature_, static_cast<size_t>(l.signature));
         // The two captions with the machine's limits are the page's own lines, not translated.
@@ -215,9 +210,8 @@ private:
         wxTextCtrl* old = password_;
         password_ = new wxTextCtrl(old->GetParent(), kPassword, old->GetValue(), wxDefaultPosition, wxSize(260, -1),
                                    show_->GetValue() ? 0 : wxTE_PASSWORD, wxDefaultValidator, "text");
-        const int limit = EmailLimits(GetMachineInfo()).password;
-        password_->SetMaxLength(static_cast<unsigned long>(limit));
-        LimitToGbkBytes(password_, static_cast<size_t>(limit));
+        // Shown, it is a password still: nothing the user gives it is named in the log.
+        LimitToGbkBytes(password_, static_cast<size_t>(EmailLimits(GetMachineInfo()).password), GbkBoxText::Secret);
         password_->MoveAfterInTabOrder(old);  // made last, it would come after the other boxes
         accountGrid_->Replace(old, password_);
         old->Destroy();

@@ -2,9 +2,12 @@
 #include "cfgtool/channels/ethernet_settings.h"
 
 #include "base/text.h"
+#include "cfgtool/machine_info.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -111,10 +114,45 @@ TEST(EthernetSettings, ReadsOddStoredBytesSafely) {
     s.Decode(record);
     EXPECT_FALSE(s.dhcp);
     EXPECT_EQ(s.hostName, wxString('x', 31));  // byte 53 counts as the end
+    const wxString chinese = wxString::FromUTF8("水位监测泵站一号二号三号四号五六");  // 32 bytes
+    ASSERT_EQ(GbkLength(chinese), 32u);
+    const std::string bytes = ToGbk(chinese);
+    std::memcpy(record + kEthHostName, bytes.data(), bytes.size());
+    s.Decode(record);
+    EXPECT_EQ(s.hostName, chinese.Left(15));  // the last character whole out, not half
     s.dhcp = false;
     uint8_t out[kEthernetRecordSize] = {};
     ASSERT_EQ(s.Encode(out), EthernetError::None);
     EXPECT_EQ(out[0], 0);
+}
+
+// The page's box takes the machine's host name size less its zero byte, never past the field;
+// a name the record holds past it is found with the bytes it has, the whole field's included.
+TEST(EthernetSettings, HostNamesOverTheMachinesBox) {
+    const struct {
+        int lenHostname;
+        size_t stored;  // bytes of the name in the record, up to the whole field
+        size_t limit;
+        bool over;
+    } cases[] = {
+        {16, 15, 15, false}, {16, 16, 15, true}, {32, 31, 31, false}, {32, 32, 31, true},
+        {0, 32, 31, true},   {99, 20, 31, false}, {1, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lenHostname << " " << c.stored);
+        MachineInfo m;
+        m.lenHostname = c.lenHostname;
+        EXPECT_EQ(EthernetHostNameLimit(m), c.limit);
+        uint8_t record[kEthernetRecordSize] = {};
+        std::memset(record + kEthHostName, 'h', c.stored);
+        const std::vector<TextOverLimit> found = EthernetTextsOverLimits(record, m);
+        ASSERT_EQ(found.size(), c.over ? 1u : 0u);
+        if (!c.over) continue;
+        EXPECT_EQ(found[0].text, wxString('h', c.stored));
+        EXPECT_EQ(found[0].bytes, c.stored);
+        EXPECT_EQ(found[0].limit, c.limit);
+        EXPECT_FALSE(found[0].secret);
+    }
 }
 
 }  // namespace

@@ -154,6 +154,32 @@ TEST(EmailLimits, MachineLengthsBoundedByTheFields) {
     EXPECT_EQ(l.server, 0);
 }
 
+// The texts an opened image holds past the machine's boxes: each named with its limit, a text
+// at its limit not, the password marked never to be named.
+TEST(EmailLimits, TextsOverTheBoxesOfTheMachine) {
+    MachineInfo m;
+    m.lenService = 11, m.lenName = 32, m.lenPassword = 5, m.lenFrom = 32, m.lenFoot = 8;
+    EmailBlocks b;
+    std::memcpy(b.account, "smtp.abc.com", 12);        // 12 bytes, the box takes 10
+    std::memset(b.account + 34, 'u', 31);              // at its limit
+    std::memcpy(b.account + 66, "secret", 6);          // 6, the box takes 4
+    std::memcpy(b.account + 82, "a@b.cn", 6);
+    std::memcpy(b.signature, "line 1\nline 2", 13);  // 13, the box takes 7
+    const std::vector<TextOverLimit> found = EmailTextsOverLimits(b, m);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_STREQ(found[0].field, "service IP or dns name");
+    EXPECT_EQ(found[0].text, "smtp.abc.com");
+    EXPECT_EQ(found[0].bytes, 12u);
+    EXPECT_EQ(found[0].limit, 10u);
+    EXPECT_FALSE(found[0].secret);
+    EXPECT_STREQ(found[1].field, "Password");
+    EXPECT_EQ(found[1].limit, 4u);
+    EXPECT_TRUE(found[1].secret);
+    EXPECT_STREQ(found[2].field, "email foot signature block");
+    EXPECT_EQ(found[2].bytes, 13u);
+    EXPECT_EQ(found[2].limit, 7u);
+}
+
 TEST(EmailRecipientModel, AddDeleteAndSort) {
     EmailRecipientModel list(4);
     for (const char* a : {"b@x.cn", "a@x.cn", "c@x.cn", "d@x.cn"}) {

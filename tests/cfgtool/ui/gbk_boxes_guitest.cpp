@@ -4,8 +4,11 @@
 // what fits and replaces the selection by it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
+
+#include <cstring>
 
 #include <functional>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "base/gbk_chars.h"
 #include "base/text.h"
+#include "cfgtool/config_image.h"
 #include "cfgtool/functions/email_records.h"
 #include "support/dialog_placing.h"
 #include "support/foreign_clipboard.h"
@@ -127,7 +131,7 @@ protected:
     wxTextCtrl* BoxOf(const Guarded& g) {
         WidgetsPage* shown = frame->GetCurrentPage();
         if (shown && shown->value != g.page && shown->IsEdited()) {
-            Apply(shown);
+            ApplyWhole(shown);
             if (shown->IsEdited()) return nullptr;
         }
         WidgetsPage* page = Show(g.page);
@@ -137,14 +141,9 @@ protected:
         cfgwin::CollectWindows(page, boxes);
         return boxes.empty() ? nullptr : boxes.front();
     }
-    void Apply(WidgetsPage* page) {
-        ASSERT_NE(page, nullptr);
-        wxWindow* button = page->FindWindow(kToolApply);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent e(wxEVT_BUTTON, kToolApply);
-        e.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(e);
-        rstest::PumpEvents(2);
+    // The page applied, or why not.
+    void ApplyWhole(WidgetsPage* page) {
+        ASSERT_NO_FATAL_FAILURE(Apply(page));
         EXPECT_FALSE(page->IsEdited()) << (LogLines().empty() ? wxString() : LogLines().back());
     }
     // Every box given its full value by the user, each page applied.
@@ -156,7 +155,7 @@ protected:
             ASSERT_EQ(g.full(g.limit()), box->GetValue()) << g.name;
             ASSERT_EQ(g.limit(), GbkLength(box->GetValue())) << g.name;
         }
-        ASSERT_NO_FATAL_FAILURE(Apply(frame->GetCurrentPage()));
+        ASSERT_NO_FATAL_FAILURE(ApplyWhole(frame->GetCurrentPage()));
     }
     // At the start, the middle and the end of each full box: a typed character, ASCII or
     // Chinese, and a paste change nothing: not the text, not the caret, not the page's state.
@@ -351,6 +350,169 @@ TEST_F(GbkBoxes, APasteReplacesTheSelectionByWhatFits) {
         }
     }
     SaveWindowShot(frame, "cfgtool_paste_cut_said.png");
+}
+
+// A character typed or pasted over a selection that it cannot replace (a Chinese character where
+// the selection frees one byte, one GBK lacks) leaves the text and its selection as they were;
+// one that fits replaces the selection.
+TEST_F(GbkBoxes, WhatDoesNotFitLeavesTheSelection) {
+    for (const Guarded& g : Boxes()) {
+        SCOPED_TRACE(g.name);
+        wxTextCtrl* box = BoxOf(g);
+        ASSERT_NE(box, nullptr);
+        WidgetsPage* page = frame->GetCurrentPage();
+        const wxString full('a', g.limit());
+        box->ChangeValue(full);
+        box->SetFocus();
+        rstest::PumpEvents();
+        const bool edited = page->IsEdited();  // by the box before on the page
+        struct Input {
+            const char* name;
+            std::function<void()> put;
+        };
+        const Input refused[] = {
+            {"typed Chinese", [&] { TypeChar(box, U("八")[0]); }},
+            {"typed Hangul", [&] { TypeChar(box, U("한")[0]); }},
+            {"pasted Chinese", [&] { PasteByKeys(box, U("八九")); }},
+            {"pasted Hangul", [&] { PasteByKeys(box, U("한")); }},
+        };
+        for (const Input& input : refused) {
+            SCOPED_TRACE(input.name);
+            box->SetSelection(1, 2);
+            input.put();
+            rstest::PumpEvents(2);
+            EXPECT_EQ(full, box->GetValue());
+            long from = 0, to = 0;
+            box->GetSelection(&from, &to);
+            EXPECT_EQ(1, from);
+            EXPECT_EQ(2, to);
+            EXPECT_EQ(edited, page->IsEdited());
+        }
+        box->SetSelection(1, 3);
+        TypeChar(box, U("八")[0]);
+        rstest::PumpEvents(2);
+        EXPECT_EQ("a" + U("八") + full.Mid(3), box->GetValue());
+        EXPECT_EQ(2, box->GetInsertionPoint());
+    }
+}
+
+// "show password" makes the password box again without its mask: what is typed or pasted into it,
+// refused or cut, is never named in the log, shown or masked again.
+TEST_F(GbkBoxes, APasswordShownInTheClearStaysOutOfTheLog) {
+    const Guarded& password = Boxes()[3];
+    ASSERT_TRUE(password.masked);
+    ASSERT_NE(BoxOf(password), nullptr);
+    WidgetsPage* page = frame->GetCurrentPage();
+    auto* show = dynamic_cast<wxCheckBox*>(page->FindWindow(10006));
+    ASSERT_NE(show, nullptr);
+    const size_t before = LogLines().size();
+    const wxString secret = U("한글") + Chinese(12, 0x6000);
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "masked again");
+        show->SetValue(shown);
+        wxCommandEvent click(wxEVT_CHECKBOX, show->GetId());
+        click.SetInt(shown ? 1 : 0);
+        cfgwin::Send(show, std::move(click));
+        rstest::PumpEvents(2);
+        auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(password.id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(!shown, box->HasFlag(wxTE_PASSWORD));
+        box->ChangeValue("pw");
+        box->SetFocus();
+        box->SetSelection(2, 2);
+        PasteByKeys(box, secret);
+        TypeChar(box, U("글")[0]);
+        box->SetSelection(0, 0);
+        TypeChar(box, 'x');  // full: a bell
+        rstest::PumpEvents(2);
+        EXPECT_EQ(password.limit(), GbkLength(box->GetValue()));
+    }
+    const std::vector<wxString> lines = LogLines();
+    ASSERT_GT(lines.size(), before);
+    for (size_t i = before; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].ToStdString());
+        for (wxUniChar c : secret) EXPECT_EQ(wxNOT_FOUND, lines[i].Find(c));
+    }
+}
+
+// A paste holding line breaks, tabs or other control characters goes into a single-line box
+// without them, and the log says they were taken out.
+TEST_F(GbkBoxes, ASingleLineBoxTakesNoLineBreak) {
+    for (const Guarded& g : Boxes()) {
+        wxTextCtrl* box = BoxOf(g);
+        ASSERT_NE(box, nullptr);
+        if (box->IsMultiLine()) continue;
+        SCOPED_TRACE(g.name);
+        box->ChangeValue(wxString());
+        box->SetFocus();
+        const size_t lines = LogLines().size();
+        PasteByKeys(box, "ab\ncd\r\ne\tf\x01g");
+        rstest::PumpEvents(2);
+        EXPECT_EQ("abcdefg", box->GetValue());
+        ASSERT_EQ(lines + 1, LogLines().size());
+        EXPECT_TRUE(LogLines().back().Contains("line break")) << LogLines().back();
+    }
+}
+
+// A file whose texts are longer than this machine's boxes take: opening it names each text and
+// its limit (never a password's text), and each page then shows the text cut to it, the
+// signature's too, which its page fills while it is frozen.
+TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsItsBoxesCut) {
+    ConfigImage& image = GetConfigImage();
+    const size_t at = ConfigImage::kMailAccount;
+    std::memset(image.At(ConfigImage::kEthernet + 22), 'h', 32);  // the host name's whole field
+    std::memset(image.At(at), 's', 32);
+    std::memcpy(image.At(at + 28), ".com", 4);
+    std::memset(image.At(at + 34), 'u', 32);
+    std::memset(image.At(at + 66), 'p', 16);
+    std::memset(image.At(at + 82), 'f', 32);
+    std::memcpy(image.At(at + 82 + 20), "@example.com", 12);
+    std::memset(image.At(ConfigImage::kMailSignature), 'g', 200);
+    const wxString path = wxString::FromUTF8(dir.File("long.cfg").c_str());
+    prompt.paths.push_back(path);
+    Command(kToolSaveAs);
+    ASSERT_TRUE(wxFileName::FileExists(path));
+    Command(kToolClose);
+    ASSERT_FALSE(frame->HasPages());
+    const size_t before = LogLines().size();
+    prompt.paths.push_back(path);
+    Command(kToolOpen);
+    ASSERT_TRUE(frame->HasPages());
+    const std::vector<wxString> all = LogLines();
+    const std::vector<wxString> lines(all.begin() + static_cast<long>(before), all.end());
+    const EmailTextLimits mail = Mail();
+    struct Said {
+        const char* field;
+        char fill;
+        int bytes, limit;
+        const char* end;  // null: a password, never named
+    };
+    const Said said[] = {
+        {"Compute Name", 'h', 32, static_cast<int>(HostLimit()), "h"},
+        {"service IP or dns name", 's', 32, mail.server, "m"},
+        {"User Name", 'u', 32, mail.user, "u"},
+        {"Password", 'p', 16, mail.password, nullptr},
+        {"Form", 'f', 32, mail.from, "m"},
+        {"email foot signature block", 'g', 200, mail.signature, "g"},
+    };
+    ASSERT_EQ(sizeof said / sizeof said[0], lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].ToStdString());
+        EXPECT_TRUE(lines[i].Contains(wxString(said[i].field) + ": the file's text"));
+        EXPECT_TRUE(lines[i].Contains(wxString::Format(" is %d bytes long; ", said[i].bytes)));
+        EXPECT_TRUE(lines[i].Contains(wxString::Format(" takes %d, ", said[i].limit)));
+        EXPECT_EQ(said[i].end != nullptr, lines[i].Contains(wxString(said[i].fill, 8)));
+        if (said[i].end)
+            EXPECT_TRUE(lines[i].EndsWith(wxString::Format("leaves out its end \"%s\".", said[i].end)));
+    }
+    GetCurrentConfigDoc()->SetModified(false);
+    for (const Guarded& g : Boxes()) {
+        SCOPED_TRACE(g.name);
+        wxTextCtrl* box = BoxOf(g);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(g.limit(), GbkLength(box->GetValue()));
+    }
+    SaveWindowShot(frame, "cfgtool_open_texts_cut.png");
 }
 
 }  // namespace

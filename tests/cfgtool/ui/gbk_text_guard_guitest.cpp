@@ -21,29 +21,38 @@ TEST(GbkTextGuard, KeepsWhatTheFieldHoldsOfAnInsertion) {
         const char* around;
         const char* inserted;
         size_t bytes;
+        bool singleLine;
         const char* kept;
-        const char* dropped;
+        const char* unstorable;
+        bool controls;
         const char* cut;
     };
     const Case cases[] = {
-        {"ASCII within the limit", "", "alarm", 5, "alarm", "", ""},
-        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, "一二三", "",
+        {"ASCII within the limit", "", "alarm", 5, true, "alarm", "", false, ""},
+        {"Chinese counted two bytes a character", "", "一二三四五六七八九十", 7, true, "一二三", "", false,
          "四五六七八九十"},
-        {"a cut never splits a character", "ab", "一", 3, "", "", "一"},
-        {"typed in the middle: the insertion is cut", "一二三", "四五", 8, "四", "", "五"},
-        {"pasted at the start", "xyz", "一二三", 7, "一二", "", "三"},
-        {"characters GBK lacks are taken out and named", "", "ops한글@x한", 31, "ops@x", "한글", ""},
-        {"both at once", "ab", "한一二", 4, "一", "한", "二"},
-        {"a full text takes nothing more", "一二三四五六七八九十一二三四五x", "八", 31, "", "", "八"},
-        {"a text over the limit already takes nothing", "abcdef", "X", 4, "", "", "X"},
+        {"a cut never splits a character", "ab", "一", 3, true, "", "", false, "一"},
+        {"typed in the middle: the insertion is cut", "一二三", "四五", 8, true, "四", "", false, "五"},
+        {"pasted at the start", "xyz", "一二三", 7, true, "一二", "", false, "三"},
+        {"characters GBK lacks are taken out and named", "", "ops한글@x한", 31, true, "ops@x", "한글", false, ""},
+        {"both at once", "ab", "한一二", 4, true, "一", "한", false, "二"},
+        {"a full text takes nothing more", "一二三四五六七八九十一二三四五x", "八", 31, true, "", "", false, "八"},
+        {"a text over the limit already takes nothing", "abcdef", "X", 4, true, "", "", false, "X"},
+        {"a single line takes no line break", "", "ab\ncd", 31, true, "abcd", "", true, ""},
+        {"nor a return, tab or other control character", "", "a\r\nb\tc\x01" "d\x7f", 31, true, "abcd", "", true,
+         ""},
+        {"nor a line or paragraph separator", "", "a\u2028b\u2029c", 31, true, "abc", "", true, ""},
+        {"nor a lone line break", "ab", "\n", 31, true, "", "", true, ""},
+        {"controls out before the bytes count", "", "ab\n\ncd", 4, true, "abcd", "", true, ""},
+        {"a multi-line box takes line breaks", "", "ab\ncd", 31, false, "ab\ncd", "", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxString dropped, cut;
-        const wxString kept = FitGbkInsertion(T(c.around), T(c.inserted), c.bytes, &dropped, &cut);
-        EXPECT_EQ(T(c.kept), kept);
-        EXPECT_EQ(T(c.dropped), dropped);
-        EXPECT_EQ(T(c.cut), cut);
+        const GbkFit fit = FitGbkInsertion(T(c.around), T(c.inserted), c.bytes, c.singleLine);
+        EXPECT_EQ(T(c.kept), fit.kept);
+        EXPECT_EQ(T(c.unstorable), fit.unstorable);
+        EXPECT_EQ(c.controls, fit.controls);
+        EXPECT_EQ(T(c.cut), fit.cut);
     }
 }
 
@@ -98,21 +107,56 @@ TEST(GbkTextGuard, ABoxHoldsItsBytesWhileTheUserTypes) {
     rstest::PumpEvents(2);
 }
 
-// A masked box tells that characters were taken out without naming them: the log is shown in the
-// clear and kept.
-TEST(GbkTextGuard, AMaskedBoxNamesNothingItRefuses) {
+// A password box tells that characters were taken out without naming them, masked or shown in
+// the clear: the log is shown in the clear and kept.
+TEST(GbkTextGuard, APasswordBoxNamesNothingItRefuses) {
+    struct Case {
+        const char* name;
+        long style;
+        GbkBoxText kind;
+    };
+    const Case cases[] = {
+        {"masked", wxTE_PASSWORD, GbkBoxText::Plain},
+        {"masked and said secret", wxTE_PASSWORD, GbkBoxText::Secret},
+        {"shown", 0, GbkBoxText::Secret},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logged logged;
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "guard");
+        auto* box = new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, c.style);
+        LimitToGbkBytes(box, 6, c.kind);
+        box->SetValue(T("pw한글xyzQRS"));
+        box->SetInsertionPoint(0);
+        box->WriteText(T("한"));  // one character: a line of its own, never a bell alone
+        wxLog::FlushActive();
+        EXPECT_EQ("pwxyzQ", box->GetValue());
+        ASSERT_EQ(3u, logged.lines.size());
+        for (const wxString& line : logged.lines) {
+            SCOPED_TRACE(line.ToStdString());
+            for (const char* secret : {"한", "글", "RS", "QRS"}) EXPECT_EQ(wxNOT_FOUND, line.Find(T(secret)));
+        }
+        frame->Destroy();
+        rstest::PumpEvents(2);
+    }
+}
+
+// A single-line box takes no line break or control character, whatever brings it, and says so;
+// a multi-line box keeps its lines.
+TEST(GbkTextGuard, OnlyAMultiLineBoxTakesLineBreaks) {
     Logged logged;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "guard");
-    auto* box = new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
-    LimitToGbkBytes(box, 6);
-    box->SetValue(T("pw한글xyzQRS"));
+    auto* line = new wxTextCtrl(frame, wxID_ANY, "");
+    auto* lines = new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    LimitToGbkBytes(line, 31);
+    LimitToGbkBytes(lines, 31);
+    line->SetValue("ab\ncd\te");
+    lines->SetValue("ab\ncd");
     wxLog::FlushActive();
-    EXPECT_EQ("pwxyzQ", box->GetValue());
-    ASSERT_EQ(2u, logged.lines.size());
-    for (const wxString& line : logged.lines) {
-        SCOPED_TRACE(line.ToStdString());
-        for (const char* secret : {"한", "글", "RS", "QRS"}) EXPECT_EQ(wxNOT_FOUND, line.Find(T(secret)));
-    }
+    EXPECT_EQ("abcde", line->GetValue());
+    EXPECT_EQ("ab\ncd", lines->GetValue());
+    ASSERT_EQ(1u, logged.lines.size());
+    EXPECT_NE(wxNOT_FOUND, logged.lines[0].Find("line break")) << logged.lines[0];
     frame->Destroy();
     rstest::PumpEvents(2);
 }

@@ -93,15 +93,6 @@ protected:
         e.SetPosition(value);
         spin->GetEventHandler()->ProcessEvent(e);
     }
-    // Presses the shown page's (or protocol page's) "&Apply" button.
-    void Apply(wxWindow* within) {
-        wxWindow* button = within->FindWindow(kToolApply);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent e(wxEVT_BUTTON, kToolApply);
-        e.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(e);
-        rstest::PumpEvents(4);
-    }
     bool ApplyEnabled(wxWindow* button) {
         wxUpdateUIEvent e(kToolApply);
         e.SetEventObject(button);
