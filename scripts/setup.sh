@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest
   libgtk-3-dev gettext fonts-wqy-microhei
   xdg-utils
-  xvfb xauth xdotool openbox libmodbus-dev socat python3 python3-openpyxl locales
+  libxtst-dev xvfb xauth xdotool openbox libmodbus-dev socat python3 python3-openpyxl locales
   clang libclang-rt-14-dev
 )
 
