@@ -280,6 +280,7 @@ TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
         frame->UpdateWindowUI();
         readAllRefused = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
         offlineOffered = frame->GetMenuBar()->FindItem(kToolOffline)->IsEnabled();
+        SaveWindowShot(frame, "cfgtool_waiting_for_the_device.png");
         Choose(frame, kToolOffline);
     });
     user.StartOnce(600);
@@ -295,7 +296,6 @@ TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
     EXPECT_EQ(link.GetConnectionNumber(), connection) << "the link was opened again";
     EXPECT_FALSE(IsLinkOnline());
     EXPECT_TRUE(frame->Book()->IsEnabled());
-    SaveWindowShot(frame, "cfgtool_offline_ends_the_wait.png");
 }
 
 // Closing the window while a command waits on a silent device: the wait ends at once and the
