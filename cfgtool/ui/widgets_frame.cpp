@@ -71,39 +71,6 @@ constexpr int kLogLeastWidth = 140;
 constexpr int kLogLeastLines = 5;
 
 // The polling thread's view of the window: flags and queued commands only.
-class ProgressBox : public IProgress {
-public:
-    ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum)
-        : dialog_(title, message, maximum > 0 ? maximum : 1, parent,
-                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH) {
-        for (wxWindow* child : dialog_.GetChildren()) {
-            auto* text = dynamic_cast<wxStaticText*>(child);
-            if (text && text->GetLabel() == message) {
-                message_ = text;
-                break;
-            }
-        }
-    }
-    bool Update(int value, const wxString& text) override {
-        dialog_.Update(std::min(value, dialog_.GetRange()), text);
-        return true;
-    }
-    // The box is laid out for its first text; a wider one later would be cut.
-    void Reserve(const wxString& text) override {
-        if (!message_) return;
-        const int width = message_->GetTextExtent(text).x;
-        wxSize min = message_->GetMinSize();
-        if (width <= std::max(min.x, message_->GetSize().x)) return;
-        min.x = width;
-        message_->SetMinSize(min);
-        dialog_.Fit();
-        CentreOverParent(dialog_);
-    }
-
-private:
-    wxProgressDialog dialog_;
-    wxStaticText* message_ = nullptr;
-};
 
 // The tree's row of the book's entry n: the rows, in their order, are the book's entries.
 wxTreeItemId RowOfEntry(const wxTreeCtrl& tree, const wxTreeItemId& parent, size_t& n) {
@@ -122,6 +89,53 @@ void ReleaseStoreHook() {
 }
 
 }  // namespace
+
+// The transfer's box keeps every other window of the program from the user; its Cancel, which
+// its message offers, is the user's Off line, also while a request waits on a silent device.
+class WidgetsFrame::ProgressBox : public IProgress {
+public:
+    ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum,
+                std::function<void()> cancel)
+        : dialog_(title, message, maximum > 0 ? maximum : 1, parent,
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH | wxPD_CAN_ABORT),
+          cancel_(std::move(cancel)) {
+        for (wxWindow* child : dialog_.GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel() == message) {
+                message_ = text;
+                break;
+            }
+        }
+    }
+    bool Update(int value, const wxString& text) override {
+        dialog_.Update(std::min(value, dialog_.GetRange()), text);
+        return !TakeCancel();
+    }
+    // True once, when the user has cancelled since; the cut is made then.
+    bool TakeCancel() {
+        if (cancelled_ || !dialog_.WasCancelled()) return cancelled_;
+        cancelled_ = true;
+        if (cancel_) cancel_();
+        return true;
+    }
+    // The box is laid out for its first text; a wider one later would be cut.
+    void Reserve(const wxString& text) override {
+        if (!message_) return;
+        const int width = message_->GetTextExtent(text).x;
+        wxSize min = message_->GetMinSize();
+        if (width <= std::max(min.x, message_->GetSize().x)) return;
+        min.x = width;
+        message_->SetMinSize(min);
+        dialog_.Fit();
+        CentreOverParent(dialog_);
+    }
+
+private:
+    wxProgressDialog dialog_;
+    wxStaticText* message_ = nullptr;
+    std::function<void()> cancel_;
+    bool cancelled_ = false;
+};
 
 class WidgetsFrame::ScanHost : public IScanHost {
 public:
@@ -204,7 +218,10 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
     if (link_) {
         link_->SetHost(this);
         link_->SetMessageOutput(this);
-        linkWait_ = std::make_unique<CLinkWaitPump>(*this, [this](bool shown) { ShowWaitingForDevice(shown); });
+        linkWait_ = std::make_unique<CLinkWaitPump>(*this, [this](bool shown) { ShowWaitingForDevice(shown); },
+                                                    [this] {
+                                                        if (progress_) progress_->TakeCancel();
+                                                    });
     }
     BindEvents();
     if (startPolling) StartPolling();
@@ -804,7 +821,8 @@ void WidgetsFrame::ReportError(const wxString& text) { wxLogError("%s", text); }
 
 IProgress* WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
     if (!wxThread::IsMain()) return nullptr;
-    return new ProgressBox(this, title, message, maximum);
+    progress_ = new ProgressBox(this, title, message, maximum, [this] { CutTheWindowsWait(); });
+    return progress_;
 }
 
 void WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
@@ -812,7 +830,10 @@ void WidgetsFrame::ShowProgressFailure(IProgress* progress, const wxString& text
     if (wxThread::IsMain()) UserPrompt().ShowError(text, title);
 }
 
-void WidgetsFrame::EndProgress(IProgress* progress) { delete progress; }
+void WidgetsFrame::EndProgress(IProgress* progress) {
+    if (progress == progress_) progress_ = nullptr;
+    delete progress;
+}
 
 void WidgetsFrame::AppendLogLine(const wxString& line) {
     // Device texts end in "\r\n"; in a list row that would show as an empty line under the text.

@@ -187,6 +187,8 @@ private:
     wxWindow* sdTool_ = nullptr;
     CWindowBusyIndicator busy_{this};
     std::unique_ptr<CLinkWaitPump> linkWait_;
+    class ProgressBox;
+    ProgressBox* progress_ = nullptr;  // the transfer's box while it is shown
     wxString statusBeforeWait_;
     wxTimer laterTimer_;  // PostCommandLater's
     std::pair<int, int> laterCommand_;

@@ -8,8 +8,8 @@
 
 #include "link/link_wait.h"
 
-CLinkWaitPump::CLinkWaitPump(wxWindow& window, std::function<void(bool)> shown)
-    : window_(window), shown_(std::move(shown)) {
+CLinkWaitPump::CLinkWaitPump(wxWindow& window, std::function<void(bool)> shown, std::function<void()> eachPump)
+    : window_(window), shown_(std::move(shown)), eachPump_(std::move(eachPump)) {
     SetLinkWaitPump([this] { Pump(); });
     window_.Bind(wxEVT_IDLE, &CLinkWaitPump::OnIdle, this);
 }
@@ -45,6 +45,7 @@ void CLinkWaitPump::Pump() {
         if (shown_) shown_(true);
     }
     loop->YieldFor(wxEVT_CATEGORY_ALL);
+    if (eachPump_) eachPump_();
     // Idle handling comes with the loop's own turn; a yield sends none.
     wxWakeUpIdle();
 }

@@ -14,7 +14,8 @@ class CLinkWaitPump : public wxEvtHandler {
 public:
     // shown(true) when the window starts showing that it waits (the first time a wait lets it
     // handle its events), shown(false) once the command that waited has returned.
-    CLinkWaitPump(wxWindow& window, std::function<void(bool shown)> shown);
+    // eachPump runs after every round of events the wait lets through (a box's Cancel looked at).
+    CLinkWaitPump(wxWindow& window, std::function<void(bool shown)> shown, std::function<void()> eachPump = {});
     ~CLinkWaitPump() override;
     CLinkWaitPump(const CLinkWaitPump&) = delete;
     CLinkWaitPump& operator=(const CLinkWaitPump&) = delete;
@@ -34,6 +35,7 @@ private:
 
     wxWindow& window_;
     std::function<void(bool)> shown_;
+    std::function<void()> eachPump_;
     bool showing_ = false;
     std::function<void()> afterWait_;
 };
