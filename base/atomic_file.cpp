@@ -256,7 +256,7 @@ bool CAtomicFile::Open(const wxString& path) {
             errno = error;
             SetError(what);
         } else {
-            SetPlaceError(wxString::Format("cannot create a file in the folder %s", report_.folder));
+            SetPlaceError("cannot create temporary file");
         }
         return false;
     }

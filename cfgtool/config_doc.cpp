@@ -36,7 +36,7 @@ wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullNam
 // of the place (why not empty).
 wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
     if (!why.empty())
-        return wxString::Format(Tr("The configuration could not be saved as %s: %s."), path, why) + "\n" +
+        return Tr("Could not open this file for saving.") + "\n" + why + "\n" +
                (StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written."));
     if (!folder.empty())
         return wxString::Format(

@@ -198,7 +198,7 @@ namespace {
 // of the place (why not empty).
 wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
     if (!why.empty())
-        return wxString::Format("The device list could not be saved as %s: %s.\n", path, why) +
+        return "Could not open this file for saving.\n" + why + "\n" +
                (StampOfFile(path).exists ? "The file there was not changed." : "Nothing was written.");
     if (!folder.empty())
         return wxString::Format(

@@ -180,13 +180,8 @@ wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, boo
 
 wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why) {
     if (!why.empty()) {
-        const bool fileThere = StampOfFile(path).exists;
-        wxString text = wxString::Format("The project could not be saved as %s: %s.\n", path, why) +
-                        (fileThere ? "The file there was not changed." : "Nothing was written.");
-        if (offerSaveAs) text += "\nSave the project under another name?";
-        text += "\n" + wxString::Format(U8("工程无法保存为 %s：%s。\n"), path, why) +
-                (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
-        if (offerSaveAs) text += U8("\n是否以另一个名称保存工程？");
+        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists);
+        if (offerSaveAs) text += "\nSave the project under another name?" + U8("\n是否以另一个名称保存工程？");
         return text;
     }
     wxString text = folder.empty()

@@ -153,9 +153,7 @@ public:
     }
     wxString ReadOnlyQuestion(const wxString& path) const override {
         if (!refusalWhy_.empty())
-            return wxString::Format(wxGetTranslation("The GPRS text could not be saved as %s: %s."), path,
-                                    refusalWhy_) +
-                   "\n" +
+            return wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, refusalWhy_) + "\n" +
                    (StampOfFile(path).exists ? wxGetTranslation("The file there was not changed.")
                                              : wxGetTranslation("Nothing was written.")) +
                    "\n" + wxGetTranslation("Save the GPRS text under another name?");

@@ -678,3 +678,141 @@ TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed) {
         chmod(folder.c_str(), 0755);
     }
 }
+
+namespace {
+// A name of the given length in bytes: Chinese characters (three bytes each), filled up with
+// ASCII, then ext.
+std::string LongName(size_t bytes, const std::string& ext) {
+    std::string name;
+    while (name.size() + 3 + ext.size() <= bytes) name += "\xE5\xB7\xA5";  // 工
+    while (name.size() + ext.size() < bytes) name += 'x';
+    return name + ext;
+}
+
+bool IsWholeUtf8(const std::string& text) {
+    return wxString::FromUTF8(text.c_str(), text.size()).utf8_string() == text && !text.empty();
+}
+}  // namespace
+
+// Any name the folder takes can be saved, and saved over: the temporary file's name, cut to fit
+// beside it, stays whole characters. A name longer than the folder takes is refused as one that
+// another name avoids, and nothing is written.
+TEST(AtomicFile, EveryNameTheFolderTakesCanBeSaved) {
+    for (const size_t bytes : {size_t{240}, size_t{245}, size_t{250}, size_t{254}, size_t{255}}) {
+        SCOPED_TRACE(bytes);
+        rstest::TempDir dir;
+        const std::string name = LongName(bytes, ".rgx");
+        ASSERT_EQ(bytes, name.size());
+        const std::string path = dir.path() + "/" + name;
+        for (const char* content : {"new", "over"}) {
+            rstest::FileCallWatch watch;
+            wxString error;
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(path), std::string(content), &error)) << error;
+            EXPECT_EQ(content, Content(path));
+            EXPECT_EQ(1u, EntriesIn(dir.path()));
+            std::string temp;
+            for (const std::string& e : watch.events)
+                if (e.rfind("rename ", 0) == 0) temp = e.substr(7, e.find(' ', 7) - 7);
+            const std::string tempName = temp.substr(temp.rfind('/') + 1);
+            EXPECT_LE(tempName.size(), 255u);
+            EXPECT_TRUE(IsWholeUtf8(tempName.substr(0, tempName.rfind(".tmp-")))) << tempName;
+        }
+    }
+    rstest::TempDir dir;
+    const std::string tooLong = dir.path() + "/" + LongName(256, ".rgx");
+    CAtomicFile f;
+    EXPECT_FALSE(f.Open(wxString::FromUTF8(tooLong)));
+    EXPECT_EQ(SaveRefusal::kCannotWriteThere, f.Refusal());
+    EXPECT_TRUE(f.Error().Contains("too long")) << f.Error();
+    EXPECT_EQ(0u, EntriesIn(dir.path()));
+}
+
+// In a folder that lets only a file's owner replace it (mode 1777), another user's file is
+// refused before anything is written, naming the folder, as one another folder avoids; the user's
+// own file and a new one are saved.
+TEST(AtomicFile, AStickyFolderKeepsAnotherUsersFile) {
+    if (!rstest::CanSwitchUser()) GTEST_SKIP() << "files of other users can only be made as root";
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    const struct {
+        const char* name;
+        uid_t owner;
+        bool fileThere;
+        bool saved;
+    } cases[] = {
+        {"another user's file, mode 666", rstest::kOtherUser, true, false},
+        {"the user's own file", user.uid, true, true},
+        {"a new file", user.uid, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rstest::TempDir dir;
+        const std::string folder = dir.File("shared");
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        ASSERT_EQ(0, chmod(folder.c_str(), 01777));
+        ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+        const std::string file = folder + "/s.cfg";
+        if (c.fileThere) MakeFile(file, "old", c.owner, rstest::kOtherGroup, 0666);
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                CAtomicFile f;
+                const bool saved = f.Open(wxString::FromUTF8(file)) && f.Write(std::string("new")) && f.Commit();
+                return Told(saved, f.Refusal(), true) + "\n" + f.Error().ToStdString();
+            },
+            &told));
+        if (c.saved) {
+            EXPECT_EQ(Told(true, SaveRefusal::kNone, true) + "\n", told);
+        } else {
+            EXPECT_EQ(Told(false, SaveRefusal::kCannotWriteThere, true) + "\nthe folder " + folder +
+                          " lets only the owner of a file replace it",
+                      told);
+        }
+        EXPECT_EQ(c.saved ? "new" : "old", Content(file));
+        EXPECT_EQ(1u, EntriesIn(folder));
+    }
+}
+
+// A mode that cannot be given to the new file is told: the file is saved, but only its owner may
+// read it.
+TEST(AtomicFile, AModeNotKeptIsTold) {
+    rstest::TempDir dir;
+    const std::string file = dir.File("m.rgx");
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+    ASSERT_EQ(0, chmod(file.c_str(), 0644));
+    CAtomicFile f;
+    {
+        rstest::FileCallWatch watch;
+        watch.failFchmod = EPERM;
+        ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
+    }
+    ASSERT_TRUE(f.Write(std::string("new")) && f.Commit());
+    EXPECT_FALSE(f.ModeKept());
+    EXPECT_TRUE(f.OwnerKept());
+    EXPECT_EQ(0600u, StateOf(file).mode);
+    EXPECT_EQ("new", Content(file));
+    CAtomicFile again;
+    ASSERT_TRUE(again.Open(wxString::FromUTF8(file)) && again.Write(std::string("kept")) && again.Commit());
+    EXPECT_TRUE(again.ModeKept());
+}
+
+// A write that the disk refuses (full) is a refusal of the place, as a folder on another disk
+// would not give: the old file stays and nothing is left beside it.
+TEST(AtomicFile, AFullDiskIsARefusalOfThePlace) {
+    rstest::TempDir dir;
+    const std::string file = dir.File("d.cfg");
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+    CAtomicFile f;
+    {
+        rstest::FileCallWatch watch;
+        watch.failWrite = ENOSPC;
+        watch.failWriteIn = std::filesystem::canonical(dir.path()).string();
+        ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
+        EXPECT_FALSE(f.Write(std::string("new")));
+    }
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(SaveRefusal::kCannotWriteThere, f.Refusal());
+    EXPECT_EQ("write failed: " + SystemErrorText(ENOSPC).ToStdString(), f.Error().ToStdString());
+    EXPECT_EQ("old", Content(file));
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
+}
