@@ -409,7 +409,8 @@ TEST(SaveFlow, EveryDocumentAsksWhatTheFileOnDiskJustifiesAndNothingElse) {
                 const bool result = step.saveAs ? doc->SaveAs() : doc->Save();
                 EXPECT_EQ(keptName ? step.resultKeepingName : step.result, result);
                 EXPECT_EQ(keptName ? step.promptsKeepingName : step.prompts, Words(prompt)) << prompt.Transcript();
-                EXPECT_TRUE(prompt.answers.empty()) << "answers left: " << prompt.answers.size();
+                // Every answer was asked for (a document that kept its name may be asked less).
+                if (!keptName) EXPECT_TRUE(prompt.answers.empty()) << "answers left: " << prompt.answers.size();
                 if (step.kept) {
                     EXPECT_EQ(before, Bytes(file(step.kept)));
                 }
