@@ -18,6 +18,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -149,17 +150,27 @@ TEST_F(PromptUnderWindowManager, TheSaveChooserLeavesTheReplaceQuestionToTheProg
     // A question of GTK runs its own loop inside the key's handling: a timer ends it.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { toolkitQuestions += CancelToolkitQuestions(); });
-    ASSERT_TRUE(rstest::DriveNextModal(
-        [&] {
-            chosen = prompt_->ChooseFileToSave("Save as", wxString::FromUTF8(dir.path()), "p.rgx", "*.rgx");
-        },
-        [&](wxDialog& chooser) {
-            EXPECT_NE(nullptr, dynamic_cast<wxFileDialog*>(&chooser));
-            EXPECT_TRUE(SaveWindowShot(&chooser, "save_chooser.png"));
-            guard.Start(2000);
-            EXPECT_TRUE(rstest::PressUntilEnded(chooser, WXK_RETURN));
-            guard.Stop();
-        }));
+    {
+        rstest::AnswerInFront enter(
+            "the Save As chooser", [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; },
+            [&](wxDialog* chooser) {
+                EXPECT_TRUE(SaveWindowShot(chooser, "save_chooser.png"));
+                // The chooser takes a folder in its own time: Enter only once it names the file.
+                auto* files = static_cast<wxFileDialog*>(chooser);
+                const ::testing::AssertionResult named = rstest::PumpUntil(
+                    [&] { return files->GetPath() == wxString::FromUTF8(existing); }, "the chooser names the file");
+                EXPECT_TRUE(named);
+                guard.Start(2000);
+                if (named)
+                    wxUIActionSimulator().Char(WXK_RETURN);
+                else
+                    files->EndModal(wxID_CANCEL);
+            },
+            0);
+        chosen = prompt_->ChooseFileToSave("Save as", wxString::FromUTF8(dir.path()), "p.rgx", "*.rgx");
+        guard.Stop();
+        EXPECT_TRUE(enter.Answered());
+    }
     EXPECT_EQ(0, toolkitQuestions);
     EXPECT_EQ(wxString::FromUTF8(existing), chosen);
     EXPECT_EQ(std::vector<uint8_t>({'o', 'l', 'd'}), rstest::ReadBytes(existing));
