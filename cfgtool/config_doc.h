@@ -36,7 +36,8 @@ public:
     // last saved is replaced only when the user says so; a read-only one offers Save As.
     virtual bool Save();
     // Asks for a file name ("*.cfg"; ".cfg" added when the name has no extension), then SaveTo;
-    // a read-only file offers another name.
+    // a read-only file offers another name. A Save As that fails keeps the old name and file, and
+    // the offer of another name says so.
     virtual bool SaveAs();
     // Default image with its retentive tables; title "NewProject%d". False when not valid.
     virtual bool New();
