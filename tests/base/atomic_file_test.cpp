@@ -796,23 +796,22 @@ TEST(AtomicFile, AModeNotKeptIsTold) {
     EXPECT_TRUE(again.ModeKept());
 }
 
-// A write that the disk refuses (full) is a refusal of the place, as a folder on another disk
-// would not give: the old file stays and nothing is left beside it.
-TEST(AtomicFile, AFullDiskIsARefusalOfThePlace) {
+// A write that the file system refuses (full, or the file too large for it) is a refusal of the
+// place, which a folder on another disk would not give: the old file stays and nothing is left
+// beside it.
+TEST(AtomicFile, AFullFileSystemIsARefusalOfThePlace) {
     rstest::TempDir dir;
     const std::string file = dir.File("d.cfg");
     ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
     CAtomicFile f;
+    ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
     {
-        rstest::FileCallWatch watch;
-        watch.failWrite = ENOSPC;
-        watch.failWriteIn = std::filesystem::canonical(dir.path()).string();
-        ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
+        rstest::ScopedFileSizeLimit full(2);
         EXPECT_FALSE(f.Write(std::string("new")));
     }
     EXPECT_FALSE(f.Commit());
     EXPECT_EQ(SaveRefusal::kCannotWriteThere, f.Refusal());
-    EXPECT_EQ("write failed: " + SystemErrorText(ENOSPC).ToStdString(), f.Error().ToStdString());
+    EXPECT_EQ("write failed: " + SystemErrorText(EFBIG).ToStdString(), f.Error().ToStdString());
     EXPECT_EQ("old", Content(file));
     EXPECT_EQ(1u, EntriesIn(dir.path()));
 }

@@ -48,18 +48,6 @@ extern "C" int fchmod(int fd, mode_t mode) {
     return real(fd, mode);
 }
 
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
-    using Fn = ssize_t (*)(int, const void*, size_t);
-    static const Fn real = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "write"));
-    rstest::FileCallWatch* watch = g_watch;
-    if (watch != nullptr && watch->failWrite != 0 && !watch->failWriteIn.empty() &&
-        PathOf(fd).rfind(watch->failWriteIn + "/", 0) == 0) {
-        errno = watch->failWrite;
-        return -1;
-    }
-    return real(fd, data, size);
-}
-
 extern "C" int rename(const char* from, const char* to) {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "rename"));

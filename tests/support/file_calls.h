@@ -1,6 +1,6 @@
-// Watching the file writer's system calls: a test program that uses this has its own fsync, rename,
-// fchmod and write, which call the C library's and, while a watch lives, log the call, act after it
-// or fail it as a file system would.
+// Watching the file writer's system calls: a test program that uses this has its own fsync, rename
+// and fchmod, which call the C library's and, while a watch lives, log the call, act after it or
+// fail it as a file system would.
 #pragma once
 
 #include <functional>
@@ -21,10 +21,6 @@ public:
     std::vector<std::string> events;
     // An errno that every fchmod fails with (0: none), as on a file system that keeps no modes.
     int failFchmod = 0;
-    // An errno that every write to a file in the folder failWriteIn fails with (0: none), as a
-    // full disk does.
-    int failWrite = 0;
-    std::string failWriteIn;
     // Run after each successful rename (its own renames are not watched): another program's
     // save that lands between the writer's rename and what follows it.
     std::function<void(const std::string& to)> afterRename;

@@ -24,7 +24,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -155,7 +154,7 @@ enum class Start {
 // What the file system does during the steps.
 enum class Fault {
     kNone,
-    kDiskFull,  // every write in the case's folder fails: no space left
+    kDiskFull,  // every write past a few bytes fails, as on a full file system
     kNoModes,   // a file's mode cannot be set
 };
 
@@ -241,7 +240,7 @@ const Case kCases[] = {
      Start::kOtherReadOnly,
      {{true, {"other*", "copy*"}, {kYes, kYes}, true, "chooser replace read-only chooser", "copy*", "other*",
        "chooser replace read-only+kept chooser", true}}},
-    {"a full disk offers another name: declined",
+    {"a full file system offers another name: declined",
      Start::kOwnReadOnlyAndBack,
      {{false, {}, {kNo}, false, "refused", nullptr, "own*"}},
      Fault::kDiskFull},
@@ -387,10 +386,8 @@ TEST(SaveFlow, EveryDocumentAsksWhatTheFileOnDiskJustifiesAndNothingElse) {
             case Start::kNothing: break;
             }
             rstest::FileCallWatch watch;
-            if (c.fault == Fault::kDiskFull) {
-                watch.failWrite = ENOSPC;
-                watch.failWriteIn = std::filesystem::canonical(dir.path()).string();
-            }
+            std::unique_ptr<rstest::ScopedFileSizeLimit> full;
+            if (c.fault == Fault::kDiskFull) full = std::make_unique<rstest::ScopedFileSizeLimit>(16);
             if (c.fault == Fault::kNoModes) watch.failFchmod = EPERM;
             for (size_t n = 0; n < c.steps.size(); ++n) {
                 const Step& step = c.steps[n];
