@@ -39,10 +39,41 @@ FileStamp StampOf(const struct stat& st) {
     stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
     stamp.changeSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
     stamp.changeNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
-    stamp.mode = static_cast<uint32_t>(st.st_mode);
-    stamp.owner = static_cast<uint32_t>(st.st_uid);
-    stamp.group = static_cast<uint32_t>(st.st_gid);
-    stamp.links = static_cast<uint64_t>(st.st_nlink);
+    return stamp;
+}
+
+// Errors that another name or folder would avoid: the place refuses the file, not the data.
+bool IsPlaceError(int error) {
+    switch (error) {
+    case EACCES: case EPERM: case EROFS: case ENOSPC: case EDQUOT: case EFBIG: case EIO:
+    case ENAMETOOLONG: case ENOENT: case ENOTDIR: case ELOOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The stamp of an open file with the digest of its content, read from its start; no digest when
+// it could not be read whole or changed while it was read (every write moves the change time on).
+FileStamp StampAndDigestOf(int fd) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return FileStamp();
+    FileStamp stamp = StampOf(before);
+    CSha256 sha;
+    std::vector<uint8_t> buf(65536);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf.data(), buf.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return stamp;
+        if (n == 0) break;
+        sha.Update(buf.data(), static_cast<size_t>(n));
+        at += n;
+    }
+    struct stat after {};
+    if (::fstat(fd, &after) != 0 || StampOf(after) != stamp || at != before.st_size) return stamp;
+    stamp.digest = sha.Finish();
+    stamp.hasDigest = true;
     return stamp;
 }
 
@@ -78,19 +109,37 @@ bool WriteProtected(const std::string& path, const struct stat& st) {
     return st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
 }
 
+// The start of the temporary names beside target: the target's own name and ".tmp-" when that
+// leaves room for the six characters after it within the longest name the folder takes, else the
+// target's name cut (before a character of a UTF-8 name) to make that room.
+std::string TempPrefix(const std::string& target, const std::string& folder) {
+    static const size_t kSuffix = 5 + 6;  // ".tmp-" and six characters
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const size_t nameMax = longest > static_cast<long>(kSuffix) ? static_cast<size_t>(longest) : NAME_MAX;
+    const size_t slash = target.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t keep = target.size() - nameStart;
+    if (keep + kSuffix > nameMax) {
+        keep = nameMax - kSuffix;
+        while (keep > 0 && (static_cast<unsigned char>(target[nameStart + keep]) & 0xC0) == 0x80) --keep;
+    }
+    return target.substr(0, nameStart + keep) + ".tmp-";
+}
+
 // A file of a name beside the target that nothing has: O_EXCL never opens another's file. The
 // kernel applies the umask (and a folder's default ACL) to mode, which a mode set afterwards
 // would not, and reading the umask is no thread's own business.
-int CreateTemp(const std::string& target, mode_t mode, std::string* name) {
+int CreateTemp(const std::string& target, const std::string& folder, mode_t mode, std::string* name) {
     static std::atomic<uint64_t> counter{0};
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string prefix = TempPrefix(target, folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         struct timespec now {};
         ::clock_gettime(CLOCK_REALTIME, &now);
         uint64_t v = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
                      (static_cast<uint64_t>(::getpid()) << 40) ^
                      (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        std::string candidate = target + ".tmp-";
+        std::string candidate = prefix;
         for (int i = 0; i < 6; ++i, v /= 62) candidate += kDigits[v % 62];
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -104,10 +153,11 @@ int CreateTemp(const std::string& target, mode_t mode, std::string* name) {
 }
 
 // Gives the temporary file the old file's owner, group and mode, as far as this user may; false
-// when the owner or group could not be kept. A group not kept gets no more than others had (it
-// is now this user's group, which the old mode did not mean), and a set-id bit goes with an
-// owner or group not kept.
-bool KeepOwnerAndMode(int fd, const struct stat& old) {
+// in *ownerKept when the owner or group could not be kept, in *modeKept when the mode could not
+// be set (the file keeps the 0600 it was made with). A group not kept gets no more than others
+// had (it is now this user's group, which the old mode did not mean), and a set-id bit goes with
+// an owner or group not kept.
+void KeepOwnerAndMode(int fd, const struct stat& old, bool* ownerKeptOut, bool* modeKept) {
     struct stat now {};
     bool ownerKept = false, groupKept = false;
     if (::fstat(fd, &now) == 0) {
@@ -124,8 +174,17 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
     mode_t mode = old.st_mode & 07777;
     if (!groupKept) mode = (mode & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | ((mode & S_IRWXO) << 3);
     if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID);
-    ::fchmod(fd, mode);
-    return ownerKept && groupKept;
+    *modeKept = ::fchmod(fd, mode) == 0;
+    *ownerKeptOut = ownerKept && groupKept;
+}
+
+// The folder lets only a file's owner (or the folder's) remove or replace it: the sticky bit, as
+// /tmp and shared folders have. Root may all the same.
+bool StickyKeepsTheFile(const std::string& folder, const struct stat& file) {
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) return false;
+    const uid_t me = ::geteuid();
+    return me != 0 && file.st_uid != me && dir.st_uid != me;
 }
 
 // The rename is an entry of the folder: until the folder reaches the disk, a power loss can bring
@@ -143,6 +202,13 @@ CAtomicFile::~CAtomicFile() { Discard(); }
 void CAtomicFile::SetError(const wxString& what) {
     failed_ = true;
     if (report_.error.empty()) report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
+}
+
+void CAtomicFile::SetPlaceError(const wxString& what) {
+    const bool place = IsPlaceError(errno);
+    const bool first = report_.error.empty();
+    SetError(what);
+    if (first && place) report_.refusal = SaveRefusal::kCannotWriteThere;
 }
 
 bool CAtomicFile::Open(const wxString& path) {
@@ -163,14 +229,25 @@ bool CAtomicFile::Open(const wxString& path) {
     report_.folder = FromNativePath(folder);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (!exists && errno == ENAMETOOLONG) {
+        SetPlaceError("the name is too long for its folder");
+        return false;
+    }
     if (exists && WriteProtected(target_, old)) {
         report_.refusal = SaveRefusal::kReadOnlyFile;
         failed_ = true;
         report_.error = "the file is read-only";
         return false;
     }
+    // The rename would be refused after the whole file was written.
+    if (exists && StickyKeepsTheFile(folder, old)) {
+        report_.refusal = SaveRefusal::kCannotWriteThere;
+        failed_ = true;
+        report_.error = wxString::Format("the folder %s lets only the owner of a file replace it", report_.folder);
+        return false;
+    }
     // Over an old file, the temporary one is this user's alone until it has the old one's mode.
-    fd_ = CreateTemp(target_, exists ? 0600 : 0666, &temp_);
+    fd_ = CreateTemp(target_, folder, exists ? 0600 : 0666, &temp_);
     if (fd_ < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
             const int error = errno;
@@ -179,11 +256,12 @@ bool CAtomicFile::Open(const wxString& path) {
             errno = error;
             SetError(what);
         } else {
-            SetError("cannot create temporary file");
+            SetPlaceError("cannot create temporary file");
         }
         return false;
     }
-    if (exists) report_.ownerKept = KeepOwnerAndMode(fd_, old);
+    digest_.Reset();
+    if (exists) KeepOwnerAndMode(fd_, old, &report_.ownerKept, &report_.modeKept);
     return true;
 }
 
@@ -194,9 +272,10 @@ bool CAtomicFile::Write(const void* data, size_t size) {
         ssize_t n = ::write(fd_, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError("write failed");
+            SetPlaceError("write failed");
             return false;
         }
+        digest_.Update(p, static_cast<size_t>(n));
         p += n;
         size -= static_cast<size_t>(n);
     }
@@ -205,12 +284,12 @@ bool CAtomicFile::Write(const void* data, size_t size) {
 
 bool CAtomicFile::Commit() {
     if (fd_ < 0) return false;
-    if (!failed_ && ::fsync(fd_) != 0) SetError("flush failed");
+    if (!failed_ && ::fsync(fd_) != 0) SetPlaceError("flush failed");
     // The stamp comes from the file written: one taken by name after the rename could be of a
     // file another program saved there in between.
     struct stat written {};
     if (!failed_ && ::fstat(fd_, &written) != 0) SetError("cannot read the file's state");
-    if (::close(fd_) != 0 && !failed_) SetError("close failed");
+    if (::close(fd_) != 0 && !failed_) SetPlaceError("close failed");
     fd_ = -1;
     if (failed_) {
         ::unlink(temp_.c_str());
@@ -218,13 +297,14 @@ bool CAtomicFile::Commit() {
         return false;
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        SetError("rename failed");
+        SetPlaceError("the file could not be replaced");
         ::unlink(temp_.c_str());
         temp_.clear();
         return false;
     }
     temp_.clear();
     report_.stamp = StampOf(written);
+    const ContentDigest digest = digest_.Finish();
     // The rename moves the file's change time on. The file under the name is still the one
     // written when nothing has written to it since; otherwise the stamp before the rename stays,
     // and the next save asks.
@@ -233,6 +313,8 @@ bool CAtomicFile::Commit() {
         now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
         now.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
         report_.stamp = StampOf(now);
+    report_.stamp.digest = digest;
+    report_.stamp.hasDigest = true;
     SyncFolder(FolderOf(target_));
     return true;
 }
@@ -248,20 +330,20 @@ void CAtomicFile::Discard() {
     }
 }
 
-bool WriteFileAtomic(const wxString& path, const void* data, size_t size, wxString* error, bool* readOnly) {
+bool WriteFileAtomic(const wxString& path, const void* data, size_t size, wxString* error, bool* refused) {
     CAtomicFile f;
     bool ok = f.Open(path) && f.Write(data, size) && f.Commit();
     if (!ok && error) *error = f.Error();
-    if (readOnly) *readOnly = !ok && f.ReadOnly();
+    if (refused) *refused = !ok && f.Refused();
     return ok;
 }
 
-bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxString* error, bool* readOnly) {
-    return WriteFileAtomic(path, data.data(), data.size(), error, readOnly);
+bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxString* error, bool* refused) {
+    return WriteFileAtomic(path, data.data(), data.size(), error, refused);
 }
 
-bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error, bool* readOnly) {
-    return WriteFileAtomic(path, data.data(), data.size(), error, readOnly);
+bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error, bool* refused) {
+    return WriteFileAtomic(path, data.data(), data.size(), error, refused);
 }
 
 FileStamp StampOfFile(const wxString& path) {
@@ -269,6 +351,32 @@ FileStamp StampOfFile(const wxString& path) {
     const std::string p = NativePath(path);
     if (p.empty() || ::stat(p.c_str(), &st) != 0) return FileStamp();
     return StampOf(st);
+}
+
+FileStamp StampAndDigestOfFile(const wxString& path) {
+    const std::string p = NativePath(path);
+    const int fd = p.empty() ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return StampOfFile(path);
+    const FileStamp stamp = StampAndDigestOf(fd);
+    ::close(fd);
+    return stamp;
+}
+
+FileStamp StampOfFileRead(const wxString& path, const FileStamp& before) {
+    const FileStamp now = StampAndDigestOfFile(path);
+    return now == before ? now : before;
+}
+
+bool FileChangedSince(const wxString& path, const FileStamp& known) {
+    const FileStamp there = StampOfFile(path);
+    switch (there.ChangeSince(known)) {
+    case StampChange::kNone: return false;
+    case StampChange::kSaved: return true;
+    case StampChange::kChangeTimeOnly: break;
+    }
+    if (!known.hasDigest) return true;
+    const FileStamp read = StampAndDigestOfFile(path);
+    return !read.hasDigest || read.ChangeSince(known) == StampChange::kSaved || read.digest != known.digest;
 }
 
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>* out, size_t maxSize) {

@@ -7,12 +7,21 @@
 // power loss.
 #pragma once
 
+#include "base/sha256.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// How a file's state differs from a known one.
+enum class StampChange {
+    kNone,
+    kSaved,           // another file under the name, another size or modification time
+    kChangeTimeOnly,  // a chmod, chown or link moves the change time too: the content tells
+};
 
 // What tells one state of a file from another: every save, ours or another program's, changes it.
 struct FileStamp {
@@ -26,35 +35,31 @@ struct FileStamp {
     // rewrite of the same size within one tick of a coarse clock is still told.
     int64_t changeSeconds = 0;
     int64_t changeNanoseconds = 0;
-    // What else moves the change time on: a chmod, chown or link is no new content.
-    uint32_t mode = 0;
-    uint32_t owner = 0;
-    uint32_t group = 0;
-    uint64_t links = 0;
+    // The digest of the content read or written in this state, when known.
+    bool hasDigest = false;
+    ContentDigest digest{};
 
+    // The same state on disk; the digest, known only for a file read or written, is not compared.
     bool operator==(const FileStamp& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
                seconds == o.seconds && nanoseconds == o.nanoseconds && changeSeconds == o.changeSeconds &&
-               changeNanoseconds == o.changeNanoseconds && mode == o.mode && owner == o.owner &&
-               group == o.group && links == o.links;
+               changeNanoseconds == o.changeNanoseconds;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
     // Both name one existing file (through links or not).
     bool SameFileAs(const FileStamp& o) const {
         return exists && o.exists && device == o.device && inode == o.inode;
     }
-    // A file that is there and that was saved since the known state (none known: not changed). A
-    // change time moved on with the mode, owner, group or links is their change, not a save.
-    bool ChangedSince(const FileStamp& known) const {
-        if (!exists || !known.exists) return false;
+    // How this state differs from the known one, by the stamps alone (a file not there, or none
+    // known: kNone).
+    StampChange ChangeSince(const FileStamp& known) const {
+        if (!exists || !known.exists) return StampChange::kNone;
         if (!SameFileAs(known) || size != known.size || seconds != known.seconds ||
             nanoseconds != known.nanoseconds)
-            return true;
-        const bool sameChangeTime =
-            changeSeconds == known.changeSeconds && changeNanoseconds == known.changeNanoseconds;
-        const bool sameAttributes =
-            mode == known.mode && owner == known.owner && group == known.group && links == known.links;
-        return !sameChangeTime && sameAttributes;
+            return StampChange::kSaved;
+        if (changeSeconds != known.changeSeconds || changeNanoseconds != known.changeNanoseconds)
+            return StampChange::kChangeTimeOnly;
+        return StampChange::kNone;
     }
 };
 
@@ -63,6 +68,10 @@ enum class SaveRefusal {
     kNone,
     kReadOnlyFile,       // the file is read-only for this user
     kFolderTakesNoFile,  // the folder that holds the file takes no new file (the temporary one)
+    // The file cannot be written there for another reason of the place: a name too long for its
+    // folder, a folder that lets only the owner replace another user's file, a full or failing
+    // disk, a folder gone. The error says which.
+    kCannotWriteThere,
 };
 
 // What a write found besides its success.
@@ -72,6 +81,8 @@ struct AtomicWriteReport {
     wxString folder;        // the folder that holds the file, links followed
     bool ownerKept = true;  // false: saved, but the old file's owner or group could not be given
                             // to the new one, which now belongs to this user
+    bool modeKept = true;   // false: saved, but the old file's mode could not be given to the new
+                            // one, which only this user may read and write
     FileStamp stamp;        // after a commit: the file written, taken from it and not from its name
 };
 
@@ -83,6 +94,7 @@ public:
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
     // Creates the temporary file; false when the folder cannot take it or the file is read-only.
+    // Its name fits beside any name the folder allows.
     // The temporary file gets the old file's owner, group and mode (what of them this user may
     // give), or for a new file the mode the umask leaves of 0666.
     bool Open(const wxString& path);
@@ -97,39 +109,55 @@ public:
 
     // errno text of the first failure.
     const wxString& Error() const { return report_.error; }
-    // The last Open failed because the file is read-only for this user or its folder takes no new
-    // file: Refusal() tells which; either way the file is unchanged and Save As is the way out.
-    bool ReadOnly() const { return report_.refusal != SaveRefusal::kNone; }
+    // The last Open or Commit failed for a reason of the place (the file read-only for this user,
+    // a folder that takes no new file, ...): Refusal() tells which; the file is unchanged and
+    // saving under another name or in another folder is the way out.
+    bool Refused() const { return report_.refusal != SaveRefusal::kNone; }
     SaveRefusal Refusal() const { return report_.refusal; }
     // The folder that holds the file (links followed), known once Open has run.
     const wxString& Folder() const { return report_.folder; }
     // False when the old file's owner or group could not be kept (Open tells it).
     bool OwnerKept() const { return report_.ownerKept; }
+    // False when the old file's mode could not be kept (Open tells it).
+    bool ModeKept() const { return report_.modeKept; }
     // The stamp of the file written by the last successful Commit.
     const FileStamp& Stamp() const { return report_.stamp; }
     const AtomicWriteReport& Report() const { return report_; }
 
 private:
     void SetError(const wxString& what);
+    // SetError, and a refusal of the place when errno is one that another folder would avoid.
+    void SetPlaceError(const wxString& what);
 
     int fd_ = -1;
     bool failed_ = false;
     std::string target_;
     std::string temp_;
+    CSha256 digest_;  // of the bytes written
     AtomicWriteReport report_;
 };
 
-// Writes a whole file atomically; false with *error set on failure (and *readOnly when the file
-// was read-only or its folder takes no new file).
+// Writes a whole file atomically; false with *error set on failure (and *refused when a reason
+// of the place refused it: the file read-only, its folder taking no new file, ...).
 bool WriteFileAtomic(const wxString& path, const void* data, size_t size, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
+                     bool* refused = nullptr);
 bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
+                     bool* refused = nullptr);
 bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error = nullptr,
-                     bool* readOnly = nullptr);
+                     bool* refused = nullptr);
 
 // The stamp of the file a path names, following links; exists is false when there is none.
 FileStamp StampOfFile(const wxString& path);
+// The stamp with the digest of the file's content; no digest when it could not be read whole or
+// changed while it was read.
+FileStamp StampAndDigestOfFile(const wxString& path);
+// The state a document read: the stamp taken before it read path, with the digest of the content
+// when the file is still in that state, and so holds what was read; without one otherwise.
+FileStamp StampOfFileRead(const wxString& path, const FileStamp& before);
+// The file at path was saved since the known state (no file there, or none known: false). When
+// only its change time moved, its content tells: compared with the known digest (none known: it
+// counts as saved).
+bool FileChangedSince(const wxString& path, const FileStamp& known);
 
 // Reads a whole file; false when it cannot be opened or read, or exceeds maxSize bytes.
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>* out, size_t maxSize = 256u << 20);

@@ -7,7 +7,7 @@
 
 void CSaveFlow::Read(const wxString& path, const FileStamp& stamp) {
     diskPath_ = path;
-    diskStamp_ = stamp;
+    diskStamp_ = StampOfFileRead(path, stamp);
 }
 
 void CSaveFlow::Forget() {
@@ -15,7 +15,7 @@ void CSaveFlow::Forget() {
     diskStamp_ = FileStamp();
 }
 
-bool CSaveFlow::MayReplace(const wxString& path, const wxString& given) {
+bool CSaveFlow::MayReplace(const wxString& path, const wxString& given, bool chosen) {
     const FileStamp there = StampOfFile(path);
     if (!there.exists) return true;
     IUserPrompt& prompt = UserPrompt();
@@ -25,8 +25,9 @@ bool CSaveFlow::MayReplace(const wxString& path, const wxString& given) {
         return prompt.AskReplace(document_.ExtensionQuestion(given, path), document_.ReplaceCaption());
     // Only the file this document last read or wrote can have changed since: a stamp is never
     // compared with a file of another name.
-    if (path == diskPath_ && there.ChangedSince(diskStamp_))
+    if (path == diskPath_ && FileChangedSince(path, diskStamp_))
         return prompt.AskReplace(document_.ChangedQuestion(path), document_.ReplaceCaption());
+    if (chosen) return prompt.AskReplace(document_.ReplaceQuestion(path), document_.ReplaceCaption());
     return true;
 }
 
@@ -40,20 +41,23 @@ ISavedDocument::Written CSaveFlow::Write(const wxString& path) {
     return written;
 }
 
-bool CSaveFlow::WriteOrGoElsewhere(const wxString& path, bool* saved) {
+bool CSaveFlow::WriteOrGoElsewhere(const wxString& path, bool savingAs, bool* saved) {
     *saved = false;
     switch (Write(path)) {
     case ISavedDocument::Written::kSaved: *saved = true; return true;
     case ISavedDocument::Written::kFailed: return true;
     case ISavedDocument::Written::kReadOnly: break;
     }
-    return !UserPrompt().AskYesNo(document_.ReadOnlyQuestion(path), document_.ReadOnlyCaption());
+    wxString question = document_.ReadOnlyQuestion(path);
+    const wxString kept = savingAs ? document_.NameKeptNote() : wxString();
+    if (!kept.empty()) question += "\n" + kept;
+    return !UserPrompt().AskYesNo(question, document_.ReadOnlyCaption());
 }
 
 bool CSaveFlow::Save(const wxString& path, const wxString& name) {
     if (!MayReplace(path, name)) return false;
     bool saved;
-    if (WriteOrGoElsewhere(path, &saved)) return saved;
+    if (WriteOrGoElsewhere(path, false, &saved)) return saved;
     const wxFileName refused(path);
     return SaveAs(refused.GetPath(), refused.GetFullName());
 }
@@ -61,16 +65,20 @@ bool CSaveFlow::Save(const wxString& path, const wxString& name) {
 bool CSaveFlow::SaveAs(const wxString& folder, const wxString& name) {
     wxString proposedFolder = folder, proposedName = name;
     for (;;) {
+        // The chooser asks nothing of a file there: its own question would replace the file on
+        // Enter, and the file written may be another one, under the extension the document adds.
         const wxString chosen = UserPrompt().ChooseFileToSave(document_.ChooserTitle(), proposedFolder,
                                                               proposedName, document_.ChooserWildcard());
         if (chosen.empty()) return false;
         const wxString path = document_.SavePath(chosen);
-        // The chooser asked about the name chosen; a file under the name the extension makes is
-        // another one.
-        if (path != chosen && !MayReplace(path, chosen)) return false;
+        const wxFileName picked(chosen);
+        proposedFolder = picked.GetPath();
+        proposedName = picked.GetFullName();
+        // No keeps the file and goes back to the chooser, as the chooser's own question did.
+        if (!MayReplace(path, chosen, true)) continue;
         document_.SavingAs(path);
         bool saved;
-        if (WriteOrGoElsewhere(path, &saved)) return saved;
+        if (WriteOrGoElsewhere(path, true, &saved)) return saved;
         const wxFileName refused(path);
         proposedFolder = refused.GetPath();
         proposedName = refused.GetFullName();

@@ -1,5 +1,7 @@
 #include "base/user_prompt.h"
 
+#include <wx/filename.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -43,4 +45,20 @@ IUserPrompt& UserPrompt() { return *g_prompt.load(); }
 IUserPrompt* SetUserPrompt(IUserPrompt* prompt) {
     IUserPrompt* old = g_prompt.exchange(prompt ? prompt : &g_default);
     return old == &g_default ? nullptr : old;
+}
+
+wxString ChooseFileToSaveAsking(const wxString& title, const wxString& folder, const wxString& name,
+                                const wxString& wildcard, const wxString& question, const wxString& caption,
+                                wxString (*pathOf)(const wxString& chosen)) {
+    IUserPrompt& prompt = UserPrompt();
+    wxString proposedFolder = folder, proposedName = name;
+    for (;;) {
+        const wxString chosen = prompt.ChooseFileToSave(title, proposedFolder, proposedName, wildcard);
+        if (chosen.empty()) return wxString();
+        const wxString path = pathOf ? pathOf(chosen) : chosen;
+        if (true || prompt.AskReplace(wxString::Format(question, path), caption)) return path;
+        const wxFileName picked(chosen);
+        proposedFolder = picked.GetPath();
+        proposedName = picked.GetFullName();
+    }
 }

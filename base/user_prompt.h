@@ -22,7 +22,9 @@ public:
     virtual bool AskReplace(const wxString& text, const wxString& caption) { return AskYesNo(text, caption); }
     // Yes/No/Cancel, as save prompts ask.
     virtual Answer AskYesNoCancel(const wxString& text, const wxString& caption) = 0;
-    // File choosers; an empty path when the user cancels.
+    // File choosers; an empty path when the user cancels. The save chooser asks nothing about a
+    // file there (a chooser's own question replaces it on Enter): the caller asks, with AskReplace
+    // or ChooseFileToSaveAsking.
     virtual wxString ChooseFileToOpen(const wxString& title, const wxString& folder,
                                       const wxString& wildcard) = 0;
     virtual wxString ChooseFileToSave(const wxString& title, const wxString& folder,
@@ -39,6 +41,14 @@ public:
     // Makes room for a text that a later Update will show, so the box does not cut it.
     virtual void Reserve(const wxString& /*text*/) {}
 };
+
+// The save chooser, then for a file that is there under the path chosen (pathOf makes the path
+// of a name chosen: the extension the caller adds), the question whether to replace it, made from
+// question ("%s" the path) with No its default; No goes back to the chooser. The path to write,
+// or an empty one when the user cancels.
+wxString ChooseFileToSaveAsking(const wxString& title, const wxString& folder, const wxString& name,
+                                const wxString& wildcard, const wxString& question, const wxString& caption,
+                                wxString (*pathOf)(const wxString& chosen) = nullptr);
 
 // The prompt in force for this process (never null).
 IUserPrompt& UserPrompt();

@@ -32,8 +32,12 @@ void Error(const wxString& text, const wxString& caption) { UserPrompt().ShowErr
 
 wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullName(); }
 
-// A file that is read-only, or a folder that takes no new file (folder not empty).
-wxString ReadOnlyText(const wxString& path, const wxString& folder) {
+// A file that is read-only, a folder that takes no new file (folder not empty), or another reason
+// of the place (why not empty).
+wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
+    if (!why.empty())
+        return Tr("Could not open this file for saving.") + "\n" + why + "\n" +
+               (StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written."));
     if (!folder.empty())
         return wxString::Format(
             Tr("The folder %s cannot take a new file: the configuration was not saved as %s and "
@@ -174,7 +178,16 @@ wxString ConfigDoc::ChangedQuestion(const wxString& path) const {
 }
 
 wxString ConfigDoc::ReadOnlyQuestion(const wxString& path) const {
-    return ReadOnlyText(path, refusingFolder_) + "\n" + Tr("Save the configuration under another name?");
+    return ReadOnlyText(path, refusingFolder_, refusalWhy_) + "\n" + Tr("Save the configuration under another name?");
+}
+
+wxString ConfigDoc::ReplaceQuestion(const wxString& path) const {
+    return wxString::Format(Tr("A file named %s already exists.\nReplace it?"), path);
+}
+
+wxString ConfigDoc::NameKeptNote() const {
+    if (path_.empty()) return wxString();
+    return wxString::Format(Tr("No: the configuration stays the one of %s, and Save writes that file."), path_);
 }
 
 wxString ConfigDoc::ReplaceCaption() const { return Tr("Confirm"); }
@@ -214,7 +227,7 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 
 bool ConfigDoc::SaveTo(const wxString& path) {
     const Written written = saveFlow_.Write(path);
-    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_), path);
+    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_, refusalWhy_), path);
     return written == Written::kSaved;
 }
 
@@ -222,9 +235,14 @@ ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* st
     const wxString unchanged =
         StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written.");
     CAtomicFile file;
-    if (!file.Open(path)) {
+    // What the place refused, for the question that offers another name.
+    const auto refused = [&] {
         refusingFolder_ = file.Refusal() == SaveRefusal::kFolderTakesNoFile ? file.Folder() : wxString();
-        if (file.ReadOnly()) return Written::kReadOnly;
+        refusalWhy_ = file.Refusal() == SaveRefusal::kCannotWriteThere ? file.Error() : wxString();
+        return file.Refused();
+    };
+    if (!file.Open(path)) {
+        if (refused()) return Written::kReadOnly;
         Error(Tr("Could not open this file for saving.") + "\n" + file.Error() + "\n" + unchanged, path);
         return Written::kFailed;
     }
@@ -235,6 +253,7 @@ ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* st
         return Written::kFailed;
     }
     if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
+        if (refused()) return Written::kReadOnly;
         Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()) + "\n" + unchanged, path);
         return Written::kFailed;
     }
@@ -246,6 +265,13 @@ ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* st
             wxString::Format(
                 Tr("The configuration was saved, but the file %s now belongs to you: its owner or group "
                    "could not be kept."),
+                path),
+            path);
+    if (!file.ModeKept())
+        UserPrompt().ShowMessage(
+            wxString::Format(
+                Tr("The configuration was saved, but the file %s could not keep its permissions: only you "
+                   "may read it now."),
                 path),
             path);
     return Written::kSaved;

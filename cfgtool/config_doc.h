@@ -36,7 +36,8 @@ public:
     // last saved is replaced only when the user says so; a read-only one offers Save As.
     virtual bool Save();
     // Asks for a file name ("*.cfg"; ".cfg" added when the name has no extension), then SaveTo;
-    // a read-only file offers another name.
+    // a read-only file offers another name. A Save As that fails keeps the old name and file, and
+    // the offer of another name says so.
     virtual bool SaveAs();
     // Default image with its retentive tables; title "NewProject%d". False when not valid.
     virtual bool New();
@@ -86,6 +87,9 @@ private:
     wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
     wxString ChangedQuestion(const wxString& path) const override;
     wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceQuestion(const wxString& path) const override;
+    // A failed Save As leaves the configuration its old name and file.
+    wxString NameKeptNote() const override;
     wxString ReplaceCaption() const override;
     wxString ReadOnlyCaption() const override;
     wxString ChooserTitle() const override;
@@ -101,6 +105,7 @@ private:
     bool nameFromFile_ = false;  // header_ holds the name field of the opened file
     CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it
     wxString refusingFolder_;    // the folder that took no new file at the last refused write
+    wxString refusalWhy_;        // why the place refused it otherwise (a name too long, a full disk)
 };
 
 // The document the main window has open, or null; the transfer layer reaches it through this.

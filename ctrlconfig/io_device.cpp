@@ -370,9 +370,9 @@ DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wx
     CAtomicFile file;
     DeviceFileSave result = DeviceFileSave::kSaved;
     if (!file.Open(path))
-        result = file.ReadOnly() ? DeviceFileSave::kReadOnly : DeviceFileSave::kCannotCreate;
+        result = file.Refused() ? DeviceFileSave::kReadOnly : DeviceFileSave::kCannotCreate;
     else if (!file.Write(FormatDeviceFile(devices, path)) || !file.Commit())
-        result = DeviceFileSave::kWriteFailed;
+        result = file.Refused() ? DeviceFileSave::kReadOnly : DeviceFileSave::kWriteFailed;
     if (error)
         *error = file.Error();
     if (report)

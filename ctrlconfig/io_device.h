@@ -93,8 +93,9 @@ std::string FormatDeviceFile(const BasicIODeviceList<Device>& devices, const wxS
 enum class DeviceFileSave { kSaved, kCannotCreate, kWriteFailed, kReadOnly };
 // Writes the file whole through a temporary file renamed over the old one; a failure leaves the
 // old file as it was, with why in *error when given. A read-only file is not replaced, nor a file
-// in a folder that takes no new file (kReadOnly both); *report tells which, and after a save the
-// stamp of the file written and whether its owner and group were kept.
+// in a folder that takes no new file, nor one the place refuses otherwise (a name too long, a full
+// disk: kReadOnly all); *report tells which, and after a save the stamp of the file written and
+// whether its owner, group and mode were kept.
 template <class Device>
 DeviceFileSave SaveDeviceFile(const BasicIODeviceList<Device>& devices, const wxString& path,
                               wxString* error = nullptr, AtomicWriteReport* report = nullptr);

@@ -159,6 +159,7 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path, FileStamp
     AtomicWriteReport written;
     const DeviceFileSave result = SaveDeviceFile(devices_, path, &why, &written);
     refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
+    refusalWhy_ = written.refusal == SaveRefusal::kCannotWriteThere ? written.error : wxString();
     switch (result) {
     case DeviceFileSave::kCannotCreate:
         UserPrompt().ShowError("Could not open this file for saving.\n" + why + "\n" + unchanged,
@@ -183,12 +184,22 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path, FileStamp
                              "owner or group could not be kept.",
                              path),
             Caption("Warning"));
+    if (!written.modeKept)
+        UserPrompt().ShowMessage(
+            wxString::Format("The device list was saved, but the file %s could not keep its permissions: "
+                             "only you may read it now.",
+                             path),
+            Caption("Warning"));
     return result;
 }
 
 namespace {
-// A file that is read-only, or a folder that takes no new file (folder not empty).
-wxString ReadOnlyText(const wxString& path, const wxString& folder) {
+// A file that is read-only, a folder that takes no new file (folder not empty), or another reason
+// of the place (why not empty).
+wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
+    if (!why.empty())
+        return "Could not open this file for saving.\n" + why + "\n" +
+               (StampOfFile(path).exists ? "The file there was not changed." : "Nothing was written.");
     if (!folder.empty())
         return wxString::Format(
             "The folder %s cannot take a new file: the device list was not saved as %s and "
@@ -203,7 +214,7 @@ template <class Device>
 bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
     const Written written = saveFlow_.Write(path);
     if (written == Written::kReadOnly)
-        UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_), Caption("File error"));
+        UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_, refusalWhy_), Caption("File error"));
     return written == Written::kSaved;
 }
 
@@ -242,7 +253,12 @@ wxString BasicIODeviceDoc<Device>::ChangedQuestion(const wxString& path) const {
 
 template <class Device>
 wxString BasicIODeviceDoc<Device>::ReadOnlyQuestion(const wxString& path) const {
-    return ReadOnlyText(path, refusingFolder_) + "\nSave the device list under another name?";
+    return ReadOnlyText(path, refusingFolder_, refusalWhy_) + "\nSave the device list under another name?";
+}
+
+template <class Device>
+wxString BasicIODeviceDoc<Device>::ReplaceQuestion(const wxString& path) const {
+    return wxString::Format("A file named %s already exists.\nReplace it?", path);
 }
 
 template <class Device>

@@ -67,6 +67,7 @@ private:
     wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
     wxString ChangedQuestion(const wxString& path) const override;
     wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceQuestion(const wxString& path) const override;
     wxString ReplaceCaption() const override;
     wxString ReadOnlyCaption() const override;
     wxString ChooserTitle() const override;
@@ -77,6 +78,7 @@ private:
     bool modified_ = false;
     bool saved_ = false;
     wxString refusingFolder_;  // the folder that took no new file at the last refused write
+    wxString refusalWhy_;      // why the place refused it otherwise (a name too long, a full disk)
     IDeviceDocView* view_;
     List devices_;
     CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it

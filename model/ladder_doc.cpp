@@ -277,7 +277,11 @@ wxString CLadderDoc::ChangedQuestion(const wxString& path) const {
 }
 
 wxString CLadderDoc::ReadOnlyQuestion(const wxString& path) const {
-    return ProjectReadOnlyMessage(path, true, refusingFolder_);
+    return ProjectReadOnlyMessage(path, true, refusingFolder_, refusalWhy_);
+}
+
+wxString CLadderDoc::ReplaceQuestion(const wxString& path) const {
+    return wxString::Format(U8("A file named %s already exists.\nReplace it?\n文件 %s 已存在。\n是否替换它？"), path, path);
 }
 wxString CLadderDoc::ReplaceCaption() const { return ApplicationCaption("Warning"); }
 wxString CLadderDoc::ReadOnlyCaption() const { return ApplicationCaption("File error"); }
@@ -380,7 +384,8 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
     const Written written = saveFlow_.Write(path);
     if (written == Written::kReadOnly)
-        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_), ApplicationCaption("File error"));
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_, refusalWhy_),
+                               ApplicationCaption("File error"));
     return written == Written::kSaved;
 }
 
@@ -403,12 +408,15 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path, FileStamp* stamp) {
     AtomicWriteReport written;
     status = WriteProjectFile(path, payload, &why, &written);
     refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
+    refusalWhy_ = written.refusal == SaveRefusal::kCannotWriteThere ? written.error : wxString();
     if (status == kProjectCannotSave)
         UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
     if (status != kProjectOk) return status;
     if (stamp) *stamp = written.stamp;
     if (!written.ownerKept)
         UserPrompt().ShowMessage(ProjectOwnerNotKeptMessage(path), ApplicationCaption("Warning"));
+    if (!written.modeKept)
+        UserPrompt().ShowMessage(ProjectModeNotKeptMessage(path), ApplicationCaption("Warning"));
     SetModified(false);
     path_ = path;
     SetFilename(wxFileName(path).GetFullName());

@@ -129,6 +129,7 @@ private:
     wxString ExtensionQuestion(const wxString& given, const wxString& path) const override;
     wxString ChangedQuestion(const wxString& path) const override;
     wxString ReadOnlyQuestion(const wxString& path) const override;
+    wxString ReplaceQuestion(const wxString& path) const override;
     wxString ReplaceCaption() const override;
     wxString ReadOnlyCaption() const override;
     wxString ChooserTitle() const override;
@@ -153,6 +154,8 @@ private:
     CSaveFlow saveFlow_{*this};
     // The folder that took no new file at the last write refused, empty when the file refused it.
     wxString refusingFolder_;
+    // Why the place refused the last write otherwise (a name too long, a full disk, ...), or empty.
+    wxString refusalWhy_;
     SystemBlock systemBlock_;
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;

@@ -135,7 +135,7 @@ ProjectFileStatus WriteProjectFile(const wxString& path, const ByteVector& paylo
     if (report != nullptr) *report = writer.Report();
     if (saved) return kProjectOk;
     if (error != nullptr) *error = writer.Error();
-    return writer.ReadOnly() ? kProjectReadOnly : kProjectCannotSave;
+    return writer.Refused() ? kProjectReadOnly : kProjectCannotSave;
 }
 
 wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
@@ -178,7 +178,12 @@ wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, boo
            (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
 }
 
-wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder) {
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why) {
+    if (!why.empty()) {
+        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists);
+        if (offerSaveAs) text += "\nSave the project under another name?" + U8("\n是否以另一个名称保存工程？");
+        return text;
+    }
     wxString text = folder.empty()
                         ? wxString::Format(
                               "The file %s is read-only: the project was not saved and the file was not "
@@ -204,6 +209,14 @@ wxString ProjectOwnerNotKeptMessage(const wxString& path) {
                path) +
            "\n" +
            wxString::Format(U8("工程已保存，但文件 %s 现在属于您：无法保留它原来的所有者或组。"), path);
+}
+
+wxString ProjectModeNotKeptMessage(const wxString& path) {
+    return wxString::Format(
+               "The project was saved, but the file %s could not keep its permissions: only you may read "
+               "it now.",
+               path) +
+           "\n" + wxString::Format(U8("工程已保存，但文件 %s 无法保留原来的权限：现在只有您可以读取它。"), path);
 }
 
 wxString ProjectFileCaption(ProjectFileStatus status) {

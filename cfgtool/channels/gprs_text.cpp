@@ -102,19 +102,13 @@ bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxStrin
     return true;
 }
 
-bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, bool* readOnly,
-                  wxString* refusingFolder) {
+bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, AtomicWriteReport* report) {
     CAtomicFile file;
     const std::string bytes = ToGbk(text);
-    const bool opened = file.Open(path);
-    if (readOnly) *readOnly = !opened && file.ReadOnly();
-    if (refusingFolder)
-        *refusingFolder = !opened && file.Refusal() == SaveRefusal::kFolderTakesNoFile ? file.Folder() : wxString();
-    if (!opened || !file.Write(bytes) || !file.Commit()) {
-        *error = wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, file.Error());
-        return false;
-    }
-    return true;
+    const bool saved = file.Open(path) && file.Write(bytes) && file.Commit();
+    if (report) *report = file.Report();
+    if (!saved) *error = wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, file.Error());
+    return saved;
 }
 
 wxString CtxtSavePath(const wxString& chosen) {
@@ -132,13 +126,21 @@ public:
 
     Written WriteFile(const wxString& path, FileStamp* stamp) override {
         wxString error;
-        bool readOnly = false;
-        if (SaveCtxtFile(path, text_, &error, &readOnly, &refusingFolder_)) {
-            // Saved only under a chosen name: no later save compares with it.
-            *stamp = StampOfFile(path);
+        AtomicWriteReport written;
+        const bool saved = SaveCtxtFile(path, text_, &error, &written);
+        refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
+        refusalWhy_ = written.refusal == SaveRefusal::kCannotWriteThere ? written.error : wxString();
+        if (saved) {
+            *stamp = written.stamp;
+            if (!written.modeKept)
+                UserPrompt().ShowMessage(
+                    wxString::Format(wxGetTranslation("The GPRS text was saved, but the file %s could not keep "
+                                                      "its permissions: only you may read it now."),
+                                     path),
+                    wxGetTranslation("Save as"));
             return Written::kSaved;
         }
-        if (readOnly) return Written::kReadOnly;
+        if (written.refusal != SaveRefusal::kNone) return Written::kReadOnly;
         UserPrompt().ShowError(error, wxGetTranslation("Save as"));
         return Written::kFailed;
     }
@@ -146,7 +148,15 @@ public:
     wxString ExtensionQuestion(const wxString&, const wxString& path) const override {
         return wxString::Format(wxGetTranslation("A file named %s already exists.\nReplace it?"), path);
     }
+    wxString ReplaceQuestion(const wxString& path) const override {
+        return wxString::Format(wxGetTranslation("A file named %s already exists.\nReplace it?"), path);
+    }
     wxString ReadOnlyQuestion(const wxString& path) const override {
+        if (!refusalWhy_.empty())
+            return wxString::Format(wxGetTranslation("Cannot write %s: %s"), path, refusalWhy_) + "\n" +
+                   (StampOfFile(path).exists ? wxGetTranslation("The file there was not changed.")
+                                             : wxGetTranslation("Nothing was written.")) +
+                   "\n" + wxGetTranslation("Save the GPRS text under another name?");
         if (!refusingFolder_.empty())
             return wxString::Format(wxGetTranslation("The folder %s cannot take a new file: the GPRS text was not "
                                                      "saved as %s and nothing was changed."),
@@ -165,6 +175,7 @@ public:
 private:
     wxString text_;
     wxString refusingFolder_;  // the folder that took no new file at the last refused write
+    wxString refusalWhy_;      // why the place refused it otherwise (a name too long, a full disk)
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // files. It can hold an account password, so it is never written to the log.
 #pragma once
 
+#include "base/atomic_file.h"
+
 #include "cfgtool/channels/master_cmd.h"
 
 #include <wx/string.h>
@@ -34,15 +36,14 @@ wxString GprsTextFromPayload(const std::vector<uint8_t>& payload);
 // Reads a .ctxt file (its bytes up to a first zero byte); false (message, text untouched) when it
 // cannot be read or holds more than maxBytes.
 bool LoadCtxtFile(const wxString& path, size_t maxBytes, wxString* text, wxString* error);
-// Writes the text as its GBK bytes through a temporary file; false (message, and *readOnly when
-// the file there is read-only or its folder takes no new file, *refusingFolder then naming that
-// folder) on any failure, the old file then intact.
-bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, bool* readOnly = nullptr,
-                  wxString* refusingFolder = nullptr);
+// Writes the text as its GBK bytes through a temporary file; false (message) on any failure, the
+// old file then intact. *report (when given) tells what the writer found: a refusal of the place
+// (a read-only file, a folder that takes no new file, ...) is one another name or folder avoids.
+bool SaveCtxtFile(const wxString& path, const wxString& text, wxString* error, AtomicWriteReport* report = nullptr);
 // The path a save dialog's answer names: ".ctxt" added when the name has no extension.
 wxString CtxtSavePath(const wxString& chosen);
-// Whether the file at path may be written for the chooser's answer chosen: the chooser asked
-// about the name given, so an existing file that the added extension names is asked about here.
+// Whether the file at path may be written for the chooser's answer chosen: an existing file that
+// the added extension names is asked about.
 bool MayReplaceCtxtFile(const wxString& chosen, const wxString& path);
 // Asks for a .ctxt file through the user prompt and saves the text to it, as the documents save
 // (a read-only file offers another name); the path written, or empty when the user cancelled or

@@ -466,8 +466,8 @@ void sdfilefram::OnExport(const wxCommandEvent&) {
     if (!tool.IsLoaded() || IsExporting()) return;
     CDlogExportPlace& place = tool.ExportPlace();
     place.Prepare(tool.File());
-    const wxString path = UserPrompt().ChooseFileToSave(Tr("Save as"), place.Folder(), place.FileName(),
-                                                        DlogWorkbookWildcard());
+    const wxString path = ChooseFileToSaveAsking(Tr("Save as"), place.Folder(), place.FileName(), DlogWorkbookWildcard(),
+                                                 Tr("A file named %s already exists.\nReplace it?"), Tr("Confirm"));
     if (path.empty()) return;
     place.Remember(path);
     tool.Formats().BuildFormatRows(tool.Values());

@@ -46,8 +46,8 @@ wxString CWindowPrompt::SaveExtensionFor(const wxString& wildcard) const {
 
 wxString CWindowPrompt::ChooseFileToSave(const wxString& title, const wxString& folder, const wxString& name,
                                          const wxString& wildcard) {
-    return wxFileSelector(title, folder, name, SaveExtensionFor(wildcard), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                          Parent());
+    // No overwrite prompt: GTK's own question replaces the file on Enter; the caller asks its own.
+    return wxFileSelector(title, folder, name, SaveExtensionFor(wildcard), wildcard, wxFD_SAVE, Parent());
 }
 
 wxString CWindowPrompt::ChooseFolder(const wxString& title, const wxString& folder) {

@@ -464,12 +464,18 @@ void ProjectCommands::DeleteComments() {
 
 void ProjectCommands::SaveTextFile() {
     CCommandBusy busy(host_);
-    const wxString answer = UserPrompt().ChooseFileToSave("Save as", wxString(), "Untitled", "*.txt");
+    const wxString answer = ChooseFileToSaveAsking(
+        "Save as", wxString(), "Untitled", "*.txt",
+        U8("A file named %s already exists.\nReplace it?\n文件 %s 已存在。\n是否替换它？"), ApplicationCaption("Warning"),
+        [](const wxString& chosen) {
+            wxFileName name(chosen);
+            if (name.GetExt().empty())
+                name.SetExt("txt");
+            return name.GetFullPath();
+        });
     if (answer.empty())
         return;
-    wxFileName name(answer);
-    if (name.GetExt().empty())
-        name.SetExt("txt");
+    const wxFileName name(answer);
     wxFile file;
     if (!file.Create(name.GetFullPath(), true, wxS_DEFAULT))
         host_.ReportError(wxString::Format(U8("Could not create the file %s\n无法创建文件 %s"), name.GetFullPath(),

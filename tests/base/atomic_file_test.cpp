@@ -169,7 +169,7 @@ std::string SaveAndTell(const std::string& path, const std::string& content) {
     CAtomicFile f;
     const bool opened = f.Open(wxString::FromUTF8(path));
     const bool saved = opened && f.Write(content) && f.Commit();
-    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved, f.ReadOnly(),
+    return wxString::Format("saved=%d readOnly=%d refusal=%d ownerKept=%d", saved, f.Refused(),
                             static_cast<int>(f.Refusal()), f.OwnerKept())
         .ToStdString();
 }
@@ -428,16 +428,17 @@ TEST(AtomicFile, StampsTellARewrittenFile) {
     EXPECT_FALSE(StampOfFile(a).exists);
     ASSERT_TRUE(WriteFileAtomic(a, std::string("one")));
     ASSERT_TRUE(WriteFileAtomic(b, std::string("one")));
-    const FileStamp first = StampOfFile(a);
+    const FileStamp first = StampAndDigestOfFile(a);
     EXPECT_TRUE(first.exists);
+    EXPECT_TRUE(first.hasDigest);
     EXPECT_EQ(first, StampOfFile(a));
     EXPECT_FALSE(first.SameFileAs(StampOfFile(b)));
     ASSERT_EQ(0, symlink(dir.File("a.rgx").c_str(), dir.File("link.rgx").c_str()));
     EXPECT_TRUE(first.SameFileAs(StampOfFile(wxString::FromUTF8(dir.File("link.rgx")))));
-    EXPECT_FALSE(StampOfFile(a).ChangedSince(first));
+    EXPECT_FALSE(FileChangedSince(a, first));
     // Nothing known, or no file left: no change to ask about.
-    EXPECT_FALSE(StampOfFile(a).ChangedSince(FileStamp()));
-    EXPECT_FALSE(StampOfFile(wxString::FromUTF8(dir.File("gone.rgx"))).ChangedSince(first));
+    EXPECT_FALSE(FileChangedSince(a, FileStamp()));
+    EXPECT_FALSE(FileChangedSince(wxString::FromUTF8(dir.File("gone.rgx")), first));
 
     struct Way {
         const char* name;
@@ -446,7 +447,7 @@ TEST(AtomicFile, StampsTellARewrittenFile) {
     const Way ways[] = {{"saved again", false}, {"rewritten in place", true}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
-        const FileStamp before = StampOfFile(a);
+        const FileStamp before = StampAndDigestOfFile(a);
         ASSERT_TRUE(ClockPasses(before));
         if (w.inPlace) {
             const int fd = open(pa.c_str(), O_WRONLY | O_TRUNC);
@@ -463,7 +464,8 @@ TEST(AtomicFile, StampsTellARewrittenFile) {
         ASSERT_EQ(before.nanoseconds, after.nanoseconds);
         EXPECT_EQ(w.inPlace, before.SameFileAs(after));
         EXPECT_NE(before, after);
-        EXPECT_TRUE(after.ChangedSince(before));
+        EXPECT_EQ(w.inPlace ? StampChange::kChangeTimeOnly : StampChange::kSaved, after.ChangeSince(before));
+        EXPECT_TRUE(FileChangedSince(a, before));
     }
 }
 
@@ -476,63 +478,121 @@ TEST(AtomicFile, StampsDifferByEachPart) {
     struct Case {
         const char* name;
         void (*change)(FileStamp*);
+        StampChange kind;
     };
+    const StampChange kSaved = StampChange::kSaved, kChangeTime = StampChange::kChangeTimeOnly;
     const Case cases[] = {
-        {"device", [](FileStamp* s) { ++s->device; }},
-        {"inode", [](FileStamp* s) { ++s->inode; }},
-        {"size", [](FileStamp* s) { ++s->size; }},
-        {"modification seconds", [](FileStamp* s) { ++s->seconds; }},
-        {"modification nanoseconds", [](FileStamp* s) { ++s->nanoseconds; }},
-        {"change seconds", [](FileStamp* s) { ++s->changeSeconds; }},
-        {"change nanoseconds", [](FileStamp* s) { ++s->changeNanoseconds; }},
+        {"device", [](FileStamp* s) { ++s->device; }, kSaved},
+        {"inode", [](FileStamp* s) { ++s->inode; }, kSaved},
+        {"size", [](FileStamp* s) { ++s->size; }, kSaved},
+        {"modification seconds", [](FileStamp* s) { ++s->seconds; }, kSaved},
+        {"modification nanoseconds", [](FileStamp* s) { ++s->nanoseconds; }, kSaved},
+        {"change seconds", [](FileStamp* s) { ++s->changeSeconds; }, kChangeTime},
+        {"change nanoseconds", [](FileStamp* s) { ++s->changeNanoseconds; }, kChangeTime},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileStamp other = base;
         c.change(&other);
         EXPECT_NE(base, other);
-        EXPECT_TRUE(other.ChangedSince(base));
+        EXPECT_EQ(c.kind, other.ChangeSince(base));
+    }
+    EXPECT_EQ(StampChange::kNone, base.ChangeSince(base));
+}
+
+namespace {
+// Rewrites the file in place with text of its size and sets its modification time back, as within
+// one tick of a coarse clock: only the change time and the content tell.
+void RewriteInPlace(const std::string& path, const std::string& text) {
+    const FileStamp before = StampOfFile(wxString::FromUTF8(path));
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(static_cast<ssize_t>(text.size()), write(fd, text.data(), text.size()));
+    ASSERT_EQ(0, close(fd));
+    SetModificationTime(path, before);
+}
+}  // namespace
+
+// A change of mode, owner, group or links moves the change time on but saves nothing: the file is
+// not taken for one saved since (a project made read-only and writable again saves with no false
+// "changed on disk"). Where the change time alone moved, the content tells, whether the state was
+// known from a save or from a read: a rewrite in place with its times set back is still a save.
+TEST(AtomicFile, OnlyAChangeOfContentIsASave) {
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+        bool saved;
+    };
+    const Case cases[] = {
+        {"made read-only and writable again",
+         [](const std::string& p) {
+             ASSERT_EQ(0, chmod(p.c_str(), 0444));
+             ASSERT_EQ(0, chmod(p.c_str(), 0644));
+         },
+         false},
+        {"made read-only", [](const std::string& p) { ASSERT_EQ(0, chmod(p.c_str(), 0444)); }, false},
+        {"given the mode it has", [](const std::string& p) { ASSERT_EQ(0, chmod(p.c_str(), 0644)); }, false},
+        {"given the owner and group it has",
+         [](const std::string& p) { ASSERT_EQ(0, chown(p.c_str(), geteuid(), getegid())); }, false},
+        {"a second name made and removed",
+         [](const std::string& p) {
+             ASSERT_EQ(0, link(p.c_str(), (p + ".second").c_str()));
+             ASSERT_EQ(0, unlink((p + ".second").c_str()));
+         },
+         false},
+        {"rewritten in place with the same bytes", [](const std::string& p) { RewriteInPlace(p, "one"); }, false},
+        {"rewritten in place, same size, times set back", [](const std::string& p) { RewriteInPlace(p, "two"); },
+         true},
+        {"made read-only, then rewritten in place with its times set back",
+         [](const std::string& p) {
+             ASSERT_EQ(0, chmod(p.c_str(), 0444));
+             ASSERT_EQ(0, chmod(p.c_str(), 0644));
+             RewriteInPlace(p, "two");
+             ASSERT_EQ(0, chmod(p.c_str(), 0444));
+         },
+         true},
+        {"saved again", [](const std::string& p) { ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(p), std::string("two"))); },
+         true},
+    };
+    for (const bool fromRead : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromRead ? ", known from a read" : ", known from a save"));
+            rstest::TempDir dir;
+            const std::string pa = dir.File("a.rgx");
+            const wxString a = wxString::FromUTF8(pa);
+            CAtomicFile f;
+            ASSERT_TRUE(f.Open(a) && f.Write(std::string("one")) && f.Commit());
+            const FileStamp known = fromRead ? StampOfFileRead(a, StampOfFile(a)) : f.Stamp();
+            ASSERT_TRUE(known.hasDigest);
+            ASSERT_TRUE(ClockPasses(known));
+            c.change(pa);
+            ASSERT_NE(known, StampOfFile(a)) << "the change time moved on";
+            EXPECT_EQ(c.saved, FileChangedSince(a, known));
+            // Without the content known, a change time moved on counts as a save.
+            FileStamp bare = known;
+            bare.hasDigest = false;
+            EXPECT_TRUE(FileChangedSince(a, bare));
+        }
     }
 }
 
-// A change of mode, owner, group or links moves the change time on but saves nothing: the file is
-// not taken for one saved since (a project made read-only is offered Save As, not a false "changed
-// on disk"). A change time moved on alone is a rewrite in place.
-TEST(AtomicFile, AChangeOfAttributesIsNoSave) {
+// The state a document read has the content's digest only while the file is still in the state
+// taken before the read: a file changed in between is not vouched for.
+TEST(AtomicFile, AReadStateHasItsContentOnlyWhenTheFileStayedSo) {
     rstest::TempDir dir;
-    const std::string pa = dir.File("a.rgx");
+    const std::string pa = dir.File("r.cfg");
     const wxString a = wxString::FromUTF8(pa);
-    ASSERT_TRUE(WriteFileAtomic(a, std::string("one")));
+    ASSERT_TRUE(WriteFileAtomic(a, std::string("read")));
     const FileStamp before = StampOfFile(a);
+    const FileStamp read = StampOfFileRead(a, before);
+    EXPECT_TRUE(read.hasDigest);
+    EXPECT_EQ(CSha256::Of("read", 4), read.digest);
     ASSERT_TRUE(ClockPasses(before));
-    ASSERT_EQ(0, chmod(pa.c_str(), 0444));
-    const FileStamp chmodded = StampOfFile(a);
-    EXPECT_NE(before, chmodded);
-    EXPECT_FALSE(chmodded.ChangedSince(before));
-    ASSERT_EQ(0, link(pa.c_str(), dir.File("second-name.rgx").c_str()));
-    EXPECT_FALSE(StampOfFile(a).ChangedSince(before));
-
-    FileStamp base;
-    base.exists = true, base.mode = 0100644, base.links = 1;
-    struct Case {
-        const char* name;
-        void (*change)(FileStamp*);
-        bool changed;
-    };
-    const Case cases[] = {
-        {"change time alone", [](FileStamp* s) { ++s->changeSeconds; }, true},
-        {"change time with the mode", [](FileStamp* s) { ++s->changeSeconds, s->mode = 0100444; }, false},
-        {"change time with the owner", [](FileStamp* s) { ++s->changeNanoseconds, ++s->owner; }, false},
-        {"change time with the group", [](FileStamp* s) { ++s->changeSeconds, ++s->group; }, false},
-        {"change time with the links", [](FileStamp* s) { ++s->changeSeconds, ++s->links; }, false},
-        {"modification time with the mode", [](FileStamp* s) { ++s->seconds, s->mode = 0100444; }, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FileStamp other = base;
-        c.change(&other);
-        EXPECT_EQ(c.changed, other.ChangedSince(base));
-    }
+    RewriteInPlace(pa, "diff");
+    const FileStamp late = StampOfFileRead(a, before);
+    EXPECT_FALSE(late.hasDigest);
+    EXPECT_EQ(before, late);
+    EXPECT_TRUE(FileChangedSince(a, late));
 }
 
 // The writer's stamp is of the file it wrote: the file's stamp right after the save (no change to
@@ -565,7 +625,7 @@ TEST(AtomicFile, TheWritersStampIsTheFileItWrote) {
     const FileStamp there = StampOfFile(wxString::FromUTF8(path));
     EXPECT_FALSE(there.SameFileAs(f.Stamp()));
     EXPECT_EQ(10, f.Stamp().size);
-    EXPECT_TRUE(there.ChangedSince(f.Stamp()));
+    EXPECT_TRUE(FileChangedSince(wxString::FromUTF8(path), f.Stamp()));
 }
 
 // A file the user may write, in a folder that takes no new file (and a new file there): refused
@@ -617,4 +677,141 @@ TEST(AtomicFile, AFolderThatTakesNoNewFileIsNamed) {
         EXPECT_EQ("01", plain);
         chmod(folder.c_str(), 0755);
     }
+}
+
+namespace {
+// A name of the given length in bytes: Chinese characters (three bytes each), filled up with
+// ASCII, then ext.
+std::string LongName(size_t bytes, const std::string& ext) {
+    std::string name;
+    while (name.size() + 3 + ext.size() <= bytes) name += "\xE5\xB7\xA5";  // 工
+    while (name.size() + ext.size() < bytes) name += 'x';
+    return name + ext;
+}
+
+bool IsWholeUtf8(const std::string& text) {
+    return wxString::FromUTF8(text.c_str(), text.size()).utf8_string() == text && !text.empty();
+}
+}  // namespace
+
+// Any name the folder takes can be saved, and saved over: the temporary file's name, cut to fit
+// beside it, stays whole characters. A name longer than the folder takes is refused as one that
+// another name avoids, and nothing is written.
+TEST(AtomicFile, EveryNameTheFolderTakesCanBeSaved) {
+    for (const size_t bytes : {size_t{240}, size_t{245}, size_t{250}, size_t{254}, size_t{255}}) {
+        SCOPED_TRACE(bytes);
+        rstest::TempDir dir;
+        const std::string name = LongName(bytes, ".rgx");
+        ASSERT_EQ(bytes, name.size());
+        const std::string path = dir.path() + "/" + name;
+        for (const char* content : {"new", "over"}) {
+            rstest::FileCallWatch watch;
+            wxString error;
+            ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(path), std::string(content), &error)) << error;
+            EXPECT_EQ(content, Content(path));
+            EXPECT_EQ(1u, EntriesIn(dir.path()));
+            std::string temp;
+            for (const std::string& e : watch.events)
+                if (e.rfind("rename ", 0) == 0) temp = e.substr(7, e.find(' ', 7) - 7);
+            const std::string tempName = temp.substr(temp.rfind('/') + 1);
+            EXPECT_LE(tempName.size(), 255u);
+            EXPECT_TRUE(IsWholeUtf8(tempName.substr(0, tempName.rfind(".tmp-")))) << tempName;
+        }
+    }
+    rstest::TempDir dir;
+    const std::string tooLong = dir.path() + "/" + LongName(256, ".rgx");
+    CAtomicFile f;
+    EXPECT_FALSE(f.Open(wxString::FromUTF8(tooLong)));
+    EXPECT_EQ(SaveRefusal::kCannotWriteThere, f.Refusal());
+    EXPECT_TRUE(f.Error().Contains("too long")) << f.Error();
+    EXPECT_EQ(0u, EntriesIn(dir.path()));
+}
+
+// In a folder that lets only a file's owner replace it (mode 1777), another user's file is
+// refused before anything is written, naming the folder, as one another folder avoids; the user's
+// own file and a new one are saved.
+TEST(AtomicFile, AStickyFolderKeepsAnotherUsersFile) {
+    if (!rstest::CanSwitchUser()) GTEST_SKIP() << "files of other users can only be made as root";
+    const rstest::UserIds user = rstest::OrdinaryUser();
+    const struct {
+        const char* name;
+        uid_t owner;
+        bool fileThere;
+        bool saved;
+    } cases[] = {
+        {"another user's file, mode 666", rstest::kOtherUser, true, false},
+        {"the user's own file", user.uid, true, true},
+        {"a new file", user.uid, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rstest::TempDir dir;
+        const std::string folder = dir.File("shared");
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        ASSERT_EQ(0, chmod(folder.c_str(), 01777));
+        ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+        const std::string file = folder + "/s.cfg";
+        if (c.fileThere) MakeFile(file, "old", c.owner, rstest::kOtherGroup, 0666);
+        std::string told;
+        ASSERT_TRUE(rstest::RunAs(
+            user,
+            [&] {
+                CAtomicFile f;
+                const bool saved = f.Open(wxString::FromUTF8(file)) && f.Write(std::string("new")) && f.Commit();
+                return Told(saved, f.Refusal(), true) + "\n" + f.Error().ToStdString();
+            },
+            &told));
+        if (c.saved) {
+            EXPECT_EQ(Told(true, SaveRefusal::kNone, true) + "\n", told);
+        } else {
+            EXPECT_EQ(Told(false, SaveRefusal::kCannotWriteThere, true) + "\nthe folder " + folder +
+                          " lets only the owner of a file replace it",
+                      told);
+        }
+        EXPECT_EQ(c.saved ? "new" : "old", Content(file));
+        EXPECT_EQ(1u, EntriesIn(folder));
+    }
+}
+
+// A mode that cannot be given to the new file is told: the file is saved, but only its owner may
+// read it.
+TEST(AtomicFile, AModeNotKeptIsTold) {
+    rstest::TempDir dir;
+    const std::string file = dir.File("m.rgx");
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+    ASSERT_EQ(0, chmod(file.c_str(), 0644));
+    CAtomicFile f;
+    {
+        rstest::FileCallWatch watch;
+        watch.failFchmod = EPERM;
+        ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
+    }
+    ASSERT_TRUE(f.Write(std::string("new")) && f.Commit());
+    EXPECT_FALSE(f.ModeKept());
+    EXPECT_TRUE(f.OwnerKept());
+    EXPECT_EQ(0600u, StateOf(file).mode);
+    EXPECT_EQ("new", Content(file));
+    CAtomicFile again;
+    ASSERT_TRUE(again.Open(wxString::FromUTF8(file)) && again.Write(std::string("kept")) && again.Commit());
+    EXPECT_TRUE(again.ModeKept());
+}
+
+// A write that the file system refuses (full, or the file too large for it) is a refusal of the
+// place, which a folder on another disk would not give: the old file stays and nothing is left
+// beside it.
+TEST(AtomicFile, AFullFileSystemIsARefusalOfThePlace) {
+    rstest::TempDir dir;
+    const std::string file = dir.File("d.cfg");
+    ASSERT_TRUE(WriteFileAtomic(wxString::FromUTF8(file), std::string("old")));
+    CAtomicFile f;
+    ASSERT_TRUE(f.Open(wxString::FromUTF8(file)));
+    {
+        rstest::ScopedFileSizeLimit full(2);
+        EXPECT_FALSE(f.Write(std::string("new")));
+    }
+    EXPECT_FALSE(f.Commit());
+    EXPECT_EQ(SaveRefusal::kCannotWriteThere, f.Refusal());
+    EXPECT_EQ("write failed: " + SystemErrorText(EFBIG).ToStdString(), f.Error().ToStdString());
+    EXPECT_EQ("old", Content(file));
+    EXPECT_EQ(1u, EntriesIn(dir.path()));
 }

@@ -541,8 +541,10 @@ TEST_F(Document, SaveAsAsksBeforeReplacingTheFileTheExtensionNames) {
         box.prompt.paths = {dir.File("abc")};
         box.prompt.answers = {answer};
         EXPECT_EQ(doc->SaveAs(), answer == rstest::FakePrompt::kYes);
-        ASSERT_EQ(box.prompt.shown.size(), 2u);
+        // No keeps the file and goes back to the chooser.
+        ASSERT_EQ(box.prompt.shown.size(), answer == rstest::FakePrompt::kYes ? 2u : 3u);
         EXPECT_EQ(box.prompt.shown[1].kind, "yesno");
+        EXPECT_TRUE(box.prompt.shown[1].noDefault);
         EXPECT_EQ(box.prompt.shown[1].text, "A file named " + path + " already exists.\nReplace it?");
         EXPECT_EQ(rstest::ReadBytes(path).size(), answer == rstest::FakePrompt::kYes ? 11612u : 11u);
     }

@@ -326,7 +326,10 @@ TEST_F(DeviceDocTest, AFileChangedOnDiskOrNamedByTheAddedExtensionIsReplacedOnly
     prompt_.answers = {IUserPrompt::kNo};
     const std::string seconds = FileText(path);
     EXPECT_FALSE(fresh.Save());
-    ASSERT_EQ(prompt_.shown.size(), 2u);
+    // No keeps the file and goes back to the chooser.
+    ASSERT_EQ(prompt_.shown.size(), 3u);
     EXPECT_EQ(prompt_.shown[1].text, "A file named " + path + " already exists.\nReplace it?");
+    EXPECT_TRUE(prompt_.shown[1].noDefault);
+    EXPECT_EQ(prompt_.shown[2].kind, "save");
     EXPECT_EQ(FileText(path), seconds);
 }

@@ -1,11 +1,14 @@
 #include "ctrlconfig/io_device.h"
 
 #include "base/atomic_file.h"
+#include "base/text.h"
 #include "support/fake_prompt.h"
 
 #include <wx/filename.h>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace ctrlconfig;
 
@@ -203,7 +206,12 @@ TEST(DeviceFile, SaveIsWholeOrNothing) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(path, &bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FormatDeviceFile(list, path));
-    EXPECT_EQ(SaveDeviceFile(list, dir + "/missing/dev.txt"), DeviceFileSave::kCannotCreate);
+    // A folder that is not there refuses the file: another folder is the way out.
+    wxString error;
+    AtomicWriteReport report;
+    EXPECT_EQ(SaveDeviceFile(list, dir + "/missing/dev.txt", &error, &report), DeviceFileSave::kReadOnly);
+    EXPECT_EQ(report.refusal, SaveRefusal::kCannotWriteThere);
+    EXPECT_TRUE(error.Contains(SystemErrorText(ENOENT))) << error;
     wxRemoveFile(path);
     wxFileName::Rmdir(dir);
 }

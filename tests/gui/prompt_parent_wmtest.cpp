@@ -8,12 +8,17 @@
 #include "support/answer_in_front.h"
 #include "support/modal_keys.h"
 #include "support/screen_shot.h"
+#include "support/test_support.h"
 #include "support/wait_until.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -115,6 +120,60 @@ TEST_F(PromptUnderWindowManager, EnterKeepsTheFileAReplaceQuestionAsksAbout) {
             }));
         EXPECT_EQ(c.answer, answer);
     }
+}
+
+// Ends every question GTK asks in a window of its own (its message dialogs, which run their own
+// loop), saying how many there were.
+int CancelToolkitQuestions() {
+    int cancelled = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+            ++cancelled;
+        }
+    }
+    g_list_free(windows);
+    return cancelled;
+}
+
+// The save chooser asks nothing of a file that is there: GTK's own question replaced it on Enter.
+// Enter on the name of an existing file ends the chooser with that file, and the program asks its
+// own question, whose default is No.
+TEST_F(PromptUnderWindowManager, TheSaveChooserLeavesTheReplaceQuestionToTheProgram) {
+    rstest::ScopedEnv gsettings("GSETTINGS_BACKEND", "memory");
+    rstest::TempDir dir;
+    const std::string existing = dir.File("p.rgx");
+    ASSERT_TRUE(rstest::WriteBytes(existing, {'o', 'l', 'd'}));
+    wxString chosen;
+    int toolkitQuestions = 0;
+    // A question of GTK runs its own loop inside the key's handling: a timer ends it.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { toolkitQuestions += CancelToolkitQuestions(); });
+    {
+        rstest::AnswerInFront enter(
+            "the Save As chooser", [](wxDialog* d) { return dynamic_cast<wxFileDialog*>(d) != nullptr; },
+            [&](wxDialog* chooser) {
+                EXPECT_TRUE(SaveWindowShot(chooser, "save_chooser.png"));
+                // The chooser takes a folder in its own time: Enter only once it names the file.
+                auto* files = static_cast<wxFileDialog*>(chooser);
+                const ::testing::AssertionResult named = rstest::PumpUntil(
+                    [&] { return files->GetPath() == wxString::FromUTF8(existing); }, "the chooser names the file");
+                EXPECT_TRUE(named);
+                guard.Start(2000);
+                if (named)
+                    wxUIActionSimulator().Char(WXK_RETURN);
+                else
+                    files->EndModal(wxID_CANCEL);
+            },
+            0);
+        chosen = prompt_->ChooseFileToSave("Save as", wxString::FromUTF8(dir.path()), "p.rgx", "*.rgx");
+        guard.Stop();
+        EXPECT_TRUE(enter.Answered());
+    }
+    EXPECT_EQ(0, toolkitQuestions);
+    EXPECT_EQ(wxString::FromUTF8(existing), chosen);
+    EXPECT_EQ(std::vector<uint8_t>({'o', 'l', 'd'}), rstest::ReadBytes(existing));
 }
 
 }  // namespace

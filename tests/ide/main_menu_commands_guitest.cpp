@@ -519,12 +519,13 @@ const MenuCase kCases[] = {
          EXPECT_TRUE(wxFileName::FileExists(t.dir_.File("copy.rgx")));
      },
      [](MainMenuCommands& t) { t.prompt_.paths.push_back(t.dir_.File("copy.rgx")); }},
-    // Save As onto a read-only file, then No to another name: the project keeps the name chosen,
-    // and the tree's root names it as the title does.
+    // Save As onto a read-only file, Yes to replacing it, then No to another name: the project
+    // keeps the name chosen, and the tree's root names it as the title does.
     {"SaveProjectAsOntoAReadOnlyFile", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kSavedProject, nullptr,
      [](MainMenuCommands& t) {
-         ASSERT_EQ(t.prompt_.shown.size(), 2u);
-         EXPECT_TRUE(t.prompt_.shown[1].text.Contains("read-only")) << t.prompt_.shown[1].text;
+         ASSERT_EQ(t.prompt_.shown.size(), 3u);
+         EXPECT_TRUE(t.prompt_.shown[1].text.Contains("already exists")) << t.prompt_.shown[1].text;
+         EXPECT_TRUE(t.prompt_.shown[2].text.Contains("read-only")) << t.prompt_.shown[2].text;
          EXPECT_EQ(t.frame_->GetTitle(), "Rungsmith Studio - " + t.dir_.File("locked.rgx") + "*");
          EXPECT_EQ(t.ProjectRootText().utf8_string(),
                    t.dir_.File("locked") + "(CPU " + GetCpuTypeName(t.frame_->GetCpuType()).utf8_string() + ")");
@@ -536,7 +537,7 @@ const MenuCase kCases[] = {
          t.frame_->GetDocument()->SetModified(true);
          t.prompt_.shown.clear();
          t.prompt_.paths.push_back(t.dir_.File("locked.rgx"));
-         t.prompt_.answers.push_back(IUserPrompt::kNo);
+         t.prompt_.answers = {IUserPrompt::kYes, IUserPrompt::kNo};
      }},
     {"SaveNewProjectAs", CMD_SAVE_PROJECT_AS, Via::kMenu, Start::kNewProject, nullptr,
      [](MainMenuCommands& t) {

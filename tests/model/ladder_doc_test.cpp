@@ -168,7 +168,8 @@ TEST(LadderDoc, SaveUnderTheAddedExtensionAsksBeforeReplacingAnotherFile) {
             EXPECT_TRUE(f.doc.IsModified());
         }
     }
-    // Save As: the chooser asked about the name given, not about the one the extension makes.
+    // Save As: the file the extension makes of the name chosen is asked about; No keeps it and
+    // goes back to the chooser.
     DocFixture f;
     const wxString chosen = f.dir.File("chosen.rgx");
     SaveProjectBy(chosen, "chosen");
@@ -176,8 +177,10 @@ TEST(LadderDoc, SaveUnderTheAddedExtensionAsksBeforeReplacingAnotherFile) {
     f.prompt.paths.push_back(f.dir.File("chosen.dat"));
     f.prompt.answers.push_back(IUserPrompt::kNo);
     EXPECT_FALSE(f.doc.SaveAs());
-    ASSERT_EQ(2u, f.prompt.shown.size());
+    ASSERT_EQ(3u, f.prompt.shown.size());
     EXPECT_EQ("yesno", f.prompt.shown[1].kind);
+    EXPECT_TRUE(f.prompt.shown[1].noDefault);
+    EXPECT_EQ("save", f.prompt.shown[2].kind);
     EXPECT_EQ("chosen", AuthorOf(chosen));
 }
 
@@ -266,7 +269,7 @@ TEST(LadderDoc, AReadOnlyProjectFileIsNotReplacedAndSaveAsIsOffered) {
     }
 }
 
-// Save As onto a read-only file (the chooser asked only whether to replace it) is refused the
+// Save As onto a read-only file (the program asked only whether to replace it) is refused the
 // same way, and the chooser comes again for another name.
 TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
     DocFixture f;
@@ -275,13 +278,15 @@ TEST(LadderDoc, SaveAsOntoAReadOnlyFileAsksForAnotherName) {
     ASSERT_EQ(0, chmod(f.dir.File("real.rgx").c_str(), 0444));
     f.doc.SetAuthor("edited");
     f.prompt.paths = {real, elsewhere};
-    f.prompt.answers.push_back(IUserPrompt::kYes);
+    f.prompt.answers = {IUserPrompt::kYes, IUserPrompt::kYes};
     EXPECT_TRUE(f.doc.SaveAs());
-    ASSERT_EQ(3u, f.prompt.shown.size());
+    ASSERT_EQ(4u, f.prompt.shown.size());
     EXPECT_EQ("save", f.prompt.shown[0].kind);
     EXPECT_EQ("yesno", f.prompt.shown[1].kind);
-    EXPECT_TRUE(f.prompt.shown[1].text.Contains("read-only")) << f.prompt.shown[1].text;
-    EXPECT_EQ("save", f.prompt.shown[2].kind);
+    EXPECT_TRUE(f.prompt.shown[1].text.Contains("already exists")) << f.prompt.shown[1].text;
+    EXPECT_EQ("yesno", f.prompt.shown[2].kind);
+    EXPECT_TRUE(f.prompt.shown[2].text.Contains("read-only")) << f.prompt.shown[2].text;
+    EXPECT_EQ("save", f.prompt.shown[3].kind);
     EXPECT_EQ("protected", AuthorOf(real));
     EXPECT_EQ("edited", AuthorOf(elsewhere));
     EXPECT_EQ(elsewhere, f.doc.GetPath());

@@ -608,6 +608,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     f.doc.SetPath(path);
     f.doc.SetHasFile(true);
     f.doc.SetModified(true);
+    f.prompt.answers.push_back(IUserPrompt::kNo);
     {
         rstest::ScopedFileSizeLimit full(old.size() + 10);
         EXPECT_FALSE(f.doc.Save());
@@ -615,12 +616,15 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     EXPECT_EQ(old, rstest::ReadBytes(std::string(path.utf8_str())));
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(path, f.doc.GetPath());
-    // The message says why, and that the old file is whole.
+    // The message says why, and that the old file is whole; a file too large for its file system
+    // may fit elsewhere, so another name is offered.
     ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_EQ("yesno", f.prompt.shown[0].kind);
     const wxString& full = f.prompt.shown[0].text;
     EXPECT_TRUE(full.StartsWith("Could not open this file for saving.\n" + path + ": ")) << full;
     EXPECT_TRUE(full.Contains(SystemErrorText(EFBIG))) << full;
     EXPECT_TRUE(full.Contains("The file there was not changed.")) << full;
+    EXPECT_TRUE(full.Contains("Save the project under another name?")) << full;
 
     // A folder that cannot take files (read-only for everyone, root included): nothing was there.
     f.prompt.shown.clear();

@@ -1,7 +1,10 @@
 #include "support/file_calls.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 
@@ -30,6 +33,19 @@ extern "C" int fsync(int fd) {
     static const Fn real = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "fsync"));
     if (g_watch != nullptr) g_watch->events.push_back("fsync " + PathOf(fd));
     return real(fd);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    using Fn = int (*)(int, mode_t);
+    static const Fn real = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "fchmod"));
+    if (g_watch != nullptr) {
+        g_watch->events.push_back("fchmod " + PathOf(fd));
+        if (g_watch->failFchmod != 0) {
+            errno = g_watch->failFchmod;
+            return -1;
+        }
+    }
+    return real(fd, mode);
 }
 
 extern "C" int rename(const char* from, const char* to) {
