@@ -13,6 +13,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
+#include "link/link_wait.h"
 #include "link/rs232.h"
 
 namespace {
@@ -225,8 +226,15 @@ bool TransferDeviceParams(ParamRequestList& list) {
         const bool through = SendAndAccept(*link, r, reply);
         const int percent = i * 100 / n;
         if (through) {
-            if (progress) progress->Update(i, wxString::Format(wxGetTranslation(kDone), percent));
-            continue;
+            // The box's Cancel is the user's Off line: the transfer ends there, with nothing to say.
+            if (!progress || progress->Update(i, wxString::Format(wxGetTranslation(kDone), percent))) continue;
+            ok = false;
+            break;
+        }
+        if (WindowConnectsRefused()) {
+            // The user went off line while the request waited.
+            ok = false;
+            break;
         }
         const wxString text = wxString::Format(wxGetTranslation(kFailed), percent);
         if (progress) progress->Update(n, text);
