@@ -279,7 +279,7 @@ TEST_F(DlogDownload, AnUnansweredReadIsToldAtItsFirstSilence) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GetDlogFileList().clear();
-        wxRemoveFile(LocalPath());
+        if (Exists(LocalPath())) wxRemoveFile(LocalPath());
         sink_ = RecordingSink();
         AddDeviceFile(kNumber, Pattern(c.size, 9));
         device_.silentAt = c.silentAt;
