@@ -68,17 +68,27 @@ bool ReadDlogFileList() {
     return ok;
 }
 
-uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) {
+uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received,
+                       const std::function<void()>& unanswered) {
     if (received) *received = 0;
+    CRS232* link = GetCommLink();
+    if (!link) return 0;
     ModbusRequest r = FileRequest(kSubRead);
     r.quantity = static_cast<int32_t>(number & 0xFFFFFF);
     r.address2 = static_cast<int32_t>(offset);
     r.quantity2 = length;
+    const int32_t expected = r.expectedLength;
     ModbusReply reply;
-    bool connected = false;
-    if (!SendDeviceRequest(r, kReadRetries, &reply, &connected)) {
+    // The retries as the link's own, held throughout; each attempt is a request of its own, whose
+    // silence the link tells the window of at once.
+    CToolLinkLock lock(*link);
+    for (int attempt = 0;; ++attempt) {
+        bool connected = false;
+        r.expectedLength = expected;
+        if (SendDeviceRequest(r, 0, &reply, &connected)) break;
         if (!connected) return 0;
-        return static_cast<uint8_t>(0x80 | r.result);
+        if (attempt == kReadRetries) return static_cast<uint8_t>(0x80 | r.result);
+        if (r.result == kLinkTimeout && unanswered) unanswered();
     }
     const uint8_t* pdu = reply.pdu;
     // More bytes than asked would overrun the caller's buffer.

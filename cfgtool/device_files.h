@@ -22,9 +22,12 @@ bool ReadDlogFileList();
 // 1 on success (the bytes copied in *received), 0 when the link cannot be opened or went down
 // during the request, otherwise
 // 0x80 | the link's result code; an exception reply's result already lies at 0x80 + the device's
-// code, so a busy device (exception 6) gives 0x86.
+// code, so a busy device (exception 6) gives 0x86. Sent with 3 retries, one attempt at a time
+// under one hold of the link, so that the first the device leaves unanswered is told at once (the
+// link's notice that the device does not answer, and unanswered() when given, on this thread
+// before the next attempt), not after the last.
 uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length,
-                       size_t* received = nullptr);
+                       size_t* received = nullptr, const std::function<void()>& unanswered = {});
 bool DeleteDeviceFile(uint32_t number);
 // numbers: count numbers of 3 bytes each, big-endian.
 bool CopyDeviceFilesToSd(uint8_t mode, uint8_t count, const uint8_t* numbers);

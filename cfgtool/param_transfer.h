@@ -45,7 +45,8 @@ bool TransferDeviceParams(ParamRequestList& list);
 // the working image.
 int CheckParamResponse(const ModbusRequest& request, const uint8_t* reply, size_t length);
 
-// One request without a dialog; true when it went through. ReadDeviceParam copies the payload, at
+// One request without a dialog, connecting first as SendDeviceRequest does (a worker the user took
+// the link from sends nothing); true when it went through. ReadDeviceParam copies the payload, at
 // most the size the dictionary expects, to destination (null: decode only).
 bool ReadDeviceParam(uint8_t* destination, uint32_t id);
 bool WriteDeviceParam(const uint8_t* source, uint32_t id);

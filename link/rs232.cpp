@@ -66,7 +66,7 @@ bool CRS232::Connect() {
     CBusyScope busyScope(busy_.load(), busy);
 
     bool ok = false;
-    if (Open(s) != kLinkOk) {
+    if (OpenNumbered(s) != kLinkOk) {
         if (s.linkKind == kLinkTcp)
             Output().ReportError(wxString::Format(
                 Text("Unable to open Controller%s:%d, detection of IP, Port cable, ect. and then try again!"),
@@ -81,9 +81,6 @@ bool CRS232::Connect() {
                      "settings and try again."),
                 s.comPort));
     } else {
-        // Counted before the device's blocks are stored: a notice about an older connection is
-        // told from this one before anything of this one is known.
-        ++connection_;
         if (SendDevice(kReqHandshake, 1)) {
             if (variant_ == LinkVariant::Ide) OnTraffic(0, true, true, 0);
             ok = SendDevice(kReqDeviceInfo, 0) && SendDevice(kReqRunStatus, 1);
@@ -115,8 +112,7 @@ bool CRS232::Disconnect() {
 int CRS232::TryConnect(const LinkSettings& settings) {
     const LinkSettings kept = linkSettings;
     linkSettings = settings;
-    if (Open(linkSettings) != kLinkOk) return -2;
-    ++connection_;
+    if (OpenNumbered(linkSettings) != kLinkOk) return -2;
     const bool answered = SendDevice(kReqHandshake, 1);
     CModBus::Stop();
     if (answered) return 0;
@@ -137,6 +133,20 @@ wxString CRS232::GetLinkDescription(bool) const {
             (s.linkKind == kLinkAscii ? "AscII" : "RTU") + wxString::Format("Device mode:%d", s.address);
     }
     return d;
+}
+
+int CRS232::OpenNumbered(const LinkSettings& settings) {
+    const uint64_t before = connection_.load();
+    const int rc = Open(settings);
+    // A failed open has no worker left; one whose worker never started tells of its end here.
+    if (rc != kLinkOk && connection_.load() != before) endedConnection_.store(connection_.load());
+    return rc;
+}
+
+void CRS232::OnOpenStep(int step) {
+    // Counted before the worker starts, so before the device's blocks are stored: a worker that
+    // ends at once tells of this connection, and a notice about an older one is told from it.
+    if (step == kOpenTransportReady) ++connection_;
 }
 
 void CRS232::OnWorkerExit() {

@@ -105,8 +105,8 @@ public:
     int GetLockWaiters() const { return lockWaiters_.load(); }
     bool IsLinked() const { return IsOnline(); }
     // The link's connections are numbered: the number grows by one each time the link is opened,
-    // before the device is asked who it is (0 before the first). A notice about a connection tells
-    // by it whether that connection is still the latest.
+    // once the transport is open and before its worker starts (0 before the first). A notice about
+    // a connection tells by it whether that connection is still the latest.
     uint64_t GetConnectionNumber() const { return connection_.load(); }
     // The latest connection whose worker has ended (its down notice follows); equal to
     // GetConnectionNumber() while no connection is open.
@@ -171,9 +171,15 @@ public:
     // hears it once.
     void OnRequestDone(const ModbusRequest& request) override;
 
+protected:
+    // Numbers the connection; a class that hooks the steps too calls this first.
+    void OnOpenStep(int step) override;
+
 private:
     wxString Text(const char* utf8) const;
     int LinkCommand() const;
+    // Open, the connection numbered before its worker starts (OnOpenStep).
+    int OpenNumbered(const LinkSettings& settings);
     // Sends a device request of kind with retries; false on failure.
     bool SendDevice(int kind, int retries, int argument = 0);
 

@@ -19,8 +19,8 @@
 #include <memory>
 
 uint8_t DeviceDlogFileSource::Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length,
-                                   size_t* received) {
-    return ReadDeviceFile(destination, number, offset, length, received);
+                                   size_t* received, const std::function<void()>& unanswered) {
+    return ReadDeviceFile(destination, number, offset, length, received, unanswered);
 }
 
 namespace {
@@ -148,16 +148,27 @@ private:
     CheckOutcome CheckPartial(const FileJob& job, int* percent);
     bool Copy(const FileJob& job, bool resume);
     void Fail(const FileJob& job, const wxString& text) { sink_.ReportFailure(job.number, text); }
+    // Any progress of the file replaces what its row showed, a silence too.
+    void Post(int kind, uint32_t number, int percent) {
+        silenceShown_ = kind == kDownloadNoAnswer;
+        sink_.PostProgress(kind, number, percent);
+    }
 
     IDlogFileSource& device_;
     IDlogProgressSink& sink_;
     bool linkLost_ = false;
+    // The file's row shows that the device does not answer, until its next progress.
+    bool silenceShown_ = false;
 };
 
 ReadOutcome Engine::ReadBlock(const FileJob& job, uint32_t offset, uint32_t length, uint8_t* buffer) {
     for (;;) {
         size_t received = 0;
-        const uint8_t result = device_.Read(buffer, job.number, offset, static_cast<uint8_t>(length), &received);
+        const uint8_t result =
+            device_.Read(buffer, job.number, offset, static_cast<uint8_t>(length), &received, [this, &job] {
+                // Told at the first silence, not after the retries have waited out the device.
+                if (!silenceShown_) Post(kDownloadNoAnswer, job.number, -1);
+            });
         if (result == 1) {
             if (received == length) return ReadOutcome::kOk;
             Fail(job, wxString::Format(wxGetTranslation("The device sent %d of %d bytes at offset %u."),
@@ -231,7 +242,8 @@ bool Engine::Copy(const FileJob& job, bool resume) {
         Clock().SleepMs(1);
         const int previous = percent;
         percent = PercentOf(offset, job.size);
-        if (percent != previous) sink_.PostProgress(kDownloadPercent, job.number, percent);
+        // After a silence the row shows its percentage again at once.
+        if (percent != previous || silenceShown_) Post(kDownloadPercent, job.number, percent);
     }
     if (offset < job.size) return false;  // stopped
     if (!out) out = OpenFile(job.path, "wb");  // an empty device file
@@ -245,21 +257,21 @@ bool Engine::Copy(const FileJob& job, bool resume) {
 void Engine::Process(const FileJob& job) {
     switch (GetLocalFileState(job.path, job.size)) {
     case kLocalComplete:
-        sink_.PostProgress(kDownloadFileDone, job.number, 100);
+        Post(kDownloadFileDone, job.number, 100);
         return;
     case kLocalMissing:
-        sink_.PostProgress(kDownloadStarts, job.number, 0);
+        Post(kDownloadStarts, job.number, 0);
         Copy(job, false);
-        sink_.PostProgress(kDownloadFileDone, job.number, -1);
+        Post(kDownloadFileDone, job.number, -1);
         return;
     case kLocalPartial:
         break;
     }
-    sink_.PostProgress(kDownloadChecking, job.number, 0);
+    Post(kDownloadChecking, job.number, 0);
     int percent = 0;
     switch (CheckPartial(job, &percent)) {
     case CheckOutcome::kResume:
-        sink_.PostProgress(kDownloadPercent, job.number, percent);
+        Post(kDownloadPercent, job.number, percent);
         Copy(job, true);
         break;
     case CheckOutcome::kCopyAnew:
@@ -267,13 +279,13 @@ void Engine::Process(const FileJob& job) {
             Fail(job, wxString::Format(wxGetTranslation("Cannot rename %s to .bak; it is kept."), job.path));
             break;
         }
-        sink_.PostProgress(kDownloadStarts, job.number, 0);
+        Post(kDownloadStarts, job.number, 0);
         Copy(job, false);
         break;
     case CheckOutcome::kCannotCheck:
         break;
     }
-    sink_.PostProgress(kDownloadFileDone, job.number, -1);
+    Post(kDownloadFileDone, job.number, -1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class ConfigImage;
 struct MachineInfo;
@@ -22,6 +23,9 @@ enum DownloadProgressKind {
     kDownloadFileDone = 1,
     kDownloadChecking = 2,
     kDownloadPercent = 3,
+    // A read of the file was left unanswered and is asked again; the file's next progress (its
+    // percentage once a block comes, or its end) follows.
+    kDownloadNoAnswer = 4,
 };
 
 enum : int { kDlogProgressEventId = 6249 };
@@ -38,9 +42,10 @@ enum : uint32_t {
 class IDlogFileSource {
 public:
     virtual ~IDlogFileSource() = default;
-    // 1 on success with *received bytes, 0 when offline, else 0x80 | code (6: busy).
+    // 1 on success with *received bytes, 0 when offline, else 0x80 | code (6: busy). Calls
+    // unanswered() each time an attempt of the read was left unanswered and another follows.
     virtual uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length,
-                         size_t* received) = 0;
+                         size_t* received, const std::function<void()>& unanswered) = 0;
     // Whether the user took the link (going off line, the power-on reset): reads then answer 0.
     virtual LinkCloseReason LinkClose() const { return kLinkNotClosed; }
 };
@@ -48,7 +53,8 @@ public:
 // The device through the configuration tool's link.
 class DeviceDlogFileSource : public IDlogFileSource {
 public:
-    uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override;
+    uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received,
+                 const std::function<void()>& unanswered) override;
     LinkCloseReason LinkClose() const override { return GetWorkerLinkClose(); }
 };
 

@@ -26,7 +26,7 @@ wxString DlogFsListModel::CellText(size_t row, size_t column) const {
     switch (column) {
     case 0: return f.GetName();
     case 1: return wxString::Format("%u", static_cast<unsigned>(f.size));
-    case 2: return f.GetPercentText();
+    case 2: return rows_[row].unanswered ? f.GetPercentText() + wxGetTranslation(" no answer") : f.GetPercentText();
     default: return wxString();
     }
 }
@@ -63,6 +63,16 @@ int DlogFsListModel::SetPercent(uint32_t number, int percent) {
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].number != number) continue;
         rows_[i].percent = percent;
+        rows_[i].unanswered = false;
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int DlogFsListModel::SetUnanswered(uint32_t number) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].number != number) continue;
+        rows_[i].unanswered = true;
         return static_cast<int>(i);
     }
     return -1;

@@ -19,6 +19,7 @@ struct DlogFsRow {
     uint32_t number = 0;
     uint32_t size = 0;
     int percent = 0;
+    bool unanswered = false;  // the download's read of it is left unanswered
 };
 
 class DlogFsListModel : public VectorListModel<DlogFsRow> {
@@ -31,8 +32,11 @@ public:
 
     // Rows from the file list, in its order.
     void FillFrom(const CfsnameArray& files);
-    // Sets the percentage of the file's row; the row, or -1 when no row has the number.
+    // Sets the percentage of the file's row, which no longer shows a silence; the row, or -1 when
+    // no row has the number.
     int SetPercent(uint32_t number, int percent);
+    // The file's row shows, beside its percentage, that the device does not answer; the row or -1.
+    int SetUnanswered(uint32_t number);
     // Empties the download queue and queues the number of every selected row, in row order.
     void QueueSelected() const;
     // Removes the file's record from the file list and its row; false when the list lacks it.

@@ -473,11 +473,20 @@ protected:
 
 // A firmware download keeps the link and the device shown: its answered requests show the device
 // alive, so the polling sends nothing beside them (a poll under way as it begins aside), and a
-// poll the download meets is not cut short however the line jitters.
+// poll the download meets is not cut short however the line jitters. After it, its burst of quick
+// answers hides none of the line's slow ones: a request of the tool that meets one of the next two
+// polls (one of them slow where every second poll is) waits for it rather than cut it short.
 TEST_P(JitteryLine, AFirmwareDownloadKeepsTheLinkAndTheDeviceShown) {
     uint64_t polls = 0;
     ASSERT_NO_FATAL_FAILURE(DownloadFirmware(GetParam().blocks, &polls));
     EXPECT_LE(polls, 2u) << "the polling went on beside the download";
+    char text[kVersionTextSize];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("poll " + std::to_string(round + 1) + " after the download");
+        uint64_t next = 0;
+        ASSERT_GE(WaitForAPoll(&next), 0);
+        EXPECT_TRUE(ReadVersionText(0, text));
+    }
     ExpectTheLinkHeld();
 }
 

@@ -235,6 +235,51 @@ TEST_F(DeviceCommands, StateParametersReachTheDevice) {
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.ntpStarts; }), 1);
 }
 
+// After a cut poll took the link down (the link's abort, as the cut does), each state read and
+// time synchronisation connects again, as every request of the tool does; a worker the user took
+// the link from opens nothing.
+TEST_F(DeviceCommands, StateRequestsConnectAgainAfterTheLinkWentDown) {
+    const struct {
+        const char* name;
+        bool (*send)();
+    } requests[] = {
+        {"scan time", [] { uint8_t b[200]; return ReadScanTime(b); }},
+        {"voltage", [] { uint8_t b[200]; return ReadPowerVoltage(b); }},
+        {"device clock", [] { uint8_t b[200]; return ReadDeviceClock(b); }},
+        {"communication hardware", [] { uint8_t b[200]; return ReadCommHwInfo(b); }},
+        {"PC synchronisation", SyncDeviceClockWithPc},
+        {"NTP synchronisation", StartDeviceNtpSync},
+    };
+    ASSERT_TRUE(link.Connect());
+    const auto cut = [this] {
+        const uint64_t connection = link.GetConnectionNumber();
+        link.Abort();
+        return rstest::WaitUntil([&] { return link.GetEndedConnection() == connection; }, "the link goes down");
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        const uint64_t connection = link.GetConnectionNumber();
+        ASSERT_TRUE(cut());
+        EXPECT_TRUE(r.send());
+        EXPECT_TRUE(link.IsLinked());
+        EXPECT_GT(link.GetConnectionNumber(), connection);
+    }
+
+    const uint64_t closes = GetLinkCloseCount();
+    ASSERT_TRUE(cut());
+    CloseLinkForWorkers(kLinkClosedOffline);
+    sim.ClearLog();
+    {
+        CLinkWorkerScope worker(closes);
+        for (const auto& r : requests) {
+            SCOPED_TRACE(r.name);
+            EXPECT_FALSE(r.send());
+        }
+    }
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_EQ(sim.CountRequests(), 0u);
+}
+
 TEST_F(DeviceCommands, VersionTextsAreBoundedAndParsed) {
     char text[kVersionTextSize];
     ASSERT_TRUE(ReadVersionText(0, text));

@@ -4,10 +4,14 @@
 
 #include "cfgtool/device_files.h"
 #include "support/wait_until.h"
+#include "link/rs232.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +87,39 @@ TEST_F(DeviceFiles, ReadFailuresGiveTheirCodes) {
     link.Disconnect();
     link.linkSettings.tcpPort = 1;
     EXPECT_EQ(ReadDeviceFile(buffer, 258, 0, 16), 0);
+}
+
+// A read the device leaves unanswered is told at its first silence, not after the retries have
+// waited the device out: the link's notice that the device does not answer and the caller's hook
+// come before the next attempt is sent, and the read goes on while the link holds.
+TEST_F(DeviceFiles, ReadLeftUnansweredIsToldBeforeItsRetries) {
+    rtu.AddFiles(258, 1, 1, 1300);
+    link.linkSettings.responseTimeout = 200;
+    ASSERT_TRUE(link.Connect());
+    ASSERT_TRUE(cfgtool::GetVirtualPlc().IsStatusValid());
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 71;
+    silent.count = 2;
+    sim.InjectFault(silent);
+    sim.ClearLog();
+    host.events.clear();
+    const auto noAnswer = std::make_pair(kCmdLinkStateConfig, static_cast<int>(kLinkEventNoAnswer));
+    std::vector<size_t> sentAtSilence;
+    std::vector<bool> toldAtSilence;
+    uint8_t buffer[256];
+    size_t received = 0;
+    ASSERT_EQ(ReadDeviceFile(buffer, 258, 0, 250, &received,
+                             [&] {
+                                 sentAtSilence.push_back(Received(71).size());
+                                 toldAtSilence.push_back(std::count(host.events.begin(), host.events.end(), noAnswer) == 1);
+                             }),
+              1);
+    EXPECT_EQ(received, 250u);
+    EXPECT_EQ(sentAtSilence, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(toldAtSilence, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Received(71).size(), 3u);
+    EXPECT_TRUE(link.IsLinked());
 }
 
 TEST_F(DeviceFiles, DeleteAndCopyRequests) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "base/clock.h"
@@ -205,6 +206,49 @@ TEST(LinkObjectOpen, TryConnectKeepsOrRestoresSettings) {
     nowhere.tcpPort = 1;
     EXPECT_EQ(-2, t.link.TryConnect(nowhere));
     EXPECT_EQ(1, t.link.linkSettings.tcpPort);
+}
+
+namespace {
+
+// A link that notes, as its worker starts, which connection it counts.
+class CWorkerStartNotingLink : public CRS232 {
+public:
+    ~CWorkerStartNotingLink() override { Disconnect(); }
+    std::atomic<uint64_t> atWorkerStart{0};
+
+protected:
+    void OnOpenStep(int step) override {
+        CRS232::OnOpenStep(step);
+        if (step == kOpenWorkerStarted) atWorkerStart.store(GetConnectionNumber());
+    }
+};
+
+}  // namespace
+
+// A connection is numbered before its worker starts: a worker that ends at once, before the open
+// has returned, tells of its own connection, never of the one before. Connect and the link
+// detection's TryConnect alike; once closed, no connection counts as open.
+TEST(LinkObjectOpen, AConnectionIsNumberedBeforeItsWorkerStarts) {
+    CSimLink sim;
+    CSimPlc plc(sim.sim);
+    ASSERT_TRUE(sim.Start(SimTransport::Tcp));
+    CTestLinkHost host;
+    CWorkerStartNotingLink link;
+    link.linkSettings = sim.settings;
+    AttachHost(link, &host);
+    for (const bool detection : {false, true}) {
+        SCOPED_TRACE(detection ? "TryConnect" : "Connect");
+        const uint64_t before = link.GetConnectionNumber();
+        if (detection) {
+            ASSERT_EQ(0, link.TryConnect(sim.settings));
+        } else {
+            ASSERT_TRUE(link.Connect());
+        }
+        EXPECT_EQ(before + 1, link.atWorkerStart.load());
+        EXPECT_EQ(before + 1, link.GetConnectionNumber());
+        link.Disconnect();
+        EXPECT_EQ(link.GetConnectionNumber(), link.GetEndedConnection());
+    }
 }
 
 TEST(LinkObjectBuilders, ValueWritesBitRequestsAndDeviceKinds) {

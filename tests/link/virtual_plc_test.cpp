@@ -1,11 +1,19 @@
 // Connected controller state: validity, locks, state texts and the password block.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "base/text.h"
 #include "link/online_password.h"
 #include "link/virtual_plc.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -14,6 +22,15 @@ wxString ModelName(int model) { return wxString::Format("Type%d", model); }
 void Block(uint8_t* b, std::initializer_list<std::pair<int, uint8_t>> bytes) {
     std::memset(b, 0, kPlcBlockSize);
     for (auto [at, v] : bytes) b[at] = v;
+}
+
+// Whether the thread (its kernel id) is asleep, as one waiting for a mutex is.
+bool Sleeps(long thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')');  // the state letter follows the command name
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
 }
 
 }  // namespace
@@ -142,4 +159,32 @@ TEST(VirtualPlc, OfflineOnlyWhileTheConditionHolds) {
         EXPECT_EQ(holds, plc.IsMonitorLocked());
         EXPECT_EQ(holds, plc.GetStateText().empty());
     }
+
+    // A connect that stores its device while the condition is asked (it counted no connection
+    // open yet) waits for the wipe and keeps its device: the condition is asked under the lock the
+    // stores take. The connect runs on its own thread; the condition returns once that thread has
+    // stored or sleeps inside its store, so the order never depends on the scheduler.
+    CvirtualPlc plc{ModelName};
+    uint8_t old[kPlcBlockSize];
+    Block(old, {{1, 5}, {16, 3}});
+    plc.StoreDeviceInfo(old);
+    uint8_t info[kPlcBlockSize];
+    Block(info, {{1, 7}, {16, 3}});
+    std::atomic<long> connectThread{0};
+    std::atomic<bool> storing{false}, stored{false};
+    std::thread connect;
+    EXPECT_TRUE(plc.SetOfflineIf([&] {
+        connect = std::thread([&] {
+            connectThread.store(static_cast<long>(syscall(SYS_gettid)));
+            storing.store(true);
+            plc.StoreDeviceInfo(info);
+            stored.store(true);
+        });
+        EXPECT_TRUE(rstest::WaitUntil([&] { return stored.load() || (storing.load() && Sleeps(connectThread.load())); },
+                                      "the connect stores or waits to"));
+        return true;
+    }));
+    connect.join();
+    EXPECT_TRUE(plc.IsInfoValid()) << "the device the connect stored was forgotten";
+    EXPECT_EQ(7, plc.GetModelId());
 }

@@ -108,6 +108,11 @@ void DlogFsListCtrl::UpdateItemPercent(uint32_t number, int percent) {
     if (row >= 0 && row < GetItemCount()) SetItem(row, 2, files_.CellText(static_cast<size_t>(row), 2));
 }
 
+void DlogFsListCtrl::MarkItemUnanswered(uint32_t number) {
+    const int row = files_.SetUnanswered(number);
+    if (row >= 0 && row < GetItemCount()) SetItem(row, 2, files_.CellText(static_cast<size_t>(row), 2));
+}
+
 void DlogFsListCtrl::SyncSelectionFromControl() {
     std::vector<size_t> rows;
     long item = -1;
@@ -314,6 +319,13 @@ void dlogAndFileState::OnDownloadProgress(wxCommandEvent& event) {
     const int index = FindDlogFileIndex(number);
     Cfsname* file = index >= 0 ? GetDlogFileList()[static_cast<size_t>(index)].get() : nullptr;
     const int kind = event.GetInt();
+    if (kind == kDownloadNoAnswer) {
+        // As the status bar does for the polling: from the first read left unanswered, while the
+        // read is asked again.
+        status_->SetLabel(FileName(number) + wxGetTranslation(" no answer"));
+        list_->MarkItemUnanswered(number);
+        return;
+    }
     if (!file && (kind == kDownloadStarts || kind == kDownloadPercent)) return;
     if (file && percent >= 0) file->percent = percent;
     const int shown = file ? file->percent : (percent >= 0 ? percent : 0);

@@ -29,6 +29,8 @@ public:
     void FillFromFileList();
     // Rewrites the percent cell of the file's row.
     void UpdateItemPercent(uint32_t number, int percent);
+    // The percent cell of the file's row says that the device does not answer.
+    void MarkItemUnanswered(uint32_t number);
 
     void OnStart();
     void OnStop();

@@ -8,6 +8,7 @@
 #include "cfgtool/device_files.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/tool_folders.h"
+#include "link/link_result.h"
 #include "recording_view.h"
 #include "rtu_fixture.h"
 #include "cfgtool/config_tool_controller.h"
@@ -49,10 +50,17 @@ std::ostream& operator<<(std::ostream& os, const Read& r) { return os << "(" << 
 
 class FakeDevice : public IDlogFileSource {
 public:
-    uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received) override {
+    uint8_t Read(uint8_t* destination, uint32_t number, uint32_t offset, uint8_t length, size_t* received,
+                 const std::function<void()>& unanswered) override {
         reads.push_back({offset, length});
         *received = 0;
         if (offline || reads.size() > offlineAfter || closed != kLinkNotClosed) return 0;
+        if (offset == silentAt) {
+            // The link's four attempts, each but the last followed by another.
+            const int silent = std::exchange(silentAttempts, 0);
+            for (int attempt = 0; attempt < std::min(silent, 3); ++attempt) unanswered();
+            if (silent > 3) return 0x80 | kLinkTimeout;
+        }
         if (busy > 0) {
             --busy;
             return 0x86;
@@ -76,6 +84,8 @@ public:
     size_t offlineAfter = static_cast<size_t>(-1);  // reads answered before the link goes
     int busy = 0;
     uint32_t shortAt = 0xFFFFFFFF;
+    uint32_t silentAt = 0xFFFFFFFF;  // the next read there: attempts left unanswered before an answer
+    int silentAttempts = 0;          // above 3: none answered
 };
 
 class RecordingSink : public IDlogProgressSink {
@@ -248,6 +258,45 @@ TEST_F(DlogDownload, BusyBlockIsReadAgainAndWrittenOnce) {
     EXPECT_EQ(rstest::ReadBytes(LocalPath()), file);
     EXPECT_GE(clock_.NowMs() - before, 1000) << "two waits of 500 pauses";
     EXPECT_TRUE(sink_.failures.empty());
+}
+
+// A read the device leaves unanswered is told at its first silence, once, while the link asks
+// again; the row then shows its percentage again as soon as a block comes, changed or not, or the
+// file's end when the device never answers.
+TEST_F(DlogDownload, AnUnansweredReadIsToldAtItsFirstSilence) {
+    const struct {
+        const char* name;
+        size_t size;
+        uint32_t silentAt;
+        int silentAttempts;
+        std::vector<Event> events;
+        bool fails;
+    } cases[] = {
+        {"answered on the third attempt", 1000, 500, 2, {{0, 0}, {3, 25}, {3, 50}, {4, -1}, {3, 75}, {3, 100}, {1, -1}}, false},
+        {"percentage unchanged by the block", 50000, 500, 1, {{0, 0}, {3, 1}, {4, -1}, {3, 1}}, false},
+        {"never answered", 1000, 250, 4, {{0, 0}, {3, 25}, {4, -1}, {1, -1}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetDlogFileList().clear();
+        if (Exists(LocalPath())) wxRemoveFile(LocalPath());
+        sink_ = RecordingSink();
+        AddDeviceFile(kNumber, Pattern(c.size, 9));
+        device_.silentAt = c.silentAt;
+        device_.silentAttempts = c.silentAttempts;
+        Run();
+        const std::vector<Event> head(sink_.events.begin(),
+                                      sink_.events.begin() + std::min(sink_.events.size(), c.events.size()));
+        EXPECT_EQ(head, c.events);
+        EXPECT_EQ(std::count(sink_.events.begin(), sink_.events.end(), Event{4, -1}), 1);
+        if (c.fails) {
+            ASSERT_EQ(sink_.failures.size(), 1u);
+            EXPECT_EQ(sink_.failures[0], "Reading at offset 250 failed (code 15).");
+        } else {
+            EXPECT_TRUE(sink_.failures.empty());
+            EXPECT_EQ(rstest::ReadBytes(LocalPath()), Pattern(c.size, 9));
+        }
+    }
 }
 
 TEST_F(DlogDownload, OfflineRunsKeepThePartialCopy) {

@@ -256,11 +256,12 @@ TEST_F(MainWindow, OnlyTheUsersOfflineEndsAFirmwareDownload) {
         hold.store(true);
         ASSERT_TRUE(StartIapDownload(sent));
         ASSERT_TRUE(rstest::PumpUntil([&] { return holding.load(); }, "the download pauses"));
+        // The download's connection: the notice leaves it open, so its next request goes on it.
+        const uint64_t connection = link.GetConnectionNumber();
         if (user) {
             Command(kToolOffline);
         } else {
             // A poll and its retry left unanswered: the polling's own notice, about this connection.
-            const uint64_t connection = link.GetConnectionNumber();
             const uint64_t failedBefore = frame->ScanThread()->GetFailedConnection();
             sim.InjectFault({SimFaultKind::Silence, 69, 3});
             ASSERT_TRUE(rstest::PumpUntil(
@@ -283,6 +284,9 @@ TEST_F(MainWindow, OnlyTheUsersOfflineEndsAFirmwareDownload) {
             EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), "offline");
         } else {
             EXPECT_EQ(iap.flash, image);
+            EXPECT_EQ(link.GetConnectionNumber(), connection) << "the notice closed the download's link";
+            EXPECT_TRUE(link.IsLinked());
+            EXPECT_TRUE(IsLinkOnline());
         }
     }
 }

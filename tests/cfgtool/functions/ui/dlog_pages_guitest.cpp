@@ -15,6 +15,7 @@
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_dialogs.h"
+#include "cfgtool/ui/tool_status_bar.h"
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/virtual_plc.h"
 #include "gui/widgets/title_width.h"
@@ -279,6 +280,45 @@ TEST_F(DlogPages, FileStatePageListsDownloadsAndDeletes) {
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(GetDlogFileList().size(), 2u);
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.deleted; }), (std::vector<uint32_t>{0x240103}));
+}
+
+// A device that stops answering during a download is shown so from the first read it leaves
+// unanswered, while the link asks again: the status bar no longer shows it running, the page and
+// the file's row say it does not answer. Once it answers, the row goes on and the copy lands whole.
+TEST_F(DlogPages, ADownloadShowsTheDeviceSilentFromItsFirstUnansweredRead) {
+    rtu.AddFiles(0x240101, 1, 1, 1700);
+    GoOnline();
+    const auto state = [this] { return frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState); };
+    ASSERT_NE(state(), "offline");
+    auto* page = ShowPage<dlogAndFileState>("dlogAndFileState");
+    ASSERT_NE(page, nullptr);
+    Click(page, dlogAndFileState::kReadListId);
+    DlogFsListCtrl* list = page->FileList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    silent.function = 71;
+    silent.after = 2;  // two blocks go through
+    silent.count = 3;  // the read and two of its retries
+    sim.InjectFault(silent);
+    sim.ClearLog();
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(RunMenu(list, 0, kFsStart));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return list->GetItemText(0, 2).EndsWith(" no answer"); },
+                                  "the row says the device does not answer"));
+    EXPECT_LT(sim.CountRequests(71), 2u + 4u) << "told only once the retries were over";
+    EXPECT_TRUE(IsFsDownloadRunning());
+    EXPECT_EQ(list->GetItemText(0, 2), "29 no answer");
+    EXPECT_EQ(page->StatusLabel()->GetLabel(), "240101 no answer");
+    EXPECT_EQ(state(), "offline");
+    SaveWindowShot(frame, "cfgtool_dlog_no_answer.png");
+
+    ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning() && !IsDlogFsUpdating(); },
+                                  "the file download ends"));
+    rstest::PumpEvents();
+    EXPECT_EQ(list->GetItemText(0, 2), "100");
+    EXPECT_EQ(rstest::ReadBytes(saveDir.path() + "/Tavik52/202401/240101"),
+              rtu.With([](SimRtuState& s) { return s.files[0x240101]; }));
 }
 
 TEST_F(DlogPages, DirectionDialogSetsTheSaveFolder) {
