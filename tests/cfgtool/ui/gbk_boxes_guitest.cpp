@@ -502,8 +502,9 @@ TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsItsBoxesCut) {
         EXPECT_TRUE(lines[i].Contains(wxString::Format(" is %d bytes long; ", said[i].bytes)));
         EXPECT_TRUE(lines[i].Contains(wxString::Format(" takes %d, ", said[i].limit)));
         EXPECT_EQ(said[i].end != nullptr, lines[i].Contains(wxString(said[i].fill, 8)));
-        if (said[i].end)
+        if (said[i].end) {
             EXPECT_TRUE(lines[i].EndsWith(wxString::Format("leaves out its end \"%s\".", said[i].end)));
+        }
     }
     GetCurrentConfigDoc()->SetModified(false);
     for (const Guarded& g : Boxes()) {

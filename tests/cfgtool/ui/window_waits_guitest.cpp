@@ -160,7 +160,9 @@ TEST_P(WindowRoads, KeepTheWindowAnswering) {
                 pending = 0;
             }
         }
-        if (road.takesTurns) EXPECT_GT(firmwareBetween, 0u) << "the download waited for the whole command";
+        if (road.takesTurns) {
+            EXPECT_GT(firmwareBetween, 0u) << "the download waited for the whole command";
+        }
         ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends",
                                       rstest::Scaled(std::chrono::seconds(60))));
         WaitIapDownload();
