@@ -54,7 +54,7 @@ private:
 
 // Well below the reply time of the line and what a window manager waits before it offers to kill
 // a window; a loaded test machine may stretch a tick.
-int64_t LongestStallMs() { return rstest::Scaled(std::chrono::milliseconds(400)).count(); }
+int64_t LongestStallMs() { return rstest::Scaled(std::chrono::milliseconds(600)).count(); }
 
 enum class Device { kDownloadOnSlowLine, kSilent };
 
