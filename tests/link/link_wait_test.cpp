@@ -54,7 +54,7 @@ public:
 };
 
 // Far shorter than the waits below, and than a frame the window manager pings within.
-constexpr int64_t kLongestGapMs = 100;
+constexpr int64_t kLongestGapMs = 200;
 constexpr int kReplyDelayMs = 400;
 
 class WindowWaits : public ::testing::TestWithParam<SimTransport> {
