@@ -56,7 +56,7 @@ wxString ChooseFileToSaveAsking(const wxString& title, const wxString& folder, c
         const wxString chosen = prompt.ChooseFileToSave(title, proposedFolder, proposedName, wildcard);
         if (chosen.empty()) return wxString();
         const wxString path = pathOf ? pathOf(chosen) : chosen;
-        if (true || prompt.AskReplace(wxString::Format(question, path), caption)) return path;
+        if (!wxFileName::Exists(path) || prompt.AskReplace(wxString::Format(question, path), caption)) return path;
         const wxFileName picked(chosen);
         proposedFolder = picked.GetPath();
         proposedName = picked.GetFullName();

@@ -27,7 +27,10 @@ public:
     // was interrupted). The PDU has kHeadSize bytes of head room.
     int Transact(uint8_t address, uint8_t* pdu, uint16_t length) override;
     bool ExchangesOnCaller() const override { return true; }
+    // On the worker, for the window's thread, which never blocks in an exchange: a failed one
+    // keeps its code (a silent device's time-out).
     int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) override;
+    int SendFailureCode() const override { return sendFailure_; }
     bool GetEvent(int* event) override;
     void CloseHandle() override;
     void Interrupt() override;
@@ -54,4 +57,5 @@ private:
     size_t received_ = 0;
     std::atomic<bool> lost_{false};
     bool leftovers_ = false;  // input may wait that belongs to no request of ours
+    int sendFailure_ = kLinkShortReply;  // worker thread
 };

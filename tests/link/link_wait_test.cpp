@@ -14,16 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/stall_watch.h"
 #include "support/wait_until.h"
 #include "tests/link/link_test_host.h"
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
-}
+using rstest::SteadyNowMs;
 
 // The test's thread as a window: a pump that notes when it ran and what it saw, installed for the
 // test's life.
@@ -31,22 +28,14 @@ class WindowPump {
 public:
     WindowPump() {
         SetLinkWaitPump([this] {
-            times.push_back(NowMs());
+            times.push_back(SteadyNowMs());
             sawWaiting = sawWaiting || IsWindowWaitingForLink();
             if (onPump) onPump();
         });
     }
     ~WindowPump() { SetLinkWaitPump({}); }
     // The longest time the thread went without handling its events between from and to.
-    int64_t LongestGap(int64_t from, int64_t to) const {
-        int64_t last = from, longest = 0;
-        for (int64_t t : times) {
-            if (t < from || t > to) continue;
-            longest = std::max(longest, t - last);
-            last = t;
-        }
-        return std::max(longest, to - last);
-    }
+    int64_t LongestGap(int64_t from, int64_t to) const { return rstest::LongestGap(times, from, to); }
 
     std::vector<int64_t> times;
     bool sawWaiting = false;
@@ -83,9 +72,9 @@ protected:
 TEST_P(WindowWaits, WhileItsOwnRequestIsAnswered) {
     WindowPump window;
     DelayNextReply(69);
-    const int64_t start = NowMs();
+    const int64_t start = SteadyNowMs();
     EXPECT_TRUE(SendStatus());
-    const int64_t end = NowMs();
+    const int64_t end = SteadyNowMs();
     EXPECT_GE(end - start, kReplyDelayMs - 50) << "the reply was not held back";
     EXPECT_LE(window.LongestGap(start, end), kLongestGapMs);
     EXPECT_TRUE(window.sawWaiting);
@@ -110,14 +99,31 @@ TEST_P(WindowWaits, WhileAnotherThreadHoldsTheLink) {
         std::unique_lock<std::mutex> guard(mutex);
         ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
     }
-    const int64_t start = NowMs();
+    const int64_t start = SteadyNowMs();
     const bool sent = SendStatus();
-    const int64_t end = NowMs();
+    const int64_t end = SteadyNowMs();
     other.join();
     EXPECT_TRUE(sent);
     EXPECT_GE(end - start, kReplyDelayMs / 2) << "the link was not held";
     EXPECT_LE(window.LongestGap(start, end), kLongestGapMs);
     EXPECT_TRUE(window.sawWaiting);
+}
+
+// A silent device's request ends as it does on any other thread: with the time-out, which tells
+// the window that the device no longer answers.
+TEST_P(WindowWaits, ASilentDeviceTimesOutAsOnAnyOtherThread) {
+    t.link.linkSettings.responseTimeout = 300;
+    t.link.SetResponseTimeout(300);
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    t.sim.sim.InjectFault(silent);
+    WindowPump window;
+    CLinkLock lock(t.link);
+    ModbusRequest r;
+    ASSERT_TRUE(t.link.BuildDeviceRequest(r, kReqRunStatus));
+    EXPECT_FALSE(t.link.SendRequest(r, 0));
+    EXPECT_EQ(r.result, kLinkTimeout);
+    EXPECT_FALSE(window.times.empty());
 }
 
 // The user's Off line from the pump ends the request under way at once, and the command that
@@ -130,9 +136,9 @@ TEST_P(WindowWaits, TheUsersCutEndsTheWaitAndTheCommandOpensNothingAgain) {
         t.link.Stop();
     };
     DelayNextReply(69);
-    const int64_t start = NowMs();
+    const int64_t start = SteadyNowMs();
     EXPECT_FALSE(SendStatus());
-    EXPECT_LT(NowMs() - start, kReplyDelayMs) << "the wait was not cut short";
+    EXPECT_LT(SteadyNowMs() - start, kReplyDelayMs) << "the wait was not cut short";
     const size_t requests = t.sim.sim.CountRequests();
     EXPECT_FALSE(t.link.Connect());
     EXPECT_FALSE(t.link.IsLinked());

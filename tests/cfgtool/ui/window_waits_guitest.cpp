@@ -11,6 +11,7 @@
 #include "link/image_pack_file.h"
 #include "link/plc_msg_scan_thread.h"
 #include "support/screen_shot.h"
+#include "support/stall_watch.h"
 #include "tests/sim/sim_relay.h"
 
 #include <wx/timer.h>
@@ -21,30 +22,18 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
-}
+using rstest::SteadyNowMs;
 
 // A timer on the window's thread, as the status bar's clock or a repaint would be: the longest time
 // between two of its ticks is the longest the window did not answer.
 class Pace {
 public:
     Pace() {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ticks_.push_back(NowMs()); });
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ticks_.push_back(SteadyNowMs()); });
         timer_.Start(kTickMs);
     }
     ~Pace() { timer_.Stop(); }
-    int64_t LongestGap(int64_t from, int64_t to) const {
-        int64_t last = from, longest = 0;
-        for (int64_t t : ticks_) {
-            if (t < from || t > to) continue;
-            longest = std::max(longest, t - last);
-            last = t;
-        }
-        return std::max(longest, to - last);
-    }
+    int64_t LongestGap(int64_t from, int64_t to) const { return rstest::LongestGap(ticks_, from, to); }
     static constexpr int kTickMs = 20;
 
 private:
@@ -107,13 +96,21 @@ protected:
         for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
         return image;
     }
+    // The firmware file the next chooser answers with.
+    void ChooseFirmwareFile(size_t blocks) {
+        ByteVector file;
+        ASSERT_TRUE(BuildImagePackFile(FirmwareImage(blocks), "{}", &file));
+        const std::string path = dir.File("app.rom");
+        ASSERT_TRUE(rstest::WriteBytes(path, file));
+        prompt.paths = {wxString::FromUTF8(path)};
+    }
     // The command, with the window's timer running; how long it took and the longest stall.
     void RunTimed(int command) {
         Pace pace;
         rstest::PumpEvents();
-        commandStart = NowMs();
+        commandStart = SteadyNowMs();
         Command(command);
-        commandEnd = NowMs();
+        commandEnd = SteadyNowMs();
         stall = pace.LongestGap(commandStart, commandEnd);
     }
 
@@ -139,7 +136,11 @@ TEST_P(WindowRoads, KeepTheWindowAnswering) {
     }
     uint64_t next = 0;
     sim.RequestsSince(&next);
-    prompt.paths = {wxString()};  // a chooser the command opens is cancelled
+    if (road.command == kToolFirmware) {
+        ASSERT_NO_FATAL_FAILURE(ChooseFirmwareFile(2));
+    } else {
+        prompt.paths = {wxString()};  // a chooser the command opens is cancelled
+    }
     RunTimed(road.command);
     const std::vector<SimRequest> during = sim.RequestsSince(&next);
 
@@ -148,7 +149,10 @@ TEST_P(WindowRoads, KeepTheWindowAnswering) {
     // The command's own requests reached the device, between the download's.
     size_t own = 0;
     for (const SimRequest& r : during) own += !IsPoll(r) && !IsFirmware(r);
-    EXPECT_GT(own, 0u) << road.name << " sent nothing";
+    // Export only starts the download's thread.
+    if (road.command != kToolFirmware) {
+        EXPECT_GT(own, 0u) << road.name << " sent nothing";
+    }
     if (download) {
         // Taken in turn: while the command sends several requests the download is not held up.
         size_t seen = 0, firmwareBetween = 0, pending = 0;
@@ -188,6 +192,7 @@ const Road kRoads[] = {
     {"StopOnASilentDevice", kToolStop, Device::kSilent},
     {"VersionInfoFromASilentDevice", kToolRunningInfo, Device::kSilent},
     {"DlogFileListFromASilentDevice", kToolDlogListUpdate, Device::kSilent, "Tavik52"},
+    {"ExportToASilentDevice", kToolFirmware, Device::kSilent},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, WindowRoads, ::testing::ValuesIn(kRoads),
@@ -231,11 +236,7 @@ TEST_F(WindowWaitsForTheLink, ExportAfterLostPollRepliesKeepsTheWindowAnswering)
     const size_t before = sim.CountRequests(69);
     ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(69) > before; }, "a poll is under way",
                                   rstest::Scaled(std::chrono::seconds(10))));
-    ByteVector file;
-    ASSERT_TRUE(BuildImagePackFile(FirmwareImage(2), "{}", &file));
-    const std::string path = dir.File("app.rom");
-    rstest::WriteBytes(path, file);
-    prompt.paths = {wxString::FromUTF8(path)};
+    ASSERT_NO_FATAL_FAILURE(ChooseFirmwareFile(2));
     RunTimed(kToolFirmware);
     EXPECT_LE(stall, LongestStallMs()) << "Export held the window " << stall << " ms";
     EXPECT_TRUE(IsIapDownloadRunning() || rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) > 0)
@@ -254,11 +255,11 @@ TEST_F(WindowWaitsForTheLink, TheFailureNoticeBesideAWorkerReadingASilentDeviceK
     });
     ASSERT_TRUE(rstest::PumpUntil([&] { return sim.CountRequests(71) >= 1; }, "the worker's read is under way"));
     Pace pace;
-    const int64_t start = NowMs();
+    const int64_t start = SteadyNowMs();
     frame->PostCommand(kToolOffline, kLinkFailedNotice);
     ASSERT_TRUE(rstest::PumpUntil([&] { return read.load() != -1; }, "the worker's read ends",
                                   rstest::Scaled(std::chrono::seconds(30))));
-    stall = pace.LongestGap(start, NowMs());
+    stall = pace.LongestGap(start, SteadyNowMs());
     worker.join();
     EXPECT_LE(stall, LongestStallMs()) << "the notice held the window " << stall << " ms";
     ASSERT_TRUE(rstest::PumpUntil([&] { return !link.IsLinked(); }, "the notice closes the link once it is free",
