@@ -514,7 +514,7 @@ int CModBus::Poll() {
     case kEvTransmit:
         lastReplyLength_ = 0;
         lastReply_ = nullptr;
-        if (t->SendFrame(requestAddress_, txPdu_, txLength_) != kFrameOk) t->Finish(kLinkShortReply);
+        if (t->SendFrame(requestAddress_, txPdu_, txLength_) != kFrameOk) t->Finish(t->SendFailureCode());
         break;
     case kEvLinkFailed: return kEvLinkFailed;
     default: break;

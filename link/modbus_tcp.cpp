@@ -137,7 +137,11 @@ int CModbusTCP::Transact(uint8_t address, uint8_t* pdu, uint16_t length) {
 }
 
 int CModbusTCP::SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) {
-    if (Transact(address, pdu, length) != kLinkOk) return kFrameFailed;
+    const int code = Transact(address, pdu, length);
+    if (code != kLinkOk) {
+        sendFailure_ = code;
+        return kFrameFailed;
+    }
     PostEvent(address != 0 ? kEvFrameReceived : kEvFrameSent);
     return kFrameOk;
 }

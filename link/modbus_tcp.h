@@ -28,6 +28,7 @@ public:
     int Transact(uint8_t address, uint8_t* pdu, uint16_t length) override;
     bool ExchangesOnCaller() const override { return true; }
     int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) override;
+    int SendFailureCode() const override { return sendFailure_; }
     bool GetEvent(int* event) override;
     void CloseHandle() override;
     void Interrupt() override;
@@ -49,6 +50,7 @@ private:
     int connectTimeout_ = 0;
     int exchangeSeconds_ = 1;
     uint16_t transactionId_ = 0;
+    int sendFailure_ = kLinkShortReply;  // the worker's: the last failed SendFrame's exchange
     // Room for two whole frames: a late reply and ours may come in one read.
     uint8_t frame_[2 * (kHeadSize + kMaxPdu + 1)] = {};
     size_t received_ = 0;

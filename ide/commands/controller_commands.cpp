@@ -440,8 +440,9 @@ void ControllerCommands::PowerOnReset() {
 void ControllerCommands::GoOnline() {
     {
         CLinkLock lock(link_);
-        if (link_.Connect())
-            SendDevice(kReqRunStatus, 0);
+        // A link a failure notice has not closed yet is online again once the controller answers.
+        if (link_.Connect() && SendDevice(kReqRunStatus, 0))
+            host_.SetOnline(true);
     }
     host_.SetStateText(plc_.GetStateText());
 }
@@ -469,6 +470,11 @@ void ControllerCommands::OnLinkFailed() {
     // Another thread's request holds the link, or the window's own waiting for its answer: it is
     // neither waited for nor cut short. The state goes now, the threads stop using the link, and
     // the notice comes again a little later to close it.
+    // A notice posted again finds the link back online (the user's On line, a reconnect): done.
+    const bool again = linkFailurePending_;
+    linkFailurePending_ = false;
+    if (again && host_.IsOnline())
+        return;
     CLinkMutex& mutex = link_.GetLinkLock();
     std::unique_lock<CLinkMutex> lock(mutex, std::defer_lock);
     if (!mutex.HeldByMe())
@@ -477,6 +483,7 @@ void ControllerCommands::OnLinkFailed() {
         plc_.SetStatusValid(false);
         host_.SetOnline(false);
         host_.SetStateText(U8(kOffline));
+        linkFailurePending_ = true;
         host_.PostCommandLater(CMD_GO_OFFLINE, kLinkFailedNotice, kLinkFailedAgainMs);
         return;
     }

@@ -111,4 +111,6 @@ private:
     ProjectCommands& project_;
     CControllerAccess access_;
     bool resumePending_ = false;
+    // A link failure notice found the link in use and comes again.
+    bool linkFailurePending_ = false;
 };

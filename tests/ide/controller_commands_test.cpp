@@ -530,6 +530,20 @@ TEST_F(ControllerCommandsTest, LinkFailureNoticeNeverWaitsForNorCutsARequestThat
         ASSERT_FALSE(host.messages.empty());
         EXPECT_EQ(host.messages.back(), U8("通讯已经断开"));
     }
+    // The user's On line before the notice comes again: the controller answers on the link still
+    // open, the window is online again, and the notice leaves the link alone.
+    commands->GoOnline();
+    host.online = true;
+    {
+        CLinkLock own(t.link);
+        commands->OnLinkFailed();
+    }
+    ASSERT_FALSE(host.online);
+    commands->GoOnline();
+    EXPECT_TRUE(host.online);
+    commands->OnLinkFailed();
+    EXPECT_TRUE(t.link.IsLinked());
+    EXPECT_TRUE(host.online);
 }
 
 TEST_F(ControllerCommandsTest, LinkEventsSetTheOnlineFlagAndStatusTexts) {
