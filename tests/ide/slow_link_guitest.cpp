@@ -340,7 +340,8 @@ namespace {
 
 struct CutCase {
     const char* name;
-    bool monitoring;  // the monitor's read holds the link; else the window's own request waits
+    bool monitoring;  // the monitor thread runs
+    bool ownRequest;  // the window's own request waits for its answer; else for the monitor's read
     bool close;       // the user closes the window; else Off line
 };
 
@@ -354,7 +355,9 @@ class SilentControllerCut : public SlowLinkWindow, public ::testing::WithParamIn
 TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     const CutCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(NewProject());
-    ASSERT_NE(frame_->GetDocument(), nullptr);
+    // Each request waits two seconds on Modbus TCP: the monitor's unanswered read and its retries
+    // are over in six.
+    frame_->GetLinkObject()->linkSettings.responseTimeout = 1500;
     Next(CMD_GO_ONLINE);
     ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
     if (c.monitoring) {
@@ -372,7 +375,7 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     CLinkMutex& linkLock = frame_->GetLinkObject()->GetLinkLock();
     pace_.At(
         [&] {
-            return IsWindowWaitingForLink() && linkLock.HeldByMe() != c.monitoring &&
+            return IsWindowWaitingForLink() && linkLock.HeldByMe() == c.ownRequest &&
                    SteadyClock::now() - start >= Ms(1500);
         },
         [&] {
@@ -388,7 +391,7 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     ASSERT_TRUE(cut) << "the user could not act during the wait";
     EXPECT_LT(took.count(), kCutEnds.count()) << "the wait went on after the user's cut";
     EXPECT_LT(gap.count(), kLongestGap.count());
-    if (!c.monitoring) {
+    if (c.ownRequest) {
         EXPECT_GT(sim_.sim.CountRequests(kDeviceFunction), requests) << "the Stop was not sent";
     }
     EXPECT_EQ(Errors(), "") << "a failure box for the command the user ended";
@@ -407,8 +410,9 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SilentControllerCut,
-                         ::testing::Values(CutCase{"MonitorsReadOffLine", true, false},
-                                           CutCase{"OwnRequestOffLine", false, false},
-                                           CutCase{"MonitorsReadClose", true, true},
-                                           CutCase{"OwnRequestClose", false, true}),
+                         ::testing::Values(CutCase{"MonitorsReadOffLine", true, false, false},
+                                           CutCase{"OwnRequestOffLine", false, true, false},
+                                           CutCase{"OwnRequestBesideTheMonitorOffLine", true, true, false},
+                                           CutCase{"MonitorsReadClose", true, false, true},
+                                           CutCase{"OwnRequestClose", false, true, true}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
