@@ -16,6 +16,7 @@
 #include "ide/project_dialogs.h"
 #include "ladderview/elem_draw_util.h"
 #include "link/link_wait.h"
+#include "link/modbus_request.h"
 #include "link/rs232.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/ladder.h"
@@ -203,6 +204,7 @@ protected:
         bool saveAsEnabled = true;
         bool offlineEnabled = false;
         size_t promptsAfterSaveAs = 0;
+        bool pollsGiveWay = false;
     };
     void NoteTheWait(Waiting* w) {
         pace_.At([] { return IsWindowWaitingForLink(); },
@@ -211,6 +213,7 @@ protected:
                      w->message = Message();
                      w->saveAsEnabled = Enabled(CMD_SAVE_PROJECT_AS);
                      w->offlineEnabled = Enabled(CMD_GO_OFFLINE);
+                     w->pollsGiveWay = frame_->IsLinkWanted();
                      // Save As asks for a name before it does anything: refused, it asks nothing.
                      const size_t before = prompt_.shown.size();
                      Command(CMD_SAVE_PROJECT_AS);
@@ -223,6 +226,7 @@ protected:
         EXPECT_FALSE(w.saveAsEnabled) << road;
         EXPECT_TRUE(w.offlineEnabled) << road;
         EXPECT_EQ(w.promptsAfterSaveAs, 0u) << road << ": Save As ran during the wait";
+        EXPECT_TRUE(w.pollsGiveWay) << road << ": the polling does not give way to the waiting window";
     }
     // A new project of the controller's type whose one network the monitor reads.
     void NewProject() {
@@ -239,6 +243,13 @@ protected:
         doc->SetModified(true);
     }
     bool Running() { return sim_.sim.WithMemory([](SimMemory& m) { return m.running; }); }
+    // The polling's run state reads so far.
+    size_t Polls() {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog())
+            n += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kDevRunStatus;
+        return n;
+    }
     std::string Errors() const {
         std::string text;
         for (const auto& s : prompt_.shown)
@@ -280,6 +291,11 @@ TEST_F(SlowLinkWindow, OnLineMonitorRunAndStopBesideTheMonitorKeepTheWindowsPace
     ASSERT_TRUE(frame_->IsDebugging());
     const size_t reads = sim_.sim.CountRequests(65);
     ASSERT_TRUE(rstest::PumpUntil([&] { return sim_.sim.CountRequests(65) >= reads + 2; }, "the monitor reads",
+                                  rstest::Scaled(Ms(10000))));
+    // The polling keeps its rounds beside the monitor's reads (the run state): the monitor's wait
+    // for the link between two reads does not keep it out.
+    const size_t polls = Polls();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return Polls() > polls; }, "a poll beside the monitor",
                                   rstest::Scaled(Ms(10000))));
 
     struct Road {
