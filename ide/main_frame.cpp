@@ -52,7 +52,7 @@ namespace {
 
 const char kAppTitle[] = "Rungsmith Studio";
 const char kWelcomeText[] = "欢迎使用本软件，给你新的体验！";
-const char kWaitingText[] = "Waiting for the controller, Close(脱机) ends the wait...(等待Controller应答，脱机可结束等待)";
+const char kWaitingText[] = "Waiting for the controller(等待Controller应答)，脱机可结束等待";
 constexpr long kWindowStyle = 0x10080000;  // as the panes were created
 constexpr long kNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                                 wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |

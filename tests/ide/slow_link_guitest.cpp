@@ -81,9 +81,12 @@ public:
         what_ = nullptr;
         return longest_;
     }
-    void At(std::function<bool()> when, std::function<void()> what) {
+    // probe: the action is the test's looking (a picture), not the window's work; its time is left
+    // out.
+    void At(std::function<bool()> when, std::function<void()> what, bool probe = false) {
         when_ = std::move(when);
         what_ = std::move(what);
+        probe_ = probe;
     }
     void Notify() override {
         Note();
@@ -91,6 +94,7 @@ public:
             std::function<void()> what = std::move(what_);
             what_ = nullptr;
             what();
+            if (probe_) last_ = SteadyClock::now();
         }
     }
 
@@ -105,6 +109,7 @@ private:
     Ms longest_{0};
     std::function<bool()> when_;
     std::function<void()> what_;
+    bool probe_ = false;
 };
 
 class SlowLinkWindow : public ::testing::Test {
@@ -206,10 +211,11 @@ protected:
         size_t promptsAfterSaveAs = 0;
         bool pollsGiveWay = false;
     };
-    void NoteTheWait(Waiting* w) {
+    void NoteTheWait(Waiting* w, const char* shot = nullptr) {
         pace_.At([] { return IsWindowWaitingForLink(); },
-                 [this, w] {
+                 [this, w, shot] {
                      w->seen = true;
+                     if (shot) SaveWindowShot(frame_, shot);
                      w->message = Message();
                      w->saveAsEnabled = Enabled(CMD_SAVE_PROJECT_AS);
                      w->offlineEnabled = Enabled(CMD_GO_OFFLINE);
@@ -218,7 +224,8 @@ protected:
                      const size_t before = prompt_.shown.size();
                      Command(CMD_SAVE_PROJECT_AS);
                      w->promptsAfterSaveAs = prompt_.shown.size() - before;
-                 });
+                 },
+                 true);
     }
     void ExpectTheWaitShown(const Waiting& w, const char* road) {
         ASSERT_TRUE(w.seen) << road << ": the window handled no event while it waited";
@@ -305,7 +312,7 @@ TEST_F(SlowLinkWindow, OnLineMonitorRunAndStopBesideTheMonitorKeepTheWindowsPace
     };
     for (const Road& road : {Road{"Run", CMD_RUN, true}, Road{"Stop", CMD_STOP, false}}) {
         Waiting waiting;
-        NoteTheWait(&waiting);
+        NoteTheWait(&waiting, road.running ? "ide_slow_link_waiting_for_the_controller.png" : nullptr);
         requests = sim_.sim.CountRequests(kDeviceFunction);
         gap = Paced(road.command);
         EXPECT_LT(gap.count(), kLongestGap.count()) << road.name;
