@@ -26,6 +26,7 @@ void CFrameScanHost::PostCommand(int command, int value) {
 bool CFrameScanHost::IsOnline() { return frame_.IsOnline(); }
 bool CFrameScanHost::IsDebugging() { return frame_.IsDebugging(); }
 bool CFrameScanHost::IsScanStopRequested() { return frame_.IsScanStopRequested(); }
+bool CFrameScanHost::IsLinkWanted() { return frame_.IsLinkWanted(); }
 IMessageOutput* CFrameScanHost::GetMessageOutput() { return &frame_.Output(); }
 
 CFrameScanWorker::CFrameScanWorker(CMainFrame& frame, CRS232& link)

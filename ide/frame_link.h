@@ -35,6 +35,7 @@ public:
     bool IsOnline() override;
     bool IsDebugging() override;
     bool IsScanStopRequested() override;
+    bool IsLinkWanted() override;
     IMessageOutput* GetMessageOutput() override;
 
 private:

@@ -13,8 +13,10 @@
 #include "ide/main_frame_hosts.h"
 #include "transfer/control_memory.h"
 #include "transfer/program_transfers.h"
+#include "link/link_wait.h"
 #include "link/rs232.h"
 #include "link/rs232_debug_thread.h"
+#include "link/ui/link_wait_pump.h"
 #include "ide/output_bar.h"
 #include "ide/frame_monitor.h"
 #include "editor/ui/workspace.h"
@@ -50,6 +52,7 @@ namespace {
 
 const char kAppTitle[] = "Rungsmith Studio";
 const char kWelcomeText[] = "欢迎使用本软件，给你新的体验！";
+const char kWaitingText[] = "Waiting for the controller(等待Controller应答)，脱机可结束等待";
 constexpr long kWindowStyle = 0x10080000;  // as the panes were created
 constexpr long kNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                                 wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON |
@@ -104,6 +107,14 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     rs232_->SetMessageOutput(&output_);
     transfers_.reset(new CProgramTransfers(*rs232_, *linkHost_, projectHost_.get()));
     commandHost_.reset(new CFrameCommandHost(*this));
+    // The window handles its events while it waits for the link.
+    linkWait_ = std::make_unique<CLinkWaitPump>(*this, [this](bool shown) { ShowWaitingForLink(shown); });
+    laterTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        wxCommandEvent* later = new wxCommandEvent(wxEVT_MENU, laterCommand_.first);
+        later->SetInt(laterCommand_.second);
+        wxQueueEvent(this, later);
+    }, laterTimer_.GetId());
     projectCommands_.reset(new ProjectCommands(*commandHost_));
     controllerCommands_.reset(
         new ControllerCommands(*rs232_, *transfers_, plc_, *commandHost_, *projectCommands_));
@@ -144,6 +155,9 @@ bool CMainFrame::Show(bool show) {
 }
 
 CMainFrame::~CMainFrame() {
+    // No event is handled from here on, however the link is waited for.
+    laterTimer_.Stop();
+    linkWait_.reset();
     // Document windows go first, while the notebook and the frame they refer to still stand.
     if (wxAuiNotebook* notebook = GetNotebook()) {
         while (notebook->GetPageCount() > 0) {
@@ -169,6 +183,7 @@ CMainFrame::~CMainFrame() {
     }
     debugging_ = false;
     StopMonitorThread();
+    JoinEndedMonitorThreads();
     if (rs232_) {
         CLinkLock lock(*rs232_);
         rs232_->SetHost(nullptr);
@@ -402,6 +417,14 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
 // ---- events ----------------------------------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && linkWait_ && IsWindowWaitingForLink()) {
+        // The wait ends now; the close goes on, with its questions, once the command that waited
+        // has returned.
+        event.Veto();
+        CutTheWindowsWait();
+        linkWait_->WhenNotWaiting([this] { Close(false); });
+        return;
+    }
     // The device windows ask to save their lists first; Cancel there keeps everything open.
     if (!CloseDeviceWindows(!event.CanVeto())) {
         event.Veto();
@@ -410,6 +433,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     // A cancelled save prompt keeps everything running.
     if (doc_ && event.CanVeto() && !doc_->OnSaveModified())
         return;
+    // A request under way, the monitor's or the polling's, is cut short rather than waited out.
+    if (rs232_)
+        rs232_->Abort();
     if (scanThread_) {
         scanStop_ = true;
         scanThread_->RequestStop();
@@ -435,11 +461,27 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
-    SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
+    if (!IsWaitingForLink())
+        SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
     event.Skip();
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+
+void CMainFrame::ShowWaitingForLink(bool shown) {
+    const wxString text = U8(shown ? kWaitingText : kWelcomeText);
+    if (statusBar_) {
+        statusBar_->ReserveMessageWidth(text);
+        SetStatusText(text, MyStatusBar::kFieldMessage);
+    }
+    // The documents and the project tree stay as the waiting command found them.
+    if (wxWindow* client = GetClientWindow())
+        client->Enable(!shown);
+    if (workspace_)
+        workspace_->Enable(!shown);
+    // The tools grey at once, not at the next idle time.
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
 
 
 

@@ -30,15 +30,18 @@
 #include <wx/aui/framemanager.h>
 #include <wx/aui/aui.h>
 #include <wx/power.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CLadderDoc;
+class CLinkWaitPump;
 class CControlMemory;
 class CFrameCommandHost;
 class CFrameLinkHost;
@@ -116,6 +119,18 @@ public:
     // Starts the link-state polling thread; false when none is built in or it cannot start.
     bool StartScanThread();
     bool HasScanThread() const { return scanThread_ != nullptr; }
+    // True while the window's thread or another thread but the monitor thread waits for the link:
+    // the polling sends no poll then (any thread).
+    bool IsLinkWanted() const;
+    // True while a command of the window waits for the link, or still shows that it did.
+    bool IsWaitingForLink() const;
+    // Queues a menu command with its integer after ms, once: a later call before it went replaces it.
+    void PostCommandLater(int id, int value, int ms);
+
+    // The window's menu commands and tools: while the window waits for the link only Off line,
+    // closing, the panes and the link's notices are taken; the rest is refused and greyed, the
+    // document windows' own commands too.
+    bool ProcessEvent(wxEvent& event) override;
 
     // Document windows.
     wxAuiMDIChildFrame* FindChildFrame(const wxString& name) const;
@@ -273,6 +288,15 @@ private:
     void TogglePane(const char* name);
     bool StartMonitorThread();
     void StopMonitorThread();
+    // Joins the monitor threads stopped while a command waited.
+    void JoinEndedMonitorThreads();
+    // Waits ms with the window's events handled meanwhile; a wait the user cut ends at once.
+    void WaitWithEvents(int ms);
+    bool RefusedWhileWaiting(int id) const;
+    void ShowWaitingForLink(bool shown);
+    // Off line or close while the window waits for the link: the request under way is cut short,
+    // the link goes down and the command that waited opens none again.
+    void CutTheWindowsWait();
     // The document's events that concern the memory image and a failed read.
     void OnOnlineDataEvent(const DocumentEvent& event);
 
@@ -313,6 +337,11 @@ private:
     std::unique_ptr<ControllerCommands> controllerCommands_;
     std::unique_ptr<CFrameScanHost> monitorHost_;
     std::unique_ptr<CRs232DebugThread> monitorThread_;
+    // Stopped while a command waited (one may wait for the link that command holds).
+    std::vector<std::unique_ptr<CRs232DebugThread>> endedMonitors_;
+    std::unique_ptr<CLinkWaitPump> linkWait_;
+    wxTimer laterTimer_;  // PostCommandLater's
+    std::pair<int, int> laterCommand_;
     std::unique_ptr<wxBusyInfo> busyInfo_;
     wxEvtHandler* projectTree_ = nullptr;
     bool drawKitMonitoring_ = false;

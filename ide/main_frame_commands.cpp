@@ -22,8 +22,11 @@
 #include "ide/ladder_app.h"
 #include "ide/output_bar.h"
 #include "ide/project_dialogs.h"
+#include "base/clock.h"
 #include "ladderview/elem_draw_util.h"
+#include "link/link_wait.h"
 #include "link/ui/link_dialogs.h"
+#include "link/ui/link_wait_pump.h"
 #include "link/rs232.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232_debug_thread.h"
@@ -42,6 +45,8 @@
 #include <wx/progdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 // ---- dispatch and update ---------------------------------------------------------------------
 
@@ -78,6 +83,49 @@ CommandState CMainFrame::GetCommandState() const {
     if (ioConfigFrame_ || qx5ConfigFrame_)
         s.openChildren.insert("ioconfig");  // the device windows stand apart from the notebook
     return s;
+}
+
+bool CMainFrame::IsWaitingForLink() const { return linkWait_ && linkWait_->IsWaiting(); }
+
+bool CMainFrame::RefusedWhileWaiting(int id) const {
+    if (!IsWaitingForLink())
+        return false;
+    switch (id) {
+    case CMD_GO_OFFLINE:  // the user's, and the link-failed notice
+    case CMD_EXIT:
+    case CMD_TOGGLE_BROWSE_PANE:
+    case CMD_TOGGLE_OUTPUT_PANE:
+    case NOTICE_RUN_STATE:
+    case NOTICE_LINK_STATE:
+    case NOTICE_MONITOR_CYCLE:
+        return false;
+    default:
+        // Every command of the menus and tools, the document windows' and the project tree's too;
+        // ids of other windows' own controls pass.
+        return MainWindowActions().Find(id) != nullptr;
+    }
+}
+
+bool CMainFrame::ProcessEvent(wxEvent& event) {
+    // Before the multi-document frame hands the command to the active document window.
+    if (event.GetEventType() == wxEVT_MENU && RefusedWhileWaiting(event.GetId())) {
+        wxBell();
+        return true;
+    }
+    const bool handled = wxAuiMDIParentFrame::ProcessEvent(event);
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsWaitingForLink()) {
+        wxUpdateUIEvent& update = static_cast<wxUpdateUIEvent&>(event);
+        if (RefusedWhileWaiting(event.GetId())) {
+            update.Enable(false);
+            return true;
+        }
+        if (event.GetId() == CMD_GO_OFFLINE) {
+            // Off line ends the wait, a connect's too.
+            update.Enable(true);
+            return true;
+        }
+    }
+    return handled;
 }
 
 void CMainFrame::OnActionCommand(wxCommandEvent& event) {
@@ -193,7 +241,14 @@ void CMainFrame::OnGoOffline(const wxCommandEvent& event) {
     if (event.GetInt() == kLinkFailedNotice)
         controllerCommands_->OnLinkFailed();
     else
-        controllerCommands_->GoOffline();
+        CutTheWindowsWait();
+}
+
+void CMainFrame::CutTheWindowsWait() {
+    // Before the link goes: the command that waited sees a connect refused, not a link to open.
+    if (linkWait_)
+        linkWait_->NoteUserCut();
+    controllerCommands_->GoOffline();
 }
 void CMainFrame::OnControllerType(const wxCommandEvent&) { controllerCommands_->ChangeControllerType(); }
 
@@ -214,6 +269,27 @@ void CMainFrame::OnLinkStateNotice(const wxCommandEvent& event) {
 void CMainFrame::OnPowerSuspending(wxEvent&) { controllerCommands_->OnPowerSuspend(); }
 void CMainFrame::OnPowerResume(wxEvent&) { controllerCommands_->OnPowerResume(); }
 
+bool CMainFrame::IsLinkWanted() const {
+    if (IsWindowWaitingForLink())
+        return true;
+    // The monitor thread reads back to back and waits for the link after each read: the polls
+    // keep their rounds beside it (the run state), so only while no monitoring runs does another
+    // thread's wait count.
+    return !debugging_ && rs232_ && rs232_->GetLinkLock().Waiters() > 0;
+}
+
+void CMainFrame::PostCommandLater(int id, int value, int ms) {
+    laterCommand_ = {id, value};
+    laterTimer_.StartOnce(std::max(ms, 1));
+}
+
+void CMainFrame::WaitWithEvents(int ms) {
+    CLinkWaitScope waiting;
+    const int64_t end = Clock().NowMs() + ms;
+    for (int64_t left = ms; left > 0 && !WindowConnectsRefused(); left = end - Clock().NowMs())
+        LinkWaitStep(static_cast<int>(std::min<int64_t>(left, kLinkWaitStepMs)));
+}
+
 bool CMainFrame::StartMonitorThread() {
     StopMonitorThread();
     // The monitor reads what the compiled program uses (marks are only ever added, so a compile
@@ -227,10 +303,41 @@ bool CMainFrame::StartMonitorThread() {
 }
 
 void CMainFrame::StopMonitorThread() {
+    if (!monitorThread_)
+        return;
+    monitorThread_->RequestStop();
+    if (IsWindowWaitingForLink()) {
+        // It may wait for the link the waiting command holds: joined once that command has returned.
+        endedMonitors_.push_back(std::move(monitorThread_));
+        if (linkWait_)
+            linkWait_->WhenNotWaiting([this] { JoinEndedMonitorThreads(); });
+        return;
+    }
+    {
+        // Its read under way is waited for with the window's events handled (an Off line meanwhile
+        // takes the thread over).
+        CLinkWaitScope waiting;
+        while (monitorThread_ && monitorThread_->IsRunning())
+            LinkWaitStep(kLinkWaitStepMs);
+    }
     if (monitorThread_) {
         monitorThread_->Stop();
         monitorThread_.reset();
     }
+}
+
+void CMainFrame::JoinEndedMonitorThreads() {
+    {
+        CLinkWaitScope waiting;
+        for (;;) {
+            const bool running = std::any_of(endedMonitors_.begin(), endedMonitors_.end(),
+                                             [](const std::unique_ptr<CRs232DebugThread>& t) { return t->IsRunning(); });
+            if (!running)
+                break;
+            LinkWaitStep(kLinkWaitStepMs);
+        }
+    }
+    endedMonitors_.clear();
 }
 
 // ---- online data -----------------------------------------------------------------------------
@@ -324,8 +431,19 @@ CompileOutputs CFrameCommandHost::GetCompileOutputs() {
     outputs.references = frame_.referenceViews_.get();
     return outputs;
 }
-void CFrameCommandHost::ReportWarning(const wxString& text) { ShowErrorBox(text, ReportCaption(true)); }
-void CFrameCommandHost::ReportError(const wxString& text) { ShowErrorBox(text, ReportCaption(false)); }
+void CFrameCommandHost::ReportWarning(const wxString& text) {
+    // The user went off line while the command waited: its failure is no fault of the line.
+    if (WindowConnectsRefused())
+        frame_.Output().OutputMessage(text);
+    else
+        ShowErrorBox(text, ReportCaption(true));
+}
+void CFrameCommandHost::ReportError(const wxString& text) {
+    if (WindowConnectsRefused())
+        frame_.Output().OutputMessage(text);
+    else
+        ShowErrorBox(text, ReportCaption(false));
+}
 void CFrameCommandHost::BeginBusy() { frame_.Busy().BeginBusy(wxString()); }
 void CFrameCommandHost::EndBusy() { frame_.Busy().EndBusy(); }
 
@@ -334,12 +452,14 @@ void CFrameCommandHost::BeginBusyInfo(const wxString& text) {
     frame_.busyInfo_.reset(new wxBusyInfo(text, &frame_));
 }
 void CFrameCommandHost::EndBusyInfo() { frame_.busyInfo_.reset(); }
-void CFrameCommandHost::Sleep(int ms) { wxMilliSleep(ms); }
+void CFrameCommandHost::Sleep(int ms) { frame_.WaitWithEvents(ms); }
 
 void CFrameCommandHost::PostCommand(int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     wxPostEvent(&frame_, event);
 }
+
+void CFrameCommandHost::PostCommandLater(int id, int value, int ms) { frame_.PostCommandLater(id, value, ms); }
 
 void CFrameCommandHost::ShowWelcome() { frame_.ShowWelcomePage(); }
 void CFrameCommandHost::ShowDiagnosticViews() { frame_.ShowDiagnosticViews(); }
@@ -497,7 +617,10 @@ IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& 
 }
 
 void CFrameLinkHost::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
-    ShowErrorBox(text, title);
+    if (WindowConnectsRefused())
+        frame_.Output().OutputMessage(text);  // the user went off line during the transfer
+    else
+        ShowErrorBox(text, title);
 }
 
 void CFrameLinkHost::EndProgress(IProgress* progress) { delete static_cast<CFrameProgress*>(progress); }

@@ -50,6 +50,7 @@ public:
     void EndBusyInfo() override;
     void Sleep(int ms) override;
     void PostCommand(int id) override;
+    void PostCommandLater(int id, int value, int ms) override;
     void ShowWelcome() override;
     void ShowDiagnosticViews() override;
     void CloseWelcome() override;

@@ -63,7 +63,8 @@ public:
     virtual int ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) { return 0; }
     // Sends address + PDU; the PDU has kHeadRoom bytes in front and two behind for the frame.
     virtual int SendFrame(uint8_t address, uint8_t* pdu, uint16_t length) { return 0; }
-    // The result a failed SendFrame stands for (worker thread).
+    // The request's result when SendFrame failed: a transport that sends and receives whole in it
+    // tells a silence (kLinkTimeout) from a bad reply. The worker's thread.
     virtual int SendFailureCode() const { return kLinkShortReply; }
     virtual int ReceiveByte() { return 1; }
     virtual int TransmitByte() { return 1; }

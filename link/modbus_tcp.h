@@ -52,10 +52,10 @@ private:
     int connectTimeout_ = 0;
     int exchangeSeconds_ = 1;
     uint16_t transactionId_ = 0;
+    int sendFailure_ = kLinkShortReply;  // the worker's: the last failed SendFrame's exchange
     // Room for two whole frames: a late reply and ours may come in one read.
     uint8_t frame_[2 * (kHeadSize + kMaxPdu + 1)] = {};
     size_t received_ = 0;
     std::atomic<bool> lost_{false};
     bool leftovers_ = false;  // input may wait that belongs to no request of ours
-    int sendFailure_ = kLinkShortReply;  // worker thread
 };

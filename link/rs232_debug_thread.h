@@ -25,6 +25,8 @@ public:
     bool Run();
     // The thread also ends by itself once the window leaves monitoring.
     void Stop() { thread_.Stop(); }
+    // Asks it to end without waiting: it ends after its read under way.
+    void RequestStop() { thread_.RequestStop(); }
     // The link's "monitor thread slot": true until the loop has been left.
     bool IsRunning() const { return thread_.IsRunning(); }
 

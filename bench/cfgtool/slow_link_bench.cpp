@@ -2,11 +2,15 @@
 // RTU behind a loopback relay that holds each reply D ms, D = 150, 350, 600 and 1000, or each
 // reply its own time on a jittery line. For each line, with the link-state polling thread on and
 // off, it prints the time of a firmware download of 50 blocks through the download thread, the
-// connections opened again meanwhile, and the longest stall of the window during Read all (from
-// its start to its first progress step, or between two: the window handles no event while the
-// progress box opens), taken over three Read alls each begun just as a poll reaches the device.
-// References: with the polling off, the same figures; no connection opened again; a stall with
-// the polling on at most the poll's answer and Read all's own request, 2 D and 100 ms.
+// connections opened again meanwhile, the longest step of Read all (from its start to its first
+// progress step, or between two), taken over three Read alls each begun just as a poll reaches
+// the device, and the window's longest stall during a Read all amid a firmware download: the
+// bench's thread stands for the window's, with a link-wait pump that notes each time the window
+// would handle its events; the stall is the longest time between two of them, from the Read all's
+// start to the first and from the last to its end.
+// References: with the polling off, the same figures; no connection opened again; a step with
+// the polling on at most the poll's answer and Read all's own request, 2 D and 100 ms; a stall
+// below 0.2 s.
 // Usage: bench_slow_link [line ...], a line a delay in ms or one of the jittery ones:
 // poll900 (every second poll reply 900 ms, every other reply 30 ms), rand900 (one reply in 20 at
 // 900 ms at random, the others 30 ms), 300-1000 (every reply between 300 and 1000 ms).
@@ -36,6 +40,7 @@
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/virtual_plc.h"
+#include "link/link_wait.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "tests/cfgtool/device_configuration.h"
@@ -100,10 +105,39 @@ protected:
 
 struct Figures {
     double downloadS = 0;
-    double stallS = 0;
+    double stallS = 0;       // Read all's longest step
+    double windowStallS = 0; // the window's longest stall during Read all amid a download
+    bool amid = false;       // the download still ran when that Read all ended
     int reconnects = 0;
     int lost = 0;  // link down or silent, failed polls, failed transfers
     bool ok = false;
+};
+
+// The calling thread as the window's: the pump the window would handle its events in notes the
+// longest time between two of its calls.
+class WindowPace {
+public:
+    WindowPace() { SetLinkWaitPump([this] { Note(); }); }
+    ~WindowPace() { SetLinkWaitPump({}); }
+    WindowPace(const WindowPace&) = delete;
+    WindowPace& operator=(const WindowPace&) = delete;
+    void Begin() {
+        last_ = Clock::now();
+        longestS_ = 0;
+    }
+    double End() {
+        Note();
+        return longestS_;
+    }
+
+private:
+    void Note() {
+        const Clock::time_point now = Clock::now();
+        longestS_ = std::max(longestS_, Seconds(now - last_));
+        last_ = now;
+    }
+    Clock::time_point last_;
+    double longestS_ = 0;
 };
 
 // Waits until a poll reaches the device (at most 5 s).
@@ -195,10 +229,28 @@ bool Measure(const Line& line, bool polling, Figures* out) {
         at.push_back(Clock::now());
         for (size_t k = 1; k < at.size(); ++k) out->stallS = std::max(out->stallS, Seconds(at[k] - at[k - 1]));
     }
-    SetPollingThread(nullptr);
-    if (thread) thread->Stop();
     out->reconnects = relay.Connections() - 1;
     out->lost = host.linkLost.load() + scanHost.failed.load() + host.failures.load();
+    if (ok) {
+        // Read all amid a firmware download, begun once the download has written a block.
+        ByteVector image(kBlocks * kIapBlockSize);
+        for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 11 + 5);
+        const size_t before = rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); });
+        ok = StartIapDownload(image);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+        while (ok && rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) == before) {
+            if (Clock::now() > deadline || !IsIapDownloadRunning()) ok = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        WindowPace pace;
+        pace.Begin();
+        ok = ok && !ReadDeviceTypeName() && !ReadAllDeviceParams();
+        out->windowStallS = pace.End();
+        out->amid = IsIapDownloadRunning();
+        StopIapDownload();
+    }
+    SetPollingThread(nullptr);
+    if (thread) thread->Stop();
     out->ok = ok;
     link.Disconnect();
     SetCommLink(nullptr);
@@ -236,11 +288,13 @@ int main(int argc, char** argv) {
     }
 
     printf("Tavik52Config over a slow network (relay holds each reply D ms), Modbus TCP on loopback:\n"
-           "firmware download of %d blocks, Read all (Tavik52Lite) stall = longest wait of the window\n"
-           "(reference: polling off; no reconnect; stall with polling <= 2 D + 100 ms)\n",
+           "firmware download of %d blocks, Read all (Tavik52Lite) step = longest wait between its\n"
+           "progress steps, window stall = longest time the window's thread handles no event during a\n"
+           "Read all amid a firmware download (* the download ended before the Read all)\n"
+           "(reference: polling off; no reconnect; step with polling <= 2 D + 100 ms; stall < 0.2 s)\n",
            kBlocks);
-    printf("%8s | %-24s | %-14s | %-24s | %s\n", "D ms", "download s, on / off", "reconn. on/off",
-           "Read all stall s, on / off", "link lost / failed");
+    printf("%8s | %-24s | %-14s | %-24s | %-24s | %s\n", "D ms", "download s, on / off", "reconn. on/off",
+           "Read all step s, on / off", "window stall s, on / off", "link lost / failed");
     bool all = true;
     for (const Line& line : lines) {
         Figures on, off;
@@ -248,8 +302,9 @@ int main(int argc, char** argv) {
         const bool okOff = Measure(line, false, &off);
         wxLog::FlushActive();  // the download thread's lines, into the quiet log
         all = all && okOn && okOff;
-        printf("%8s | %10.1f / %-11.1f | %6d / %-5d | %10.2f / %-11.2f | %d / %d%s\n", line.name.c_str(), on.downloadS,
-               off.downloadS, on.reconnects, off.reconnects, on.stallS, off.stallS, on.lost, off.lost,
+        printf("%8s | %10.1f / %-11.1f | %6d / %-5d | %10.2f / %-11.2f | %9.3f%s / %-9.3f%s | %d / %d%s\n",
+               line.name.c_str(), on.downloadS, off.downloadS, on.reconnects, off.reconnects, on.stallS, off.stallS,
+               on.windowStallS, on.amid ? " " : "*", off.windowStallS, off.amid ? " " : "*", on.lost, off.lost,
                okOn && okOff ? "" : "  (a transfer failed)");
         fflush(stdout);
     }

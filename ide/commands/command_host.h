@@ -82,6 +82,8 @@ public:
 
     // Posts a menu command to the window (runs after the current command).
     virtual void PostCommand(int id) = 0;
+    // Posts it with its integer after ms, once: a later call before it went replaces it.
+    virtual void PostCommandLater(int id, int value, int ms) = 0;
 
     // Views.
     virtual void ShowWelcome() {}

@@ -12,6 +12,7 @@
 #include "ide/commands/project_commands.h"
 #include "link/download_selection.h"
 #include "link/online_password.h"
+#include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "link/virtual_plc.h"
 #include "model/cpu_types.h"
@@ -25,6 +26,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -58,6 +60,8 @@ wxString LinkFailureText(int code) {
 constexpr int kEraseTimeoutMs = 2500;
 constexpr int kRunStatePolls = 5;
 constexpr int kKernelHandshakes = 4;
+// How soon a link failure notice that found the link in use is looked at again.
+constexpr int kLinkFailedAgainMs = 100;
 
 }  // namespace
 
@@ -436,8 +440,9 @@ void ControllerCommands::PowerOnReset() {
 void ControllerCommands::GoOnline() {
     {
         CLinkLock lock(link_);
-        if (link_.Connect())
-            SendDevice(kReqRunStatus, 0);
+        // A link a failure notice has not closed yet is online again once the controller answers.
+        if (link_.Connect() && SendDevice(kReqRunStatus, 0))
+            host_.SetOnline(true);
     }
     host_.SetStateText(plc_.GetStateText());
 }
@@ -452,14 +457,40 @@ void ControllerCommands::MarkOffline() {
 }
 
 void ControllerCommands::GoOffline() {
-    // The user takes the link down: monitoring ends with it, as its own command ends it, instead
-    // of waiting for a link that nothing will bring back.
+    // The user takes the link down: a request under way, another thread's or the window's own, is
+    // cut short, not waited out. Monitoring ends with the link, as its own command ends it,
+    // instead of waiting for a link that nothing will bring back.
+    link_.Abort();
     if (host_.IsDebugging())
         StopMonitoring();
-    OnLinkFailed();
+    EndLink();
 }
 
 void ControllerCommands::OnLinkFailed() {
+    // Another thread's request holds the link, or the window's own waiting for its answer: it is
+    // neither waited for nor cut short. The state goes now, the threads stop using the link, and
+    // the notice comes again a little later to close it.
+    // A notice posted again finds the link back online (the user's On line, a reconnect): done.
+    const bool again = linkFailurePending_;
+    linkFailurePending_ = false;
+    if (again && host_.IsOnline())
+        return;
+    CLinkMutex& mutex = link_.GetLinkLock();
+    std::unique_lock<CLinkMutex> lock(mutex, std::defer_lock);
+    if (!mutex.HeldByMe())
+        lock.try_lock();
+    if (!lock.owns_lock()) {
+        plc_.SetStatusValid(false);
+        host_.SetOnline(false);
+        host_.SetStateText(U8(kOffline));
+        linkFailurePending_ = true;
+        host_.PostCommandLater(CMD_GO_OFFLINE, kLinkFailedNotice, kLinkFailedAgainMs);
+        return;
+    }
+    EndLink();
+}
+
+void ControllerCommands::EndLink() {
     MarkOffline();
     host_.OutputMessage(U8("通讯已经断开"));
     host_.SetStateText(U8(kOffline));

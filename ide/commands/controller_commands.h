@@ -82,7 +82,8 @@ public:
 
     // Events posted to the window.
     // A worker thread found the link dead: the window goes offline and a running monitor waits
-    // for the link to come back.
+    // for the link to come back. While another request holds the link (another thread's, or the
+    // window's own waiting for its answer) only the state goes and the notice is posted again.
     void OnLinkFailed();
     void OnLinkState(int value, const wxString& text);
     void OnRunState(int value);
@@ -98,6 +99,8 @@ private:
     DownloadOutcome DownloadForced(int selection, const CCodeGenerator& compiled);
     DownloadOutcome DownloadNormal(int selection, const CCodeGenerator& compiled);
     void MarkOffline();
+    // Closes the link and says so.
+    void EndLink();
     // Leaves monitor mode: flags, views, the monitor thread.
     void StopMonitoring();
 
@@ -108,4 +111,6 @@ private:
     ProjectCommands& project_;
     CControllerAccess access_;
     bool resumePending_ = false;
+    // A link failure notice found the link in use and comes again.
+    bool linkFailurePending_ = false;
 };

@@ -31,6 +31,13 @@ void CLinkWaitPump::WhenNotWaiting(std::function<void()> done) {
         done();
         return;
     }
+    // Each one asked for runs, in order (a close asked for after an Off line's own step).
+    if (afterWait_) {
+        done = [first = std::move(afterWait_), then = std::move(done)] {
+            first();
+            then();
+        };
+    }
     afterWait_ = std::move(done);
 }
 

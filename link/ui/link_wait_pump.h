@@ -26,7 +26,8 @@ public:
     // link again. Call before cutting.
     void NoteUserCut();
     // Runs done once no command waits for the link any more (at once when none does): a close
-    // asked for during a wait goes on after the command that waited has returned.
+    // asked for during a wait goes on after the command that waited has returned. Several asked
+    // for during one wait run in their order.
     void WhenNotWaiting(std::function<void()> done);
 
 private:

@@ -44,6 +44,7 @@ public:
     void ReportWarning(const wxString& text) override { warnings.push_back(text); }
     void ReportError(const wxString& text) override { errors.push_back(text); }
     void PostCommand(int id) override { posted.push_back(id); }
+    void PostCommandLater(int id, int value, int ms) override { postedLater.push_back({id, value, ms}); }
     void ShowWelcome() override { ++welcomeShows; }
     void ShowDiagnosticViews() override { ++diagnosticViews; }
     void CloseWelcome() override { ++welcomeCloses; }
@@ -115,6 +116,10 @@ public:
     std::vector<wxString> messages, compileLines, warnings, errors, passwordMessages;
     std::vector<std::string> dialogs;
     std::vector<int> posted;
+    struct Later {
+        int id, value, ms;
+    };
+    std::vector<Later> postedLater;
     std::vector<wxString> recent;
     int compileClears = 0, welcomeCloses = 0, welcomeShows = 0, statusClears = 0, treeRebuilds = 0;
     int monitorStarts = 0, monitorStops = 0, diagnosticViews = 0;

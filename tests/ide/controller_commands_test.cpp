@@ -10,21 +10,28 @@
 #include "compiler/compile_pipeline.h"
 #include "ide/commands/controller_commands.h"
 #include "ide/commands/project_commands.h"
+#include "gui/core/command_ids.h"
 #include "link/download_selection.h"
 #include "link/modbus_request.h"
 #include "link/online_password.h"
+#include "link/plc_msg_scan_thread.h"
+#include "link/rs232.h"
 #include "model/ladder_doc.h"
 #include "model/ladder_src_mrg.h"
 #include "model/symbol_tab_mrg.h"
 #include "model/system_block.h"
 #include "support/fake_prompt.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 #include "tests/ide/command_test_host.h"
 #include "tests/transfer/transfer_test_host.h"
 
 #include <wx/filename.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -472,6 +479,71 @@ TEST_F(ControllerCommandsTest, GoingOfflineEndsMonitoringButALinkFailureLeavesIt
         ASSERT_FALSE(host.messages.empty());
         EXPECT_EQ(host.messages.back(), U8("通讯已经断开"));
     }
+}
+
+// A link failure notice while a request holds the link, another thread's or the window's own that
+// waits for its answer: the notice neither waits for the request nor cuts it short; the state
+// shows offline, the threads stop using the link, and the notice comes again later to close it.
+TEST_F(ControllerCommandsTest, LinkFailureNoticeNeverWaitsForNorCutsARequestThatHoldsTheLink) {
+    struct Case {
+        const char* what;
+        bool ownRequest;
+    };
+    for (const Case& c : {Case{"another thread's request", false}, Case{"the window's own request", true}}) {
+        SCOPED_TRACE(c.what);
+        commands->GoOnline();
+        ASSERT_TRUE(t.link.IsLinked());
+        host.online = true;
+        host.postedLater.clear();
+        host.messages.clear();
+        std::atomic<bool> release{false};
+        std::atomic<bool> holding{false};
+        std::thread other;
+        std::unique_ptr<CLinkLock> own;
+        if (c.ownRequest) {
+            own = std::make_unique<CLinkLock>(t.link);
+        } else {
+            other = std::thread([&] {
+                CLinkLock lock(t.link);
+                holding = true;
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            ASSERT_TRUE(rstest::WaitUntil([&] { return holding.load(); }, "the other thread holds the link"));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        commands->OnLinkFailed();
+        const auto took = std::chrono::steady_clock::now() - start;
+        release = true;
+        if (other.joinable()) other.join();
+        own.reset();
+        EXPECT_LT(took, std::chrono::milliseconds(100)) << "the notice waited for the link";
+        EXPECT_TRUE(t.link.IsLinked()) << "the request holding the link was cut short";
+        EXPECT_FALSE(host.online);
+        EXPECT_EQ(host.stateText, U8("脱机状态"));
+        ASSERT_EQ(host.postedLater.size(), 1u);
+        EXPECT_EQ(host.postedLater[0].id, CMD_GO_OFFLINE);
+        EXPECT_EQ(host.postedLater[0].value, kLinkFailedNotice);
+        EXPECT_TRUE(host.messages.empty());
+        // Posted again, it finds the link free and closes it.
+        commands->OnLinkFailed();
+        EXPECT_FALSE(t.link.IsLinked());
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back(), U8("通讯已经断开"));
+    }
+    // The user's On line before the notice comes again: the controller answers on the link still
+    // open, the window is online again, and the notice leaves the link alone.
+    commands->GoOnline();
+    host.online = true;
+    {
+        CLinkLock own(t.link);
+        commands->OnLinkFailed();
+    }
+    ASSERT_FALSE(host.online);
+    commands->GoOnline();
+    EXPECT_TRUE(host.online);
+    commands->OnLinkFailed();
+    EXPECT_TRUE(t.link.IsLinked());
+    EXPECT_TRUE(host.online);
 }
 
 TEST_F(ControllerCommandsTest, LinkEventsSetTheOnlineFlagAndStatusTexts) {

@@ -335,12 +335,12 @@ TEST_F(MonitorRoad, GoingOfflineEndsMonitoringAndALinkFailureWaitsForTheLink) {
     EXPECT_TRUE(monitorTicked());
     ASSERT_TRUE(readsGoOn("the monitor reads"));
 
-    // A worker's link failure: the link closes, monitoring waits and goes on with the link.
+    // A worker's link failure: the link closes (once the monitor's read under way has ended: the
+    // notice never waits for it), monitoring waits and goes on with the link.
     wxCommandEvent failed(wxEVT_MENU, CMD_GO_OFFLINE);
     failed.SetInt(kLinkFailedNotice);
     frame_->GetEventHandler()->ProcessEvent(failed);
-    rstest::PumpEvents(2);
-    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !frame_->GetLinkObject()->IsLinked(); }, "the link closes"));
     EXPECT_TRUE(frame_->IsDebugging());
     EXPECT_NE(tab->GetMonitorCanvas(), nullptr);
     Command(CMD_GO_ONLINE);

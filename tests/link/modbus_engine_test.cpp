@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "link/link_wait.h"
 #include "support/wait_until.h"
 #include "tests/link/sim_link.h"
 
@@ -141,14 +142,24 @@ TEST_P(EngineOnTransport, RetriesAfterSilenceUntilAnAttemptIsAnswered) {
     EXPECT_EQ(link.sim.CountRequests(3), 3u);
 }
 
+// The same on the window's thread, whose requests go through the worker while it handles its
+// events: a silence stays a silence (the window shows the device offline by it).
 TEST_P(EngineOnTransport, FailsAfterLastRetryWithTheSilenceCode) {
-    link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
-    ModbusRequest r = ReadHolding(1, 0, 1);
-    EXPECT_FALSE(bus.SendRequest(r, 1));
-    EXPECT_EQ(r.result, SilenceCode());
-    EXPECT_EQ(link.sim.CountRequests(3), 2u);
-    link.sim.ClearFaults();
-    EXPECT_TRUE(bus.SendRequest(r, 0));
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "the window's thread" : "another thread");
+        int pumped = 0;
+        if (window) SetLinkWaitPump([&pumped] { ++pumped; });
+        link.sim.ClearLog();
+        link.sim.InjectFault({SimFaultKind::Silence, 3, -1});
+        ModbusRequest r = ReadHolding(1, 0, 1);
+        EXPECT_FALSE(bus.SendRequest(r, 1));
+        EXPECT_EQ(r.result, SilenceCode());
+        EXPECT_EQ(link.sim.CountRequests(3), 2u);
+        link.sim.ClearFaults();
+        EXPECT_TRUE(bus.SendRequest(r, 0));
+        SetLinkWaitPump({});
+        EXPECT_EQ(pumped > 0, window);
+    }
 }
 
 TEST_P(EngineOnTransport, BroadcastSucceedsWithoutAReply) {
