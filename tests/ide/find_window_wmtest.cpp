@@ -225,8 +225,11 @@ TEST_P(FindWindowKeys, ReplaceChangesTheUseShownAlone) {
     ASSERT_NO_FATAL_FAILURE(EnterReplaceText("I0.7"));
     ASSERT_NO_FATAL_FAILURE(Press(CladderFindReplaceDialog::kReplaceId));
     ASSERT_TRUE(rstest::PumpUntil([&] { return Operand(shown) == "I0.7"; }, "the use shown is replaced"));
-    for (int use = 0; use < 3; ++use)
-        if (use != shown) EXPECT_EQ("I0.0", Operand(use)) << "use " << use;
+    for (int use = 0; use < 3; ++use) {
+        if (use != shown) {
+            EXPECT_EQ("I0.0", Operand(use)) << "use " << use;
+        }
+    }
     EXPECT_TRUE(frame_->GetDocument()->IsModified());
 }
 
