@@ -2,9 +2,12 @@
 #include "link/modbus_tcp.h"
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "base/byte_order.h"
 #include "base/clock.h"
+#include "link/link_wait.h"
 
 #include <algorithm>
 
@@ -36,7 +39,18 @@ int CModbusTCP::Connect(const std::string& host, int port, int connectMs, int re
     received_ = 0;
     leftovers_ = false;
     lost_.store(false);
-    if (!socket_.Connect(host, port, connectMs)) {
+    // The window's thread handles its events while a connect is waited for, and the user's Off line
+    // ends the wait.
+    std::function<bool()> goOn;
+    std::optional<CLinkWaitScope> waiting;
+    if (OnLinkWaitPumpThread()) {
+        waiting.emplace();
+        goOn = [] {
+            LinkWaitStep(0);
+            return !WindowConnectsRefused();
+        };
+    }
+    if (!socket_.Connect(host, port, connectMs, goOn)) {
         socket_.Close();
         return 3;
     }

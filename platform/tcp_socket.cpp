@@ -2,6 +2,7 @@
 #include "platform/tcp_socket.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -25,6 +26,9 @@ int LeftMs(int64_t deadline) {
 constexpr int kWoken = 2;
 
 // 1 ready, 0 time-out, kWoken when the wake descriptor fired, -1 failure.
+// How often a connect that is waited for calls back.
+constexpr int kConnectStepMs = 10;
+
 int WaitFor(int fd, short events, int timeoutMs, int wakeFd = -1) {
     for (;;) {
         struct pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
@@ -53,7 +57,7 @@ int64_t CTcpSocket::NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
+bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs, const std::function<bool()>& goOn) {
     Close();
     wake_.Clear();
     if (port <= 0 || port > 65535 || host.empty()) return false;
@@ -69,7 +73,15 @@ bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs) {
         int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) continue;
         int r = connect(fd, a->ai_addr, a->ai_addrlen);
-        if (r != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, LeftMs(deadline), wake_.Fd()) == 1) {
+        int ready = 0;
+        if (r != 0 && errno == EINPROGRESS) {
+            for (;;) {
+                const int left = static_cast<int>(LeftMs(deadline));
+                ready = WaitFor(fd, POLLOUT, goOn ? std::min(left, kConnectStepMs) : left, wake_.Fd());
+                if (ready != 0 || !goOn || LeftMs(deadline) <= 0 || !goOn()) break;
+            }
+        }
+        if (r != 0 && ready == 1) {
             int err = 0;
             socklen_t len = sizeof err;
             r = getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;

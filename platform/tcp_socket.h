@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/wake_event.h"
@@ -23,7 +24,8 @@ public:
     CTcpSocket& operator=(const CTcpSocket&) = delete;
 
     // Resolves host (name or dotted address) and connects within timeoutMs; false on failure.
-    bool Connect(const std::string& host, int port, int timeoutMs);
+    // While it waits, goOn (when given) is called every few milliseconds; false gives up.
+    bool Connect(const std::string& host, int port, int timeoutMs, const std::function<bool()>& goOn = {});
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     // False once the peer has closed or the connection broke.

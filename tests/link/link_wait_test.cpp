@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -145,6 +150,73 @@ TEST_P(WindowWaits, TheUsersCutEndsTheWaitAndTheCommandOpensNothingAgain) {
     EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the refused connect reached the device";
     AllowWindowConnects();
     EXPECT_TRUE(t.link.Connect());
+}
+
+// A loopback listener that never accepts, its one-place queue taken: a connect to it waits for an
+// answer that does not come, as one to a host that drops it does.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener_, 0) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ready_ = filler_ >= 0 && connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~UnansweredListener() {
+        if (filler_ >= 0) close(filler_);
+        if (listener_ >= 0) close(listener_);
+    }
+    bool Ready() const { return ready_; }
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1, filler_ = -1, port_ = 0;
+    bool ready_ = false;
+};
+
+class WindowConnects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(peer.Ready());
+        link.linkSettings.linkKind = kLinkTcp;
+        link.linkSettings.ipAddress = "127.0.0.1";
+        link.linkSettings.tcpPort = static_cast<uint16_t>(peer.Port());
+        link.linkSettings.connectTimeout = kConnectMs;
+        link.linkSettings.address = 1;
+    }
+    void TearDown() override { AllowWindowConnects(); }
+    static constexpr int kConnectMs = 1200;
+    UnansweredListener peer;
+    CRS232 link;
+};
+
+TEST_F(WindowConnects, TheWindowHandlesItsEventsWhileAConnectIsWaitedFor) {
+    WindowPump window;
+    const int64_t start = SteadyNowMs();
+    EXPECT_FALSE(link.Connect());
+    const int64_t end = SteadyNowMs();
+    EXPECT_GE(end - start, kConnectMs - 100) << "the connect was not waited for";
+    EXPECT_LE(window.LongestGap(start, end), kLongestGapMs);
+    EXPECT_TRUE(window.sawWaiting);
+}
+
+TEST_F(WindowConnects, TheUsersOffLineEndsTheConnectsWait) {
+    WindowPump window;
+    window.onPump = [&window] {
+        window.onPump = nullptr;
+        RefuseWindowConnects();
+    };
+    const int64_t start = SteadyNowMs();
+    EXPECT_FALSE(link.Connect());
+    EXPECT_LT(SteadyNowMs() - start, kConnectMs / 2) << "the connect was waited out";
+    EXPECT_FALSE(link.IsLinked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, WindowWaits, ::testing::Values(SimTransport::Tcp, SimTransport::Rtu),
