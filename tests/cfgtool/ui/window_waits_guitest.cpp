@@ -9,6 +9,7 @@
 #include "cfgtool/iap_download.h"
 #include "cfgtool/ui/tool_status_bar.h"
 #include "link/image_pack_file.h"
+#include "link/link_wait.h"
 #include "link/plc_msg_scan_thread.h"
 #include "support/screen_shot.h"
 #include "support/stall_watch.h"
@@ -44,6 +45,9 @@ private:
 // Well below the reply time of the line and what a window manager waits before it offers to kill
 // a window; a loaded test machine may stretch a tick.
 int64_t LongestStallMs() { return rstest::Scaled(std::chrono::milliseconds(600)).count(); }
+// From the user's Off line or close to the command's return: far less than what is left of the
+// silent device's request (its time-out and retries).
+int64_t CutEndsMs() { return rstest::Scaled(std::chrono::milliseconds(800)).count(); }
 
 enum class Device { kDownloadOnSlowLine, kSilent };
 
@@ -273,24 +277,25 @@ TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
     Silence();
     bool checked = false;
+    int64_t cutAt = 0;
     wxString shown;
     bool readAllRefused = false, offlineOffered = false;
     const uint64_t connection = link.GetConnectionNumber();
     wxTimer user;
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        checked = true;
+        checked = IsWindowWaitingForLink();
         shown = frame->GetStatusBar()->GetStatusText(0);
         frame->UpdateWindowUI();
         readAllRefused = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
         offlineOffered = frame->GetMenuBar()->FindItem(kToolOffline)->IsEnabled();
         SaveWindowShot(frame, "cfgtool_waiting_for_the_device.png");
+        cutAt = SteadyNowMs();
         Choose(frame, kToolOffline);
     });
     user.StartOnce(600);
     RunTimed(kToolReadAll);
-    ASSERT_TRUE(checked) << "the command ended before the user came";
-    EXPECT_LT(commandEnd - commandStart, 600 + rstest::Scaled(std::chrono::milliseconds(800)).count())
-        << "Off line did not end the wait";
+    ASSERT_TRUE(checked) << "the user could not act while the window waited";
+    EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "Off line did not end the wait";
     EXPECT_TRUE(shown.Contains(wxGetTranslation("Waiting for the device... (Off line ends the wait)"))) << shown;
     EXPECT_TRUE(readAllRefused);
     EXPECT_TRUE(offlineOffered);
@@ -308,12 +313,19 @@ TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
     Silence();
     prompt.defaultAnswer = IUserPrompt::kNo;
     wxWeakRef<WidgetsFrame> window(frame);
+    int64_t cutAt = 0;
     wxTimer user;
-    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { frame->Close(); });
+    bool duringWait = false;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        cutAt = SteadyNowMs();
+        duringWait = IsWindowWaitingForLink();
+        frame->Close();
+    });
     user.StartOnce(600);
     RunTimed(kToolReadAll);
-    EXPECT_LT(commandEnd - commandStart, 600 + rstest::Scaled(std::chrono::milliseconds(800)).count())
-        << "closing did not end the wait";
+    ASSERT_GT(cutAt, 0) << "the command ended before the user came";
+    EXPECT_TRUE(duringWait) << "the user could not act while the window waited";
+    EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "closing did not end the wait";
     ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
     frame = nullptr;
     EXPECT_FALSE(link.IsLinked());
