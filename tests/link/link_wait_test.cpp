@@ -53,7 +53,7 @@ public:
 constexpr int64_t kLongestGapMs = rstest::Scaled(std::chrono::milliseconds(200)).count();
 constexpr int kReplyDelayMs = static_cast<int>(2 * kLongestGapMs);
 // Longer than the reply's delay, within what the link takes.
-constexpr int kWaitsReplyTimeoutMs = std::min(5 * kReplyDelayMs, 3000);
+constexpr int kWaitsReplyTimeoutMs = std::min(5 * kReplyDelayMs, CModBusBase::kMaxResponseTimeout);
 
 class WindowWaits : public ::testing::TestWithParam<SimTransport> {
 protected:
