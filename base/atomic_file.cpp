@@ -59,7 +59,7 @@ FileStamp StampAndDigestOf(int fd) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) return FileStamp();
     FileStamp stamp = StampOf(before);
-    CSha256 sha;
+    CContentDigest digest;
     std::vector<uint8_t> buf(65536);
     off_t at = 0;
     for (;;) {
@@ -67,13 +67,12 @@ FileStamp StampAndDigestOf(int fd) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return stamp;
         if (n == 0) break;
-        sha.Update(buf.data(), static_cast<size_t>(n));
+        digest.Update(buf.data(), static_cast<size_t>(n));
         at += n;
     }
     struct stat after {};
     if (::fstat(fd, &after) != 0 || StampOf(after) != stamp || at != before.st_size) return stamp;
-    stamp.digest = sha.Finish();
-    stamp.hasDigest = true;
+    stamp.hasDigest = digest.Finish(&stamp.digest);
     return stamp;
 }
 
@@ -304,7 +303,6 @@ bool CAtomicFile::Commit() {
     }
     temp_.clear();
     report_.stamp = StampOf(written);
-    const ContentDigest digest = digest_.Finish();
     // The rename moves the file's change time on. The file under the name is still the one
     // written when nothing has written to it since; otherwise the stamp before the rename stays,
     // and the next save asks.
@@ -313,8 +311,7 @@ bool CAtomicFile::Commit() {
         now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
         now.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
         report_.stamp = StampOf(now);
-    report_.stamp.digest = digest;
-    report_.stamp.hasDigest = true;
+    report_.stamp.hasDigest = digest_.Finish(&report_.stamp.digest);
     SyncFolder(FolderOf(target_));
     return true;
 }
@@ -363,8 +360,9 @@ FileStamp StampAndDigestOfFile(const wxString& path) {
 }
 
 FileStamp StampOfFileRead(const wxString& path, const FileStamp& before) {
-    const FileStamp now = StampAndDigestOfFile(path);
-    return now == before ? now : before;
+    FileStamp read = before;
+    if (StampOfFile(path) != before) read.hasDigest = false;
+    return read;
 }
 
 bool FileChangedSince(const wxString& path, const FileStamp& known) {

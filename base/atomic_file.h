@@ -7,7 +7,7 @@
 // power loss.
 #pragma once
 
-#include "base/sha256.h"
+#include "base/content_digest.h"
 
 #include <wx/string.h>
 
@@ -133,7 +133,7 @@ private:
     bool failed_ = false;
     std::string target_;
     std::string temp_;
-    CSha256 digest_;  // of the bytes written
+    CContentDigest digest_;  // of the bytes written
     AtomicWriteReport report_;
 };
 
@@ -151,8 +151,10 @@ FileStamp StampOfFile(const wxString& path);
 // The stamp with the digest of the file's content; no digest when it could not be read whole or
 // changed while it was read.
 FileStamp StampAndDigestOfFile(const wxString& path);
-// The state a document read: the stamp taken before it read path, with the digest of the content
-// when the file is still in that state, and so holds what was read; without one otherwise.
+// The state a document read: before is the stamp taken before it read path, with the digest of
+// the whole content it read (hasDigest false when it has none). The digest stays only while the
+// file is still in that state, and so holds what was read; the file is not read again, as a save
+// by another program since the read would then be taken for what the document holds.
 FileStamp StampOfFileRead(const wxString& path, const FileStamp& before);
 // The file at path was saved since the known state (no file there, or none known: false). When
 // only its change time moved, its content tells: compared with the known digest (none known: it

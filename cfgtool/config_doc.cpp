@@ -2,6 +2,7 @@
 #include "cfgtool/config_doc.h"
 
 #include "base/atomic_file.h"
+#include "base/content_digest.h"
 #include "base/byte_order.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
@@ -119,12 +120,13 @@ bool ConfigDoc::ReadCfgHeader(const uint8_t* file, size_t size, const wxString& 
 }
 
 bool ConfigDoc::Open(const wxString& path) {
-    const FileStamp stamp = StampOfFile(path);
+    FileStamp stamp = StampOfFile(path);
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, &file, kMaxCfgFileSize)) {
         Error(Tr("Could not open this file for reading."), path);
         return false;
     }
+    stamp.hasDigest = CContentDigest::Of(file.data(), file.size(), &stamp.digest);
     uint8_t header[kCfgHeaderSize];
     if (!ReadCfgHeader(file.data(), file.size(), path, header)) return false;
     const int32_t version = static_cast<int32_t>(GetU32LE(header + 4));

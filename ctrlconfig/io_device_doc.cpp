@@ -1,6 +1,7 @@
 #include "ctrlconfig/io_device_doc.h"
 
 #include "base/atomic_file.h"
+#include "base/content_digest.h"
 #include "base/user_prompt.h"
 
 #include <wx/app.h>
@@ -120,7 +121,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
         return false;
     UpdateAllViews(3);
     DeleteContents();
-    const FileStamp stamp = StampOfFile(path);
+    FileStamp stamp = StampOfFile(path);
     bool good = false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, kMaxDeviceFile)) {
@@ -135,6 +136,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
     if (good) {
         filename_ = path;
         title_ = NameOf(path);
+        stamp.hasDigest = CContentDigest::Of(bytes.data(), bytes.size(), &stamp.digest);
         saveFlow_.Read(path, stamp);
     } else {
         filename_.clear();

@@ -458,8 +458,8 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
     ByteVector payload;
     ProjectLimit passed = ProjectLimit::kNone;
     // Taken before the read: a change while it reads counts as a change since.
-    const FileStamp stamp = StampOfFile(path);
-    ProjectFileStatus status = ReadProjectFile(path, &payload, &passed);
+    FileStamp stamp = StampOfFile(path);
+    ProjectFileStatus status = ReadProjectFile(path, &payload, &passed, &stamp);
     if (status == kProjectOk && !ReadPayload(payload, &passed)) status = kProjectInvalid;
     if (status != kProjectOk) {
         ShowFileError(status, passed);

@@ -25,8 +25,11 @@ enum ProjectFileStatus {
 // for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
 // ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a file
 // larger than kMaxProjectFileSize is refused unread, with ProjectLimit::kFileSize; a damaged or cut
-// stream is damaged, whatever its trailer states.
-ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
+// stream is damaged, whatever its trailer states. With read, the file's stamp taken before the
+// read: a file opened gets the digest of its whole content as this read found it (see
+// StampOfFileRead), a file refused none.
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr,
+                                  FileStamp* read = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded. kProjectReadOnly when the file may not be
 // written or its folder takes no new file; *error receives why a write failed, and *report what

@@ -562,7 +562,9 @@ TEST(AtomicFile, OnlyAChangeOfContentIsASave) {
             const wxString a = wxString::FromUTF8(pa);
             CAtomicFile f;
             ASSERT_TRUE(f.Open(a) && f.Write(std::string("one")) && f.Commit());
-            const FileStamp known = fromRead ? StampOfFileRead(a, StampOfFile(a)) : f.Stamp();
+            FileStamp read = StampOfFile(a);
+            read.hasDigest = CContentDigest::Of("one", 3, &read.digest);
+            const FileStamp known = fromRead ? StampOfFileRead(a, read) : f.Stamp();
             ASSERT_TRUE(known.hasDigest);
             ASSERT_TRUE(ClockPasses(known));
             c.change(pa);
@@ -576,17 +578,40 @@ TEST(AtomicFile, OnlyAChangeOfContentIsASave) {
     }
 }
 
-// The state a document read has the content's digest only while the file is still in the state
-// taken before the read: a file changed in between is not vouched for.
-TEST(AtomicFile, AReadStateHasItsContentOnlyWhenTheFileStayedSo) {
+// The state a document read keeps the digest of the bytes it read, never of what the file holds
+// by the time it is stamped: a save by another program that the stamps do not tell (within one
+// tick of a coarse clock the stamp may not move) is not taken for what was read, and the next
+// change of the file's mode shows it. A file whose stamp moved since the read keeps no digest.
+TEST(AtomicFile, AReadStateHoldsTheBytesReadAndOnlyWhileTheFileStayedSo) {
     rstest::TempDir dir;
     const std::string pa = dir.File("r.cfg");
     const wxString a = wxString::FromUTF8(pa);
     ASSERT_TRUE(WriteFileAtomic(a, std::string("read")));
-    const FileStamp before = StampOfFile(a);
+    FileStamp before = StampOfFile(a);
+    ContentDigest ofFile{}, ofRead{};
+    ASSERT_TRUE(CContentDigest::Of("read", 4, &ofFile));
+    ASSERT_TRUE(CContentDigest::Of("past", 4, &ofRead));
+
+    before.hasDigest = true;
+    before.digest = ofFile;
+    const FileStamp same = StampOfFileRead(a, before);
+    EXPECT_TRUE(same.hasDigest);
+    EXPECT_EQ(ofFile, same.digest);
+
+    // The document read "past"; the file, in the same stamped state, holds "read" now.
+    before.digest = ofRead;
     const FileStamp read = StampOfFileRead(a, before);
-    EXPECT_TRUE(read.hasDigest);
-    EXPECT_EQ(CSha256::Of("read", 4), read.digest);
+    EXPECT_EQ(before, read);
+    ASSERT_TRUE(read.hasDigest);
+    EXPECT_EQ(ofRead, read.digest);
+    ASSERT_TRUE(ClockPasses(read));
+    ASSERT_EQ(0, chmod(pa.c_str(), 0444));
+    EXPECT_TRUE(FileChangedSince(a, read));
+    ASSERT_EQ(0, chmod(pa.c_str(), 0644));
+
+    before = StampOfFile(a);
+    before.hasDigest = true;
+    before.digest = ofFile;
     ASSERT_TRUE(ClockPasses(before));
     RewriteInPlace(pa, "diff");
     const FileStamp late = StampOfFileRead(a, before);
