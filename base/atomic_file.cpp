@@ -200,7 +200,9 @@ CAtomicFile::~CAtomicFile() { Discard(); }
 
 void CAtomicFile::SetError(const wxString& what) {
     failed_ = true;
-    if (report_.error.empty()) report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
+    if (!report_.error.empty()) return;
+    report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
+    report_.failedStep = step_;
 }
 
 void CAtomicFile::SetPlaceError(const wxString& what) {
@@ -214,6 +216,7 @@ bool CAtomicFile::Open(const wxString& path) {
     Discard();
     failed_ = false;
     report_ = AtomicWriteReport();
+    step_ = AtomicWriteStep::kOpen;
     target_ = NativePath(path);
     if (target_.empty()) {
         errno = EINVAL;
@@ -234,6 +237,7 @@ bool CAtomicFile::Open(const wxString& path) {
     }
     if (exists && WriteProtected(target_, old)) {
         report_.refusal = SaveRefusal::kReadOnlyFile;
+        report_.failedStep = AtomicWriteStep::kOpen;
         failed_ = true;
         report_.error = "the file is read-only";
         return false;
@@ -241,6 +245,7 @@ bool CAtomicFile::Open(const wxString& path) {
     // The rename would be refused after the whole file was written.
     if (exists && StickyKeepsTheFile(folder, old)) {
         report_.refusal = SaveRefusal::kCannotWriteThere;
+        report_.failedStep = AtomicWriteStep::kReplace;
         failed_ = true;
         report_.error = wxString::Format("the folder %s lets only the owner of a file replace it", report_.folder);
         return false;
@@ -259,6 +264,7 @@ bool CAtomicFile::Open(const wxString& path) {
         }
         return false;
     }
+    step_ = AtomicWriteStep::kWrite;
     digest_.Reset();
     if (exists) KeepOwnerAndMode(fd_, old, &report_.ownerKept, &report_.modeKept);
     return true;
@@ -295,6 +301,7 @@ bool CAtomicFile::Commit() {
         temp_.clear();
         return false;
     }
+    step_ = AtomicWriteStep::kReplace;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         SetPlaceError("the file could not be replaced");
         ::unlink(temp_.c_str());
@@ -341,6 +348,14 @@ bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxS
 
 bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error, bool* refused) {
     return WriteFileAtomic(path, data.data(), data.size(), error, refused);
+}
+
+const char* SaveFailedHeadline(AtomicWriteStep step) {
+    switch (step) {
+    case AtomicWriteStep::kWrite: return "Could not write this file.";
+    case AtomicWriteStep::kReplace: return "Could not replace this file.";
+    default: return "Could not open this file for saving.";
+    }
 }
 
 FileStamp StampOfFile(const wxString& path) {

@@ -74,9 +74,18 @@ enum class SaveRefusal {
     kCannotWriteThere,
 };
 
+// The step of a save that failed first, so its message says what really failed.
+enum class AtomicWriteStep {
+    kNone,
+    kOpen,     // the file could not be opened for saving: the temporary file, a link, the name
+    kWrite,    // the file opened, and writing, flushing or closing it failed (a full disk, ...)
+    kReplace,  // what was written could not take the old file's place (a sticky folder, ...)
+};
+
 // What a write found besides its success.
 struct AtomicWriteReport {
     wxString error;  // errno text of the first failure
+    AtomicWriteStep failedStep = AtomicWriteStep::kNone;  // the step of the first failure
     SaveRefusal refusal = SaveRefusal::kNone;
     wxString folder;        // the folder that holds the file, links followed
     bool ownerKept = true;  // false: saved, but the old file's owner or group could not be given
@@ -131,6 +140,7 @@ private:
 
     int fd_ = -1;
     bool failed_ = false;
+    AtomicWriteStep step_ = AtomicWriteStep::kNone;  // the step under way
     std::string target_;
     std::string temp_;
     CContentDigest digest_;  // of the bytes written
@@ -145,6 +155,11 @@ bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxS
                      bool* refused = nullptr);
 bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error = nullptr,
                      bool* refused = nullptr);
+
+// The first line of a failed save's message, by the step that failed first: "Could not open this
+// file for saving.", "Could not write this file." or "Could not replace this file." (kNone: the
+// first).
+const char* SaveFailedHeadline(AtomicWriteStep step);
 
 // The stamp of the file a path names, following links; exists is false when there is none.
 FileStamp StampOfFile(const wxString& path);

@@ -194,17 +194,18 @@ wxString ApplicationCaption(const char* fallback) {
     return fallback;
 }
 
-wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere) {
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere, AtomicWriteStep step) {
     const wxString reason = why.empty() ? wxString("unknown error") : why;
-    return wxString::Format("Could not open this file for saving.\n%s: %s\n", path, reason) +
+    return wxString::Format("%s\n%s: %s\n", SaveFailedHeadline(step), path, reason) +
            (fileThere ? "The file there was not changed." : "Nothing was written.") + "\n" +
            wxString::Format(U8("无法保存到此文件：%s\n"), reason) +
            (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
 }
 
-wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why) {
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why,
+                                AtomicWriteStep step) {
     if (!why.empty()) {
-        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists);
+        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists, step);
         if (offerSaveAs) text += "\nSave the project under another name?" + U8("\n是否以另一个名称保存工程？");
         return text;
     }

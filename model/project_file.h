@@ -48,12 +48,14 @@ wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed = Proj
 wxString ProjectFileCaption(ProjectFileStatus status);
 // A save that failed: why, and that the file there was left as it was (or that nothing was
 // written where there was none).
-wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere);
+// step: what failed first (SaveFailedHeadline).
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere,
+                                  AtomicWriteStep step = AtomicWriteStep::kOpen);
 // A save refused by a read-only file, by a folder that takes no new file (folder not empty), or
 // by another reason of the place (why not empty: a name too long, a full disk, ...), with the
 // offer to save under another name when asked.
 wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder = wxString(),
-                                const wxString& why = wxString());
+                                const wxString& why = wxString(), AtomicWriteStep step = AtomicWriteStep::kOpen);
 // A save that gave the file to this user: its owner or group could not be kept.
 wxString ProjectOwnerNotKeptMessage(const wxString& path);
 // A save that could not give the new file the old one's mode: only this user may read it now.

@@ -659,7 +659,8 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     ASSERT_EQ(1u, f.prompt.shown.size());
     EXPECT_EQ("yesno", f.prompt.shown[0].kind);
     const wxString& full = f.prompt.shown[0].text;
-    EXPECT_TRUE(full.StartsWith("Could not open this file for saving.\n" + path + ": ")) << full;
+    // The file opened: its write failed, and the message says so.
+    EXPECT_TRUE(full.StartsWith("Could not write this file.\n" + path + ": write failed: ")) << full;
     EXPECT_TRUE(full.Contains(SystemErrorText(EFBIG))) << full;
     EXPECT_TRUE(full.Contains("The file there was not changed.")) << full;
     EXPECT_TRUE(full.Contains("Save the project under another name?")) << full;
@@ -668,6 +669,8 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     f.prompt.shown.clear();
     EXPECT_FALSE(f.doc.OnSaveDocument("/proc/rungsmith-test/p.rgx"));
     ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_TRUE(f.prompt.shown[0].text.StartsWith("Could not open this file for saving.\n/proc/rungsmith-test/p.rgx: "))
+        << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains(SystemErrorText(ENOENT))) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains("Nothing was written.")) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.doc.IsModified());
