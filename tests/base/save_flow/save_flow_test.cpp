@@ -409,9 +409,11 @@ TEST(SaveFlow, EveryDocumentAsksWhatTheFileOnDiskJustifiesAndNothingElse) {
                 EXPECT_EQ(keptName ? step.promptsKeepingName : step.prompts, Words(prompt)) << prompt.Transcript();
                 // A full disk refuses the write, not the opening, and the message names the file.
                 if (c.fault == Fault::kDiskFull) {
-                    for (const auto& s : prompt.shown)
-                        if (s.kind == "yesno")
+                    for (const auto& s : prompt.shown) {
+                        if (s.kind == "yesno") {
                             EXPECT_TRUE(s.text.StartsWith("Could not write this file.\n" + own + ": ")) << s.text;
+                        }
+                    }
                 }
                 // Every answer was asked for (a document that kept its name may be asked less).
                 if (!keptName) EXPECT_TRUE(prompt.answers.empty()) << "answers left: " << prompt.answers.size();
