@@ -132,8 +132,8 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, 
     if (!link) return false;
     CToolLinkLock lock(*link);
     // Looked at under the lock, which the close takes after counting: a worker would only open
-    // again the link the user closed. Nor does the window's command the user cut send again.
-    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed || WindowConnectsRefused()) return false;
+    // again the link the user closed.
+    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed) return false;
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;
