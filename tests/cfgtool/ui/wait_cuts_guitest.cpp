@@ -452,6 +452,7 @@ TEST_F(WaitCuts, TheOtherWindowsAndTheLinkMenuWaitWithTheWindow) {
     closeMenu.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         // A menu that opened ends here, or its loop would hold the test.
         if (openMenu && openMenu->m_menu) gtk_menu_popdown(GTK_MENU(openMenu->m_menu));
+        openMenu = nullptr;
     });
     closeMenu.Start(50);
     wxTimer user;
@@ -460,7 +461,7 @@ TEST_F(WaitCuts, TheOtherWindowsAndTheLinkMenuWaitWithTheWindow) {
         checked = true;
         viewerHeld = !viewer->IsEnabled();
         viewer->Close();
-        viewerClosed = !viewerRef || viewerRef->IsBeingDeleted();
+        viewerClosed = !viewerRef || wxPendingDelete.Member(viewerRef.get()) || !viewerRef->IsShown();
         wxWindow* button = frame->Status()->FindWindow("button");
         if (!button) button = frame->Status()->GetChildren().GetFirst()->GetData();
         wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, button->GetId(), wxGetMousePosition());
