@@ -4,7 +4,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "base/clock.h"
 
@@ -61,20 +60,3 @@ void LinkWaitStep(int ms) {
 void RefuseWindowConnects() { g_connectsRefused.store(true); }
 void AllowWindowConnects() { g_connectsRefused.store(false); }
 bool WindowConnectsRefused() { return g_connectsRefused.load() && OnLinkWaitPumpThread(); }
-
-namespace {
-std::vector<std::function<void()>> g_after;
-}
-bool IsWindowCommandWaiting() { return IsWindowWaitingForLink(); }
-void AfterWindowWait(std::function<void()> done) {
-    if (!OnLinkWaitPumpThread() || !IsWindowCommandWaiting()) {
-        done();
-        return;
-    }
-    g_after.push_back(std::move(done));
-}
-void RunAfterWindowWait() {
-    std::vector<std::function<void()>> all;
-    all.swap(g_after);
-    for (auto& f : all) f();
-}

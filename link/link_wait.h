@@ -39,8 +39,3 @@ void RefuseWindowConnects();
 void AllowWindowConnects();
 // True when a connect on the calling thread is refused (the pump's thread only).
 bool WindowConnectsRefused();
-
-// PROVISIONAL (the lead's core API).
-bool IsWindowCommandWaiting();
-void AfterWindowWait(std::function<void()> done);
-void RunAfterWindowWait();

@@ -67,7 +67,6 @@ void CLinkWaitPump::OnIdle(wxIdleEvent& event) {
         wxEndBusyCursor();
         if (shown_) shown_(false);
     }
-    RunAfterWindowWait();
     if (afterWait_) {
         std::function<void()> done = std::move(afterWait_);
         afterWait_ = nullptr;
