@@ -301,4 +301,43 @@ TEST(LinkMutexTurns, WithNobodyWaitingTheHolderTakesItAgain) {
     EXPECT_EQ(mutex.Takes(), 2u);
 }
 
+// What waits for the window's command (a join, a close) runs once the command that waited has
+// returned, in the order asked for; at once when no command waits, or on another thread.
+TEST(AfterWindowWait, WaitsForTheCommandThatWaitedOnTheWindowsThreadOnly) {
+    WindowPump window;
+    std::string order;
+    AfterWindowWait([&] { order += 'a'; });
+    EXPECT_EQ(order, "a");
+    SetWindowCommandWaiting(true);
+    EXPECT_TRUE(IsWindowCommandWaiting());
+    RefuseWindowConnects();
+    AfterWindowWait([&] { order += 'b'; });
+    AfterWindowWait([&] {
+        // The connects are allowed again before what waited runs (a close's own requests).
+        order += WindowConnectsRefused() ? '!' : 'c';
+    });
+    std::thread other([&] { AfterWindowWait([&] { order += 'o'; }); });
+    other.join();
+    EXPECT_EQ(order, "ao");
+    SetWindowCommandWaiting(false);
+    EXPECT_EQ(order, "aobc");
+    EXPECT_FALSE(IsWindowCommandWaiting());
+}
+
+// One of them that waits for the link again keeps the rest for that command.
+TEST(AfterWindowWait, OneThatWaitsAgainKeepsTheRestForThatCommand) {
+    WindowPump window;
+    std::string order;
+    SetWindowCommandWaiting(true);
+    AfterWindowWait([&] {
+        order += '1';
+        SetWindowCommandWaiting(true);
+    });
+    AfterWindowWait([&] { order += '2'; });
+    SetWindowCommandWaiting(false);
+    EXPECT_EQ(order, "1");
+    SetWindowCommandWaiting(false);
+    EXPECT_EQ(order, "12");
+}
+
 }  // namespace
