@@ -362,7 +362,7 @@ void WidgetsFrame::ShowWaitingForDevice(bool shown) {
     // with its Cancel) stay as they are.
     if (shown) {
         for (wxWindow* window : wxTopLevelWindows) {
-            if (window == this || !window->IsShown() || !window->IsEnabled() || wxDynamicCast(window, wxDialog))
+            if (window == this || !window->IsShown() || !window->IsEnabled() || dynamic_cast<wxDialog*>(window))
                 continue;
             window->Disable();
             heldDuringWait_.emplace_back(window);

@@ -168,9 +168,17 @@ protected:
         silent.count = -1;
         sim.InjectFault(silent);
     }
-    void StartFirmwareDownload() {
+    // Quick up to its first block, then every reply of the line takes slowMs: the download is
+    // under way, and far from its end, whatever the machine's pace.
+    void StartFirmwareDownload(int slowMs) {
         image.resize(6 * kIapBlockSize);
         for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+        relay.SetDelayRule([blockWritten = false, slowMs](const std::vector<uint8_t>& frame) mutable {
+            const int delay = blockWritten ? slowMs : 0;
+            // The frame's function code and sub-function follow its 7-byte header.
+            if (frame.size() >= 9 && frame[7] == 69 && frame[8] == 24) blockWritten = true;
+            return delay;
+        });
         ByteVector sent = image;
         ASSERT_TRUE(StartIapDownload(sent));
         ASSERT_TRUE(rstest::PumpUntil([&] { return rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) >= 1; },
@@ -219,7 +227,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     const char* machine = row.command == kToolDlogListUpdate ? "Tavik52" : "Tavik52Lite";
     ASSERT_NO_FATAL_FAILURE(Start(machine, row.device == Device::kSlow ? 3000 : 2000));
     if (row.cut == Cut::kCloseSaved) ASSERT_NO_FATAL_FAILURE(SaveDocument());
-    if (row.beside == Beside::kFirmware) ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload());
+    if (row.beside == Beside::kFirmware) ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(kSlowReplyMs));
     if (row.beside == Beside::kDataLog) ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
     if (row.command == kToolOnline) {
         Command(kToolOffline);
@@ -227,6 +235,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     }
     if (row.device == Device::kSlow) {
         relay.SetDelayMs(kSlowReplyMs);
+        relay.SetDelayRule({});
     } else {
         Silence();
     }
@@ -352,8 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WaitCutRows, ::testing::ValuesIn(kCutRows),
 // download and the command go on, and the refusal's box comes once the command has returned.
 TEST_F(WaitCuts, CloseBesideAFirmwareDownloadIsRefusedAndTheWaitGoesOn) {
     ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 3000));
-    ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload());
-    relay.SetDelayMs(300);
+    ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(300));
     wxWeakRef<WidgetsFrame> window(frame);
     bool closed = false;
     size_t boxesInWait = 0;
@@ -371,13 +379,14 @@ TEST_F(WaitCuts, CloseBesideAFirmwareDownloadIsRefusedAndTheWaitGoesOn) {
     ASSERT_TRUE(closed) << "the command never waited";
     EXPECT_EQ(boxesInWait, before) << "a box came inside the wait";
     rstest::PumpEvents();
+    if (!window) frame = nullptr;
     ASSERT_TRUE(window) << "the close was not refused";
     ASSERT_EQ(looping.shown.size(), before + 2) << looping.Transcript();
     EXPECT_EQ(looping.shown[before].caption, wxGetTranslation("rom and app version")) << "the command's own box first";
     EXPECT_EQ(looping.shown[before + 1].text,
               wxGetTranslation("The firmware download is still running; close the window when it has ended."));
     EXPECT_TRUE(link.IsLinked());
-    relay.SetDelayMs(0);
+    relay.SetDelayRule({});
     ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends", rstest::Scaled(60s)));
     WaitIapDownload();
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
@@ -437,7 +446,7 @@ TEST_F(WaitCuts, TheOtherWindowsAndTheLinkMenuWaitWithTheWindow) {
     Command(kToolSdFileTool);
     wxWindow* viewer = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
-        if (w != frame && w->IsShown() && !wxDynamicCast(w, wxDialog)) viewer = w;
+        if (w != frame && w->IsShown() && !dynamic_cast<wxDialog*>(w)) viewer = w;
     ASSERT_NE(viewer, nullptr) << "the viewer did not open";
     wxWeakRef<wxWindow> viewerRef(viewer);
     Silence();
