@@ -21,6 +21,7 @@ std::atomic<uint64_t> g_linkCloses{0};
 std::atomic<int> g_linkCloseReason{kLinkNotClosed};
 thread_local bool t_worker = false;
 thread_local uint64_t t_workerCloses = 0;
+thread_local const std::function<bool()>* t_workerStopped = nullptr;
 std::mutex g_pollingMutex;
 CPlcMsgScanThread* g_polling = nullptr;  // under g_pollingMutex
 
@@ -47,14 +48,19 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
     ++g_linkWanted;
     CLinkWaitScope waiting;
     // In its turn: a thread that has just let the link go (a download between two blocks) waits
-    // until this one has had it. The window's thread handles its events meanwhile.
-    link.GetLinkLock().LockWith(1, [&link, cut] {
-        const int graceMs = cut == kCutAny ? 0 : SilentPollMs(link.SlowestRecentAnswerMs());
-        // Another thread's request is waited for, never cut short, but for the user's close.
-        if (!CutPollShort(graceMs) && cut == kCutAny) link.Abort();
-        LinkWaitStep(kLockStepMs);
-    });
-    lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
+    // until this one has had it. The window's thread handles its events meanwhile. A worker gives
+    // its place up once it is stopped: its stop is joined by a thread the holder may be waiting
+    // for (the window's, whose own request holds the link while the user's cut runs in its wait).
+    const bool taken = link.GetLinkLock().LockUnless(
+        1,
+        [&link, cut] {
+            const int graceMs = cut == kCutAny ? 0 : SilentPollMs(link.SlowestRecentAnswerMs());
+            // Another thread's request is waited for, never cut short, but for the user's close.
+            if (!CutPollShort(graceMs) && cut == kCutAny) link.Abort();
+            LinkWaitStep(kLockStepMs);
+        },
+        [] { return IsWorkerStopped(); });
+    if (taken) lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
     --g_linkWanted;
 }
 
@@ -81,6 +87,11 @@ void CutShortWhile(const std::function<bool()>& running, const std::function<voi
     }
 }
 
+void CutLinkRequestsShort(CRS232& link) {
+    CutPollShort(0);
+    link.Abort();
+}
+
 CRS232* GetCommLink() { return g_link.load(); }
 void SetCommLink(CRS232* link) { g_link.store(link); }
 
@@ -91,19 +102,27 @@ void CloseLinkForWorkers(LinkCloseReason why) {
 
 uint64_t GetLinkCloseCount() { return g_linkCloses.load(); }
 
-CLinkWorkerScope::CLinkWorkerScope(uint64_t closeCount) : wasWorker_(t_worker), previous_(t_workerCloses) {
+CLinkWorkerScope::CLinkWorkerScope(uint64_t closeCount, std::function<bool()> stopped)
+    : wasWorker_(t_worker), previous_(t_workerCloses), stopped_(std::move(stopped)), previousStopped_(t_workerStopped) {
     t_worker = true;
     t_workerCloses = closeCount;
+    t_workerStopped = stopped_ ? &stopped_ : nullptr;
 }
 
 CLinkWorkerScope::~CLinkWorkerScope() {
     t_worker = wasWorker_;
     t_workerCloses = previous_;
+    t_workerStopped = previousStopped_;
 }
 
 LinkCloseReason GetWorkerLinkClose() {
     if (!t_worker || g_linkCloses.load() == t_workerCloses) return kLinkNotClosed;
     return static_cast<LinkCloseReason>(g_linkCloseReason.load());
+}
+
+bool IsWorkerStopped() {
+    if (!t_worker) return false;
+    return GetWorkerLinkClose() != kLinkNotClosed || (t_workerStopped && (*t_workerStopped)());
 }
 
 bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, bool* connected) {
@@ -114,7 +133,7 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, 
     CToolLinkLock lock(*link);
     // Looked at under the lock, which the close takes after counting: a worker would only open
     // again the link the user closed.
-    if (GetWorkerLinkClose() != kLinkNotClosed) return false;
+    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed) return false;
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;

@@ -34,9 +34,13 @@ public:
     // device reached over a slow network (answers in 300-1000 ms) is never taken for a silent one.
     static int SilentPollMs(int slowestAnswerMs);
 
+    // A worker (a thread in a CLinkWorkerScope) gives up waiting for its turn once its own stop is
+    // raised or the user took the link from it: it then does not hold the lock (Owns() false) and
+    // sends nothing. Any other thread waits for its turn.
     explicit CToolLinkLock(CRS232& link, Cut cut = kCutSilentPoll);
     CToolLinkLock(const CToolLinkLock&) = delete;
     CToolLinkLock& operator=(const CToolLinkLock&) = delete;
+    bool Owns() const { return lock_.owns_lock(); }
 
 private:
     std::unique_lock<CLinkMutex> lock_;
@@ -52,6 +56,9 @@ void SetPollingThread(CPlcMsgScanThread* thread);
 // when empty) cuts short its request in flight, again every 5 ms while running() holds (at most
 // 5 s), so that a request it had begun just before it saw the flag is cut short too.
 void CutShortWhile(const std::function<bool()>& running, const std::function<void()>& cut = {});
+// The user's cut inside a wait of the window: the polling's poll under way and the request in
+// flight on the link are cut short, without waiting for any thread.
+void CutLinkRequestsShort(CRS232& link);
 
 // Why the user took the link from the workers.
 enum LinkCloseReason { kLinkNotClosed = 0, kLinkClosedOffline, kLinkClosedReset };
@@ -62,10 +69,11 @@ enum LinkCloseReason { kLinkNotClosed = 0, kLinkClosedOffline, kLinkClosedReset 
 void CloseLinkForWorkers(LinkCloseReason why);
 // The count of those closes so far: a worker's scope is given the count its starter read.
 uint64_t GetLinkCloseCount();
-// Marks the calling thread as a worker for the scope's life.
+// Marks the calling thread as a worker for the scope's life; stopped (when given) tells that the
+// worker's own stop was raised.
 class CLinkWorkerScope {
 public:
-    explicit CLinkWorkerScope(uint64_t closeCount);
+    explicit CLinkWorkerScope(uint64_t closeCount, std::function<bool()> stopped = {});
     ~CLinkWorkerScope();
     CLinkWorkerScope(const CLinkWorkerScope&) = delete;
     CLinkWorkerScope& operator=(const CLinkWorkerScope&) = delete;
@@ -73,10 +81,14 @@ public:
 private:
     bool wasWorker_;
     uint64_t previous_;
+    std::function<bool()> stopped_;
+    const std::function<bool()>* previousStopped_;
 };
 // Why the link was taken from the calling worker since its start; kLinkNotClosed while it may use
 // the link, and on a thread that is no worker.
 LinkCloseReason GetWorkerLinkClose();
+// True on a worker whose own stop was raised or that the user took the link from.
+bool IsWorkerStopped();
 
 // One device request of the transfer layer: takes the link lock, connects, fills in the
 // controller address and sends with retries; on success reply holds a copy of the reply, taken

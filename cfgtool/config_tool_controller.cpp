@@ -14,6 +14,7 @@
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/virtual_plc.h"
+#include "link/link_wait.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 
@@ -222,6 +223,8 @@ void ConfigToolController::RunningInfo() {
         const wxString text = FromGbk(buffer, strnlen(buffer, sizeof buffer));
         if (ParseVersionText(text)) texts[which] = FormatVersionText();
     }
+    // The user ended the wait (Off line, the close): nothing to show of what was not read.
+    if (WindowConnectsRefused()) return;
     UserPrompt().ShowMessage(texts[0] + texts[1], Tr("rom and app version"));
 }
 
@@ -271,17 +274,36 @@ void ConfigToolController::Online() {
 }
 
 void ConfigToolController::EndTransfers(LinkCloseReason why) {
-    // Counted first: from now on no worker opens the link again, whatever it was doing.
+    // Counted first: from now on no worker opens the link again, whatever it was doing, nor waits
+    // for its turn on it.
     CloseLinkForWorkers(why);
-    StopIapDownload();
-    EndFsDownloadOnLinkClose();
+    AskIapDownloadToStop();
+    // The joins wait for the workers' last requests, which may wait for the link the window's
+    // command holds: never inside that command's wait, only once it has returned (at once when
+    // none waits).
+    AfterWindowWait([] {
+        StopIapDownload();
+        EndFsDownloadOnLinkClose();
+    });
 }
 
 void ConfigToolController::GoOffline() {
     EndTransfers(kLinkClosedOffline);
-    // The link ends anyway: a request of another thread under way is cut short, not waited out on
-    // a silent device.
-    CloseLink(CToolLinkLock::kCutAny);
+    if (!IsWindowCommandWaiting()) {
+        // The link ends anyway: a request of another thread under way is cut short, not waited out
+        // on a silent device.
+        CloseLink(CToolLinkLock::kCutAny);
+        return;
+    }
+    // Inside the window's wait nothing waits for another thread: the requests under way are cut
+    // short now, and nothing is sent from here on (the window's own requests are refused, the
+    // workers' too, the polling's as the link is offline); the link is closed, which waits for its
+    // lock and its worker, once the command that waited has returned.
+    cfgtool::GetVirtualPlc().SetOffline();
+    SetLinkOnline(false);
+    if (link_) CutLinkRequestsShort(*link_);
+    view_.SetStatusState(Tr("offline"));
+    AfterWindowWait([this] { CloseLink(CToolLinkLock::kCutAny); });
 }
 
 void ConfigToolController::CloseLink(CToolLinkLock::Cut cut) {

@@ -15,6 +15,7 @@
 #include "cfgtool/comm_link.h"
 #include "cfgtool/param_transfer.h"
 #include "cfgtool/virtual_plc.h"
+#include "link/link_wait.h"
 #include "link/rs232.h"
 
 namespace {
@@ -52,6 +53,8 @@ bool SwitchDeviceRunMode(int mode) {
                                                             : wxGetTranslation("Swtching to StopMode, please wait..."));
         sent = link->SendRequest(request, 2);
     }
+    // The user ended the wait: the failure is the user's own doing.
+    if (WindowConnectsRefused()) return false;
     if (!sent) {
         link->TakeLastError();
         wxLogError("%s", wxGetTranslation("Communication problem, check the serial port settings, the serial port "

@@ -199,7 +199,8 @@ bool CIapDownLoadThread::Run() {
 }
 
 void CIapDownLoadThread::Entry() {
-    CLinkWorkerScope worker(linkCloses_);
+    // Stopped, it no longer waits for its turn on the link: whoever stops it may hold the link.
+    CLinkWorkerScope worker(linkCloses_, [] { return g_stop.load(); });
     RunIapDownload(image_);
     OnExit();
 }
@@ -232,6 +233,11 @@ bool IsIapDownloadRunning() { return g_running.load(); }
 void WaitIapDownload() {
     std::lock_guard<std::mutex> lock(g_threadMutex);
     g_thread.reset();
+}
+
+void AskIapDownloadToStop() {
+    // No lock: this runs inside a wait of the window's, never behind a join.
+    if (g_running.load()) g_stop.store(true);
 }
 
 void StopIapDownload() {

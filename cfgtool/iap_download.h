@@ -60,6 +60,9 @@ void WaitIapDownload();
 // sends nothing more, and a request under way is cut short (the link goes down), so a silent
 // device holds nothing up. Does nothing when none runs.
 void StopIapDownload();
+// Raises a running download's stop without waiting for its thread: it sends nothing more and gives
+// up its wait for the link. StopIapDownload then joins it.
+void AskIapDownloadToStop();
 // The worker's body: the log lines around IapDownload (a download the user's Off line or PowerOn
 // Reset ended says so); frees the image.
 void RunIapDownload(ByteVector& image);

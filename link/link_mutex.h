@@ -36,22 +36,41 @@ public:
     // mutex's own lock): a waiter that must keep doing something meanwhile keeps its place.
     template <class Step>
     void LockWith(int stepMs, Step step) {
+        LockUnless(stepMs, step, [] { return false; });
+    }
+    // As LockWith, but gives up its place once giveUp() answers true (asked before the wait and
+    // after each step, outside the mutex's own lock): false, the lock not taken.
+    template <class Step, class GiveUp>
+    bool LockUnless(int stepMs, Step step, GiveUp giveUp) {
         const std::thread::id me = std::this_thread::get_id();
         std::unique_lock<std::mutex> guard(mutex_);
-        if (EnterAgain(me)) return;
+        if (EnterAgain(me)) return true;
+        guard.unlock();
+        if (giveUp()) return false;
+        guard.lock();
+        if (EnterAgain(me)) return true;
         const uint64_t ticket = Queue(me);
         while (!turn_.wait_for(guard, std::chrono::milliseconds(stepMs), [&] { return MayTake(me); })) {
             guard.unlock();
             step();
+            const bool gaveUp = giveUp();
             guard.lock();
             // The step may have taken the lock itself and still hold it (a nested wait on this
             // thread that has not returned is not possible; one that holds it is).
             if (EnterAgain(me)) {
                 Dequeue(ticket);
-                return;
+                return true;
+            }
+            if (gaveUp) {
+                Dequeue(ticket);
+                guard.unlock();
+                // The place it leaves may be the one the next waiter waits behind.
+                turn_.notify_all();
+                return false;
             }
         }
         Take(me, ticket);
+        return true;
     }
     void unlock() {
         {

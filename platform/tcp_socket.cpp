@@ -67,18 +67,62 @@ bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs, const
     struct addrinfo* list = nullptr;
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
         return false;
+    const bool ok = ConnectFirst(list, timeoutMs, goOn);
+    freeaddrinfo(list);
+    return ok;
+}
+
+bool CTcpSocket::ConnectToAddresses(const std::vector<std::string>& addresses, int port, int timeoutMs,
+                                    const std::function<bool()>& goOn) {
+    Close();
+    wake_.Clear();
+    if (port <= 0 || port > 65535 || addresses.empty()) return false;
+    std::vector<struct sockaddr_storage> stores(addresses.size());
+    std::vector<struct addrinfo> entries(addresses.size());
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        struct addrinfo& a = entries[i];
+        a.ai_socktype = SOCK_STREAM;
+        a.ai_addr = reinterpret_cast<struct sockaddr*>(&stores[i]);
+        auto* v4 = reinterpret_cast<struct sockaddr_in*>(&stores[i]);
+        auto* v6 = reinterpret_cast<struct sockaddr_in6*>(&stores[i]);
+        if (inet_pton(AF_INET, addresses[i].c_str(), &v4->sin_addr) == 1) {
+            a.ai_family = v4->sin_family = AF_INET;
+            v4->sin_port = htons(static_cast<uint16_t>(port));
+            a.ai_addrlen = sizeof *v4;
+        } else if (inet_pton(AF_INET6, addresses[i].c_str(), &v6->sin6_addr) == 1) {
+            a.ai_family = v6->sin6_family = AF_INET6;
+            v6->sin6_port = htons(static_cast<uint16_t>(port));
+            a.ai_addrlen = sizeof *v6;
+        } else {
+            return false;
+        }
+        if (i > 0) entries[i - 1].ai_next = &a;
+    }
+    return ConnectFirst(entries.data(), timeoutMs, goOn);
+}
+
+bool CTcpSocket::ConnectFirst(const struct addrinfo* list, int timeoutMs, const std::function<bool()>& goOn) {
     const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
-    bool ok = false;
-    for (addrinfo* a = list; a && !ok; a = a->ai_next) {
+    for (const addrinfo* a = list; a; a = a->ai_next) {
+        // Given up (the caller's goOn, an interrupt) or out of time: no later address is tried, so
+        // one that would answer at once does not open the link after the caller ended the wait.
+        if (a != list && (LeftMs(deadline) <= 0 || (goOn && !goOn()))) return false;
         int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) continue;
         int r = connect(fd, a->ai_addr, a->ai_addrlen);
         int ready = 0;
+        bool givenUp = false;
         if (r != 0 && errno == EINPROGRESS) {
             for (;;) {
                 const int left = static_cast<int>(LeftMs(deadline));
                 ready = WaitFor(fd, POLLOUT, goOn ? std::min(left, kConnectStepMs) : left, wake_.Fd());
-                if (ready != 0 || !goOn || LeftMs(deadline) <= 0 || !goOn()) break;
+                if (ready != 0) break;
+                if (LeftMs(deadline) <= 0) break;
+                if (goOn && !goOn()) {
+                    givenUp = true;
+                    break;
+                }
+                if (!goOn) break;
             }
         }
         if (r != 0 && ready == 1) {
@@ -89,13 +133,12 @@ bool CTcpSocket::Connect(const std::string& host, int port, int timeoutMs, const
         if (r == 0) {
             Tune(fd);
             fd_ = fd;
-            ok = true;
-        } else {
-            close(fd);
+            return true;
         }
+        close(fd);
+        if (givenUp || ready == kWoken) return false;
     }
-    freeaddrinfo(list);
-    return ok;
+    return false;
 }
 
 void CTcpSocket::Close() {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/wake_event.h"
+
+struct addrinfo;
 
 // How a bounded socket operation ended.
 enum class TcpIo { kDone, kTimeout, kClosed, kFailed, kInterrupted };
@@ -25,7 +28,12 @@ public:
 
     // Resolves host (name or dotted address) and connects within timeoutMs; false on failure.
     // While it waits, goOn (when given) is called every few milliseconds; false gives up.
+    // A host name with several addresses tries them in turn within the one time-out; once goOn has
+    // given up (or Interrupt was called) no later address is tried.
     bool Connect(const std::string& host, int port, int timeoutMs, const std::function<bool()>& goOn = {});
+    // As Connect, over numeric addresses given in the order to try them; false for one not numeric.
+    bool ConnectToAddresses(const std::vector<std::string>& addresses, int port, int timeoutMs,
+                            const std::function<bool()>& goOn = {});
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     // False once the peer has closed or the connection broke.
@@ -51,6 +59,8 @@ public:
     int Handle() const { return fd_; }
 
 private:
+    bool ConnectFirst(const struct addrinfo* list, int timeoutMs, const std::function<bool()>& goOn);
+
     int fd_ = -1;
     CWakeEvent wake_;
 };

@@ -4,8 +4,10 @@
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/ui/char_width.h"
 #include "cfgtool/ui/tool_images.h"
+#include "link/link_wait.h"
 
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <memory>
 
@@ -22,6 +24,12 @@ MyButton::MyButton(wxWindow* parent, const wxBitmap& bitmap)
 }
 
 void MyButton::OnContextMenu(wxContextMenuEvent&) {
+    // A popup menu's loop inside the window's wait would hold the waiting command, and every
+    // thread queued for the link behind it, until the menu closes: the menu bar's Off line serves.
+    if (IsWindowCommandWaiting()) {
+        wxBell();
+        return;
+    }
     std::unique_ptr<wxMenu> menu(CreateLinkMenu());
     PopupMenu(menu.get());
 }

@@ -36,6 +36,7 @@
 
 #include <wx/button.h>
 #include <wx/choicebk.h>
+#include <wx/dialog.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
@@ -355,6 +356,22 @@ bool WidgetsFrame::RefusedWhileWaiting(int id) const {
 void WidgetsFrame::ShowWaitingForDevice(bool shown) {
     // The pages stay as the waiting command found them: what it reads or writes is theirs.
     book_->Enable(!shown);
+    // So do the program's other windows that stay open beside this one (the data-log viewer and
+    // what it opens): a command of theirs would run inside the wait, and a box or menu of theirs
+    // would hold the waiting command until it closes. The command's own boxes (the transfer box
+    // with its Cancel) stay as they are.
+    if (shown) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window == this || !window->IsShown() || !window->IsEnabled() || dynamic_cast<wxDialog*>(window))
+                continue;
+            window->Disable();
+            heldDuringWait_.emplace_back(window);
+        }
+    } else {
+        for (wxWeakRef<wxWindow>& window : heldDuringWait_)
+            if (window) window->Enable();
+        heldDuringWait_.clear();
+    }
     if (shown) {
         statusBeforeWait_ = GetStatusBar()->GetStatusText(0);
         SetStatusText(Tr("Waiting for the device... (Off line ends the wait)"), 0);
@@ -404,7 +421,7 @@ void WidgetsFrame::OnFirmware(const wxCommandEvent&) { controller_.FirmwareDownl
 
 void WidgetsFrame::OnExit(const wxCommandEvent&) {
     if (linkWait_ && linkWait_->IsWaiting()) {
-        Close(false);  // ends the wait first
+        Close(false);  // refused as ever, else ends the wait first
         return;
     }
     if (RefuseCloseWhileBusy() || !controller_.CloseDocumentForExit()) return;
@@ -436,7 +453,19 @@ void WidgetsFrame::OnOffline(const wxCommandEvent& event) {
 void WidgetsFrame::OnOptions(const wxCommandEvent&) { ShowOptionsDialog(this); }
 
 void WidgetsFrame::OnSdFileTool(const wxCommandEvent&) {
-    if (!sdTool_) sdTool_ = OpenSdFileTool(this, &sdTool_);
+    if (sdTool_) return;
+    sdTool_ = OpenSdFileTool(this, &sdTool_);
+    if (!sdTool_) return;
+    // Held while this window waits for the link, it is not closed meanwhile either (its close
+    // may ask about its export).
+    sdTool_->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+        if (event.CanVeto() && IsWindowCommandWaiting()) {
+            event.Veto();
+            wxBell();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void WidgetsFrame::OnInfoOutBar(const wxCommandEvent& event) { ShowLogArea(event.IsChecked(), true); }
@@ -462,17 +491,19 @@ void WidgetsFrame::OnLinkState(const wxCommandEvent& event) { controller_.OnLink
 void WidgetsFrame::OnDeviceLinked(const wxCommandEvent& event) { controller_.OnDeviceLinked(event.GetInt()); }
 
 void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
-    if (event.CanVeto() && linkWait_ && IsWindowWaitingForLink()) {
-        // The wait ends now; the close goes on, with its questions, once the command that waited
-        // has returned.
-        event.Veto();
-        CutTheWindowsWait();
-        linkWait_->WhenNotWaiting([this] { Close(false); });
-        return;
-    }
-    // Refused before the document is touched, so nothing is half closed.
+    // Refused before the document is touched, so nothing is half closed; also while a command
+    // waits, whose wait then goes on (a firmware download cut off part-way leaves the device with
+    // a partly written image).
     if (event.CanVeto() && RefuseCloseWhileBusy()) {
         event.Veto();
+        return;
+    }
+    if (event.CanVeto() && linkWait_ && IsWindowCommandWaiting()) {
+        // The wait ends now; the close goes on, with its questions, once the command that waited
+        // has returned: the window is never destroyed under it.
+        event.Veto();
+        CutTheWindowsWait();
+        AfterWindowWait([this] { Close(false); });
         return;
     }
     if (!controller_.CloseDocumentForExit(event.CanVeto()) && event.CanVeto()) {
@@ -492,7 +523,19 @@ bool WidgetsFrame::RefuseCloseWhileBusy() {
     else if (IsSdFileToolBusy())
         text = Tr("The export is still running; close the window when it has ended.");
     if (text.empty()) return false;
-    UserPrompt().ShowMessage(text, GetTitle());
+    if (!IsWindowCommandWaiting()) {
+        UserPrompt().ShowMessage(text, GetTitle());
+        return true;
+    }
+    // A box's loop inside the wait would hold the waiting command, and every thread queued for the
+    // link behind it, until the box is closed: it comes once the command has returned.
+    if (!refusalShown_) {
+        refusalShown_ = true;
+        AfterWindowWait([this, text] {
+            refusalShown_ = false;
+            UserPrompt().ShowMessage(text, GetTitle());
+        });
+    }
     return true;
 }
 
@@ -817,7 +860,12 @@ IDeviceState* WidgetsFrame::GetDeviceState() { return &cfgtool::GetVirtualPlc();
 
 void WidgetsFrame::PostLinkEvent(int command, int value, const wxString&) { PostCommand(command, value); }
 
-void WidgetsFrame::ReportError(const wxString& text) { wxLogError("%s", text); }
+void WidgetsFrame::ReportError(const wxString& text) {
+    // The link's failure after the user ended the window's wait is the user's own doing, not the
+    // cable's.
+    if (WindowConnectsRefused()) return;
+    wxLogError("%s", text);
+}
 
 IProgress* WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
     if (!wxThread::IsMain()) return nullptr;

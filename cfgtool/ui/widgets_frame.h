@@ -16,9 +16,11 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CPlcMsgScanThread;
 class CLinkWaitPump;
@@ -185,11 +187,14 @@ private:
     std::unique_ptr<ScanHost> scanHost_;
     std::unique_ptr<CPlcMsgScanThread> scanThread_;
     wxWindow* sdTool_ = nullptr;
+    // The program's other windows held disabled while the window waits for the link.
+    std::vector<wxWeakRef<wxWindow>> heldDuringWait_;
     CWindowBusyIndicator busy_{this};
     std::unique_ptr<CLinkWaitPump> linkWait_;
     class ProgressBox;
     ProgressBox* progress_ = nullptr;  // the transfer's box while it is shown
     wxString statusBeforeWait_;
+    bool refusalShown_ = false;  // a close refused during a wait: its box comes after the wait
     wxTimer laterTimer_;  // PostCommandLater's
     std::pair<int, int> laterCommand_;
 };

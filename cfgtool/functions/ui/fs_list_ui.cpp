@@ -10,6 +10,7 @@
 #include "cfgtool/ui/tool_images.h"
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "cfgtool/ui/widgets_frame.h"
+#include "link/link_wait.h"
 #include "platform/gui/dialog_buttons.h"
 #include "platform/gui/first_show.h"
 
@@ -304,7 +305,8 @@ void dlogAndFileState::OnDirectionUpdateUI(wxUpdateUIEvent& event) { event.Enabl
 
 void dlogAndFileState::OnReadFileList(wxCommandEvent&) {
     if (IsDlogFsUpdating() || IsFsDownloadRunning()) return;
-    if (!RefreshDlogFileList())
+    // Said unless the user ended the wait.
+    if (!RefreshDlogFileList() && !WindowConnectsRefused())
         wxLogWarning("%s", wxGetTranslation("The device's file list could not be read to its end."));
     // Also after a failure: the list may have been emptied or partly read again, and rows must
     // never outlive their records.

@@ -19,10 +19,13 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
+using namespace std::chrono_literals;
 using rstest::SteadyNowMs;
 
 // A timer on the window's thread, as the status bar's clock or a repaint would be: the longest time
@@ -271,8 +274,9 @@ TEST_F(WindowWaitsForTheLink, TheFailureNoticeBesideAWorkerReadingASilentDeviceK
     EXPECT_EQ(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), wxGetTranslation("offline"));
 }
 
-// While Read all waits on a silent device: the window shows it waits, refuses other link commands,
-// and Off line ends the wait at once without the command opening the link again.
+// While Runing Information waits on a silent device: the window shows it waits, refuses other link
+// commands, and Off line ends the wait at once without the command opening the link again: its
+// second read finds the link closed, and only the refusal of the window's connects keeps it so.
 TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
     Silence();
@@ -293,9 +297,11 @@ TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
         Choose(frame, kToolOffline);
     });
     user.StartOnce(600);
-    RunTimed(kToolReadAll);
+    const size_t boxes = prompt.shown.size();
+    RunTimed(kToolRunningInfo);
     ASSERT_TRUE(checked) << "the user could not act while the window waited";
     EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "Off line did not end the wait";
+    EXPECT_EQ(prompt.shown.size(), boxes) << "a box after Off line: " << prompt.Transcript();
     EXPECT_TRUE(shown.Contains(wxGetTranslation("Waiting for the device... (Off line ends the wait)"))) << shown;
     EXPECT_TRUE(readAllRefused);
     EXPECT_TRUE(offlineOffered);
@@ -322,10 +328,20 @@ TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
         frame->Close();
     });
     user.StartOnce(600);
+    // Should the close not end the wait, the device answers again after a while and the link is cut,
+    // so that the test fails with what it saw rather than waits on.
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&] {
+        if (rstest::WaitUntil([&] { return returned.load(); }, "the command returns", rstest::Scaled(5s))) return;
+        sim.ClearFaults();
+        link.Abort();
+    });
     RunTimed(kToolReadAll);
+    returned.store(true);
+    watchdog.join();
     ASSERT_GT(cutAt, 0) << "the command ended before the user came";
     EXPECT_TRUE(duringWait) << "the user could not act while the window waited";
-    EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "closing did not end the wait";
+    ASSERT_LT(commandEnd - cutAt, CutEndsMs()) << "closing did not end the wait";
     ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
     frame = nullptr;
     EXPECT_FALSE(link.IsLinked());
