@@ -10,7 +10,6 @@
 #include "ide/commands/controller_commands.h"
 #include "ide/ladder_app.h"
 #include "ide/main_frame.h"
-#include "link/link_wait.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
 #include "platform/gui/dialog_buttons.h"
@@ -172,12 +171,6 @@ int CTypeChangeDLG::ReadConnectedModel() {
 }
 
 void CTypeChangeDLG::OnReadController(wxCommandEvent&) {
-    // Inside the wait of this window's own read: a second read would send inside it, and the
-    // choice stays as the read will leave it.
-    if (IsWindowCommandWaiting()) {
-        wxBell();
-        return;
-    }
     if (form_.ShowConnectedType(ReadConnectedModel()))
         Mirror(true, true);
 }

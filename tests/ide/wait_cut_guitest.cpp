@@ -7,14 +7,22 @@
 #include "tests/ide/slow_link_window.h"
 
 #include "ctrlconfig/ui/io_config_frame.h"
+#include "ctrlconfig/ui/sys_block_dlg.h"
 #include "editor/ui/find_replace_dlg.h"
 #include "editor/ui/ladder_tabs.h"
+#include "gui/core/command_ids.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/status_bar.h"
+#include "ide/output_bar.h"
+#include "model/rung.h"
+#include "monitor/ui/ladder_debug_canvas.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -304,11 +312,13 @@ protected:
         window->ProcessWindowEvent(event);
         return event.GetSetEnabled() ? event.GetEnabled() : true;
     }
-    static void Press(wxWindow* window, int id) {
+public:
+    static void PressButton(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(window->FindWindow(id));
         window->ProcessWindowEvent(event);
     }
+protected:
     static void PickTool(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(window);
@@ -346,8 +356,8 @@ TEST_F(IdeWaitRefusal, FindWindowsReplacesChangeNothingWhileTheWindowWaits) {
         replaceEnabled = WindowEnabled(find, CladderFindReplaceDialog::kReplaceId);
         replaceAllEnabled = WindowEnabled(find, CladderFindReplaceDialog::kReplaceAllId);
         find->GetGrid()->SetGridCursor(0, 0);
-        Press(find, CladderFindReplaceDialog::kReplaceId);
-        Press(find, CladderFindReplaceDialog::kReplaceAllId);
+        PressButton(find, CladderFindReplaceDialog::kReplaceId);
+        PressButton(find, CladderFindReplaceDialog::kReplaceAllId);
         SaveWindowShot(find, "ide_find_window_while_waiting.png");
     }));
     EXPECT_TRUE(Running()) << "the Run did not reach the controller";
@@ -359,7 +369,7 @@ TEST_F(IdeWaitRefusal, FindWindowsReplacesChangeNothingWhileTheWindowWaits) {
     ASSERT_EQ(search("M0.0"), 1);
     find->GetReplaceBox()->ChangeValue("M0.7");
     EXPECT_TRUE(WindowEnabled(find, CladderFindReplaceDialog::kReplaceAllId));
-    Press(find, CladderFindReplaceDialog::kReplaceAllId);
+    PressButton(find, CladderFindReplaceDialog::kReplaceAllId);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(search("M0.7"), 1) << "Replace All does nothing after the wait";
 }
@@ -375,7 +385,8 @@ TEST_F(IdeWaitRefusal, DeviceWindowsSetActiveChangesNothingWhileTheWindowWaits) 
     PickTool(devices, ID_DEVICE_SAVE_AS);
     ASSERT_TRUE(WindowEnabled(devices, ID_DEVICE_SET_ACTIVE)) << "the list was not saved: " << prompt_.Transcript();
     CLadderDoc* doc = frame_->GetDocument();
-    ASSERT_EQ(doc->GetIOConfigFile(), "");
+    auto active = [doc] { return std::string(doc->GetIOConfigFile().utf8_str()); };
+    ASSERT_EQ(active(), "");
 
     bool enabled = true;
     ASSERT_NO_FATAL_FAILURE(DuringTheWaitOf(CMD_STOP, [&] {
@@ -383,9 +394,9 @@ TEST_F(IdeWaitRefusal, DeviceWindowsSetActiveChangesNothingWhileTheWindowWaits) 
         PickTool(devices, ID_DEVICE_SET_ACTIVE);
     }));
     EXPECT_FALSE(enabled);
-    EXPECT_EQ(doc->GetIOConfigFile(), "") << "the project changed during the wait";
+    EXPECT_EQ(active(), "") << "the project changed during the wait";
     PickTool(devices, ID_DEVICE_SET_ACTIVE);
-    EXPECT_EQ(doc->GetIOConfigFile(), file);
+    EXPECT_EQ(active(), std::string(file.utf8_str()));
     devices->Close(true);
     rstest::PumpEvents();
     wxRemoveFile(file);
@@ -413,4 +424,179 @@ TEST_F(IdeWaitRefusal, PowerEventsDuringAWaitComeOnceTheCommandHasReturned) {
     ASSERT_TRUE(rstest::PumpUntil([&] { return frame_->IsOnline(); }, "on line again after the resume"));
     EXPECT_EQ(relay_.Connections(), links + 1) << "the resume opened a link of its own inside the wait";
     EXPECT_EQ(Errors(), "");
+}
+
+// A write of the online ladder view picked while another command waits for the link (its menu
+// opened before that command began) is refused, not sent inside the wait; after it, it is sent.
+TEST_F(IdeWaitRefusal, OnlineLaddersWriteIsNotSentInsideAWait) {
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    relay_.SetDelayMs(0);
+    Next(CMD_MONITOR);
+    ASSERT_TRUE(frame_->IsDebugging());
+    CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
+    ASSERT_NE(ladder, nullptr);
+    frame_->ActivateChildFrame(ladder);
+    rstest::PumpEvents();
+    auto* online = rstest::FindDescendant<CLadderDebugCanvas>(ladder);
+    ASSERT_NE(online, nullptr);
+    CladderInfo* main = frame_->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0);
+    ASSERT_NE(main, nullptr);
+    // The project's network of the contact M0.0, after the new project's empty one.
+    ASSERT_GT(main->GetLadder()->GetRungCount(), 0);
+    CRung* rung = main->GetLadder()->GetRung(main->GetLadder()->GetRungCount() - 1);
+    ASSERT_NE(rung, nullptr);
+    online->SetCursorElement(rung->GetFirstRow()->Elements().at(0), false);  // the contact M0.0
+    std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->FindItem(CMD_ONLINE_POPUP_FIRST), nullptr) << "the contact's operand offers no writes";
+    relay_.SetDelayMs(kReplyDelayMs);
+
+    // "ON" is the third command of the contact's operand.
+    const int on = CMD_ONLINE_POPUP_FIRST + 2;
+    OperandWriteResult during = OperandWriteResult::kSent;
+    // Every request but the monitor's reads and the device requests (state, run, stop) is a write.
+    auto writes = [this] {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog())
+            n += !r.pdu.empty() && r.pdu[0] != 65 && r.pdu[0] != kDeviceFunction;
+        return n;
+    };
+    size_t writesDuring = 0;
+    const size_t writesBefore = writes();
+    ASSERT_NO_FATAL_FAILURE(DuringTheWaitOf(CMD_STOP, [&] {
+        during = online->RunOperandCommand(on);
+        writesDuring = writes() - writesBefore;
+    }));
+    EXPECT_EQ(during, OperandWriteResult::kNothing);
+    EXPECT_EQ(writesDuring, 0u) << "the write went out inside the wait";
+    online->SetCursorElement(rung->GetFirstRow()->Elements().at(0), false);
+    menu.reset(online->BuildPopupMenu(4));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(online->RunOperandCommand(on), OperandWriteResult::kSent);
+    EXPECT_EQ(writes(), writesBefore + 1) << "the write after the wait did not reach the controller";
+    EXPECT_EQ(Errors(), "");
+}
+
+namespace {
+
+// Counts the popup menus that open, and closes each soon after (a popup runs a loop of its own,
+// which would hold the test).
+class PopupWatch : public wxEventFilter {
+public:
+    int opened = 0;
+
+    PopupWatch() { wxEvtHandler::AddFilter(this); }
+    ~PopupWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN) {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu && !menu->GetParent()) {
+                ++opened;
+                g_timeout_add(100, &PopupWatch::PopDown, menu->m_menu);
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    static gboolean PopDown(gpointer menu) {
+        gtk_menu_popdown(GTK_MENU(menu));
+        return G_SOURCE_REMOVE;
+    }
+};
+
+}  // namespace
+
+// The status bar's link button and the output bar open no popup menu while a command waits: its
+// loop would hold the waiting command, and every thread queued for the link, until it closed.
+TEST_F(IdeWaitRefusal, PopupMenusStayClosedWhileTheWindowWaits) {
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    PopupWatch popups;
+    wxWindow* button = frame_->GetStatusBarWindow()->GetLinkButton();
+    wxWindow* output = frame_->GetOutputBar();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(output, nullptr);
+    auto askForMenu = [](wxWindow* window) {
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, window->GetId(), wxDefaultPosition);
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+    };
+    ASSERT_NO_FATAL_FAILURE(DuringTheWaitOf(CMD_RUN, [&] {
+        askForMenu(button);
+        askForMenu(output);
+    }));
+    EXPECT_EQ(popups.opened, 0) << "a popup menu opened during the wait";
+    EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    for (wxWindow* window : {button, output}) askForMenu(window);
+    EXPECT_EQ(popups.opened, 2) << "the popup menus do not open after the wait";
+}
+
+namespace {
+
+// Runs as the user: once the dialog runs its own loop, presses its Read controller (which waits
+// for the link with the dialog handling its events), then cancels the dialog.
+class DialogScript : public wxTimer {
+public:
+    std::function<wxDialog*()> find;
+    int readButton = 0;
+    bool pressed = false;
+    bool readReturned = false;
+
+    void Notify() override {
+        wxDialog* dialog = find();
+        if (!dialog || !dialog->IsModal()) return;
+        if (!pressed) {
+            pressed = true;
+            IdeWaitRefusal::PressButton(dialog, readButton);
+            readReturned = true;
+            return;
+        }
+        dialog->EndModal(wxID_CANCEL);
+    }
+};
+
+}  // namespace
+
+// The system block dialog's Read controller waits for the link with the dialog answering: a second
+// press of it, and OK, are refused meanwhile (a second read would send inside the first one's wait,
+// and OK would take pages the read then overwrites).
+TEST_F(IdeWaitRefusal, SystemBlockDialogsReadAndOkAreRefusedDuringItsRead) {
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    frame_->GetDocument()->SetModified(false);
+    rstest::PumpEvents();
+    const int readButton = CSysBlockDlg::ID_READ_CONTROLLER;
+
+    wxDialog* shown = nullptr;
+    dialogs_.answer = [&](wxDialog* d) {
+        if (!dynamic_cast<CSysBlockDlg*>(d)) return Answer(d);
+        shown = d;
+        return static_cast<int>(wxID_NONE);  // shown for real, with its own loop
+    };
+    DialogScript script;
+    script.find = [&] { return shown; };
+    script.readButton = readButton;
+    script.Start(20);
+    const int links = relay_.Connections();
+    bool acted = false;
+    bool stillModal = false;
+    Ms secondRead(0);
+    pace_.At([&] { return script.pressed && !script.readReturned && IsWindowWaitingForLink(); },
+             [&] {
+                 acted = true;
+                 const SteadyClock::time_point t0 = SteadyClock::now();
+                 PressButton(shown, readButton);
+                 secondRead = std::chrono::duration_cast<Ms>(SteadyClock::now() - t0);
+                 PressButton(shown, wxID_OK);
+                 stillModal = shown->IsModal();
+             });
+    Paced(CMD_SYSTEM_BLOCK);
+    script.Stop();
+    ASSERT_TRUE(script.readReturned) << "the dialog never came, or its read never ran";
+    ASSERT_TRUE(acted) << "the read never waited for the link";
+    EXPECT_LT(secondRead.count(), kLongestGap.count()) << "a second read ran inside the first one's wait";
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
+    EXPECT_FALSE(frame_->GetDocument()->IsModified()) << "the dialog's OK went through during the read";
+    EXPECT_EQ(prompt_.Transcript(), "");
 }
