@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/clock.h"
 
@@ -14,6 +15,8 @@ std::function<void()> g_pump;           // under g_pumpMutex
 std::atomic<std::thread::id> g_pumpThread{};
 std::atomic<int> g_windowWaits{0};
 std::atomic<bool> g_connectsRefused{false};
+std::atomic<bool> g_commandWaiting{false};
+std::vector<std::function<void()>> g_afterWait;  // the pump's thread only
 // Waits past this depth only sleep: a pump that keeps starting waits must not nest without end.
 constexpr int kMostNestedPumps = 8;
 thread_local int t_pumping = 0;
@@ -40,6 +43,35 @@ CLinkWaitScope::~CLinkWaitScope() {
 }
 
 bool IsWindowWaitingForLink() { return g_windowWaits.load() > 0; }
+
+bool IsWindowCommandWaiting() { return g_commandWaiting.load() || IsWindowWaitingForLink(); }
+
+void AfterWindowWait(std::function<void()> done) {
+    if (!OnLinkWaitPumpThread() || !IsWindowCommandWaiting()) {
+        done();
+        return;
+    }
+    g_afterWait.push_back(std::move(done));
+}
+
+void SetWindowCommandWaiting(bool waiting) {
+    g_commandWaiting.store(waiting);
+    if (waiting) return;
+    AllowWindowConnects();
+    // One asked for while these run (a close's own Off line) runs after them.
+    while (!g_afterWait.empty() && !IsWindowCommandWaiting()) {
+        std::vector<std::function<void()>> due;
+        due.swap(g_afterWait);
+        for (size_t i = 0; i < due.size(); ++i) {
+            due[i]();
+            if (IsWindowCommandWaiting()) {
+                // One of them waited again: the rest wait for that command too.
+                g_afterWait.insert(g_afterWait.begin(), due.begin() + i + 1, due.end());
+                return;
+            }
+        }
+    }
+}
 
 void LinkWaitStep(int ms) {
     if (OnLinkWaitPumpThread() && t_pumping < kMostNestedPumps) {

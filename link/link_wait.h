@@ -28,13 +28,25 @@ private:
 // True while the window's thread waits for the link (inside a CLinkWaitScope). Any thread.
 bool IsWindowWaitingForLink();
 
+// True from the first link wait of a window command until that command has returned to the loop
+// it came from: its wait may have ended while it still shows a box of its result. Any thread.
+bool IsWindowCommandWaiting();
+// Runs done on the window's thread once the command that waited for the link has returned; at
+// once when no such command is on the stack, or on another thread. Inside a wait the user's cut
+// only signals: what waits for another thread (a join) or ends a window (a close) goes here.
+// Several run in the order they were asked for.
+void AfterWindowWait(std::function<void()> done);
+// The pump's side: the window's command began waiting (true) or has returned (false). Ending runs
+// what AfterWindowWait kept.
+void SetWindowCommandWaiting(bool waiting);
+
 // One step of a wait: on the pump's thread the window's events are handled first; then the
 // calling thread sleeps ms on the clock.
 void LinkWaitStep(int ms);
 
 // The user cut the window's own wait short (Off line, reset, close while it waited): the window's
-// requests open no link again until AllowWindowConnects(), which the window calls once the
-// command that waited has returned. Any thread.
+// requests open no link again until AllowWindowConnects(), which runs once the command that
+// waited has returned. Any thread.
 void RefuseWindowConnects();
 void AllowWindowConnects();
 // True when a connect on the calling thread is refused (the pump's thread only).

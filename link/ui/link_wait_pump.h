@@ -7,7 +7,9 @@
 #include <functional>
 
 #include <wx/event.h>
+#include <wx/list.h>
 
+class wxEventLoopBase;
 class wxWindow;
 
 class CLinkWaitPump : public wxEvtHandler {
@@ -25,18 +27,23 @@ public:
     // The user's own cut of the wait (Off line, reset, close): the command that waited opens no
     // link again. Call before cutting.
     void NoteUserCut();
-    // Runs done once no command waits for the link any more (at once when none does): a close
-    // asked for during a wait goes on after the command that waited has returned. Several asked
-    // for during one wait run in their order.
+    // Runs done once the command that waited for the link has returned (at once when none is on
+    // the stack): a close asked for during a wait goes on after it. Several run in their order.
     void WhenNotWaiting(std::function<void()> done);
 
 private:
     void Pump();
     void OnIdle(wxIdleEvent& event);
+    bool CommandReturned() const;
+    void HoldDeletions();
+    void ReleaseDeletions();
 
     wxWindow& window_;
     std::function<void(bool)> shown_;
     std::function<void()> eachPump_;
     bool showing_ = false;
-    std::function<void()> afterWait_;
+    // The loop the waiting command was dispatched from; null when it ran outside any.
+    const wxEventLoopBase* loop_ = nullptr;
+    // Windows closed while a command waits, deleted once it has returned.
+    wxList heldDeletions_;
 };
