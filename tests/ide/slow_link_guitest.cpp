@@ -145,8 +145,10 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     const Ms gap = Paced(CMD_STOP);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
     ASSERT_TRUE(cut) << "the user could not act during the wait";
-    EXPECT_LT(took.count(), kCutEnds.count()) << "the wait went on after the user's cut";
-    EXPECT_LT(gap.count(), kLongestGap.count());
+    if (kTimed) {
+        EXPECT_LT(took.count(), kCutEnds.count()) << "the wait went on after the user's cut";
+        EXPECT_LT(gap.count(), kLongestGap.count());
+    }
     if (c.ownRequest) {
         EXPECT_GT(sim_.sim.CountRequests(kDeviceFunction), requests) << "the Stop was not sent";
     }

@@ -61,6 +61,10 @@ const Ms kLongestGap = std::min(rstest::Scaled(Ms(500)), Ms(900));
 // From the user's Off line or close during a wait to the command's return: far less than what is
 // left of the request it ends (three seconds).
 const Ms kCutEnds = std::min(rstest::Scaled(Ms(500)), Ms(1500));
+// A sanitizer build runs the window several times slower, the more so on a loaded machine, and
+// cannot be held to these bounds, which stand below the link's own second: there the cut tests
+// check what the window does, not how soon.
+constexpr bool kTimed = rstest::kWaitScale == 1;
 
 // A timer on the window's thread: the longest time between two of its ticks, from Begin to End.
 // An action set with At runs once at the first tick at which its condition holds (what the user

@@ -3,7 +3,10 @@
 // line or by the window's close (the project saved, or not and the save question answered No),
 // alone or beside the monitor, on a slow link or with the controller silent. The command returns at
 // once, the window keeps answering, no box comes after the cut, the program closes or stays as asked,
-// no thread is left and nothing reaches the controller or opens the link once the cut is made.
+// no thread is left and nothing reaches the controller or opens the link once the cut is made. And
+// while a command waits, what else could change the project or use the link (the find window, the
+// device window, the online ladder's writes, a dialog's read, the power events, the popups) waits
+// or is refused.
 #include "tests/ide/slow_link_window.h"
 
 #include "ctrlconfig/ui/io_config_frame.h"
@@ -60,8 +63,8 @@ enum class Cut { kOffLine, kCloseSaved, kCloseUnsaved };
 struct WaitCutCase {
     const char* name;
     int command;
-    bool online;     // the link is open before the command (the monitor's rows open it too)
-    bool locked;     // the controller asks for its online password
+    bool online;  // the link is open before the command (the monitor's rows open it too)
+    bool locked;  // the controller asks for its online password
     Beside beside;
     Line line;
     Cut cut;
@@ -143,8 +146,10 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     const Ms gap = Paced(c.command);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
     ASSERT_TRUE(cut) << "the command never waited where the cut was to come";
-    EXPECT_LT(took.count(), kCutEnds.count()) << "the command went on after the user's cut";
-    EXPECT_LT(gap.count(), kLongestGap.count()) << "the window stopped answering";
+    if (kTimed) {
+        EXPECT_LT(took.count(), kCutEnds.count()) << "the command went on after the user's cut";
+        EXPECT_LT(gap.count(), kLongestGap.count()) << "the window stopped answering";
+    }
 
     if (c.cut == Cut::kOffLine) {
         rstest::PumpEvents();
@@ -156,7 +161,8 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         EXPECT_TRUE(Enabled(CMD_GO_ONLINE)) << "the window refuses the user's next command";
         EXPECT_EQ(OtherWindowsShown(frame_), std::vector<wxString>()) << "a window left open after the cut";
     } else {
-        ASSERT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the window closes once the command returned"));
+        ASSERT_TRUE(
+            rstest::PumpUntil([&] { return !alive_; }, "the window closes once the command returned"));
     }
     // The save question alone, when the project is not saved; nothing else comes up after the cut.
     std::string after;
@@ -165,7 +171,8 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         after += prompt_.shown[i].kind + ": " + std::string(prompt_.shown[i].text.utf8_str()) + "\n";
         kinds.push_back(prompt_.shown[i].kind);
     }
-    EXPECT_EQ(kinds, c.cut == Cut::kCloseUnsaved ? std::vector<std::string>{"yesnocancel"} : std::vector<std::string>())
+    EXPECT_EQ(kinds, c.cut == Cut::kCloseUnsaved ? std::vector<std::string>{"yesnocancel"}
+                                                 : std::vector<std::string>())
         << after;
     EXPECT_EQ(dialogs_.shown.size(), dialogsAtCut) << "a dialog after the cut: " << dialogs_.shown.back();
 
@@ -190,24 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Cut::kOffLine, kDevHandshake},
         WaitCutCase{"OnLineSlowCloseSaved", CMD_GO_ONLINE, false, false, Beside::kNothing, Line::kSlow,
                     Cut::kCloseSaved, kDevDeviceInfo},
-        WaitCutCase{"UpLoadLinkClosedSilentOffLine", CMD_UPLOAD, false, false, Beside::kNothing, Line::kSilent,
-                    Cut::kOffLine, kDevHandshake},
+        WaitCutCase{"UpLoadLinkClosedSilentOffLine", CMD_UPLOAD, false, false, Beside::kNothing,
+                    Line::kSilent, Cut::kOffLine, kDevHandshake},
         WaitCutCase{"UpLoadSlowCloseUnsaved", CMD_UPLOAD, true, false, Beside::kNothing, Line::kSlow,
                     Cut::kCloseUnsaved, kDevSourceHeader},
-        WaitCutCase{"UpLoadBesideTheMonitorSlowOffLine", CMD_UPLOAD, true, false, Beside::kMonitor, Line::kSlow,
-                    Cut::kOffLine, kDevSourceHeader},
+        WaitCutCase{"UpLoadBesideTheMonitorSlowOffLine", CMD_UPLOAD, true, false, Beside::kMonitor,
+                    Line::kSlow, Cut::kOffLine, kDevSourceHeader},
         WaitCutCase{"MonitorStartLinkClosedSilentCloseSaved", CMD_MONITOR, false, false, Beside::kNothing,
                     Line::kSilent, Cut::kCloseSaved, kDevHandshake},
         WaitCutCase{"MonitorStartPasswordSlowOffLine", CMD_MONITOR, true, true, Beside::kNothing, Line::kSlow,
                     Cut::kOffLine, kDevPassword},
         // The program's transfer under way, its progress shown.
-        WaitCutCase{"DownloadSlowOffLine", CMD_DOWNLOAD, true, false, Beside::kNothing, Line::kSlow, Cut::kOffLine,
-                    0},
-        WaitCutCase{"DownloadPasswordSlowCloseUnsaved", CMD_DOWNLOAD, true, true, Beside::kNothing, Line::kSlow,
-                    Cut::kCloseUnsaved, kDevPassword},
+        WaitCutCase{"DownloadSlowOffLine", CMD_DOWNLOAD, true, false, Beside::kNothing, Line::kSlow,
+                    Cut::kOffLine, 0},
+        WaitCutCase{"DownloadPasswordSlowCloseUnsaved", CMD_DOWNLOAD, true, true, Beside::kNothing,
+                    Line::kSlow, Cut::kCloseUnsaved, kDevPassword},
         // The window waits for the monitor's unanswered read.
-        WaitCutCase{"RunBesideTheMonitorSilentCloseUnsaved", CMD_RUN, true, false, Beside::kMonitor, Line::kSilent,
-                    Cut::kCloseUnsaved, -1},
+        WaitCutCase{"RunBesideTheMonitorSilentCloseUnsaved", CMD_RUN, true, false, Beside::kMonitor,
+                    Line::kSilent, Cut::kCloseUnsaved, -1},
         WaitCutCase{"StopSlowOffLine", CMD_STOP, true, false, Beside::kNothing, Line::kSlow, Cut::kOffLine,
                     kDevRunStop}),
     [](const ::testing::TestParamInfo<WaitCutCase>& info) { return std::string(info.param.name); });
@@ -272,10 +279,13 @@ TEST_F(IdeWaitCutClose, ClosingDuringOnLinesHandshakeClosesOnceTheCommandHasRetu
     Paced(CMD_GO_ONLINE);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
     ASSERT_TRUE(cut) << "the window never waited for the handshake";
-    EXPECT_LT(took.count(), kCutEnds.count()) << "the connect went on after the close";
+    if (kTimed) {
+        EXPECT_LT(took.count(), kCutEnds.count()) << "the connect went on after the close";
+    }
     ASSERT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the window closes after the save question"));
     boxes.Stop();
-    ASSERT_EQ(boxes.seen.size(), 1u) << "boxes: " << wxJoin(wxArrayString(boxes.seen.size(), boxes.seen.data()), '|');
+    ASSERT_EQ(boxes.seen.size(), 1u) << "boxes: "
+                                     << wxJoin(wxArrayString(boxes.seen.size(), boxes.seen.data()), '|');
     EXPECT_TRUE(boxes.seen[0].StartsWith("Do you want to save changes")) << boxes.seen[0];
 }
 
@@ -312,12 +322,14 @@ protected:
         window->ProcessWindowEvent(event);
         return event.GetSetEnabled() ? event.GetEnabled() : true;
     }
+
 public:
     static void PressButton(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(window->FindWindow(id));
         window->ProcessWindowEvent(event);
     }
+
 protected:
     static void PickTool(wxWindow* window, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -383,7 +395,8 @@ TEST_F(IdeWaitRefusal, DeviceWindowsSetActiveChangesNothingWhileTheWindowWaits) 
     const wxString file = wxFileName::CreateTempFileName("rs_devices") + ".txt";
     prompt_.paths.push_back(file);
     PickTool(devices, ID_DEVICE_SAVE_AS);
-    ASSERT_TRUE(WindowEnabled(devices, ID_DEVICE_SET_ACTIVE)) << "the list was not saved: " << prompt_.Transcript();
+    ASSERT_TRUE(WindowEnabled(devices, ID_DEVICE_SET_ACTIVE))
+        << "the list was not saved: " << prompt_.Transcript();
     CLadderDoc* doc = frame_->GetDocument();
     auto active = [doc] { return std::string(doc->GetIOConfigFile().utf8_str()); };
     ASSERT_EQ(active(), "");
