@@ -4,6 +4,7 @@
 #include "ide/output_bar.h"
 
 #include "base/user_prompt.h"
+#include "link/link_wait.h"
 
 #include <wx/app.h>
 #include <wx/datetime.h>
@@ -37,7 +38,19 @@ void CFrameOutput::OutputCompileError(const wxString& text) {
         bar_->AppendLine(COutPut::kPageCompile, text, true);
 }
 
-void CFrameOutput::ReportError(const wxString& text) { ShowErrorBox(text, ReportCaption(false)); }
+void CFrameOutput::ReportError(const wxString& text) {
+    if (!NotedAsUserCut(text))
+        ShowErrorBox(text, ReportCaption(false));
+}
+
+bool CFrameOutput::NotedAsUserCut(const wxString& text) {
+    // The user ended the command's wait (Off line, the close): what it could not do is no fault of
+    // the cable or the controller, and no box stands in the user's way.
+    if (!WindowConnectsRefused())
+        return false;
+    OutputMessage(wxString::Format(_("Ended by the user: %s"), text));
+    return true;
+}
 
 wxString ReportCaption(bool warning) {
     const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();

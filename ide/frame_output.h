@@ -16,6 +16,9 @@ public:
     void OutputCompileMessage(const wxString& text) override;  // compile page, unchanged
     void OutputCompileError(const wxString& text) override;    // the same, kept in view
     void ReportError(const wxString& text) override;           // ShowErrorBox, as an error
+    // After the user's cut of the window's wait (Off line, the close) the failure of the command
+    // that waited goes to the message page as ended by the user, with no box: true then.
+    bool NotedAsUserCut(const wxString& text);
 
 private:
     COutPut* bar_ = nullptr;

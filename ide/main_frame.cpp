@@ -217,6 +217,7 @@ void CMainFrame::MeasureTextHeight() {
 void CMainFrame::CreateStatusBarWindow() {
     statusBar_ = new MyStatusBar(this, MainWindowActions());
     SetStatusBar(statusBar_);
+    RefusePopupWhileWaiting(statusBar_->GetLinkButton());
     SetStatusText(U8(kWelcomeText), MyStatusBar::kFieldMessage);
     statusBar_->ReserveMessageWidth(U8(kWelcomeText));
 }
@@ -246,6 +247,7 @@ void CMainFrame::AddDockPanes() {
     COutPut* outputBar = new COutPut(this, wxID_ANY, wxDefaultPosition, wxSize(600, 100), kWindowStyle,
                                      "OutPutBar");
     output_.UseBar(outputBar);
+    RefusePopupWhileWaiting(outputBar);
     // The pane opens about eight lines tall (a docked pane otherwise takes the bar's own best
     // height, three lines).
     int lineHeight = 16;
@@ -467,6 +469,19 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
+
+void CMainFrame::RefusePopupWhileWaiting(wxWindow* window) {
+    if (!window)
+        return;
+    // A popup menu runs a loop of its own until it closes: opened inside a wait it would hold the
+    // waiting command, and every thread queued for the link, as long as it stays open.
+    window->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (IsWaitingForLink())
+            wxBell();
+        else
+            event.Skip();
+    });
+}
 
 void CMainFrame::ShowWaitingForLink(bool shown) {
     const wxString text = U8(shown ? kWaitingText : kWelcomeText);

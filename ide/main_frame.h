@@ -36,6 +36,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -124,6 +125,11 @@ public:
     bool IsLinkWanted() const;
     // True while a command of the window waits for the link, or still shows that it did.
     bool IsWaitingForLink() const;
+    // The system's power events, where wxWidgets reports them: a suspend takes the link down, the
+    // resume after it brings it back; one that comes while a command waits for the link is handled
+    // once that command has returned.
+    void OnPowerSuspending(wxEvent& event);
+    void OnPowerResume(wxEvent& event);
     // Queues a menu command with its integer after ms, once: a later call before it went replaces it.
     void PostCommandLater(int id, int value, int ms);
 
@@ -150,7 +156,7 @@ public:
     // Status bar and output bar.
     void ShowEditPosition(int block, int row, int column);
     // The lines for the output bar's message and compile pages.
-    IMessageOutput& Output() { return output_; }
+    CFrameOutput& Output() { return output_; }
     MyStatusBar* GetStatusBarWindow() const { return statusBar_; }
     COutPut* GetOutputBar() const { return output_.GetBar(); }
     CWorkSpace* GetWorkspace() const { return workspace_; }
@@ -282,9 +288,10 @@ private:
     void OnProjectTreeUpdate(wxUpdateUIEvent& event);
     void OnActionCommand(wxCommandEvent& event);
     void OnActionUpdate(wxUpdateUIEvent& event);
-    // The system's power events, where wxWidgets reports them.
-    void OnPowerSuspending(wxEvent& event);
-    void OnPowerResume(wxEvent& event);
+    // Runs done now, or once the command that waits for the link has returned.
+    void AfterTheWait(std::function<void()> done);
+    // The window's own popup menu refuses to open while a command waits for the link.
+    void RefusePopupWhileWaiting(wxWindow* window);
     void TogglePane(const char* name);
     bool StartMonitorThread();
     void StopMonitorThread();

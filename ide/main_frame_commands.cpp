@@ -266,8 +266,24 @@ void CMainFrame::OnLinkStateNotice(const wxCommandEvent& event) {
     controllerCommands_->OnLinkState(event.GetInt(), event.GetString());
 }
 
-void CMainFrame::OnPowerSuspending(wxEvent&) { controllerCommands_->OnPowerSuspend(); }
-void CMainFrame::OnPowerResume(wxEvent&) { controllerCommands_->OnPowerResume(); }
+// The system's suspend and resume take the link down and up as the user's Off line and On line
+// do, never inside a command's wait for it: one that comes meanwhile is handled once that command
+// has returned, in the order they came (a resume after its suspend).
+void CMainFrame::OnPowerSuspending(wxEvent&) {
+    AfterTheWait([this] { controllerCommands_->OnPowerSuspend(); });
+}
+void CMainFrame::OnPowerResume(wxEvent&) {
+    AfterTheWait([this] { controllerCommands_->OnPowerResume(); });
+}
+
+void CMainFrame::AfterTheWait(std::function<void()> done) {
+    if (!IsWaitingForLink()) {
+        done();
+        return;
+    }
+    // As an event of its own: this window may be gone by then (a close that waited too).
+    linkWait_->WhenNotWaiting([this, done = std::move(done)] { CallAfter(done); });
+}
 
 bool CMainFrame::IsLinkWanted() const {
     if (IsWindowWaitingForLink())
@@ -432,18 +448,10 @@ CompileOutputs CFrameCommandHost::GetCompileOutputs() {
     return outputs;
 }
 void CFrameCommandHost::ReportWarning(const wxString& text) {
-    // The user went off line while the command waited: its failure is no fault of the line.
-    if (WindowConnectsRefused())
-        frame_.Output().OutputMessage(text);
-    else
+    if (!frame_.Output().NotedAsUserCut(text))
         ShowErrorBox(text, ReportCaption(true));
 }
-void CFrameCommandHost::ReportError(const wxString& text) {
-    if (WindowConnectsRefused())
-        frame_.Output().OutputMessage(text);
-    else
-        ShowErrorBox(text, ReportCaption(false));
-}
+void CFrameCommandHost::ReportError(const wxString& text) { frame_.Output().ReportError(text); }
 void CFrameCommandHost::BeginBusy() { frame_.Busy().BeginBusy(wxString()); }
 void CFrameCommandHost::EndBusy() { frame_.Busy().EndBusy(); }
 
@@ -617,9 +625,7 @@ IProgress* CFrameLinkHost::BeginProgress(const wxString& title, const wxString& 
 }
 
 void CFrameLinkHost::ShowProgressFailure(IProgress* progress, const wxString& text, const wxString& title) {
-    if (WindowConnectsRefused())
-        frame_.Output().OutputMessage(text);  // the user went off line during the transfer
-    else
+    if (!frame_.Output().NotedAsUserCut(text))
         ShowErrorBox(text, title);
 }
 
@@ -638,6 +644,7 @@ void CFrameViewHost::ShowEditPosition(int network, int row, int column) {
     frame_.ShowEditPosition(network, row, column);
 }
 bool CFrameViewHost::IsMonitoring() const { return frame_.IsMonitoring(); }
+bool CFrameViewHost::IsWaitingForLink() const { return frame_.IsWaitingForLink(); }
 void CFrameViewHost::PopupFileMenu(wxWindow* window, const wxPoint& where) { frame_.PopupFileMenu(window, where); }
 void CFrameViewHost::PostToFrame(const wxEvent& event) { frame_.PostToFrame(event); }
 

@@ -107,6 +107,7 @@ public:
     wxAuiMDIChildFrame* CreateStlView() override;
     void ShowEditPosition(int network, int row, int column) override;
     bool IsMonitoring() const override;
+    bool IsWaitingForLink() const override;
     void PopupFileMenu(wxWindow* window, const wxPoint& where) override;
     void PostToFrame(const wxEvent& event) override;
 

@@ -9,10 +9,12 @@
 #include "model/ladder_doc.h"
 #include "gui/widgets/menu_accelerators.h"
 #include "gui/widgets/prompt_parent.h"
+#include "link/link_wait.h"
 
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 using namespace ctrlconfig;
 
@@ -286,7 +288,7 @@ void BasicIOConfigFrame<Device>::OnUpdateUI(wxUpdateUIEvent& event) {
     if (event.GetId() == ID_DEVICE_SAVE)
         event.Enable(CanSave(*doc_));
     else if (event.GetId() == ID_DEVICE_SET_ACTIVE)
-        event.Enable(CanSetActive(*doc_));
+        event.Enable(CanSetActive(*doc_) && !IsWindowCommandWaiting());
 }
 
 template <class Device>
@@ -310,6 +312,12 @@ void BasicIOConfigFrame<Device>::OnCommand(wxCommandEvent& event) {
         break;
     case ID_DEVICE_SAVE_AS: doc_->SaveAs(); break;
     case ID_DEVICE_SET_ACTIVE:
+        // The project stays as the main window's waiting command found it, as its own commands
+        // refuse meanwhile.
+        if (IsWindowCommandWaiting()) {
+            wxBell();
+            break;
+        }
         // The project is asked for now: the one open when the window was made may be gone.
         if (kGeneric && CanSetActive(*doc_))
             SetActiveDeviceConfiguration(doc_->GetFilename(), project_ ? project_() : nullptr);

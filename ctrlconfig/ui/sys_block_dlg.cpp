@@ -5,6 +5,7 @@
 #include "base/user_prompt.h"
 #include "gui/ui/layout_bitmaps.h"
 #include "link/controller_access.h"
+#include "link/link_wait.h"
 #include "link/ui/password_text_ctrl.h"
 #include "model/cpu_types.h"
 #include "model/ladder_doc.h"
@@ -21,6 +22,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 using namespace ctrlconfig;
 
@@ -397,6 +399,12 @@ void CSysBlockDlg::ReloadPages() {
 }
 
 void CSysBlockDlg::OnReadController(wxCommandEvent&) {
+    // Inside the wait of this window's own read: a second read would send inside it, and the
+    // pages stay as the read will leave them.
+    if (IsWindowCommandWaiting()) {
+        wxBell();
+        return;
+    }
     if (!doc_ || !transfers_ || !access_)
         return;
     lastRead_ = ReadControllerSystemBlock(*transfers_, *access_, doc_);
@@ -412,6 +420,12 @@ void CSysBlockDlg::OnReadController(wxCommandEvent&) {
 }
 
 void CSysBlockDlg::OnOK(wxCommandEvent& event) {
+    // Inside the wait of this window's own read: a second read would send inside it, and the
+    // pages stay as the read will leave them.
+    if (IsWindowCommandWaiting()) {
+        wxBell();
+        return;
+    }
     if (!password_->Validate()) {
         notebook_->SetSelection(kPagePassword);
         return;

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -41,6 +42,14 @@ CLadderDoc* Document() { return ProjectHost().GetDocument(); }
 bool Monitoring() {
     const CElemDrawUtil* kit = GetDrawKit();
     return kit != nullptr && kit->monitoring;
+}
+
+// While a command of the main window waits for the controller the project stays as that command
+// found it (a download sends it): the replaces refuse as the main window's commands do.
+bool RefusedWhileWaiting() {
+    if (!ViewHost().IsWaitingForLink()) return false;
+    wxBell();
+    return true;
 }
 
 void Items(const wxComboBox* box, std::vector<wxString>* out) {
@@ -585,6 +594,7 @@ int CladderFindReplaceDialog::ChoiceKind(const wxChoice* choice) const {
 void CladderFindReplaceDialog::AfterChange() { grid_->ForceRefresh(); }
 
 void CladderFindReplaceDialog::ReplaceCurrent() {
+    if (RefusedWhileWaiting()) return;
     int row = -1;
     if (!CursorRowSelected(&row)) return;
     const wxString text = replaceBox_->GetValue();
@@ -595,6 +605,7 @@ void CladderFindReplaceDialog::ReplaceCurrent() {
 }
 
 void CladderFindReplaceDialog::ReplaceAll() {
+    if (RefusedWhileWaiting()) return;
     const wxString text = replaceBox_->GetValue();
     if (!CheckStorableText(text)) return;
     model_.ReplaceAll(text, Document());
@@ -603,12 +614,14 @@ void CladderFindReplaceDialog::ReplaceAll() {
 }
 
 void CladderFindReplaceDialog::ContactReplaceCurrent() {
+    if (RefusedWhileWaiting()) return;
     int row = -1;
     if (!CursorRowSelected(&row)) return;
     if (model_.ContactReplace(row, ChoiceKind(contactReplaceChoice_), Document())) AfterChange();
 }
 
 void CladderFindReplaceDialog::ContactReplaceAll() {
+    if (RefusedWhileWaiting()) return;
     const int changed = model_.ContactReplaceAll(ChoiceKind(contactChoice_), ChoiceKind(contactReplaceChoice_), Document());
     if (changed == 0) return;
     SetStatus(FindReplaceModel::ChangedText(changed));
@@ -640,18 +653,20 @@ void CladderFindReplaceDialog::OnContactReplace(wxCommandEvent&) { ContactReplac
 void CladderFindReplaceDialog::OnContactReplaceAll(wxCommandEvent&) { ContactReplaceAll(); }
 
 void CladderFindReplaceDialog::OnUpdateReplace(wxUpdateUIEvent& event) {
-    event.Enable(notebook_->GetSelection() == 1 &&
+    event.Enable(notebook_->GetSelection() == 1 && !ViewHost().IsWaitingForLink() &&
                  model_.CanReplace(replaceBox_->GetValue(), findBox1_->GetValue(), Monitoring()));
 }
 
 void CladderFindReplaceDialog::OnUpdateContactReplace(wxUpdateUIEvent& event) {
     int row = -1;
-    event.Enable(notebook_->GetSelection() == 2 && CursorRowSelected(&row) &&
+    event.Enable(notebook_->GetSelection() == 2 && !ViewHost().IsWaitingForLink() &&
+                 CursorRowSelected(&row) &&
                  model_.CanContactReplace(row, ChoiceKind(contactReplaceChoice_), Monitoring(), Document()));
 }
 
 void CladderFindReplaceDialog::OnUpdateContactReplaceAll(wxUpdateUIEvent& event) {
-    event.Enable(notebook_->GetSelection() == 2 && model_.CanContactReplaceAll(Monitoring(), Document()));
+    event.Enable(notebook_->GetSelection() == 2 && !ViewHost().IsWaitingForLink() &&
+                 model_.CanContactReplaceAll(Monitoring(), Document()));
 }
 
 void CladderFindReplaceDialog::OnComboSelected(wxCommandEvent& event) {

@@ -28,6 +28,9 @@ public:
     virtual void ShowEditPosition(int network, int row, int column) {}
     // True while the main window monitors the controller.
     virtual bool IsMonitoring() const { return false; }
+    // True while a command of the main window waits for the controller: the windows beside it
+    // refuse what changes the project, as its own commands do, until that command has returned.
+    virtual bool IsWaitingForLink() const { return false; }
     // Shows the main window's File menu as a popup over the window at that point of it
     // (wxDefaultPosition: at the mouse); returns when the popup has closed.
     virtual void PopupFileMenu(wxWindow* window, const wxPoint& where) {}

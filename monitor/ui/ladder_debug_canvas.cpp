@@ -8,6 +8,7 @@
 #include "ladderview/ui/ladder_canvas_steps.h"
 #include "ladderview/ui/view_host.h"
 #include "gui/core/command_ids.h"
+#include "link/link_wait.h"
 #include "link/rs232.h"
 #include "model/element.h"
 #include "model/element_param.h"
@@ -20,6 +21,7 @@
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -426,6 +428,12 @@ void CLadderDebugCanvas::OnContextMenu(wxContextMenuEvent& event) {
 void CLadderDebugCanvas::OnOperandCommand(wxCommandEvent& event) { RunOperandCommand(event.GetId()); }
 
 OperandWriteResult CLadderDebugCanvas::RunOperandCommand(int id) {
+    // A write never goes out inside another command's wait for the link (one picked from a menu
+    // opened before that command began): refused, as the main window's commands are meanwhile.
+    if (IsWindowCommandWaiting()) {
+        wxBell();
+        return OperandWriteResult::kNothing;
+    }
     const OperandActionEntry entry = menuModel_.Entry(id);
     CRS232* link = host_.GetLink();
     if (!entry.operand || !link)
