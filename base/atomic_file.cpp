@@ -59,7 +59,7 @@ FileStamp StampAndDigestOf(int fd) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) return FileStamp();
     FileStamp stamp = StampOf(before);
-    CSha256 sha;
+    CContentDigest digest;
     std::vector<uint8_t> buf(65536);
     off_t at = 0;
     for (;;) {
@@ -67,13 +67,12 @@ FileStamp StampAndDigestOf(int fd) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return stamp;
         if (n == 0) break;
-        sha.Update(buf.data(), static_cast<size_t>(n));
+        digest.Update(buf.data(), static_cast<size_t>(n));
         at += n;
     }
     struct stat after {};
     if (::fstat(fd, &after) != 0 || StampOf(after) != stamp || at != before.st_size) return stamp;
-    stamp.digest = sha.Finish();
-    stamp.hasDigest = true;
+    stamp.hasDigest = digest.Finish(&stamp.digest);
     return stamp;
 }
 
@@ -201,7 +200,9 @@ CAtomicFile::~CAtomicFile() { Discard(); }
 
 void CAtomicFile::SetError(const wxString& what) {
     failed_ = true;
-    if (report_.error.empty()) report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
+    if (!report_.error.empty()) return;
+    report_.error = wxString::Format("%s: %s", what, SystemErrorText(errno));
+    report_.failedStep = step_;
 }
 
 void CAtomicFile::SetPlaceError(const wxString& what) {
@@ -215,6 +216,7 @@ bool CAtomicFile::Open(const wxString& path) {
     Discard();
     failed_ = false;
     report_ = AtomicWriteReport();
+    step_ = AtomicWriteStep::kOpen;
     target_ = NativePath(path);
     if (target_.empty()) {
         errno = EINVAL;
@@ -235,6 +237,7 @@ bool CAtomicFile::Open(const wxString& path) {
     }
     if (exists && WriteProtected(target_, old)) {
         report_.refusal = SaveRefusal::kReadOnlyFile;
+        report_.failedStep = AtomicWriteStep::kOpen;
         failed_ = true;
         report_.error = "the file is read-only";
         return false;
@@ -242,6 +245,7 @@ bool CAtomicFile::Open(const wxString& path) {
     // The rename would be refused after the whole file was written.
     if (exists && StickyKeepsTheFile(folder, old)) {
         report_.refusal = SaveRefusal::kCannotWriteThere;
+        report_.failedStep = AtomicWriteStep::kReplace;
         failed_ = true;
         report_.error = wxString::Format("the folder %s lets only the owner of a file replace it", report_.folder);
         return false;
@@ -260,6 +264,7 @@ bool CAtomicFile::Open(const wxString& path) {
         }
         return false;
     }
+    step_ = AtomicWriteStep::kWrite;
     digest_.Reset();
     if (exists) KeepOwnerAndMode(fd_, old, &report_.ownerKept, &report_.modeKept);
     return true;
@@ -296,6 +301,7 @@ bool CAtomicFile::Commit() {
         temp_.clear();
         return false;
     }
+    step_ = AtomicWriteStep::kReplace;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         SetPlaceError("the file could not be replaced");
         ::unlink(temp_.c_str());
@@ -304,7 +310,6 @@ bool CAtomicFile::Commit() {
     }
     temp_.clear();
     report_.stamp = StampOf(written);
-    const ContentDigest digest = digest_.Finish();
     // The rename moves the file's change time on. The file under the name is still the one
     // written when nothing has written to it since; otherwise the stamp before the rename stays,
     // and the next save asks.
@@ -313,8 +318,7 @@ bool CAtomicFile::Commit() {
         now.st_size == written.st_size && now.st_mtim.tv_sec == written.st_mtim.tv_sec &&
         now.st_mtim.tv_nsec == written.st_mtim.tv_nsec)
         report_.stamp = StampOf(now);
-    report_.stamp.digest = digest;
-    report_.stamp.hasDigest = true;
+    report_.stamp.hasDigest = digest_.Finish(&report_.stamp.digest);
     SyncFolder(FolderOf(target_));
     return true;
 }
@@ -346,6 +350,14 @@ bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* er
     return WriteFileAtomic(path, data.data(), data.size(), error, refused);
 }
 
+const char* SaveFailedHeadline(AtomicWriteStep step) {
+    switch (step) {
+    case AtomicWriteStep::kWrite: return "Could not write this file.";
+    case AtomicWriteStep::kReplace: return "Could not replace this file.";
+    default: return "Could not open this file for saving.";
+    }
+}
+
 FileStamp StampOfFile(const wxString& path) {
     struct stat st;
     const std::string p = NativePath(path);
@@ -363,8 +375,9 @@ FileStamp StampAndDigestOfFile(const wxString& path) {
 }
 
 FileStamp StampOfFileRead(const wxString& path, const FileStamp& before) {
-    const FileStamp now = StampAndDigestOfFile(path);
-    return now == before ? now : before;
+    FileStamp read = before;
+    if (StampOfFile(path) != before) read.hasDigest = false;
+    return read;
 }
 
 bool FileChangedSince(const wxString& path, const FileStamp& known) {

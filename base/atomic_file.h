@@ -7,7 +7,7 @@
 // power loss.
 #pragma once
 
-#include "base/sha256.h"
+#include "base/content_digest.h"
 
 #include <wx/string.h>
 
@@ -74,9 +74,18 @@ enum class SaveRefusal {
     kCannotWriteThere,
 };
 
+// The step of a save that failed first, so its message says what really failed.
+enum class AtomicWriteStep {
+    kNone,
+    kOpen,     // the file could not be opened for saving: the temporary file, a link, the name
+    kWrite,    // the file opened, and writing, flushing or closing it failed (a full disk, ...)
+    kReplace,  // what was written could not take the old file's place (a sticky folder, ...)
+};
+
 // What a write found besides its success.
 struct AtomicWriteReport {
     wxString error;  // errno text of the first failure
+    AtomicWriteStep failedStep = AtomicWriteStep::kNone;  // the step of the first failure
     SaveRefusal refusal = SaveRefusal::kNone;
     wxString folder;        // the folder that holds the file, links followed
     bool ownerKept = true;  // false: saved, but the old file's owner or group could not be given
@@ -131,9 +140,10 @@ private:
 
     int fd_ = -1;
     bool failed_ = false;
+    AtomicWriteStep step_ = AtomicWriteStep::kNone;  // the step under way
     std::string target_;
     std::string temp_;
-    CSha256 digest_;  // of the bytes written
+    CContentDigest digest_;  // of the bytes written
     AtomicWriteReport report_;
 };
 
@@ -146,13 +156,20 @@ bool WriteFileAtomic(const wxString& path, const std::vector<uint8_t>& data, wxS
 bool WriteFileAtomic(const wxString& path, const std::string& data, wxString* error = nullptr,
                      bool* refused = nullptr);
 
+// The first line of a failed save's message, by the step that failed first: "Could not open this
+// file for saving.", "Could not write this file." or "Could not replace this file." (kNone: the
+// first).
+const char* SaveFailedHeadline(AtomicWriteStep step);
+
 // The stamp of the file a path names, following links; exists is false when there is none.
 FileStamp StampOfFile(const wxString& path);
 // The stamp with the digest of the file's content; no digest when it could not be read whole or
 // changed while it was read.
 FileStamp StampAndDigestOfFile(const wxString& path);
-// The state a document read: the stamp taken before it read path, with the digest of the content
-// when the file is still in that state, and so holds what was read; without one otherwise.
+// The state a document read: before is the stamp taken before it read path, with the digest of
+// the whole content it read (hasDigest false when it has none). The digest stays only while the
+// file is still in that state, and so holds what was read; the file is not read again, as a save
+// by another program since the read would then be taken for what the document holds.
 FileStamp StampOfFileRead(const wxString& path, const FileStamp& before);
 // The file at path was saved since the known state (no file there, or none known: false). When
 // only its change time moved, its content tells: compared with the known digest (none known: it

@@ -2,6 +2,7 @@
 #include "cfgtool/config_doc.h"
 
 #include "base/atomic_file.h"
+#include "base/content_digest.h"
 #include "base/byte_order.h"
 #include "base/text.h"
 #include "base/user_prompt.h"
@@ -32,12 +33,22 @@ void Error(const wxString& text, const wxString& caption) { UserPrompt().ShowErr
 
 wxString FileNamePart(const wxString& path) { return wxFileName(path).GetFullName(); }
 
+// What failed, the file and why: the message of a save that failed at step.
+wxString SaveFailedText(const wxString& path, const wxString& why, AtomicWriteStep step) {
+    wxString headline;
+    switch (step) {
+    case AtomicWriteStep::kWrite: headline = Tr("Could not write this file."); break;
+    case AtomicWriteStep::kReplace: headline = Tr("Could not replace this file."); break;
+    default: headline = Tr("Could not open this file for saving."); break;
+    }
+    return headline + "\n" + path + ": " + why + "\n" +
+           (StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written."));
+}
+
 // A file that is read-only, a folder that takes no new file (folder not empty), or another reason
 // of the place (why not empty).
-wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
-    if (!why.empty())
-        return Tr("Could not open this file for saving.") + "\n" + why + "\n" +
-               (StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written."));
+wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why, AtomicWriteStep step) {
+    if (!why.empty()) return SaveFailedText(path, why, step);
     if (!folder.empty())
         return wxString::Format(
             Tr("The folder %s cannot take a new file: the configuration was not saved as %s and "
@@ -119,12 +130,13 @@ bool ConfigDoc::ReadCfgHeader(const uint8_t* file, size_t size, const wxString& 
 }
 
 bool ConfigDoc::Open(const wxString& path) {
-    const FileStamp stamp = StampOfFile(path);
+    FileStamp stamp = StampOfFile(path);
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, &file, kMaxCfgFileSize)) {
         Error(Tr("Could not open this file for reading."), path);
         return false;
     }
+    stamp.hasDigest = CContentDigest::Of(file.data(), file.size(), &stamp.digest);
     uint8_t header[kCfgHeaderSize];
     if (!ReadCfgHeader(file.data(), file.size(), path, header)) return false;
     const int32_t version = static_cast<int32_t>(GetU32LE(header + 4));
@@ -178,7 +190,7 @@ wxString ConfigDoc::ChangedQuestion(const wxString& path) const {
 }
 
 wxString ConfigDoc::ReadOnlyQuestion(const wxString& path) const {
-    return ReadOnlyText(path, refusingFolder_, refusalWhy_) + "\n" + Tr("Save the configuration under another name?");
+    return ReadOnlyText(path, refusingFolder_, refusalWhy_, refusalStep_) + "\n" + Tr("Save the configuration under another name?");
 }
 
 wxString ConfigDoc::ReplaceQuestion(const wxString& path) const {
@@ -227,23 +239,22 @@ bool ConfigDoc::WriteCfgFile(CAtomicFile& file) {
 
 bool ConfigDoc::SaveTo(const wxString& path) {
     const Written written = saveFlow_.Write(path);
-    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_, refusalWhy_), path);
+    if (written == Written::kReadOnly) Error(ReadOnlyText(path, refusingFolder_, refusalWhy_, refusalStep_), path);
     return written == Written::kSaved;
 }
 
 ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* stamp) {
-    const wxString unchanged =
-        StampOfFile(path).exists ? Tr("The file there was not changed.") : Tr("Nothing was written.");
     CAtomicFile file;
     // What the place refused, for the question that offers another name.
     const auto refused = [&] {
         refusingFolder_ = file.Refusal() == SaveRefusal::kFolderTakesNoFile ? file.Folder() : wxString();
         refusalWhy_ = file.Refusal() == SaveRefusal::kCannotWriteThere ? file.Error() : wxString();
+        refusalStep_ = file.Report().failedStep;
         return file.Refused();
     };
     if (!file.Open(path)) {
         if (refused()) return Written::kReadOnly;
-        Error(Tr("Could not open this file for saving.") + "\n" + file.Error() + "\n" + unchanged, path);
+        Error(SaveFailedText(path, file.Error(), file.Report().failedStep), path);
         return Written::kFailed;
     }
     std::vector<uint8_t> bytes;
@@ -254,7 +265,7 @@ ISavedDocument::Written ConfigDoc::WriteFile(const wxString& path, FileStamp* st
     }
     if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) {
         if (refused()) return Written::kReadOnly;
-        Error(wxString::Format(Tr("Could not write this file: %s"), file.Error()) + "\n" + unchanged, path);
+        Error(SaveFailedText(path, file.Error(), file.Report().failedStep), path);
         return Written::kFailed;
     }
     *stamp = file.Stamp();

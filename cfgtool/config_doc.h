@@ -106,6 +106,7 @@ private:
     CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it
     wxString refusingFolder_;    // the folder that took no new file at the last refused write
     wxString refusalWhy_;        // why the place refused it otherwise (a name too long, a full disk)
+    AtomicWriteStep refusalStep_ = AtomicWriteStep::kOpen;  // the step of the save that failed
 };
 
 // The document the main window has open, or null; the transfer layer reaches it through this.

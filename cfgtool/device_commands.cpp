@@ -81,10 +81,13 @@ bool ResetDevice() {
     // The device restarts: whatever another thread has under way is cut short, not waited out.
     // Held throughout, so that nothing comes between the switch to STOP and the reset.
     CToolLinkLock lock(*link, CToolLinkLock::kCutAny);
-    link->Connect();
-    if (!SwitchDeviceRunMode(0)) return false;
+    // A link that did not open has said so once; the stop is not tried over it. A stop the device
+    // did not make has said so too. Either way the reset was not sent, which the log says.
     ModbusRequest request;
-    if (!link->BuildDeviceRequest(request, kReqPowerOnReset)) return false;
+    if (!link->Connect() || !SwitchDeviceRunMode(0) || !link->BuildDeviceRequest(request, kReqPowerOnReset)) {
+        wxLogError("%s", wxGetTranslation("The reset was not sent to the device."));
+        return false;
+    }
     link->SendRequest(request, 0);
     return true;
 }

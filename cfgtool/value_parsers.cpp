@@ -15,9 +15,11 @@ wxString Trimmed(const wxString& text) {
     return t;
 }
 
-bool IsAscii7(const wxString& t) {
+// 7-bit text without a control character: a line break in a host name or a mail address would
+// end the line the device sends it in (an SMTP command, a lookup) and start another.
+bool IsPrintableAscii(const wxString& t) {
     for (wxUniChar c : t)
-        if (c.GetValue() > 127 || c.GetValue() == 0) return false;
+        if (c.GetValue() < 0x20 || c.GetValue() >= 0x7F) return false;
     return true;
 }
 
@@ -146,7 +148,7 @@ bool ParsePortNumber(wxString& text, uint16_t* out) {
 
 bool ParseHostName(const wxString& text, char* out, size_t outSize) {
     wxString t = Trimmed(text);
-    if (t.empty() || !IsAscii7(t) || HasBlank(t)) return false;
+    if (t.empty() || !IsPrintableAscii(t) || HasBlank(t)) return false;
     bool addressLike = true;
     for (wxUniChar c : t)
         if (!(c == '.' || (c >= '0' && c <= '9'))) addressLike = false;
@@ -157,7 +159,7 @@ bool ParseHostName(const wxString& text, char* out, size_t outSize) {
 
 bool ParseEmailAddress(const wxString& text, char* out, size_t outSize) {
     wxString t = Trimmed(text);
-    if (t.empty() || !IsAscii7(t) || HasBlank(t)) return false;
+    if (t.empty() || !IsPrintableAscii(t) || HasBlank(t)) return false;
     size_t at = t.find('@');
     if (at == wxString::npos || at == 0 || t.find('@', at + 1) != wxString::npos) return false;
     if (!LabelsValid(t.Mid(at + 1))) return false;

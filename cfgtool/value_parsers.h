@@ -17,8 +17,9 @@ wxString FormatIpAddress(uint32_t value);
 // Trims the text in place; accepts an optionally signed decimal number in 1..65534.
 bool ParsePortNumber(wxString& text, uint16_t* out);
 
-// Host name of at least two dot-separated labels, 7-bit, no blank, not an address. Copies the
-// trimmed text and its NUL into out; false when it needs more than outSize bytes.
+// Host name of at least two dot-separated labels, 7-bit, no blank or other control character, not
+// an address. Copies the trimmed text and its NUL into out; false when it needs more than outSize
+// bytes.
 bool ParseHostName(const wxString& text, char* out, size_t outSize);
 // local@domain with one at sign and a domain of at least two labels; copied as ParseHostName does.
 bool ParseEmailAddress(const wxString& text, char* out, size_t outSize);

@@ -2,6 +2,8 @@
 # rs::wxbase for headless libraries, rs::wxgui for windows.
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+# libcrypto's SHA-256 tells one content of a file from another.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(PkgConfig REQUIRED)
 
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS base net)

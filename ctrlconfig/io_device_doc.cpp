@@ -1,6 +1,7 @@
 #include "ctrlconfig/io_device_doc.h"
 
 #include "base/atomic_file.h"
+#include "base/content_digest.h"
 #include "base/user_prompt.h"
 
 #include <wx/app.h>
@@ -120,7 +121,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
         return false;
     UpdateAllViews(3);
     DeleteContents();
-    const FileStamp stamp = StampOfFile(path);
+    FileStamp stamp = StampOfFile(path);
     bool good = false;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes, kMaxDeviceFile)) {
@@ -135,6 +136,7 @@ bool BasicIODeviceDoc<Device>::OnOpenDocument(const wxString& path) {
     if (good) {
         filename_ = path;
         title_ = NameOf(path);
+        stamp.hasDigest = CContentDigest::Of(bytes.data(), bytes.size(), &stamp.digest);
         saveFlow_.Read(path, stamp);
     } else {
         filename_.clear();
@@ -160,13 +162,12 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path, FileStamp
     const DeviceFileSave result = SaveDeviceFile(devices_, path, &why, &written);
     refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
     refusalWhy_ = written.refusal == SaveRefusal::kCannotWriteThere ? written.error : wxString();
+    refusalStep_ = written.failedStep;
     switch (result) {
     case DeviceFileSave::kCannotCreate:
-        UserPrompt().ShowError("Could not open this file for saving.\n" + why + "\n" + unchanged,
-                               Caption("File error"));
-        return result;
     case DeviceFileSave::kWriteFailed:
-        UserPrompt().ShowError("Sorry, could not save this file.\n" + why + "\n" + unchanged,
+        UserPrompt().ShowError(wxString(SaveFailedHeadline(written.failedStep)) + "\n" + path + ": " + why + "\n" +
+                                   unchanged,
                                Caption("File error"));
         return result;
     case DeviceFileSave::kReadOnly:
@@ -196,9 +197,9 @@ DeviceFileSave BasicIODeviceDoc<Device>::WriteTo(const wxString& path, FileStamp
 namespace {
 // A file that is read-only, a folder that takes no new file (folder not empty), or another reason
 // of the place (why not empty).
-wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why) {
+wxString ReadOnlyText(const wxString& path, const wxString& folder, const wxString& why, AtomicWriteStep step) {
     if (!why.empty())
-        return "Could not open this file for saving.\n" + why + "\n" +
+        return wxString(SaveFailedHeadline(step)) + "\n" + path + ": " + why + "\n" +
                (StampOfFile(path).exists ? "The file there was not changed." : "Nothing was written.");
     if (!folder.empty())
         return wxString::Format(
@@ -214,7 +215,7 @@ template <class Device>
 bool BasicIODeviceDoc<Device>::OnSaveDocument(const wxString& path) {
     const Written written = saveFlow_.Write(path);
     if (written == Written::kReadOnly)
-        UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_, refusalWhy_), Caption("File error"));
+        UserPrompt().ShowError(ReadOnlyText(path, refusingFolder_, refusalWhy_, refusalStep_), Caption("File error"));
     return written == Written::kSaved;
 }
 
@@ -253,7 +254,7 @@ wxString BasicIODeviceDoc<Device>::ChangedQuestion(const wxString& path) const {
 
 template <class Device>
 wxString BasicIODeviceDoc<Device>::ReadOnlyQuestion(const wxString& path) const {
-    return ReadOnlyText(path, refusingFolder_, refusalWhy_) + "\nSave the device list under another name?";
+    return ReadOnlyText(path, refusingFolder_, refusalWhy_, refusalStep_) + "\nSave the device list under another name?";
 }
 
 template <class Device>

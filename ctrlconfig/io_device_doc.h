@@ -78,7 +78,8 @@ private:
     bool modified_ = false;
     bool saved_ = false;
     wxString refusingFolder_;  // the folder that took no new file at the last refused write
-    wxString refusalWhy_;      // why the place refused it otherwise (a name too long, a full disk)
+    wxString refusalWhy_;
+    AtomicWriteStep refusalStep_ = AtomicWriteStep::kOpen;  // the step of the save that failed      // why the place refused it otherwise (a name too long, a full disk)
     IDeviceDocView* view_;
     List devices_;
     CSaveFlow saveFlow_{*this};  // saves, and the file as this document last read or wrote it

@@ -277,7 +277,7 @@ wxString CLadderDoc::ChangedQuestion(const wxString& path) const {
 }
 
 wxString CLadderDoc::ReadOnlyQuestion(const wxString& path) const {
-    return ProjectReadOnlyMessage(path, true, refusingFolder_, refusalWhy_);
+    return ProjectReadOnlyMessage(path, true, refusingFolder_, refusalWhy_, refusalStep_);
 }
 
 wxString CLadderDoc::ReplaceQuestion(const wxString& path) const {
@@ -384,7 +384,7 @@ ProjectLimit CLadderDoc::PassedLimit(size_t payloadBytes) const {
 bool CLadderDoc::OnSaveDocument(const wxString& path) {
     const Written written = saveFlow_.Write(path);
     if (written == Written::kReadOnly)
-        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_, refusalWhy_),
+        UserPrompt().ShowError(ProjectReadOnlyMessage(path, false, refusingFolder_, refusalWhy_, refusalStep_),
                                ApplicationCaption("File error"));
     return written == Written::kSaved;
 }
@@ -409,8 +409,10 @@ ProjectFileStatus CLadderDoc::WriteTo(const wxString& path, FileStamp* stamp) {
     status = WriteProjectFile(path, payload, &why, &written);
     refusingFolder_ = written.refusal == SaveRefusal::kFolderTakesNoFile ? written.folder : wxString();
     refusalWhy_ = written.refusal == SaveRefusal::kCannotWriteThere ? written.error : wxString();
+    refusalStep_ = written.failedStep;
     if (status == kProjectCannotSave)
-        UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere), ProjectFileCaption(status));
+        UserPrompt().ShowError(ProjectSaveFailedMessage(path, why, fileThere, written.failedStep),
+                               ProjectFileCaption(status));
     if (status != kProjectOk) return status;
     if (stamp) *stamp = written.stamp;
     if (!written.ownerKept)
@@ -458,8 +460,8 @@ bool CLadderDoc::OnOpenDocument(const wxString& path) {
     ByteVector payload;
     ProjectLimit passed = ProjectLimit::kNone;
     // Taken before the read: a change while it reads counts as a change since.
-    const FileStamp stamp = StampOfFile(path);
-    ProjectFileStatus status = ReadProjectFile(path, &payload, &passed);
+    FileStamp stamp = StampOfFile(path);
+    ProjectFileStatus status = ReadProjectFile(path, &payload, &passed, &stamp);
     if (status == kProjectOk && !ReadPayload(payload, &passed)) status = kProjectInvalid;
     if (status != kProjectOk) {
         ShowFileError(status, passed);

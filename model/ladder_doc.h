@@ -156,6 +156,7 @@ private:
     wxString refusingFolder_;
     // Why the place refused the last write otherwise (a name too long, a full disk, ...), or empty.
     wxString refusalWhy_;
+    AtomicWriteStep refusalStep_ = AtomicWriteStep::kOpen;
     SystemBlock systemBlock_;
     std::vector<wxString> usedOperands_;
     std::unique_ptr<CladderManager> blocks_;

@@ -3,6 +3,7 @@
 
 #include "base/atomic_file.h"
 #include "base/byte_order.h"
+#include "base/content_digest.h"
 #include "base/text.h"
 #include "model/gzip.h"
 
@@ -35,8 +36,9 @@ bool MagicAccepted(const uint8_t* field) {
 
 }  // namespace
 
-ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed) {
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed, FileStamp* read) {
     payload->clear();
+    if (read != nullptr) read->hasDigest = false;
     const auto tooLarge = [passed](ProjectLimit limit = ProjectLimit::kPayload) {
         if (passed != nullptr) *passed = limit;
         return kProjectInvalid;
@@ -50,8 +52,11 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
     const size_t size = static_cast<size_t>(fileSize.GetValue());
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.fn_str(), "rb"), std::fclose);
     if (!file) return kProjectCannotRead;
+    // The digest of the file as read: the bytes that continue what it holds from the file's start.
+    CContentDigest digest;
+    size_t digested = 0;
     // Reads count bytes at offset; false when fewer arrive.
-    const auto readAt = [&file](size_t offset, uint8_t* to, size_t count) {
+    const auto readAt = [&](size_t offset, uint8_t* to, size_t count) {
         size_t got = 0;
         while (got < count) {
             const ssize_t n = ::pread(fileno(file.get()), to + got, count - got, static_cast<off_t>(offset + got));
@@ -59,7 +64,27 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
             if (n <= 0) return false;
             got += static_cast<size_t>(n);
         }
+        if (read != nullptr && offset == digested) {
+            digest.Update(to, count);
+            digested += count;
+        }
         return true;
+    };
+    // A file read whole gets the digest of its bytes: what was read, not what the file holds by the
+    // time a second read would come. Bytes the reader skipped (after the stream) are read for it.
+    const auto opened = [&]() {
+        if (read == nullptr) return kProjectOk;
+        std::vector<uint8_t> rest(kStreamPiece);
+        for (;;) {
+            const ssize_t n = ::pread(fileno(file.get()), rest.data(), rest.size(), static_cast<off_t>(digested));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return kProjectOk;
+            if (n == 0) break;
+            digest.Update(rest.data(), static_cast<size_t>(n));
+            digested += static_cast<size_t>(n);
+        }
+        read->hasDigest = digest.Finish(&read->digest);
+        return kProjectOk;
     };
 
     uint8_t head[kContainerHead];
@@ -75,7 +100,7 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
             payload->clear();
             return kProjectCannotRead;
         }
-        return kProjectOk;
+        return opened();
     }
     uint8_t magic[kProjectMagicSize];
     if (!in.Bytes(magic, sizeof magic)) return kProjectDamaged;
@@ -99,9 +124,8 @@ ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, Pro
         offset += n;
         if (!reader.Feed(piece.data(), n)) break;
     }
-    file.reset();
     switch (reader.Finish(payload)) {
-        case zlib::CGZip::kReadOk: return kProjectOk;
+        case zlib::CGZip::kReadOk: return opened();
         case zlib::CGZip::kReadTooLarge: return tooLarge();
         default: return kProjectDamaged;
     }
@@ -170,17 +194,18 @@ wxString ApplicationCaption(const char* fallback) {
     return fallback;
 }
 
-wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere) {
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere, AtomicWriteStep step) {
     const wxString reason = why.empty() ? wxString("unknown error") : why;
-    return wxString::Format("Could not open this file for saving.\n%s: %s\n", path, reason) +
+    return wxString::Format("%s\n%s: %s\n", SaveFailedHeadline(step), path, reason) +
            (fileThere ? "The file there was not changed." : "Nothing was written.") + "\n" +
            wxString::Format(U8("无法保存到此文件：%s\n"), reason) +
            (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
 }
 
-wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why) {
+wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder, const wxString& why,
+                                AtomicWriteStep step) {
     if (!why.empty()) {
-        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists);
+        wxString text = ProjectSaveFailedMessage(path, why, StampOfFile(path).exists, step);
         if (offerSaveAs) text += "\nSave the project under another name?" + U8("\n是否以另一个名称保存工程？");
         return text;
     }

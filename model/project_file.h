@@ -25,8 +25,11 @@ enum ProjectFileStatus {
 // for a file without container). A payload above kMaxProjectPayload is refused as invalid, with
 // ProjectLimit::kPayload in *passed when given, the moment inflating passes the limit; a file
 // larger than kMaxProjectFileSize is refused unread, with ProjectLimit::kFileSize; a damaged or cut
-// stream is damaged, whatever its trailer states.
-ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr);
+// stream is damaged, whatever its trailer states. With read, the file's stamp taken before the
+// read: a file opened gets the digest of its whole content as this read found it (see
+// StampOfFileRead), a file refused none.
+ProjectFileStatus ReadProjectFile(const wxString& path, ByteVector* payload, ProjectLimit* passed = nullptr,
+                                  FileStamp* read = nullptr);
 // Compresses the payload and writes the container through a temporary file beside the target,
 // renamed over it only when every write succeeded. kProjectReadOnly when the file may not be
 // written or its folder takes no new file; *error receives why a write failed, and *report what
@@ -45,12 +48,14 @@ wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed = Proj
 wxString ProjectFileCaption(ProjectFileStatus status);
 // A save that failed: why, and that the file there was left as it was (or that nothing was
 // written where there was none).
-wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere);
+// step: what failed first (SaveFailedHeadline).
+wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, bool fileThere,
+                                  AtomicWriteStep step = AtomicWriteStep::kOpen);
 // A save refused by a read-only file, by a folder that takes no new file (folder not empty), or
 // by another reason of the place (why not empty: a name too long, a full disk, ...), with the
 // offer to save under another name when asked.
 wxString ProjectReadOnlyMessage(const wxString& path, bool offerSaveAs, const wxString& folder = wxString(),
-                                const wxString& why = wxString());
+                                const wxString& why = wxString(), AtomicWriteStep step = AtomicWriteStep::kOpen);
 // A save that gave the file to this user: its owner or group could not be kept.
 wxString ProjectOwnerNotKeptMessage(const wxString& path);
 // A save that could not give the new file the old one's mode: only this user may read it now.

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache git
   libwxgtk3.2-dev wx3.2-i18n
-  zlib1g-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
+  zlib1g-dev libssl-dev nlohmann-json3-dev libfparser-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest
   libgtk-3-dev gettext fonts-wqy-microhei
   xdg-utils

@@ -322,8 +322,8 @@ wxString TcpRefusalText(TcpError error, const TcpChannelSettings& s) {
         return wxString::Format(wxGetTranslation("nothing is chosen in \"%s\"; nothing was stored."), host);
     case TcpError::DnsName:
         return wxString::Format(wxGetTranslation("%s \"%s\" is refused: give a host name of at least two labels, "
-                                                 "such as dc.example.com, without blanks and of at most %d bytes; "
-                                                 "nothing was stored."),
+                                                 "such as dc.example.com, without blanks or control characters and "
+                                                 "of at most %d bytes; nothing was stored."),
                                 host, s.hostText, static_cast<int>(kDnsNameMaxBytes));
     case TcpError::ClfPort:
         return wxString::Format(wxGetTranslation("nothing is chosen in \"%s\"; nothing was stored."),
@@ -335,6 +335,15 @@ wxString TcpRefusalText(TcpError error, const TcpChannelSettings& s) {
         break;
     }
     return wxString();
+}
+
+wxString RemoteHostRefusalText(int item, const wxString& text) {
+    TcpChannelSettings s;
+    s.protocol = kProtoMbsZTcp;  // a page of the remote-host choice
+    s.hostItem = item;
+    s.hostText = text;
+    s.hostText.Trim(true).Trim(false);
+    return TcpRefusalText(item == kHostStaticIp ? TcpError::Address : TcpError::DnsName, s);
 }
 
 bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted) {

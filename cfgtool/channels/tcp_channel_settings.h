@@ -99,6 +99,8 @@ wxString TcpRefusalText(TcpError error, const TcpChannelSettings& s);
 // What the remote-host choice's dialogs accept: item kHostStaticIp a dotted IPv4 address
 // (normalised), item kHostDnsName a host name of at most 31 bytes (trimmed). False otherwise.
 bool AcceptRemoteHostText(int item, const wxString& text, wxString* accepted);
+// The page's words for a text those dialogs refused.
+wxString RemoteHostRefusalText(int item, const wxString& text);
 
 // The upload pages' event boxes: the label of system-event slot i ("REV" for a slot without a
 // name, which is then disabled) and whether data-log box k (0-15) is enabled on this machine.

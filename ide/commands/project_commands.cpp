@@ -466,7 +466,7 @@ void ProjectCommands::SaveTextFile() {
     CCommandBusy busy(host_);
     const wxString answer = ChooseFileToSaveAsking(
         "Save as", wxString(), "Untitled", "*.txt",
-        U8("A file named %s already exists.\nReplace it?\n文件 %s 已存在。\n是否替换它？"), ApplicationCaption("Warning"),
+        U8("A file named %1$s already exists.\nReplace it?\n文件 %1$s 已存在。\n是否替换它？"), ApplicationCaption("Warning"),
         [](const wxString& chosen) {
             wxFileName name(chosen);
             if (name.GetExt().empty())

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <memory>
 #include <filesystem>
 
 #include "base/text.h"
@@ -562,7 +563,9 @@ TEST(AtomicFile, OnlyAChangeOfContentIsASave) {
             const wxString a = wxString::FromUTF8(pa);
             CAtomicFile f;
             ASSERT_TRUE(f.Open(a) && f.Write(std::string("one")) && f.Commit());
-            const FileStamp known = fromRead ? StampOfFileRead(a, StampOfFile(a)) : f.Stamp();
+            FileStamp read = StampOfFile(a);
+            read.hasDigest = CContentDigest::Of("one", 3, &read.digest);
+            const FileStamp known = fromRead ? StampOfFileRead(a, read) : f.Stamp();
             ASSERT_TRUE(known.hasDigest);
             ASSERT_TRUE(ClockPasses(known));
             c.change(pa);
@@ -576,17 +579,40 @@ TEST(AtomicFile, OnlyAChangeOfContentIsASave) {
     }
 }
 
-// The state a document read has the content's digest only while the file is still in the state
-// taken before the read: a file changed in between is not vouched for.
-TEST(AtomicFile, AReadStateHasItsContentOnlyWhenTheFileStayedSo) {
+// The state a document read keeps the digest of the bytes it read, never of what the file holds
+// by the time it is stamped: a save by another program that the stamps do not tell (within one
+// tick of a coarse clock the stamp may not move) is not taken for what was read, and the next
+// change of the file's mode shows it. A file whose stamp moved since the read keeps no digest.
+TEST(AtomicFile, AReadStateHoldsTheBytesReadAndOnlyWhileTheFileStayedSo) {
     rstest::TempDir dir;
     const std::string pa = dir.File("r.cfg");
     const wxString a = wxString::FromUTF8(pa);
     ASSERT_TRUE(WriteFileAtomic(a, std::string("read")));
-    const FileStamp before = StampOfFile(a);
+    FileStamp before = StampOfFile(a);
+    ContentDigest ofFile{}, ofRead{};
+    ASSERT_TRUE(CContentDigest::Of("read", 4, &ofFile));
+    ASSERT_TRUE(CContentDigest::Of("past", 4, &ofRead));
+
+    before.hasDigest = true;
+    before.digest = ofFile;
+    const FileStamp same = StampOfFileRead(a, before);
+    EXPECT_TRUE(same.hasDigest);
+    EXPECT_EQ(ofFile, same.digest);
+
+    // The document read "past"; the file, in the same stamped state, holds "read" now.
+    before.digest = ofRead;
     const FileStamp read = StampOfFileRead(a, before);
-    EXPECT_TRUE(read.hasDigest);
-    EXPECT_EQ(CSha256::Of("read", 4), read.digest);
+    EXPECT_EQ(before, read);
+    ASSERT_TRUE(read.hasDigest);
+    EXPECT_EQ(ofRead, read.digest);
+    ASSERT_TRUE(ClockPasses(read));
+    ASSERT_EQ(0, chmod(pa.c_str(), 0444));
+    EXPECT_TRUE(FileChangedSince(a, read));
+    ASSERT_EQ(0, chmod(pa.c_str(), 0644));
+
+    before = StampOfFile(a);
+    before.hasDigest = true;
+    before.digest = ofFile;
     ASSERT_TRUE(ClockPasses(before));
     RewriteInPlace(pa, "diff");
     const FileStamp late = StampOfFileRead(a, before);
@@ -758,19 +784,60 @@ TEST(AtomicFile, AStickyFolderKeepsAnotherUsersFile) {
             [&] {
                 CAtomicFile f;
                 const bool saved = f.Open(wxString::FromUTF8(file)) && f.Write(std::string("new")) && f.Commit();
-                return Told(saved, f.Refusal(), true) + "\n" + f.Error().ToStdString();
+                return Told(saved, f.Refusal(), true) + "\n" + f.Error().ToStdString() +
+                       (saved ? "" : std::string("\n") + SaveFailedHeadline(f.Report().failedStep));
             },
             &told));
         if (c.saved) {
             EXPECT_EQ(Told(true, SaveRefusal::kNone, true) + "\n", told);
         } else {
+            // The file is not opened: what the folder refuses is the replacement.
             EXPECT_EQ(Told(false, SaveRefusal::kCannotWriteThere, true) + "\nthe folder " + folder +
-                          " lets only the owner of a file replace it",
+                          " lets only the owner of a file replace it\nCould not replace this file.",
                       told);
         }
         EXPECT_EQ(c.saved ? "new" : "old", Content(file));
         EXPECT_EQ(1u, EntriesIn(folder));
     }
+}
+
+// A failed save tells the step that failed first, so that its message says what really failed: a
+// file that could not be opened, one that opened and could not be written (a full disk), one
+// written that could not take the old one's place.
+TEST(AtomicFile, AFailedSaveTellsTheStepThatFailed) {
+    rstest::TempDir dir;
+    const std::string folder = dir.File("taken");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const struct {
+        const char* name;
+        std::string path;
+        rlim_t sizeLimit;  // 0: none
+        AtomicWriteStep step;
+        const char* headline;
+        const char* error;
+    } cases[] = {
+        {"a folder that is not there", dir.File("none/x.cfg"), 0, AtomicWriteStep::kOpen,
+         "Could not open this file for saving.", "cannot create temporary file"},
+        {"a full disk", dir.File("full.cfg"), 4, AtomicWriteStep::kWrite, "Could not write this file.",
+         "write failed"},
+        {"a folder under the name", folder, 0, AtomicWriteStep::kReplace, "Could not replace this file.",
+         "the file could not be replaced"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAtomicFile f;
+        bool saved;
+        {
+            std::unique_ptr<rstest::ScopedFileSizeLimit> full;
+            if (c.sizeLimit != 0) full = std::make_unique<rstest::ScopedFileSizeLimit>(c.sizeLimit);
+            saved = f.Open(wxString::FromUTF8(c.path)) && f.Write(std::string("more than four bytes")) && f.Commit();
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(c.step, f.Report().failedStep);
+        EXPECT_STREQ(c.headline, SaveFailedHeadline(f.Report().failedStep));
+        EXPECT_TRUE(f.Error().StartsWith(c.error)) << f.Error();
+    }
+    EXPECT_EQ(1u, EntriesIn(dir.path()));  // no temporary file left
 }
 
 // A mode that cannot be given to the new file is told: the file is saved, but only its owner may

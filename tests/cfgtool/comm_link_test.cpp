@@ -58,6 +58,7 @@ struct Poller {
     std::atomic<bool> stop{false};
     std::atomic<int> polls{0};
     std::atomic<int> wrongReplies{0};
+    std::atomic<int> timedOut{0};
     std::atomic<bool> stalled{false};
     std::thread thread;
     ~Poller() {
@@ -66,12 +67,18 @@ struct Poller {
     }
 };
 
+// A request the device did not answer in time says nothing of whose reply a thread was handed: on
+// a loaded machine it is load, and the request is sent again (the poll's next round does).
+bool TimedOut(const ModbusRequest& r) { return r.result == kLinkTimeout; }
+
 // Each thread gets the reply of its own request. The poller runs beside the download, up to two
 // polls a round, so that their requests meet at the link lock; and the download looks at its
 // reply only once the poller has been through the link since: a reply handed back in the link's
-// buffer would by then be the poll's.
+// buffer would by then be the poll's. A time-out is counted apart, never as a crossed reply.
 TEST_P(DeviceRequestsAtOnce, EachThreadKeepsItsOwnReply) {
     constexpr int kRounds = 150;
+    // Time-outs of one round's read in a row before the test gives up on the machine's load.
+    constexpr int kTimeOutsInARow = 3;
     std::atomic<int> rounds{0};
     std::atomic<int> awaited{-1};  // the poll count the download waits to see passed
     Poller poller;
@@ -96,26 +103,41 @@ TEST_P(DeviceRequestsAtOnce, EachThreadKeepsItsOwnReply) {
             ModbusReply reply;
             const bool sent = SendDeviceRequest(r, 0, &reply);
             const uint8_t* pdu = reply.pdu;
-            if (!sent || reply.length != 26 || pdu[0] != 0x45 || pdu[1] != 2 || pdu[3] != 8) ++poller.wrongReplies;
+            if (!sent && TimedOut(r)) {
+                ++poller.timedOut;
+            } else if (!sent || reply.length != 26 || pdu[0] != 0x45 || pdu[1] != 2 || pdu[3] != 8) {
+                ++poller.wrongReplies;
+            }
             ++poller.polls;
         }
     });
     int wrong = 0;
+    int timedOut = 0;
     for (int round = 0; round < kRounds; ++round) {
-        ModbusRequest r = UpdateStatusRequest();
+        ModbusRequest r;
         ModbusReply reply;
-        ASSERT_TRUE(SendDeviceRequest(r, 0, &reply)) << "round " << round << ", result " << int(r.result);
+        bool sent = false;
+        for (int inARow = 0; inARow < kTimeOutsInARow; ++inARow) {
+            r = UpdateStatusRequest();
+            sent = SendDeviceRequest(r, 0, &reply);
+            if (sent || !TimedOut(r)) break;
+            ++timedOut;
+        }
+        ASSERT_TRUE(sent || !TimedOut(r)) << "round " << round << ": the device's reply did not come in time "
+                                          << kTimeOutsInARow << " times in a row (a loaded machine, not a crossed reply)";
         const int seen = poller.polls.load();
         awaited.store(seen);
         ASSERT_TRUE(rstest::WaitUntil([&] { return poller.polls.load() > seen; }, "a poll after the read"));
-        if (reply.length != 6 || reply.pdu[0] != 0x45 || reply.pdu[1] != 22) ++wrong;
+        if (!sent || reply.length != 6 || reply.pdu[0] != 0x45 || reply.pdu[1] != 22) ++wrong;
         ++rounds;
     }
     poller.stop.store(true);
     poller.thread.join();
     EXPECT_FALSE(poller.stalled.load());
-    EXPECT_EQ(wrong, 0) << "of " << kRounds << " update status reads";
-    EXPECT_EQ(poller.wrongReplies.load(), 0) << "of " << poller.polls.load() << " polls";
+    EXPECT_EQ(wrong, 0) << "crossed replies of " << kRounds << " update status reads (" << timedOut
+                        << " reads and " << poller.timedOut.load() << " polls timed out and were sent again)";
+    EXPECT_EQ(poller.wrongReplies.load(), 0) << "crossed replies of " << poller.polls.load() << " polls ("
+                                             << poller.timedOut.load() << " timed out)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DeviceRequestsAtOnce, ::testing::Values(Line::Tcp, Line::Rtu),

@@ -350,8 +350,9 @@ TEST_F(Document, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(box.prompt.shown.size(), 1u);
     // Why, and that nothing was written where there was no file.
-    EXPECT_EQ(box.prompt.shown[0].text, "Could not open this file for saving.\ncannot create temporary file: " +
-                                            SystemErrorText(ENOENT) + "\nNothing was written.");
+    EXPECT_EQ(box.prompt.shown[0].text, "Could not open this file for saving.\n" + dir.File("no/such/folder/x.cfg") +
+                                            ": cannot create temporary file: " + SystemErrorText(ENOENT) +
+                                            "\nNothing was written.");
     EXPECT_TRUE(doc->GetPath().empty());
 
     const std::string path = dir.File("keep.cfg");

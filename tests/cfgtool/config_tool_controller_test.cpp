@@ -378,11 +378,14 @@ TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
             if (e.first == kCmdLinkStateConfig && e.second != kLinkEventStatistics) notices.push_back(e.second);
         host.events.clear();
         ASSERT_EQ(notices, (std::vector<int>{kLinkEventDown, kLinkEventConnected}));
-        // The notice, handled while another thread may hold the link.
+        // The notice, handled while another thread may hold the link. That thread lets go once
+        // the notice has returned, or after kHoldAtMost: a notice that waits for the link then
+        // returns, and the test fails with what it saw.
         auto notice = [&] {
+            constexpr auto kHoldAtMost = rstest::Scaled(std::chrono::milliseconds(3000));
             std::mutex mutex;
             std::condition_variable cv;
-            bool holding = false, done = false;
+            bool holding = false, done = false, heldOut = false;
             std::thread other;
             if (c.heldElsewhere) {
                 other = std::thread([&] {
@@ -390,10 +393,11 @@ TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
                     std::unique_lock<std::mutex> guard(mutex);
                     holding = true;
                     cv.notify_all();
-                    cv.wait(guard, [&] { return done; });
+                    heldOut = !cv.wait_for(guard, kHoldAtMost, [&] { return done; });
                 });
                 std::unique_lock<std::mutex> guard(mutex);
-                EXPECT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
+                EXPECT_TRUE(cv.wait_for(guard, rstest::kWaitDeadline, [&] { return holding; }))
+                    << "the other thread holds the link";
             }
             controller->OnLinkFailed(failed);
             if (c.heldElsewhere) {
@@ -403,6 +407,7 @@ TEST_F(Commands, FailureNoticeOfAReplacedConnectionLeavesTheNewDeviceShown) {
                 }
                 cv.notify_all();
                 other.join();
+                EXPECT_FALSE(heldOut) << "the notice waited until the other thread let go of the link";
             }
         };
         view.postedLater.clear();

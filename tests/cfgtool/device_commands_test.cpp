@@ -92,13 +92,42 @@ TEST_F(DeviceCommands, RefusedSwitchIsACommunicationProblem) {
     EXPECT_EQ(log.lines.back(), "Communication problem, check the serial port settings, the serial port connection.");
 }
 
+std::string Lines(const std::vector<wxString>& lines) {
+    std::string text;
+    for (const wxString& l : lines) text += l.ToStdString() + "\n";
+    return text;
+}
+
 TEST_F(DeviceCommands, ResetFollowsOnlyASuccessfulStop) {
     EXPECT_TRUE(ResetDevice());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
     link.Disconnect();
     rtu.With([](SimRtuState& s) { return s.running = true, s.faults.stopIgnored = true, 0; });
+    log.lines.clear();
     EXPECT_FALSE(ResetDevice());
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 1);
+    EXPECT_EQ(Lines(log.lines), "The device did not switch to STOP.\nThe reset was not sent to the device.\n");
+}
+
+// A device that answers nothing: the link's failure is told once, and the log says that the reset
+// was not sent; nothing after the handshake goes out.
+TEST_F(DeviceCommands, AResetToAFrozenDeviceIsToldOnceAndSaysItWasNotSent) {
+    link.Disconnect();
+    SimFault frozen;
+    frozen.kind = SimFaultKind::Silence;
+    frozen.count = -1;
+    sim.InjectFault(frozen);
+    sim.ClearLog();
+    host.errors.clear();
+    log.lines.clear();
+    EXPECT_FALSE(ResetDevice());
+    size_t told = 0;
+    for (const wxString& e : host.errors) told += e.StartsWith("Unable to open the Controller Remote Port") ? 1 : 0;
+    EXPECT_EQ(told, 1u) << host.errors.size();
+    EXPECT_EQ(Lines(log.lines), "The reset was not sent to the device.\n");
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.resets; }), 0);
+    // The handshake and its retry, nothing else.
+    EXPECT_EQ(sim.RequestLog().size(), 2u);
 }
 
 // A link that notes, on the requesting thread, whether that thread kept the link from the answered

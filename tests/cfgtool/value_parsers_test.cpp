@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,38 @@ TEST(ParseHostName, NeedsTwoLabelsAndFitsTheField) {
     EXPECT_TRUE(ParseHostName("abc.def", buf, 8));   // 7 bytes and the NUL
     EXPECT_FALSE(ParseHostName("abcd.efg", buf, 8)); // one byte too many
     EXPECT_FALSE(ParseHostName(wxString::FromUTF8("\xe4\xb8\xad.cn"), buf, 8));
+}
+
+// A line break or any other control character inside a host name or a mail address would start
+// another line of what the device sends (an SMTP command, a lookup): both parsers refuse it.
+TEST(HostAndMailParsers, RefuseEveryControlCharacter) {
+    std::vector<wxUniChar> controls;
+    for (unsigned c = 1; c < 0x20; ++c) controls.push_back(wxUniChar(c));
+    controls.push_back(wxUniChar(0x7F));
+    for (const wxUniChar control : controls) {
+        const wxString c(control);
+        SCOPED_TRACE(static_cast<int>(control.GetValue()));
+        const struct {
+            bool (*parse)(const wxString&, char*, size_t);
+            wxString text;
+        } cases[] = {
+            {ParseHostName, "a" + c + "b.com"},
+            {ParseHostName, "smtp.example" + c + ".com"},
+            {ParseHostName, "a.b" + c + "c"},
+            {ParseEmailAddress, "x@a" + c + "b.com"},
+            {ParseEmailAddress, "x" + c + "y@a.com"},
+            {ParseEmailAddress, "x@a.com" + c + "RCPT"},
+        };
+        for (const auto& k : cases) {
+            char buf[40] = "untouched";
+            EXPECT_FALSE(k.parse(k.text, buf, sizeof buf)) << k.text;
+            EXPECT_STREQ(buf, "untouched");
+        }
+    }
+    // The same texts without the control character are taken.
+    char buf[40];
+    EXPECT_TRUE(ParseHostName("smtp.example.com", buf, sizeof buf));
+    EXPECT_TRUE(ParseEmailAddress("x@a.com", buf, sizeof buf));
 }
 
 TEST(ParseEmailAddress, OneAtSignAndADomainOfTwoLabels) {

@@ -153,8 +153,9 @@ TEST_F(DeviceDocTest, SaveFailureKeepsStateAndRevertDoesNothing) {
     EXPECT_FALSE(doc.OnSaveDocument(Path("missing/x.txt")));
     ASSERT_FALSE(prompt_.shown.empty());
     // Why, and that nothing was written where there was no file.
-    EXPECT_EQ(prompt_.shown.back().text, "Could not open this file for saving.\ncannot create temporary file: " +
-                                             SystemErrorText(ENOENT) + "\nNothing was written.");
+    EXPECT_EQ(prompt_.shown.back().text, "Could not open this file for saving.\n" + Path("missing/x.txt") +
+                                             ": cannot create temporary file: " + SystemErrorText(ENOENT) +
+                                             "\nNothing was written.");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.OnSaveDocument(wxString()));
     EXPECT_FALSE(doc.Revert());

@@ -485,6 +485,8 @@ TEST_F(ControllerCommandsTest, GoingOfflineEndsMonitoringButALinkFailureLeavesIt
 // waits for its answer: the notice neither waits for the request nor cuts it short; the state
 // shows offline, the threads stop using the link, and the notice comes again later to close it.
 TEST_F(ControllerCommandsTest, LinkFailureNoticeNeverWaitsForNorCutsARequestThatHoldsTheLink) {
+    constexpr auto kNoticeTakesAtMost = rstest::Scaled(std::chrono::milliseconds(100));
+    constexpr auto kHoldAtMost = rstest::Scaled(std::chrono::milliseconds(3000));
     struct Case {
         const char* what;
         bool ownRequest;
@@ -498,15 +500,27 @@ TEST_F(ControllerCommandsTest, LinkFailureNoticeNeverWaitsForNorCutsARequestThat
         host.messages.clear();
         std::atomic<bool> release{false};
         std::atomic<bool> holding{false};
-        std::thread other;
+        std::atomic<bool> heldOut{false};
         std::unique_ptr<CLinkLock> own;
+        // Lets go once the notice has returned, or after kHoldAtMost: a notice that waits for the
+        // link then returns, and the test fails with what it saw.
+        std::thread other;
+        struct Joined {
+            std::atomic<bool>& release;
+            std::thread& other;
+            ~Joined() {
+                release = true;
+                if (other.joinable()) other.join();
+            }
+        } joined{release, other};
         if (c.ownRequest) {
             own = std::make_unique<CLinkLock>(t.link);
         } else {
             other = std::thread([&] {
                 CLinkLock lock(t.link);
                 holding = true;
-                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!rstest::WaitUntil([&] { return release.load(); }, "the notice returns", kHoldAtMost))
+                    heldOut = true;
             });
             ASSERT_TRUE(rstest::WaitUntil([&] { return holding.load(); }, "the other thread holds the link"));
         }
@@ -516,7 +530,8 @@ TEST_F(ControllerCommandsTest, LinkFailureNoticeNeverWaitsForNorCutsARequestThat
         release = true;
         if (other.joinable()) other.join();
         own.reset();
-        EXPECT_LT(took, std::chrono::milliseconds(100)) << "the notice waited for the link";
+        EXPECT_FALSE(heldOut) << "the notice waited until the other thread let go of the link";
+        EXPECT_LT(took, kNoticeTakesAtMost) << "the notice waited for the link";
         EXPECT_TRUE(t.link.IsLinked()) << "the request holding the link was cut short";
         EXPECT_FALSE(host.online);
         EXPECT_EQ(host.stateText, U8("脱机状态"));

@@ -251,6 +251,18 @@ TEST_F(ProjectCommandsTest, TextFileGetsTxtOnlyWithoutAnExtension) {
     EXPECT_EQ(wxFileName::GetSize(wxString::FromUTF8(dir.File("notes.txt"))), 0u);
 }
 
+TEST_F(ProjectCommandsTest, TextFileQuestionNamesTheFileInBothLanguages) {
+    const wxString path = wxString::FromUTF8(dir.File("notes.txt"));
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("notes.txt"), {'k', 'e', 'p', 't'}));
+    prompt.paths = {wxString::FromUTF8(dir.File("notes"))};
+    prompt.answers = {IUserPrompt::kNo};
+    commands.SaveTextFile();
+    ASSERT_GE(prompt.shown.size(), 2u) << prompt.Transcript();
+    const wxString asked = wxString::Format(U8("A file named %s already exists.\nReplace it?\n文件 %s 已存在。\n是否替换它？"), path, path);
+    EXPECT_EQ(std::string(prompt.shown[1].text.utf8_str()), std::string(asked.utf8_str()));
+    EXPECT_EQ(rstest::ReadBytes(dir.File("notes.txt")), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+}
+
 TEST_F(ProjectCommandsTest, MemoryMapExportWritesFourFilesIntoTheChosenFolder) {
     const wxString path = SavedProject("map.rgx");
     ASSERT_TRUE(commands.OpenProject(path));

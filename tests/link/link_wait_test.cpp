@@ -47,15 +47,19 @@ public:
     std::function<void()> onPump;
 };
 
-// Far shorter than the waits below, and than a frame the window manager pings within.
-constexpr int64_t kLongestGapMs = 200;
-constexpr int kReplyDelayMs = 400;
+// Far shorter than the waits below, and than a frame the window manager pings within; as much
+// longer as this build needs, and the waits with it, so that a wait that handles no events still
+// leaves a gap longer than the bound.
+constexpr int64_t kLongestGapMs = rstest::Scaled(std::chrono::milliseconds(200)).count();
+constexpr int kReplyDelayMs = static_cast<int>(2 * kLongestGapMs);
+// Longer than the reply's delay, within what the link takes.
+constexpr int kWaitsReplyTimeoutMs = std::min(5 * kReplyDelayMs, CModBusBase::kMaxResponseTimeout);
 
 class WindowWaits : public ::testing::TestWithParam<SimTransport> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(t.started);
-        t.link.linkSettings.responseTimeout = 2000;
+        t.link.linkSettings.responseTimeout = kWaitsReplyTimeoutMs;
         ASSERT_TRUE(t.link.Connect());
     }
     void DelayNextReply(int function) {
@@ -192,7 +196,7 @@ protected:
         link.linkSettings.address = 1;
     }
     void TearDown() override { AllowWindowConnects(); }
-    static constexpr int kConnectMs = 1200;
+    static constexpr int kConnectMs = static_cast<int>(6 * kLongestGapMs);
     UnansweredListener peer;
     CRS232 link;
 };
@@ -285,6 +289,79 @@ TEST(LinkMutexTurns, WaitersAreServedInTheOrderTheyCame) {
     window.join();
     poller.join();
     EXPECT_EQ(order, "WPS");
+}
+
+// A wait nested in a thread's earlier wait (the window's Off line, run from its pump while it waits
+// for the link) stands in that earlier place: with the window and then another thread queued
+// behind the holder, the nested wait takes the link first when the holder lets go, then the
+// window's own wait, then the other thread. Were the nested wait queued by itself, behind the
+// other thread, the window's earlier place would wait for it and it for that place: nobody would
+// take the link again. The test then ends the nested wait from its own step and fails.
+TEST(LinkMutexTurns, ANestedWaitKeepsItsThreadsEarlierPlace) {
+    struct Abandoned {};
+    CLinkMutex mutex;
+    std::mutex orderMutex;
+    std::string order;
+    auto note = [&](char who) {
+        std::lock_guard<std::mutex> guard(orderMutex);
+        order += who;
+    };
+    auto noted = [&] {
+        std::lock_guard<std::mutex> guard(orderMutex);
+        return order;
+    };
+    std::atomic<bool> nestNow{false};
+    std::atomic<bool> abandon{false};
+    mutex.lock();
+    std::thread window([&] {
+        bool nested = false;
+        mutex.LockWith(1, [&] {
+            if (nested || !nestNow.load()) return;
+            nested = true;
+            try {
+                mutex.LockWith(1, [&] {
+                    if (abandon.load()) throw Abandoned{};
+                });
+                note('n');
+                mutex.unlock();
+            } catch (const Abandoned&) {
+                note('x');
+            }
+        });
+        note('W');
+        mutex.unlock();
+    });
+    // On every way out the test lets the link go, ends a nested wait that is stuck and joins.
+    std::thread other;
+    struct Ends {
+        CLinkMutex& mutex;
+        std::atomic<bool>& abandon;
+        std::thread& window;
+        std::thread& other;
+        ~Ends() {
+            if (mutex.HeldByMe()) mutex.unlock();
+            abandon.store(true);
+            if (window.joinable()) window.join();
+            if (other.joinable()) other.join();
+        }
+    } ends{mutex, abandon, window, other};
+    ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 1; }, "the window waits"));
+    other = std::thread([&] {
+        mutex.LockWith(1, [] {});
+        note('P');
+        mutex.unlock();
+    });
+    ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 2; }, "the other thread waits"));
+    nestNow.store(true);
+    ASSERT_TRUE(rstest::WaitUntil([&] { return mutex.Waiters() == 3; }, "the window's nested wait waits"));
+    mutex.unlock();
+    const bool tookIt = rstest::WaitUntil([&] { return !noted().empty(); }, "a thread takes the link");
+    if (!tookIt) abandon.store(true);
+    ASSERT_TRUE(rstest::WaitUntil([&] { return noted().size() == 3; }, "every thread has had the link"))
+        << "so far: " << noted();
+    EXPECT_TRUE(tookIt) << "nobody took the link after the holder let it go";
+    EXPECT_EQ(noted(), "nWP") << "n: the nested wait, W: the window's wait, P: the other thread, x: the nested "
+                                 "wait ended by the test";
 }
 
 // With nobody waiting the holder takes it again at once, and the lock stays re-entrant.

@@ -100,12 +100,18 @@ TEST_P(ScanThreadOnSim, AnUnansweredPollIsNotSentAgainWhileAnotherThreadWaits) {
         return n;
     };
     std::atomic<size_t> sent{0};
+    const uint64_t unanswered = t.link.GetActivity().unanswered;
     // Every poll unanswered; another thread comes to want the link while the second one waits.
     t.sim.sim.InjectFault({SimFaultKind::Silence, kDeviceFunction, -1});
     t.window.linkWantedRule = [&] { return sent.load() >= 2; };
     thread = StartScanThread(t.window, t.link);
     ASSERT_TRUE(thread);
     ASSERT_TRUE(t.window.Pump([&] { return (sent += polls()) >= 2; }, 5000));
+    // Until the second poll's request has ended (its wait is the link's own, longer than the
+    // time-out set here on a device that answers slowly), a retry of it sent by then; and a round more.
+    ASSERT_TRUE(t.window.Pump([&] { return t.link.GetActivity().unanswered >= unanswered + 2; },
+                              static_cast<int>(rstest::kWaitDeadline.count())))
+        << "the second poll's request ends";
     t.window.PumpFor(8 * c.sleepMs);
     sent += polls();
     EXPECT_EQ(sent.load(), 2u) << "a poll was sent again while the link was wanted";

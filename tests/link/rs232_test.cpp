@@ -9,6 +9,7 @@
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "support/wait_until.h"
 #include "tests/link/link_test_host.h"
 
 namespace {
@@ -210,16 +211,33 @@ TEST(LinkObjectOpen, TryConnectKeepsOrRestoresSettings) {
 
 namespace {
 
-// A link that notes, as its worker starts, which connection it counts.
+// A link that notes, as its worker starts, which connection it counts; and, when asked, whose
+// worker ends at once, before the open has gone on, noting which connection its end tells of.
 class CWorkerStartNotingLink : public CRS232 {
 public:
     ~CWorkerStartNotingLink() override { Disconnect(); }
     std::atomic<uint64_t> atWorkerStart{0};
+    bool endWorkerAtOnce = false;       // the open's thread only
+    bool workerEndedInTime = true;      // the open's thread only
+    std::atomic<bool> workerEnded{false};
+    std::atomic<uint64_t> atWorkerExit{0};
 
 protected:
     void OnOpenStep(int step) override {
+        // The worker ends before this link's own numbering runs, so a connection numbered only
+        // now shows as the older one in the worker's end.
+        if (step == kOpenWorkerStarted && endWorkerAtOnce) {
+            endWorkerAtOnce = false;
+            Abort();
+            workerEndedInTime = bool(rstest::WaitUntil([this] { return workerEnded.load(); }, "the worker ends"));
+        }
         CRS232::OnOpenStep(step);
         if (step == kOpenWorkerStarted) atWorkerStart.store(GetConnectionNumber());
+    }
+    void OnWorkerExit() override {
+        CRS232::OnWorkerExit();
+        atWorkerExit.store(GetEndedConnection());
+        workerEnded.store(true);
     }
 };
 
@@ -248,6 +266,21 @@ TEST(LinkObjectOpen, AConnectionIsNumberedBeforeItsWorkerStarts) {
         EXPECT_EQ(before + 1, link.GetConnectionNumber());
         link.Disconnect();
         EXPECT_EQ(link.GetConnectionNumber(), link.GetEndedConnection());
+
+        // A worker that ends at once: the open fails, and the worker's end told of this connection.
+        const uint64_t next = link.GetConnectionNumber() + 1;
+        link.workerEnded = false;
+        link.endWorkerAtOnce = true;
+        if (detection) {
+            EXPECT_EQ(-2, link.TryConnect(sim.settings));
+        } else {
+            EXPECT_FALSE(link.Connect());
+        }
+        ASSERT_TRUE(link.workerEndedInTime);
+        EXPECT_EQ(next, link.atWorkerExit.load()) << "the worker's end told of the connection before";
+        EXPECT_EQ(next, link.GetEndedConnection());
+        EXPECT_FALSE(link.IsLinked());
+        link.Disconnect();
     }
 }
 

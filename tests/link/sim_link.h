@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "link/modbus_engine.h"
 #include "platform/serial_port_list.h"
 #include "platform/usb_backend.h"
+#include "support/wait_until.h"
 #include "tests/sim/sim_servers.h"
 
 enum class SimTransport { Rtu, Ascii, Tcp, Usb };
@@ -28,6 +30,8 @@ inline const char* TransportName(SimTransport t) {
 // A simulated controller on one transport and the settings that reach it.
 class CSimLink {
 public:
+    static constexpr int kReplyTimeoutMs = static_cast<int>(rstest::Scaled(std::chrono::milliseconds(300)).count());
+
     explicit CSimLink(uint8_t address = 1) : sim(address) {}
     ~CSimLink() {
         if (server) server->Stop();
@@ -37,7 +41,9 @@ public:
 
     bool Start(SimTransport transport, int baudRate = 0) {
         settings.address = sim.Address();
-        settings.responseTimeout = 300;
+        // As much longer as this build needs: under a sanitizer on a loaded machine an answered
+        // request would otherwise time out now and then.
+        settings.responseTimeout = kReplyTimeoutMs;
         settings.frameDelay = 0;
         settings.connectTimeout = 1000;
         switch (transport) {
@@ -70,7 +76,7 @@ public:
             if (!usb->Start(*usbBackend, "QX5SIM01")) return false;
             settings.linkKind = kLinkUsb;
             settings.usbPath = wxString::FromUTF8(MakeUsbDevicePath("sim", "QX5SIM01"));
-            settings.usbTimeout = 300;
+            settings.usbTimeout = kReplyTimeoutMs;
             server = std::move(usb);
             return true;
         }

@@ -3,6 +3,7 @@
 #include "model/project_file.h"
 
 #include "base/byte_order.h"
+#include "base/content_digest.h"
 #include "base/text.h"
 #include "model/gzip.h"
 #include "model/ladder_manager.h"
@@ -436,6 +437,35 @@ ByteVector JunkEndingIn(std::initializer_list<uint8_t> lastFour) {
 
 }  // namespace
 
+// The stamp of a file opened carries the digest of the bytes the reader read, for a file without
+// container as for a container; a file refused gets none.
+TEST(ProjectFile, AFileOpenedIsStampedWithTheDigestOfTheBytesRead) {
+    rstest::TempDir dir;
+    const struct {
+        const char* name;
+        ByteVector file;
+        bool opens;
+    } cases[] = {
+        {"a file without container", CurrentPayload(), true},
+        {"a container", Container(CurrentPayload()), true},
+        {"a damaged container", {5, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("stamped.rgx");
+        ASSERT_TRUE(rstest::WriteBytes(path, c.file));
+        FileStamp stamp = StampOfFile(wxString::FromUTF8(path));
+        ByteVector payload;
+        EXPECT_EQ(c.opens, ReadProjectFile(wxString::FromUTF8(path), &payload, nullptr, &stamp) == kProjectOk);
+        ContentDigest whole{};
+        ASSERT_TRUE(CContentDigest::Of(c.file.data(), c.file.size(), &whole));
+        EXPECT_EQ(c.opens, stamp.hasDigest);
+        if (c.opens) {
+            EXPECT_EQ(whole, stamp.digest);
+        }
+    }
+}
+
 // The reader's verdict on a stream is what zlib makes of it, never what its last four bytes state:
 // junk after the last member is ignored, as gzip's own reader ignores it; a damaged stream, a
 // trailer that does not match its member, and bytes after the last member that start another
@@ -514,7 +544,15 @@ TEST(ProjectFile, JunkIsIgnoredDamageIsCalledDamagedAndOnlyOutputPastTheLimitIsT
         ASSERT_TRUE(rstest::WriteBytes(std::string(path.utf8_str()), c.file));
         ByteVector read;
         ProjectLimit passed = ProjectLimit::kNone;
-        const ProjectFileStatus status = ReadProjectFile(path, &read, &passed);
+        FileStamp stamp = StampOfFile(path);
+        const ProjectFileStatus status = ReadProjectFile(path, &read, &passed, &stamp);
+        // A file opened is stamped with the digest of all its bytes, those after the stream too.
+        ContentDigest whole{};
+        ASSERT_TRUE(CContentDigest::Of(c.file.data(), c.file.size(), &whole));
+        EXPECT_EQ(c.verdict == kLoads, stamp.hasDigest);
+        if (c.verdict == kLoads) {
+            EXPECT_EQ(whole, stamp.digest);
+        }
         const bool tooLarge = c.verdict == kPastTheLimit || c.verdict == kLargerThanAnyProjectFile;
         EXPECT_EQ(c.verdict == kLoads ? kProjectOk : tooLarge ? kProjectInvalid : kProjectDamaged, status);
         EXPECT_EQ(c.verdict == kPastTheLimit                 ? ProjectLimit::kPayload
@@ -621,7 +659,8 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     ASSERT_EQ(1u, f.prompt.shown.size());
     EXPECT_EQ("yesno", f.prompt.shown[0].kind);
     const wxString& full = f.prompt.shown[0].text;
-    EXPECT_TRUE(full.StartsWith("Could not open this file for saving.\n" + path + ": ")) << full;
+    // The file opened: its write failed, and the message says so.
+    EXPECT_TRUE(full.StartsWith("Could not write this file.\n" + path + ": write failed: ")) << full;
     EXPECT_TRUE(full.Contains(SystemErrorText(EFBIG))) << full;
     EXPECT_TRUE(full.Contains("The file there was not changed.")) << full;
     EXPECT_TRUE(full.Contains("Save the project under another name?")) << full;
@@ -630,6 +669,8 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     f.prompt.shown.clear();
     EXPECT_FALSE(f.doc.OnSaveDocument("/proc/rungsmith-test/p.rgx"));
     ASSERT_EQ(1u, f.prompt.shown.size());
+    EXPECT_TRUE(f.prompt.shown[0].text.StartsWith("Could not open this file for saving.\n/proc/rungsmith-test/p.rgx: "))
+        << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains(SystemErrorText(ENOENT))) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains("Nothing was written.")) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.doc.IsModified());

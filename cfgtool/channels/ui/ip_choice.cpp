@@ -5,6 +5,7 @@
 #include "cfgtool/value_parsers.h"
 #include "gui/widgets/text_entry_dialog.h"
 
+#include <wx/log.h>
 #include <wx/translation.h>
 
 namespace {
@@ -54,6 +55,8 @@ void myIPChoice::Ask(int item, const wxString& message) {
             SetSelection(item);
             return;
         }
+        // Asked again, after the page's own words for the text refused.
+        wxLogWarning("%s", RemoteHostRefusalText(item, value));
     }
 }
 

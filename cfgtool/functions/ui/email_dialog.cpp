@@ -12,6 +12,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
@@ -148,7 +149,15 @@ bool dlg_emailrecive::Confirm() {
 }
 
 void dlg_emailrecive::OnOK(wxCommandEvent&) {
-    if (Confirm()) EndModal(wxID_OK);  // a refused address keeps the dialog open
+    if (Confirm()) {
+        EndModal(wxID_OK);
+        return;
+    }
+    // A refused address keeps the dialog open, and the log says why, as the page says it.
+    wxLogWarning(wxGetTranslation("to: \"%s\" is refused: give a mail address such as name@example.com, without "
+                                  "blanks or control characters; nothing was stored."),
+                 address_->GetValue());
+    address_->SetFocus();
 }
 
 void dlg_emailrecive::OnTriggerChanged(wxCommandEvent&) {

@@ -178,7 +178,7 @@ private:
         case 10000:
             return wxString::Format(wxGetTranslation("service IP or dns name \"%s\" is refused: give a host name "
                                                      "of at least two labels, such as smtp.example.com, without "
-                                                     "blanks; nothing was stored."),
+                                                     "blanks or control characters; nothing was stored."),
                                     t.server);
         case 10001:
             return wxString::Format(wxGetTranslation("SMTP Port \"%s\" is refused: give a number from 1 to 65534; "

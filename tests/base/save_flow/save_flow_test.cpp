@@ -283,7 +283,8 @@ std::string Words(const rstest::FakePrompt& prompt) {
             if (s.text.Contains("already exists")) word = "replace";
             if (s.text.Contains("changed on disk")) word = "changed";
             if (s.text.Contains("read-only")) word = "read-only";
-            if (s.text.Contains("Could not open this file for saving.") || s.text.Contains("Cannot write"))
+            if (s.text.Contains("Could not open this file for saving.") || s.text.Contains("Could not write this file.") ||
+                s.text.Contains("Could not replace this file.") || s.text.Contains("Cannot write"))
                 word = "refused";
             const bool offer = word == "read-only" || word == "refused";
             if (offer && s.text.Contains("Save writes that file")) word += "+kept";
@@ -406,6 +407,14 @@ TEST(SaveFlow, EveryDocumentAsksWhatTheFileOnDiskJustifiesAndNothingElse) {
                 const bool result = step.saveAs ? doc->SaveAs() : doc->Save();
                 EXPECT_EQ(keptName ? step.resultKeepingName : step.result, result);
                 EXPECT_EQ(keptName ? step.promptsKeepingName : step.prompts, Words(prompt)) << prompt.Transcript();
+                // A full disk refuses the write, not the opening, and the message names the file.
+                if (c.fault == Fault::kDiskFull) {
+                    for (const auto& s : prompt.shown) {
+                        if (s.kind == "yesno") {
+                            EXPECT_TRUE(s.text.StartsWith("Could not write this file.\n" + own + ": ")) << s.text;
+                        }
+                    }
+                }
                 // Every answer was asked for (a document that kept its name may be asked less).
                 if (!keptName) EXPECT_TRUE(prompt.answers.empty()) << "answers left: " << prompt.answers.size();
                 if (step.kept) {

@@ -190,7 +190,10 @@ TEST_F(TcpChannel, RefusalsNameTheirCause) {
         {"dns blank", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
                                                   s.hostText = "a b.com"; }, true, TcpError::DnsName,
          "IP or dns name \"a b.com\" is refused: give a host name of at least two labels, such as dc.example.com, "
-         "without blanks and of at most 31 bytes; nothing was stored."},
+         "without blanks or control characters and of at most 31 bytes; nothing was stored."},
+        {"dns line feed", [](TcpChannelSettings& s) { s.protocol = kProtoMbsZTcp, s.hostItem = kHostDnsName,
+                                                      s.hostText = "a\nb.com"; }, true, TcpError::DnsName,
+         "IP or dns name \"a\nb.com\" is refused"},
         {"dns numeric", [](TcpChannelSettings& s) { s.protocol = kProtoMbsrZTcp, s.hostItem = kHostDnsName,
                                                     s.hostText = "1.2.3.4"; }, true, TcpError::DnsName,
          "IP or dns name \"1.2.3.4\" is refused"},
@@ -300,6 +303,8 @@ TEST_F(TcpChannel, RemoteHostDialogsAcceptOnlyWhatTheRecordCanHold) {
         {kHostDnsName, "1.2.3.4", false, ""},
         {kHostDnsName, "localhost", false, ""},
         {kHostDnsName, "a..com", false, ""},
+        {kHostDnsName, "a\nb.com", false, ""},
+        {kHostDnsName, "dc.example.com\r\nx.com", false, ""},
         {kHostNone, "x.com", false, ""},
     };
     for (const auto& c : cases) {
@@ -310,6 +315,13 @@ TEST_F(TcpChannel, RemoteHostDialogsAcceptOnlyWhatTheRecordCanHold) {
     wxString accepted;
     EXPECT_TRUE(AcceptRemoteHostText(kHostDnsName, wxString('a', 27) + ".com", &accepted));
     EXPECT_FALSE(AcceptRemoteHostText(kHostDnsName, wxString('a', 28) + ".com", &accepted));
+    // The dialogs ask again after the page's words for what they refused.
+    EXPECT_EQ(RemoteHostRefusalText(kHostDnsName, " a\nb.com "),
+              "IP or dns name \"a\nb.com\" is refused: give a host name of at least two labels, such as "
+              "dc.example.com, without blanks or control characters and of at most 31 bytes; nothing was stored.");
+    EXPECT_EQ(RemoteHostRefusalText(kHostStaticIp, "10.0.0"),
+              "IP or dns name \"10.0.0\" is not an IP address (four numbers 0 to 255 separated by dots); nothing "
+              "was stored.");
 }
 
 TEST_F(TcpChannel, UploadEventBoxesFollowTheMachine) {

@@ -280,7 +280,7 @@ TEST_F(RecipientEditor, MachineDecidesTheBoxes) {
 }
 
 TEST_F(RecipientEditor, RefusedAddressKeepsTheOldOne) {
-    for (const char* bad : {"xy.com", "x y@z.com", "x@com", "", "a@b@c.com"}) {
+    for (const char* bad : {"xy.com", "x y@z.com", "x@com", "", "a@b@c.com", "x@a\nb.com", "x@a.com\rDATA"}) {
         EmailToRecord r = Recipient("old@b.cn", 0);
         EmailRecipientEditor e(m, &r);
         bool boxes[kMailEventBoxes] = {};

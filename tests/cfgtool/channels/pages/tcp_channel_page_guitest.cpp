@@ -242,9 +242,18 @@ TEST_F(TcpPages, RemoteHostDialogsAndUploadEvents) {
     Apply(upload);
     EXPECT_TRUE(page->IsEdited());
 
-    // The DNS dialog asks again until the name is a host name.
-    wxTEST_DIALOG(Pick(host, kHostDnsName), EnterText("bad name"), EnterText("12.34"), EnterText(" dc.plant.example "));
+    // The DNS dialog asks again until the name is a host name, after the page's words for each
+    // text refused; a line break in a name is refused as a blank is.
+    const size_t lines = LogLines().size();
+    wxTEST_DIALOG(Pick(host, kHostDnsName), EnterText("bad name"), EnterText("12.34"),
+                  EnterText("dc.plant\nexample.com"), EnterText(" dc.plant.example "));
     EXPECT_EQ(host->GetString(kHostDnsName), "dc.plant.example");
+    const std::vector<wxString> said = LogLines();
+    ASSERT_EQ(said.size(), lines + 3);
+    const char* const refused[] = {"bad name", "12.34", "dc.plant\nexample.com"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(said[lines + i].Contains(wxString::Format("IP or dns name \"%s\" is refused", refused[i])))
+            << said[lines + i];
     // The system-event boxes carry the machine's names; unnamed slots and missing data logs are disabled.
     std::vector<wxCheckBox*> boxes;
     for (wxWindow* w : upload->GetChildren())

@@ -48,6 +48,27 @@ private:
     bool* accepted_;
 };
 
+// Puts an address into the recipient editor and presses its OK button as a click does; the editor
+// ends here with Cancel (one that took the address would have ended itself, as a modal box).
+class PressRecipientOk : public wxExpectModalBase<dlg_emailrecive, PressRecipientOk> {
+public:
+    PressRecipientOk(const wxString& address, bool* stayedOpen) : address_(address), stayedOpen_(stayedOpen) {}
+
+protected:
+    int OnInvoked(dlg_emailrecive* dialog) const override {
+        dialog->AddressBox()->ChangeValue(address_);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->GetEventHandler()->ProcessEvent(ok);
+        *stayedOpen_ = dialog->GetReturnCode() != wxID_OK;
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString address_;
+    bool* stayedOpen_;
+};
+
 class MailAndPublicPages : public pagetest::FunctionPages {
 protected:
     wxTextCtrl* Box(wxWindow* page, int id) { return dynamic_cast<wxTextCtrl*>(page->FindWindow(id)); }
@@ -141,6 +162,28 @@ TEST_F(MailAndPublicPages, AccountSignatureAndRecipients) {
     rstest::PumpEvents(2);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_TRUE(page->IsEdited());
+}
+
+// A recipient pasted with a line break (an SMTP command of its own after it) is refused by the
+// editor's OK, which stays open and logs why; nothing is added or stored.
+TEST_F(MailAndPublicPages, ARecipientWithALineBreakIsRefusedWithTheReason) {
+    WidgetsPage* page = Show(0x40000);
+    ASSERT_NE(page, nullptr);
+    auto* list = dynamic_cast<ReportListCtrl*>(page->FindWindow(10041));
+    ASSERT_NE(list, nullptr);
+    const ConfigImage before = GetConfigImage();
+    for (const char* address : {"x@a\nb.com", "x@a.com\r\nRCPT TO:<y@b.com>"}) {
+        const size_t lines = LogLines().size();
+        bool stayedOpen = false;
+        wxTEST_DIALOG(list->RunCommand(6078), PressRecipientOk(address, &stayedOpen));
+        rstest::PumpEvents(2);
+        EXPECT_TRUE(stayedOpen) << address;
+        EXPECT_EQ(list->GetItemCount(), 0) << address;
+        ASSERT_EQ(LogLines().size(), lines + 1) << address;
+        EXPECT_TRUE(LogLines().back().Contains(wxString::Format("to: \"%s\" is refused", address)))
+            << LogLines().back();
+    }
+    EXPECT_TRUE(GetConfigImage() == before);
 }
 
 // At the maximum the menu's Add is disabled; F2 says so in the "Confirm" box, whatever the answer,
