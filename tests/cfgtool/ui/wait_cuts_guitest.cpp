@@ -226,9 +226,15 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     // The data-log pages are the Tavik52's; the other commands have a short list on the Lite.
     const char* machine = row.command == kToolDlogListUpdate ? "Tavik52" : "Tavik52Lite";
     ASSERT_NO_FATAL_FAILURE(Start(machine, row.device == Device::kSlow ? 3000 : 2000));
-    if (row.cut == Cut::kCloseSaved) ASSERT_NO_FATAL_FAILURE(SaveDocument());
-    if (row.beside == Beside::kFirmware) ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(kSlowReplyMs));
-    if (row.beside == Beside::kDataLog) ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
+    if (row.cut == Cut::kCloseSaved) {
+        ASSERT_NO_FATAL_FAILURE(SaveDocument());
+    }
+    if (row.beside == Beside::kFirmware) {
+        ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(kSlowReplyMs));
+    }
+    if (row.beside == Beside::kDataLog) {
+        ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
+    }
     if (row.command == kToolOnline) {
         Command(kToolOffline);
         ASSERT_FALSE(link.IsLinked());
@@ -293,7 +299,9 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
             for (size_t i = 0; i < std::min<size_t>(r.pdu.size(), 2); ++i) seen += std::to_string(r.pdu[i]) + (i ? " " : "/");
         FAIL() << "the command ended before its request was on the wire; the device saw " << seen;
     }
-    if (row.cut == Cut::kCancel) ASSERT_TRUE(cancelled) << "no transfer box to cancel";
+    if (row.cut == Cut::kCancel) {
+        ASSERT_TRUE(cancelled) << "no transfer box to cancel";
+    }
     ASSERT_TRUE(besideRan) << "the download beside had ended before the cut";
     EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "the cut did not end the wait";
 
@@ -398,7 +406,9 @@ TEST_F(WaitCuts, CloseBesideAFirmwareDownloadIsRefusedAndTheWaitGoesOn) {
 TEST_F(WaitCuts, CloseDuringTheVersionBoxClosesOnceTheCommandHasReturned) {
     for (const bool duringWait : {false, true}) {
         SCOPED_TRACE(duringWait ? "closed during the wait" : "closed during the version box");
-        if (!frame) ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 500));
+        if (!frame) {
+            ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 500));
+        }
         Silence();
         looping.defaultAnswer = IUserPrompt::kNo;
         wxWeakRef<WidgetsFrame> window(frame);
