@@ -125,8 +125,12 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     size_t promptsAtCut = 0, dialogsAtCut = 0;
     uint64_t seqAtCut = 0;
     int linksAtCut = 0;
+    // A command that never comes where the cut was to come is cut all the same once the deadline
+    // has passed, and the test fails: it never hangs.
+    bool late = false;
     pace_.At(
         [&] {
+            if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
             if (!IsWindowWaitingForLink()) return false;
             if (c.during < 0) return SteadyClock::now() - start >= Ms(600);
             return RequestsOfKind(from, c.during) > 0;
@@ -145,7 +149,7 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         });
     const Ms gap = Paced(c.command);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
-    ASSERT_TRUE(cut) << "the command never waited where the cut was to come";
+    ASSERT_TRUE(cut && !late) << "the command never waited where the cut was to come";
     if (kTimed) {
         EXPECT_LT(took.count(), kCutEnds.count()) << "the command went on after the user's cut";
         EXPECT_LT(gap.count(), kLongestGap.count()) << "the window stopped answering";
