@@ -17,6 +17,7 @@
 #include "dlogtool/ui/data_log_tool.h"
 #include "link/link_wait.h"
 #include "support/stall_watch.h"
+#include "support/window_pace.h"
 #include "tests/sim/sim_relay.h"
 
 #include <gtk/gtk.h>
@@ -34,21 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 using rstest::SteadyNowMs;
 
-// A timer on the window's thread: the longest time between two of its ticks is the longest the
-// window did not answer.
-class Pace {
-public:
-    Pace() {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ticks_.push_back(SteadyNowMs()); });
-        timer_.Start(20);
-    }
-    ~Pace() { timer_.Stop(); }
-    int64_t LongestGap(int64_t from, int64_t to) const { return rstest::LongestGap(ticks_, from, to); }
-
-private:
-    wxTimer timer_;
-    std::vector<int64_t> ticks_;
-};
+using Pace = rstest::WindowPace;
 
 int64_t LongestStallMs() { return rstest::Scaled(600ms).count(); }
 // From the user's cut to the command's return: far less than a reply of the slow line or what is

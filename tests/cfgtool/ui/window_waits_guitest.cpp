@@ -13,6 +13,7 @@
 #include "link/plc_msg_scan_thread.h"
 #include "support/screen_shot.h"
 #include "support/stall_watch.h"
+#include "support/window_pace.h"
 #include "tests/sim/sim_relay.h"
 
 #include <wx/timer.h>
@@ -28,22 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 using rstest::SteadyNowMs;
 
-// A timer on the window's thread, as the status bar's clock or a repaint would be: the longest time
-// between two of its ticks is the longest the window did not answer.
-class Pace {
-public:
-    Pace() {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ticks_.push_back(SteadyNowMs()); });
-        timer_.Start(kTickMs);
-    }
-    ~Pace() { timer_.Stop(); }
-    int64_t LongestGap(int64_t from, int64_t to) const { return rstest::LongestGap(ticks_, from, to); }
-    static constexpr int kTickMs = 20;
-
-private:
-    wxTimer timer_;
-    std::vector<int64_t> ticks_;
-};
+using Pace = rstest::WindowPace;
 
 // Well below the reply time of the line and what a window manager waits before it offers to kill
 // a window; a loaded test machine may stretch a tick.
