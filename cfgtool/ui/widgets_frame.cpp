@@ -24,6 +24,7 @@
 #include "link/ui/link_wait_pump.h"
 #include "link/rs232.h"
 #include "link/scan_host.h"
+#include "platform/gui/close_request.h"
 #include "platform/gui/first_show.h"
 #include "platform/gui/input_source.h"
 #include "platform/gui/toolkit_layout.h"
@@ -92,7 +93,8 @@ void ReleaseStoreHook() {
 }  // namespace
 
 // The transfer's box keeps every other window of the program from the user; its Cancel, which
-// its message offers, is the user's Off line, also while a request waits on a silent device.
+// its message offers, ends the transfer and nothing else: the downloads, the polling and the link
+// go on. A request already on the wire ends at its answer or its time-out.
 class WidgetsFrame::ProgressBox : public IProgress {
 public:
     ProgressBox(wxWindow* parent, const wxString& title, const wxString& message, int maximum,
@@ -111,6 +113,12 @@ public:
     bool Update(int value, const wxString& text) override {
         dialog_.Update(std::min(value, dialog_.GetRange()), text);
         return !TakeCancel();
+    }
+    // The box's Cancel given otherwise than by its button (the main window's close under it).
+    void Cancel() {
+        if (cancelled_) return;
+        cancelled_ = true;
+        if (cancel_) cancel_();
     }
     // True once, when the user has cancelled since; the cut is made then.
     bool TakeCancel() {
@@ -229,6 +237,7 @@ WidgetsFrame::WidgetsFrame(const wxString& title, CRS232* link, bool startPollin
 }
 
 WidgetsFrame::~WidgetsFrame() {
+    closeWatch_.reset();
     // Even a close that could not be refused: the downloads and the polling end at once, a request
     // of theirs under way cut short rather than waited out on a silent device, before the link,
     // this window and the log they write to go; their last lines reach the log list.
@@ -293,6 +302,7 @@ void WidgetsFrame::BindEvents() {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PostCommand(laterCommand_.first, laterCommand_.second); },
          laterTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &WidgetsFrame::OnCloseWindow, this);
+    closeWatch_ = std::make_unique<CloseRequestWatch>(this, [this] { OnCloseUnderTransferBox(); });
     Bind(wxEVT_SIZE, &WidgetsFrame::OnSize, this);
     // A channel page's protocol book is as tall as the protocol it shows: the log area gets back
     // what a shorter one leaves, or gives way to a taller one.
@@ -354,24 +364,9 @@ bool WidgetsFrame::RefusedWhileWaiting(int id) const {
 }
 
 void WidgetsFrame::ShowWaitingForDevice(bool shown) {
-    // The pages stay as the waiting command found them: what it reads or writes is theirs.
+    // The pages stay as the waiting command found them: what it reads or writes is theirs. (The
+    // program's other windows are held by the wait itself.)
     book_->Enable(!shown);
-    // So do the program's other windows that stay open beside this one (the data-log viewer and
-    // what it opens): a command of theirs would run inside the wait, and a box or menu of theirs
-    // would hold the waiting command until it closes. The command's own boxes (the transfer box
-    // with its Cancel) stay as they are.
-    if (shown) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            if (window == this || !window->IsShown() || !window->IsEnabled() || dynamic_cast<wxDialog*>(window))
-                continue;
-            window->Disable();
-            heldDuringWait_.emplace_back(window);
-        }
-    } else {
-        for (wxWeakRef<wxWindow>& window : heldDuringWait_)
-            if (window) window->Enable();
-        heldDuringWait_.clear();
-    }
     if (shown) {
         statusBeforeWait_ = GetStatusBar()->GetStatusText(0);
         SetStatusText(Tr("Waiting for the device... (Off line ends the wait)"), 0);
@@ -380,9 +375,8 @@ void WidgetsFrame::ShowWaitingForDevice(bool shown) {
     }
 }
 
-void WidgetsFrame::CutTheWindowsWait() {
-    linkWait_->NoteUserCut();
-    controller_.Offline();
+void WidgetsFrame::CutOwnWait() {
+    if (linkWait_) linkWait_->NoteUserCut();
 }
 
 void WidgetsFrame::OnCommand(wxCommandEvent& event) {
@@ -499,11 +493,19 @@ void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
         return;
     }
     if (event.CanVeto() && linkWait_ && IsWindowCommandWaiting()) {
-        // The wait ends now; the close goes on, with its questions, once the command that waited
-        // has returned: the window is never destroyed under it.
+        // The window's own wait ends now, and only it: the link, the polling and the downloads go
+        // on until the close is final. The close goes on, with its questions, once the command that
+        // waited has returned (the window is never destroyed under it); answered Cancel, it leaves
+        // everything as it was.
         event.Veto();
-        CutTheWindowsWait();
-        AfterWindowWait([this] { Close(false); });
+        CutOwnWait();
+        if (!closeAfterWait_) {
+            closeAfterWait_ = true;
+            AfterWindowWait([this] {
+                closeAfterWait_ = false;
+                Close(false);
+            });
+        }
         return;
     }
     if (!controller_.CloseDocumentForExit(event.CanVeto()) && event.CanVeto()) {
@@ -515,13 +517,29 @@ void WidgetsFrame::OnCloseWindow(wxCloseEvent& event) {
     event.Skip();
 }
 
-bool WidgetsFrame::RefuseCloseWhileBusy() {
-    wxString text;
+void WidgetsFrame::OnCloseUnderTransferBox() {
+    // Under the transfer's box the window is disabled and the toolkit drops the window manager's
+    // close. The user asked for it all the same: it is the box's Cancel, then the close with its
+    // questions (refused as ever beside a firmware download).
+    if (!progress_ || IsEnabled() || IsBeingDeleted()) return;
+    // A close refused beside a running worker leaves the transfer too as it was.
+    if (BusyCloseRefusal().empty()) progress_->Cancel();
+    if (IsWindowCommandWaiting())
+        Close(false);  // refused, or made once the command that waited has returned
+    else
+        CallAfter([this] { Close(false); });  // the box's own update let it through
+}
+
+wxString WidgetsFrame::BusyCloseRefusal() const {
     // A firmware download cut off part-way leaves the device with a partly written image.
     if (IsIapDownloadRunning())
-        text = Tr("The firmware download is still running; close the window when it has ended.");
-    else if (IsSdFileToolBusy())
-        text = Tr("The export is still running; close the window when it has ended.");
+        return Tr("The firmware download is still running; close the window when it has ended.");
+    if (IsSdFileToolBusy()) return Tr("The export is still running; close the window when it has ended.");
+    return wxString();
+}
+
+bool WidgetsFrame::RefuseCloseWhileBusy() {
+    const wxString text = BusyCloseRefusal();
     if (text.empty()) return false;
     if (!IsWindowCommandWaiting()) {
         UserPrompt().ShowMessage(text, GetTitle());
@@ -869,7 +887,7 @@ void WidgetsFrame::ReportError(const wxString& text) {
 
 IProgress* WidgetsFrame::BeginProgress(const wxString& title, const wxString& message, int maximum, bool) {
     if (!wxThread::IsMain()) return nullptr;
-    progress_ = new ProgressBox(this, title, message, maximum, [this] { CutTheWindowsWait(); });
+    progress_ = new ProgressBox(this, title, message, maximum, [this] { CutOwnWait(); });
     return progress_;
 }
 

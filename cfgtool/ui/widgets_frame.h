@@ -16,12 +16,12 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
-#include <wx/weakref.h>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
+class CloseRequestWatch;
 class CPlcMsgScanThread;
 class CLinkWaitPump;
 class CRS232;
@@ -150,16 +150,22 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    // The window manager's close while the transfer's box holds the program.
+    void OnCloseUnderTransferBox();
     // While the window waits for the link only what neither uses the link nor changes the
     // document is taken: Off line, closing, the log area and the link's own notices.
     bool RefusedWhileWaiting(int id) const;
     void ShowWaitingForDevice(bool shown);
-    // Off line or close while the window waits for the link: the wait ends at once and the
-    // command that waited opens nothing again.
-    void CutTheWindowsWait();
+    // The user's cut of the window's own wait (the transfer box's Cancel, a close): from now until
+    // the command that waited returns, the window sends nothing and waits for no link; what other
+    // threads do on the link goes on.
+    void CutOwnWait();
     // A close refused while a worker runs that the user started and must see end: true after
     // saying so.
     bool RefuseCloseWhileBusy();
+    // Why a close is refused now (a worker runs that the user started and must see end); empty
+    // when it is not.
+    wxString BusyCloseRefusal() const;
     void OnSize(wxSizeEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
     // The book entry of the page nearest the entry, looking the given way first; wxNOT_FOUND for none.
@@ -183,18 +189,18 @@ private:
     bool wasMaximised_ = false;
     std::unique_ptr<ScopedLboxLogger> logger_;
     std::unique_ptr<FocusWatch> focusWatch_;
+    std::unique_ptr<CloseRequestWatch> closeWatch_;
     class ScanHost;
     std::unique_ptr<ScanHost> scanHost_;
     std::unique_ptr<CPlcMsgScanThread> scanThread_;
     wxWindow* sdTool_ = nullptr;
-    // The program's other windows held disabled while the window waits for the link.
-    std::vector<wxWeakRef<wxWindow>> heldDuringWait_;
     CWindowBusyIndicator busy_{this};
     std::unique_ptr<CLinkWaitPump> linkWait_;
     class ProgressBox;
     ProgressBox* progress_ = nullptr;  // the transfer's box while it is shown
     wxString statusBeforeWait_;
     bool refusalShown_ = false;  // a close refused during a wait: its box comes after the wait
+    bool closeAfterWait_ = false;  // a close asked for during a wait: made once the command returns
     wxTimer laterTimer_;  // PostCommandLater's
     std::pair<int, int> laterCommand_;
 };

@@ -15,7 +15,9 @@
 #include "cfgtool/ui/tool_status_bar.h"
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "dlogtool/ui/data_log_tool.h"
+#include "cfgtool/comm_link.h"
 #include "link/link_wait.h"
+#include "support/hang_watch.h"
 #include "support/stall_watch.h"
 #include "support/window_pace.h"
 #include "tests/sim/sim_relay.h"
@@ -27,8 +29,12 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,8 +47,22 @@ int64_t LongestStallMs() { return rstest::Scaled(600ms).count(); }
 // From the user's cut to the command's return: far less than a reply of the slow line or what is
 // left of the silent device's request.
 int64_t CutEndsMs() { return rstest::Scaled(800ms).count(); }
+// The transfers' own reply time-out.
+constexpr int64_t kTransferTimeoutMs = 3000;
 
-enum class Cut { kOffLine, kCloseSaved, kCloseUnsaved, kCancel };
+// The user's cuts: Off line; the window's close, final (the document saved, or the save question
+// answered No) or answered Cancel, given by the close button (the window manager's close), the
+// program's close or the Exit button; the transfer box's Cancel.
+enum class Cut {
+    kOffLine,
+    kCloseSaved,
+    kCloseUnsaved,
+    kWmCloseUnsaved,
+    kCloseCancelled,
+    kWmCloseCancelled,
+    kExitCancelled,
+    kCancel
+};
 enum class Beside { kNothing, kFirmware, kDataLog };
 enum class Device { kSlow, kSilent };
 
@@ -54,6 +74,13 @@ struct CutRow {
     Device device;
 };
 
+bool IsFinalClose(Cut cut) { return cut == Cut::kCloseSaved || cut == Cut::kCloseUnsaved || cut == Cut::kWmCloseUnsaved; }
+bool IsCloseCancelled(Cut cut) {
+    return cut == Cut::kCloseCancelled || cut == Cut::kWmCloseCancelled || cut == Cut::kExitCancelled;
+}
+// The cuts that end the window's own wait and nothing else (the close, until it is final).
+bool CutsOnlyTheWindowsWait(Cut cut) { return cut != Cut::kOffLine; }
+
 bool IsPoll(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] == 2; }
 bool IsFirmware(const SimRequest& r) { return r.pdu.size() >= 2 && r.pdu[0] == 69 && r.pdu[1] >= 21 && r.pdu[1] <= 24; }
 bool IsFileRequest(const SimRequest& r) { return !r.pdu.empty() && r.pdu[0] == 71; }
@@ -61,6 +88,17 @@ bool IsFileRequest(const SimRequest& r) { return !r.pdu.empty() && r.pdu[0] == 7
 bool IsOwn(const SimRequest& r, Beside beside) {
     return !IsPoll(r) && !IsFirmware(r) && !(beside == Beside::kDataLog && IsFileRequest(r));
 }
+std::string Functions(const std::vector<SimRequest>& requests) {
+    std::string seen;
+    for (const SimRequest& r : requests) {
+        for (size_t i = 0; i < std::min<size_t>(r.pdu.size(), 2); ++i) seen += std::to_string(r.pdu[i]) + (i ? " " : "/");
+    }
+    return seen;
+}
+
+// The window manager's close of a top-level window, as its close button or Alt+F4 sends it: the
+// toolkit's delete request, which reaches the window through the toolkit's own dispatch.
+void CloseAsTheWindowManager(wxWindow* window) { gtk_window_close(GTK_WINDOW(window->GetHandle())); }
 
 // Boxes as a real one runs them: a loop of their own that handles events and idle time until
 // the box is answered (here: after a short while), so that whatever the program defers to an
@@ -209,18 +247,24 @@ class WaitCutRows : public WaitCuts, public ::testing::WithParamInterface<CutRow
 
 TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     const CutRow& row = GetParam();
-    const bool close = row.cut == Cut::kCloseSaved || row.cut == Cut::kCloseUnsaved;
+    // A fault that blocks the window's thread for good fails the row with what it saw.
+    rstest::HangWatch hang;
+    const bool finalClose = IsFinalClose(row.cut);
+    const bool closeCancelled = IsCloseCancelled(row.cut);
     // The data-log pages are the Tavik52's; the other commands have a short list on the Lite.
     const char* machine = row.command == kToolDlogListUpdate ? "Tavik52" : "Tavik52Lite";
     ASSERT_NO_FATAL_FAILURE(Start(machine, row.device == Device::kSlow ? 3000 : 2000));
+    hang.Note("on line");
     if (row.cut == Cut::kCloseSaved) {
         ASSERT_NO_FATAL_FAILURE(SaveDocument());
     }
     if (row.beside == Beside::kFirmware) {
         ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(kSlowReplyMs));
+        hang.Note("the firmware download runs");
     }
     if (row.beside == Beside::kDataLog) {
         ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
+        hang.Note("the data-log download runs");
     }
     if (row.command == kToolOnline) {
         Command(kToolOffline);
@@ -232,7 +276,8 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     } else {
         Silence();
     }
-    looping.defaultAnswer = IUserPrompt::kNo;  // the save question
+    // The save question: No closes, Cancel keeps the window.
+    looping.defaultAnswer = closeCancelled ? IUserPrompt::kCancel : IUserPrompt::kNo;
     wxWeakRef<WidgetsFrame> window(frame);
     uint64_t next = 0;
     sim.RequestsSince(&next);
@@ -241,7 +286,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     // The user acts once the command's own request is on the wire and the window waits for it.
     int64_t cutAt = 0;
     size_t boxesAtCut = 0;
-    bool cancelled = false;
+    bool cancelled = false, heldByTheBox = false;
     uint64_t afterCut = 0;
     int connections = 0;
     bool besideRan = false;
@@ -252,7 +297,8 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         bool own = false;
         for (const SimRequest& r : sim.RequestsSince(&from)) own |= IsOwn(r, row.beside);
         // Between two transfers of a command (Read all's type and its list) there is no box.
-        if (!own || (row.cut == Cut::kCancel && !TransferBox())) return;
+        const bool needsBox = row.cut == Cut::kCancel || row.cut == Cut::kWmCloseCancelled || row.cut == Cut::kWmCloseUnsaved;
+        if (!own || (needsBox && !TransferBox())) return;
         user.Stop();
         boxesAtCut = looping.shown.size();
         sim.RequestsSince(&afterCut);
@@ -261,10 +307,19 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
                     : row.beside == Beside::kDataLog ? IsFsDownloadRunning()
                                                      : true;
         cutAt = SteadyNowMs();
+        hang.Note("the user's cut during the command's own request");
         switch (row.cut) {
         case Cut::kOffLine: Choose(frame, kToolOffline); break;
         case Cut::kCloseSaved:
-        case Cut::kCloseUnsaved: frame->Close(); break;
+        case Cut::kCloseUnsaved:
+        case Cut::kCloseCancelled: frame->Close(); break;
+        case Cut::kWmCloseUnsaved:
+        case Cut::kWmCloseCancelled:
+            // Under the transfer's box, which holds every other window of the program.
+            heldByTheBox = !frame->IsEnabled();
+            CloseAsTheWindowManager(frame);
+            break;
+        case Cut::kExitCancelled: cfgwin::Send(frame->FindWindow(kToolExitButton), wxCommandEvent(wxEVT_BUTTON, kToolExitButton)); break;
         case Cut::kCancel: cancelled = CancelTheTransferBox(); break;
         }
     });
@@ -272,44 +327,110 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     Pace pace;
     rstest::PumpEvents();
     const int64_t commandStart = SteadyNowMs();
+    hang.Note("the command starts");
     {
         wxCommandEvent e(wxEVT_MENU, row.command);
         e.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(e);
     }
     const int64_t commandEnd = SteadyNowMs();
+    hang.Note("the command returned");
     user.Stop();
+    uint64_t afterCommand = 0;
+    sim.RequestsSince(&afterCommand);
     if (!cutAt) {
         uint64_t from = commandFrom;
-        std::string seen;
-        for (const SimRequest& r : sim.RequestsSince(&from))
-            for (size_t i = 0; i < std::min<size_t>(r.pdu.size(), 2); ++i) seen += std::to_string(r.pdu[i]) + (i ? " " : "/");
-        FAIL() << "the command ended before its request was on the wire; the device saw " << seen;
+        FAIL() << "the command ended before its request was on the wire; the device saw "
+               << Functions(sim.RequestsSince(&from));
     }
     if (row.cut == Cut::kCancel) {
         ASSERT_TRUE(cancelled) << "no transfer box to cancel";
     }
+    if (row.cut == Cut::kWmCloseCancelled || row.cut == Cut::kWmCloseUnsaved) {
+        EXPECT_TRUE(heldByTheBox) << "the transfer's box did not hold the window";
+    }
     ASSERT_TRUE(besideRan) << "the download beside had ended before the cut";
-    EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "the cut did not end the wait";
+    // Off line cuts the request on the wire short; the other cuts end the window's own wait and
+    // nothing else: the request on the wire ends at its answer or its time-out, and nothing of the
+    // command is sent after it.
+    const int64_t cutEnds =
+        CutsOnlyTheWindowsWait(row.cut) ? (row.device == Device::kSlow ? kSlowReplyMs : kTransferTimeoutMs) + CutEndsMs()
+                                        : CutEndsMs();
+    EXPECT_LT(commandEnd - cutAt, cutEnds) << "the cut did not end the wait";
 
-    // The program closes or stays, its threads end.
-    if (close) {
+    // The program closes or stays, its threads end or go on.
+    uint64_t afterClose = 0;
+    if (finalClose) {
         ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
+        hang.Note("the window closed");
         frame = nullptr;
+        sim.RequestsSince(&afterClose);
         EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived the window";
-    } else {
+    } else if (row.cut == Cut::kOffLine) {
         ASSERT_TRUE(rstest::PumpUntil([&] { return !link.IsLinked(); }, "the link is closed"));
         EXPECT_TRUE(window) << "the window closed";
+    } else if (closeCancelled) {
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                for (size_t i = boxesAtCut; i < looping.shown.size(); ++i)
+                    if (looping.shown[i].kind == "yesnocancel") return true;
+                return false;
+            },
+            "the close asks about the document"));
+        rstest::PumpEvents();
+        ASSERT_TRUE(window) << "the close answered Cancel closed the window";
+        hang.Note("the close was answered Cancel");
     }
-    ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning() && !IsFsDownloadRunning(); },
-                                  "the downloads end"));
-    rstest::PumpFor(std::chrono::milliseconds(kSlowReplyMs));
+    if (finalClose || row.cut == Cut::kOffLine) {
+        ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning() && !IsFsDownloadRunning(); },
+                                      "the downloads end"));
+        rstest::PumpFor(std::chrono::milliseconds(kSlowReplyMs));
+    } else {
+        // The link, the polling and the download beside go on: each sends again after the command.
+        const auto sentAgain = [&](const std::function<bool(const SimRequest&)>& kind) {
+            return [&, kind] {
+                uint64_t from = afterCommand;
+                for (const SimRequest& r : sim.RequestsSince(&from))
+                    if (kind(r)) return true;
+                return false;
+            };
+        };
+        if (row.device == Device::kSlow) {
+            EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsPoll), "the polling goes on", rstest::Scaled(15s)));
+            EXPECT_TRUE(link.IsLinked()) << "the link was closed";
+            EXPECT_TRUE(IsLinkOnline()) << "the window went off line";
+            EXPECT_TRUE(IsScanThreadRunning()) << "the polling ended";
+        }
+        if (row.beside == Beside::kFirmware) {
+            EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsFirmware), "the firmware download goes on", rstest::Scaled(15s)));
+            relay.SetDelayMs(0);
+            ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends",
+                                          rstest::Scaled(60s)));
+            WaitIapDownload();
+            EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the image did not land whole";
+        }
+        if (row.beside == Beside::kDataLog) {
+            EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsFileRequest), "the data-log download goes on", rstest::Scaled(15s)));
+            relay.SetDelayMs(0);
+            ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning(); }, "the data-log download ends",
+                                          rstest::Scaled(60s)));
+            EXPECT_EQ(DlogDownloadQueueSize(), 0u) << "files were left queued";
+        }
+        hang.Note("the workers went on");
+        if (window && row.device == Device::kSlow) {
+            // Nothing says the window went off line.
+            EXPECT_NE(frame->Status()->GetStatusText(cfgtool::MyStatusBar::kFieldState), wxGetTranslation("offline"));
+            for (const wxString& line : LogLines())
+                EXPECT_FALSE(line.Contains("Off line") || line.Contains("stopped") || line.Contains("offline")) << line;
+        }
+    }
     const int64_t settled = SteadyNowMs();
     EXPECT_LE(pace.LongestGap(commandStart, settled), LongestStallMs()) << "the window did not answer";
 
     // Quietly: no box once the user had ended the wait, but the close's own save question.
     for (size_t i = boxesAtCut; i < looping.shown.size(); ++i) {
-        const bool question = row.cut == Cut::kCloseUnsaved && looping.shown[i].kind == "yesnocancel";
+        const bool question = row.cut != Cut::kOffLine && row.cut != Cut::kCancel && row.cut != Cut::kCloseSaved &&
+                              looping.shown[i].kind == "yesnocancel";
         EXPECT_TRUE(question) << "after the cut: " << looping.shown[i].kind << ": " << looping.shown[i].text;
     }
     if (window) {
@@ -318,12 +439,21 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
                          line.Contains("could not be read"))
                 << line;
     }
-    // Nothing sent after the cut, and no link opened again.
-    for (const SimRequest& r : sim.RequestsSince(&afterCut))
-        ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+    // Nothing of the command sent after the cut (after Off line nothing at all, nor after the
+    // window has gone), and no link opened again.
+    for (const SimRequest& r : sim.RequestsSince(&afterCut)) {
+        if (row.cut == Cut::kOffLine || IsOwn(r, row.beside))
+            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+    }
+    if (finalClose) {
+        for (const SimRequest& r : sim.RequestsSince(&afterClose))
+            ADD_FAILURE() << "sent after the close: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+    }
     EXPECT_EQ(relay.Connections(), connections) << "the link was opened again";
-    EXPECT_FALSE(link.IsLinked());
-    if (row.beside == Beside::kFirmware) {
+    if (finalClose || row.cut == Cut::kOffLine) {
+        EXPECT_FALSE(link.IsLinked());
+    }
+    if (row.beside == Beside::kFirmware && row.cut == Cut::kOffLine) {
         EXPECT_NE(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download went on";
     }
 }
@@ -333,6 +463,8 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
 const CutRow kCutRows[] = {
     {"ReadAllOffLineBesideFirmware", kToolReadAll, Cut::kOffLine, Beside::kFirmware, Device::kSlow},
     {"ReadAllCancelBesideFirmware", kToolReadAll, Cut::kCancel, Beside::kFirmware, Device::kSlow},
+    {"WriteAllCancelBesideFirmware", kToolWriteAll, Cut::kCancel, Beside::kFirmware, Device::kSlow},
+    {"ReadAllCancelBesideDataLog", kToolReadAll, Cut::kCancel, Beside::kDataLog, Device::kSlow},
     {"ReadAllCloseUnsavedBesideDataLog", kToolReadAll, Cut::kCloseUnsaved, Beside::kDataLog, Device::kSlow},
     {"WriteAllCancelSilent", kToolWriteAll, Cut::kCancel, Beside::kNothing, Device::kSilent},
     {"UploadItemCloseSavedSilent", kToolUploadItem, Cut::kCloseSaved, Beside::kNothing, Device::kSilent},
@@ -341,6 +473,11 @@ const CutRow kCutRows[] = {
     {"VersionInfoOffLineBesideFirmware", kToolRunningInfo, Cut::kOffLine, Beside::kFirmware, Device::kSlow},
     {"VersionInfoCloseSavedSilent", kToolRunningInfo, Cut::kCloseSaved, Beside::kNothing, Device::kSilent},
     {"VersionInfoCloseUnsavedSilent", kToolRunningInfo, Cut::kCloseUnsaved, Beside::kNothing, Device::kSilent},
+    {"VersionInfoCloseCancelledSlow", kToolRunningInfo, Cut::kCloseCancelled, Beside::kNothing, Device::kSlow},
+    {"VersionInfoExitCancelledBesideDataLog", kToolRunningInfo, Cut::kExitCancelled, Beside::kDataLog, Device::kSlow},
+    {"ReadAllWindowManagerCloseCancelledBesideDataLog", kToolReadAll, Cut::kWmCloseCancelled, Beside::kDataLog,
+     Device::kSlow},
+    {"WriteAllWindowManagerCloseUnsavedSlow", kToolWriteAll, Cut::kWmCloseUnsaved, Beside::kNothing, Device::kSlow},
     {"RunOffLineBesideFirmware", kToolRun, Cut::kOffLine, Beside::kFirmware, Device::kSlow},
     {"StopCloseUnsavedSilent", kToolStop, Cut::kCloseUnsaved, Beside::kNothing, Device::kSilent},
     {"ResetOffLineSilent", kToolReset, Cut::kOffLine, Beside::kNothing, Device::kSilent},
@@ -487,6 +624,159 @@ TEST_F(WaitCuts, TheOtherWindowsAndTheLinkMenuWaitWithTheWindow) {
     EXPECT_TRUE(viewer->IsEnabled()) << "the viewer was left disabled";
     viewer->Close(true);
     ASSERT_TRUE(rstest::PumpUntil([&] { return !viewerRef; }, "the viewer closes"));
+}
+
+// Off line during a wait joins the workers it stops only once the command that waited has returned:
+// a worker's last request may wait for the link the waiting command holds, and a join inside the
+// wait would hold the window (and the command under it) until that worker gave up. The worker here
+// is a data-log download whose last request queues for the link and gives up only after a long while.
+TEST_F(WaitCuts, OffLineJoinsTheWorkersOnceTheCommandHasReturned) {
+    rstest::HangWatch hang;
+    ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 3000));
+    std::atomic<bool> quit{false}, stopSeen{false}, tookTheLink{false};
+    const int64_t kGivesUpAfterMs = rstest::Scaled(15s).count();
+    SetDlogDownloadLoop([&] {
+        // Until the user takes the link from the workers.
+        const bool stopped = rstest::WaitUntil([&] { return quit.load() || GetWorkerLinkClose() != kLinkNotClosed; },
+                                               "the user's Off line", rstest::Scaled(60s));
+        if (!stopped || quit.load()) return;
+        stopSeen.store(true);
+        const int64_t giveUpAt = SteadyNowMs() + kGivesUpAfterMs;
+        const bool taken = link.GetLinkLock().LockUnless(2, [] {}, [&] { return quit.load() || SteadyNowMs() > giveUpAt; });
+        if (!taken) return;
+        tookTheLink.store(true);
+        link.GetLinkLock().unlock();
+    });
+    struct Restore {
+        std::atomic<bool>& quit;
+        ~Restore() {
+            quit.store(true);
+            StopFsDownloadThread();
+            SetDlogDownloadLoop(nullptr);
+        }
+    } restore{quit};
+    ASSERT_TRUE(StartFsDownloadThread());
+    relay.SetDelayMs(kSlowReplyMs);
+    int64_t cutAt = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (cutAt || !IsWindowWaitingForLink() || !link.GetLinkLock().HeldByMe()) return;
+        user.Stop();
+        cutAt = SteadyNowMs();
+        hang.Note("Off line while the command's own request is on the wire");
+        Choose(frame, kToolOffline);
+    });
+    user.Start(10);
+    Pace pace;
+    rstest::PumpEvents();
+    const int64_t commandStart = SteadyNowMs();
+    hang.Note("the command starts");
+    {
+        wxCommandEvent e(wxEVT_MENU, kToolRunningInfo);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    const int64_t commandEnd = SteadyNowMs();
+    hang.Note("the command returned");
+    user.Stop();
+    ASSERT_GT(cutAt, 0) << "the command never waited for its own request";
+    EXPECT_LT(commandEnd - cutAt, CutEndsMs()) << "Off line did not end the wait";
+    EXPECT_LE(pace.LongestGap(commandStart, commandEnd), LongestStallMs()) << "the window did not answer";
+    EXPECT_TRUE(stopSeen.load()) << "Off line did not stop the worker";
+    ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning(); }, "the worker ends"));
+    // Once the command had let the link go, not after the worker had given up.
+    EXPECT_TRUE(tookTheLink.load()) << "the worker's last request never had the link";
+    EXPECT_FALSE(link.IsLinked());
+}
+
+// The waiting text and the greyed pages end with the link wait, not when the command returns: the
+// command's own box (what it read, or what it could not) shows over a window that no longer says it
+// waits for the device. The window's commands stay refused until the command has returned.
+TEST_F(WaitCuts, TheWaitingTextEndsWithTheLinkWait) {
+    const wxString waitingText = wxGetTranslation("Waiting for the device... (Off line ends the wait)");
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent device" : "slow line");
+        if (!frame) {
+            ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 1000));
+        }
+        relay.SetDelayMs(silent ? 0 : 300);
+        if (silent) Silence();
+        bool waitingShown = false, boxShown = false, bookInBox = false, refusedInBox = false;
+        wxString statusInBox;
+        wxTimer user;
+        user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!IsWindowWaitingForLink()) return;
+            waitingShown = waitingShown || frame->GetStatusBar()->GetStatusText(0) == waitingText;
+        });
+        user.Start(10);
+        looping.whileShown = [&] {
+            boxShown = true;
+            statusInBox = frame->GetStatusBar()->GetStatusText(0);
+            bookInBox = frame->Book()->IsEnabled();
+            frame->UpdateWindowUI();
+            refusedInBox = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
+        };
+        const size_t before = looping.shown.size();
+        Command(kToolRunningInfo);
+        user.Stop();
+        looping.whileShown = nullptr;
+        ASSERT_TRUE(waitingShown) << "the window never said it waited";
+        ASSERT_TRUE(boxShown) << "no box of the command's: " << looping.Transcript().substr(0, 2000);
+        EXPECT_EQ(looping.shown[before].caption, wxGetTranslation("rom and app version"));
+        EXPECT_NE(statusInBox, waitingText) << "the command's box came over the waiting text";
+        EXPECT_TRUE(bookInBox) << "the pages were greyed under the command's box";
+        EXPECT_TRUE(refusedInBox) << "a command was offered before the command returned";
+        rstest::PumpEvents();
+        frame->UpdateWindowUI();
+        EXPECT_NE(frame->GetStatusBar()->GetStatusText(0), waitingText);
+        sim.ClearFaults();
+    }
+}
+
+// The window manager's close under a transfer's box, which holds every other window of the program,
+// is refused beside a firmware download as it is without the box: the transfer goes on and ends
+// whole, the refusal comes once the command has returned, the download lands whole.
+TEST_F(WaitCuts, TheCloseUnderTheTransferBoxBesideAFirmwareDownloadIsRefused) {
+    rstest::HangWatch hang;
+    ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 3000));
+    ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(300));
+    wxWeakRef<WidgetsFrame> window(frame);
+    bool closed = false, heldByTheBox = false;
+    size_t boxesInWait = 0;
+    uint64_t afterClose = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (closed || !IsWindowWaitingForLink() || !TransferBox()) return;
+        closed = true;
+        heldByTheBox = !frame->IsEnabled();
+        sim.RequestsSince(&afterClose);
+        hang.Note("the window manager's close under the transfer's box");
+        CloseAsTheWindowManager(frame);
+        boxesInWait = looping.shown.size();
+    });
+    user.Start(10);
+    const size_t before = looping.shown.size();
+    Command(kToolWriteAll);
+    hang.Note("the command returned");
+    user.Stop();
+    ASSERT_TRUE(closed) << "the transfer's box never showed while the command waited";
+    EXPECT_TRUE(heldByTheBox) << "the transfer's box did not hold the window";
+    EXPECT_EQ(boxesInWait, before) << "a box came inside the wait";
+    rstest::PumpEvents();
+    if (!window) frame = nullptr;
+    ASSERT_TRUE(window) << "the close was not refused";
+    ASSERT_EQ(looping.shown.size(), before + 1) << looping.Transcript();
+    EXPECT_EQ(looping.shown[before].text,
+              wxGetTranslation("The firmware download is still running; close the window when it has ended."));
+    // Write all went on after the close.
+    size_t ownAfter = 0;
+    for (const SimRequest& r : sim.RequestsSince(&afterClose)) ownAfter += IsOwn(r, Beside::kFirmware);
+    EXPECT_GT(ownAfter, 0u) << "the transfer was cut short";
+    EXPECT_TRUE(link.IsLinked());
+    relay.SetDelayRule({});
+    ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends", rstest::Scaled(60s)));
+    WaitIapDownload();
+    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
 }
 
 }  // namespace

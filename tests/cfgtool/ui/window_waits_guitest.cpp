@@ -37,6 +37,8 @@ int64_t LongestStallMs() { return rstest::Scaled(std::chrono::milliseconds(600))
 // From the user's Off line or close to the command's return: far less than what is left of the
 // silent device's request (its time-out and retries).
 int64_t CutEndsMs() { return rstest::Scaled(std::chrono::milliseconds(800)).count(); }
+// The transfers' own reply time-out.
+constexpr int64_t kTransferTimeoutMs = 3000;
 
 enum class Device { kDownloadOnSlowLine, kSilent };
 
@@ -298,8 +300,9 @@ TEST_F(WindowWaitsForTheLink, OffLineEndsTheWaitAtOnce) {
     EXPECT_TRUE(frame->Book()->IsEnabled());
 }
 
-// Closing the window while a command waits on a silent device: the wait ends at once and the
-// window closes once the command has returned.
+// Closing the window while a command waits on a silent device: the window's own wait ends (its
+// request on the wire at its time-out, nothing sent after it) and the window closes once the command
+// has returned.
 TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
     Silence();
@@ -318,7 +321,7 @@ TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
     // so that the test fails with what it saw rather than waits on.
     std::atomic<bool> returned{false};
     std::thread watchdog([&] {
-        if (rstest::WaitUntil([&] { return returned.load(); }, "the command returns", rstest::Scaled(5s))) return;
+        if (rstest::WaitUntil([&] { return returned.load(); }, "the command returns", rstest::Scaled(12s))) return;
         sim.ClearFaults();
         link.Abort();
     });
@@ -327,7 +330,8 @@ TEST_F(WindowWaitsForTheLink, ClosingEndsTheWaitAndThenTheWindow) {
     watchdog.join();
     ASSERT_GT(cutAt, 0) << "the command ended before the user came";
     EXPECT_TRUE(duringWait) << "the user could not act while the window waited";
-    ASSERT_LT(commandEnd - cutAt, CutEndsMs()) << "closing did not end the wait";
+    // The transfer's request waits out at most its own time-out: no other is sent, nor a retry.
+    ASSERT_LT(commandEnd - cutAt, kTransferTimeoutMs + CutEndsMs()) << "closing did not end the wait";
     ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
     frame = nullptr;
     EXPECT_FALSE(link.IsLinked());
