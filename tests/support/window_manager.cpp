@@ -261,6 +261,23 @@ wxRect ScreenRectOf(wxTopLevelWindow* window) {
     return moved;
 }
 
+bool CloseByWindowManager(wxTopLevelWindow* window) {
+    Display* display = XDisplay();
+    const Window xid = window ? XidOf(window) : 0;
+    if (!display || !xid) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // a pager's, as the user's own
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+    return true;
+}
+
 ::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxTopLevelWindow* under) {
     auto offset = [&] {
         const wxRect over = ScreenRectOf(window), below = ScreenRectOf(under);

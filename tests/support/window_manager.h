@@ -66,6 +66,11 @@ wxRect ScreenRectOf(wxTopLevelWindow* window);
 // handling no events) until the server shows it there: the toolkit has not yet heard of it.
 ::testing::AssertionResult MoveByWindowManager(wxTopLevelWindow* window, const wxPoint& to);
 
+// Has the manager close the window as its close button does (_NET_CLOSE_WINDOW from a pager: the
+// manager sends the window its delete request); returns at once, the program hears of it through
+// its events.
+bool CloseByWindowManager(wxTopLevelWindow* window);
+
 // Waits (handling events) until the screen shows the window centred over the other, frames
 // included, to within half the window's own frame.
 ::testing::AssertionResult PumpUntilCentredOver(wxTopLevelWindow* window, wxTopLevelWindow* under);
