@@ -415,7 +415,7 @@ void WidgetsFrame::OnFirmware(const wxCommandEvent&) { controller_.FirmwareDownl
 
 void WidgetsFrame::OnExit(const wxCommandEvent&) {
     if (linkWait_ && linkWait_->IsWaiting()) {
-        Close(false);  // refused as ever, else ends the wait first
+        Close(false);  // refused as ever, else ends the window's own wait and closes after it
         return;
     }
     if (RefuseCloseWhileBusy() || !controller_.CloseDocumentForExit()) return;
