@@ -717,7 +717,7 @@ TEST_F(WaitCuts, TheWaitingTextEndsWithTheLinkWait) {
         looping.whileShown = [&] {
             boxShown = true;
             statusInBox = frame->GetStatusBar()->GetStatusText(0);
-            bookInBox = frame->Book()->IsEnabled();
+            bookInBox = frame->Book()->IsThisEnabled();
             frame->UpdateWindowUI();
             refusedInBox = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
         };
