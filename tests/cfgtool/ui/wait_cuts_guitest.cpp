@@ -278,6 +278,20 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     if (row.device == Device::kSlow) {
         relay.SetDelayMs(kSlowReplyMs);
         relay.SetDelayRule({});
+        if (row.beside == Beside::kNothing && row.command != kToolOnline) {
+            // The link has seen the line's new pace (a poll answered on it): a poll the command
+            // then waits behind is not taken for a silent device's.
+            uint64_t from = 0;
+            sim.RequestsSince(&from);
+            ASSERT_TRUE(rstest::PumpUntil(
+                [&] {
+                    uint64_t at = from;
+                    size_t polls = 0;
+                    for (const SimRequest& r : sim.RequestsSince(&at)) polls += IsPoll(r);
+                    return polls >= 2;
+                },
+                "a poll is answered on the slow line"));
+        }
     } else {
         Silence();
     }
@@ -400,12 +414,6 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
                 return false;
             };
         };
-        if (row.device == Device::kSlow) {
-            EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsPoll), "the polling goes on", rstest::Scaled(15s)));
-            EXPECT_TRUE(link.IsLinked()) << "the link was closed";
-            EXPECT_TRUE(IsLinkOnline()) << "the window went off line";
-            EXPECT_TRUE(IsScanThreadRunning()) << "the polling ended";
-        }
         if (row.beside == Beside::kFirmware) {
             EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsFirmware), "the firmware download goes on", rstest::Scaled(15s)));
             relay.SetDelayMs(0);
@@ -420,6 +428,13 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
             ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning(); }, "the data-log download ends",
                                           rstest::Scaled(60s)));
             EXPECT_EQ(DlogDownloadQueueSize(), 0u) << "files were left queued";
+        }
+        if (row.device == Device::kSlow) {
+            // (Beside a download the polling leaves the link to it: its polls come once it has ended.)
+            EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsPoll), "the polling goes on", rstest::Scaled(15s)));
+            EXPECT_TRUE(link.IsLinked()) << "the link was closed";
+            EXPECT_TRUE(IsLinkOnline()) << "the window went off line";
+            EXPECT_TRUE(IsScanThreadRunning()) << "the polling ended";
         }
         hang.Note("the workers went on");
         if (window && row.device == Device::kSlow) {
