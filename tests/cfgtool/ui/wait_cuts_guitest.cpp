@@ -18,6 +18,7 @@
 #include "cfgtool/comm_link.h"
 #include "link/link_wait.h"
 #include "support/hang_watch.h"
+#include "support/screen_shot.h"
 #include "support/stall_watch.h"
 #include "support/window_pace.h"
 #include "tests/sim/sim_relay.h"
@@ -735,6 +736,7 @@ TEST_F(WaitCuts, TheWaitingTextEndsWithTheLinkWait) {
             bookInBox = frame->Book()->IsThisEnabled();
             frame->UpdateWindowUI();
             refusedInBox = !frame->GetMenuBar()->FindItem(kToolReadAll)->IsEnabled();
+            if (!silent) SaveWindowShot(frame, "cfgtool_result_box_after_the_wait.png");
         };
         const size_t before = looping.shown.size();
         Command(kToolRunningInfo);
