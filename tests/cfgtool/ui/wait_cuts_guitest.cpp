@@ -141,7 +141,8 @@ private:
                 whileShown = nullptr;
                 then();
             }
-            if (SteadyNowMs() - start >= kAnsweredAfterMs) box.EndModal(wxID_OK);
+            // (What ran from the box may have handled idle time, and answered the box, itself.)
+            if (box.IsModal() && SteadyNowMs() - start >= kAnsweredAfterMs) box.EndModal(wxID_OK);
         };
         wxTheApp->Bind(wxEVT_IDLE, onIdle);
         box.ShowModal();
