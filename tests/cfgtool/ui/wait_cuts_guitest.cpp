@@ -142,7 +142,8 @@ private:
                 then();
             }
             // (What ran from the box may have handled idle time, and answered the box, itself.)
-            if (box.IsModal() && SteadyNowMs() - start >= kAnsweredAfterMs) box.EndModal(wxID_OK);
+            // Never before what was to run from it, however slow the build.
+            if (box.IsModal() && idles >= 3 && SteadyNowMs() - start >= kAnsweredAfterMs) box.EndModal(wxID_OK);
         };
         wxTheApp->Bind(wxEVT_IDLE, onIdle);
         box.ShowModal();
