@@ -803,4 +803,40 @@ TEST_F(WaitCuts, TheCloseUnderTheTransferBoxBesideAFirmwareDownloadIsRefused) {
     EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
 }
 
+// The window's close asked for twice during one wait (a second click on the close button) asks its
+// question once, after the command; answered Cancel, the window stays on line.
+TEST_F(WaitCuts, TwoClosesDuringAWaitAskOnce) {
+    rstest::HangWatch hang;
+    ASSERT_NO_FATAL_FAILURE(Start("Tavik52Lite", 3000));
+    relay.SetDelayMs(kSlowReplyMs);
+    looping.defaultAnswer = IUserPrompt::kCancel;
+    wxWeakRef<WidgetsFrame> window(frame);
+    int closes = 0;
+    size_t boxesAtClose = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (closes == 2 || !IsWindowWaitingForLink()) return;
+        if (closes == 0) boxesAtClose = looping.shown.size();
+        ++closes;
+        hang.Note("the user's close");
+        frame->Close();
+    });
+    user.Start(10);
+    {
+        wxCommandEvent e(wxEVT_MENU, kToolRunningInfo);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    user.Stop();
+    hang.Note("the command returned");
+    ASSERT_EQ(closes, 2) << "the user could not close twice during the wait";
+    rstest::PumpFor(std::chrono::milliseconds(kSlowReplyMs));
+    ASSERT_TRUE(window) << "the close answered Cancel closed the window";
+    size_t questions = 0;
+    for (size_t i = boxesAtClose; i < looping.shown.size(); ++i) questions += looping.shown[i].kind == "yesnocancel";
+    EXPECT_EQ(questions, 1u) << looping.Transcript();
+    EXPECT_TRUE(link.IsLinked());
+    EXPECT_TRUE(IsLinkOnline());
+}
+
 }  // namespace
