@@ -1,10 +1,14 @@
-// The user's end of a wait of the configuration tool's window: Off line, the window's close (the
-// document saved, or not and the save question answered No) and the transfer box's Cancel, while a
-// command's own request is on the wire, alone, beside a firmware download or a data-log download,
-// on a slow line or with the device silent. The command ends at once and quietly, the window keeps
-// answering, closes or stays as asked, no thread is left and nothing is sent after the cut. And
-// the close keeps its own refusals during a wait; the program's other windows and the link
-// button's menu wait with the window.
+// The user's end of a wait of the configuration tool's window: Off line, the window's close (by the
+// program, the close button or the Exit button; the document saved, or the save question answered
+// No or Cancel) and the transfer box's Cancel, while a command's own request is on the wire, alone,
+// beside a firmware download or a data-log download, on a slow line or with the device silent. Off
+// line ends the command at once and stops every worker; the close and the Cancel end only the
+// window's own wait (its request on the wire at its answer), and the link, the polling and the
+// downloads go on until the close is final. The window keeps answering, closes or stays as asked,
+// no thread is left after a close and nothing of the command is sent after the cut. And the close
+// keeps its own refusals during a wait; the program's other windows and the link button's menu
+// wait with the window. A fault that would block the window's thread for good fails its test at a
+// deadline (rstest::HangWatch).
 #include "tests/cfgtool/tool_window_fixture.h"
 
 #include "base/byte_stream.h"
