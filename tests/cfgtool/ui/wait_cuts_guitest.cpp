@@ -386,11 +386,13 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
 
     // The program closes or stays, its threads end or go on.
     uint64_t afterClose = 0;
+    int connectionsAtClose = 0;
     if (finalClose) {
         ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
         hang.Note("the window closed");
         frame = nullptr;
         sim.RequestsSince(&afterClose);
+        connectionsAtClose = relay.Connections();
         EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived the window";
     } else if (row.cut == Cut::kOffLine) {
         ASSERT_TRUE(rstest::PumpUntil([&] { return !link.IsLinked(); }, "the link is closed"));
@@ -476,7 +478,13 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         for (const SimRequest& r : sim.RequestsSince(&afterClose))
             ADD_FAILURE() << "sent after the close: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
     }
-    EXPECT_EQ(relay.Connections(), connections) << "the link was opened again";
+    if (finalClose) {
+        // Until the close is final the link is the workers' as ever (a download connects again a
+        // link its polling took down on a slow line); nothing opens it once the window is gone.
+        EXPECT_EQ(relay.Connections(), connectionsAtClose) << "the link was opened again after the close";
+    } else {
+        EXPECT_EQ(relay.Connections(), connections) << "the link was opened again";
+    }
     if (finalClose || row.cut == Cut::kOffLine) {
         EXPECT_FALSE(link.IsLinked());
     }
