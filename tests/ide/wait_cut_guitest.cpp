@@ -1012,6 +1012,7 @@ TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
     EXPECT_TRUE(Running()) << "the Run did not reach the controller";
     watch.Saw("RUN returned");
     // STOP's wait: the link as STOP found it.
+    const size_t questions = prompt_.shown.size();
     bool stopWaited = false, linkedDuringStop = false;
     pace_.Begin();
     pace_.At([] { return IsWindowWaitingForLink(); },
@@ -1019,11 +1020,14 @@ TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
                  stopWaited = true;
                  linkedDuringStop = frame_->GetLinkObject()->IsLinked() && frame_->IsOnline();
              });
-    ASSERT_TRUE(rstest::PumpUntil([&] { return stopWaited && !frame_->IsWaitingForLink() && !frame_->IsOnline(); },
-                                  "STOP runs, then the suspend"));
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] { return prompt_.shown.size() > questions && !frame_->IsWaitingForLink() && !frame_->IsOnline(); },
+        "STOP runs, then the suspend"))
+        << prompt_.Transcript() << "waiting " << frame_->IsWaitingForLink() << ", on line " << frame_->IsOnline()
+        << ", STOP's wait seen " << stopWaited;
     pace_.End();
     watch.Saw("STOP returned");
-    EXPECT_TRUE(linkedDuringStop) << "the suspend took the link inside STOP's wait";
+    EXPECT_TRUE(stopWaited && linkedDuringStop) << "the suspend took the link inside STOP's wait";
     EXPECT_FALSE(Running()) << "the Stop did not reach the controller";
     EXPECT_FALSE(frame_->GetLinkObject()->IsLinked()) << "the suspend was lost";
     EXPECT_EQ(Errors(), "");
