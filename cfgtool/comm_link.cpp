@@ -59,7 +59,7 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
             if (!CutPollShort(graceMs) && cut == kCutAny) link.Abort();
             LinkWaitStep(kLockStepMs);
         },
-        [] { return IsWorkerStopped(); });
+        [] { return IsWorkerStopped() || WindowConnectsRefused(); });
     if (taken) lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
     --g_linkWanted;
 }

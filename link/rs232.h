@@ -219,15 +219,17 @@ private:
 };
 
 // Holds a link's lock for the life of the object. The window's thread keeps handling its events
-// while it waits for its turn.
+// while it waits for its turn, and gives its place up once the user has cut its wait: the lock is
+// then not held, and the requests it would guard are refused.
 class CLinkLock {
 public:
     explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock(), std::defer_lock) {
         ++link.lockWaiters_;
         if (OnLinkWaitPumpThread()) {
             CLinkWaitScope waiting;
-            link.GetLinkLock().LockWith(kLinkWaitStepMs, [] { LinkWaitStep(0); });
-            lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
+            if (link.GetLinkLock().LockUnless(kLinkWaitStepMs, [] { LinkWaitStep(0); },
+                                              [] { return WindowConnectsRefused(); }))
+                lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
         } else {
             lock_.lock();
         }

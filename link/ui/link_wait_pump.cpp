@@ -1,20 +1,19 @@
 // The main window's pump for link waits.
 #include "link/ui/link_wait_pump.h"
 
+#include <chrono>
+
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "link/link_wait.h"
 
-namespace {
-// Every event but the clipboard's: a yield for all of them also runs the idle handling.
-constexpr long kYieldEvents = wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_CLIPBOARD;
-}  // namespace
-
 CLinkWaitPump::CLinkWaitPump(wxWindow& window, std::function<void(bool)> shown, std::function<void()> eachPump)
-    : window_(window), shown_(std::move(shown)), eachPump_(std::move(eachPump)) {
+    : window_(window), shown_(std::move(shown)), eachPump_(std::move(eachPump)), modalHook_(*this) {
+    modalHook_.Register();
     SetLinkWaitPump([this] { Pump(); });
     window_.Bind(wxEVT_IDLE, &CLinkWaitPump::OnIdle, this);
 }
@@ -22,13 +21,14 @@ CLinkWaitPump::CLinkWaitPump(wxWindow& window, std::function<void(bool)> shown, 
 CLinkWaitPump::~CLinkWaitPump() {
     window_.Unbind(wxEVT_IDLE, &CLinkWaitPump::OnIdle, this);
     SetLinkWaitPump({});
+    ReleaseOtherWindows();
     ReleaseDeletions();
     if (showing_) wxEndBusyCursor();
     // Nothing is left to wait for this window's command.
     SetWindowCommandWaiting(false);
 }
 
-bool CLinkWaitPump::IsWaiting() const { return IsWindowCommandWaiting() || showing_; }
+bool CLinkWaitPump::IsWaiting() const { return IsWindowCommandWaiting() || commandDepth_ >= 0; }
 
 void CLinkWaitPump::NoteUserCut() {
     if (IsWindowCommandWaiting()) RefuseWindowConnects();
@@ -37,25 +37,21 @@ void CLinkWaitPump::NoteUserCut() {
 void CLinkWaitPump::WhenNotWaiting(std::function<void()> done) { AfterWindowWait(std::move(done)); }
 
 void CLinkWaitPump::Pump() {
-    if (!showing_) {
-        // Before a loop of our own is made for a command run outside any.
-        loop_ = wxEventLoopBase::GetActive();
-        showing_ = true;
+    if (commandDepth_ < 0) {
+        commandDepth_ = modalDepth_;
         SetWindowCommandWaiting(true);
+        HoldOtherWindows();
+    }
+    if (!showing_) {
+        showing_ = true;
         wxBeginBusyCursor();
         if (shown_) shown_(true);
     }
-    // A command run before the main loop (a test's, a start-up step's) waits with a loop of its own.
-    wxEventLoopGuarantor ensureLoop;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop) return;
-    // Not the yield's own idle handling, which deletes the windows closed meanwhile: one the
-    // waiting command still uses would go under it. Those wait for the command; the rest of idle
-    // handling (the tools' states) runs here.
-    HoldDeletions();
-    loop->YieldFor(kYieldEvents);
+    DispatchRound();
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
+        // The idle handling that a loop's own turn would give (the tools' states), but for the
+        // windows closed meanwhile: one the waiting command still uses would go under it.
         wxIdleEvent idle;
         for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
             wxWindow* window = node->GetData();
@@ -65,33 +61,72 @@ void CLinkWaitPump::Pump() {
     }
     HoldDeletions();
     if (eachPump_) eachPump_();
-    // Idle handling comes with the loop's own turn; a yield sends none.
+    // Idle handling comes with the loop's own turn; a round sends none.
     wxWakeUpIdle();
+}
+
+void CLinkWaitPump::DispatchRound() {
+    // A command run before the main loop (a test's, a start-up step's) waits with a loop of its own.
+    wxEventLoopGuarantor ensureLoop;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) return;
+    // The display's events one at a time, as a yield would, but only for so long: a timer whose
+    // handler costs its period keeps events pending for ever. What is left waits for the next
+    // round. Deletions asked for meanwhile are held before each: the loop's idle handling would
+    // make them.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRoundBudgetMs);
+    for (;;) {
+        HoldDeletions();
+        if (!loop->Pending()) break;
+        loop->Dispatch();
+        if (std::chrono::steady_clock::now() >= end) break;
+    }
+    HoldDeletions();
 }
 
 bool CLinkWaitPump::CommandReturned() const {
     if (IsWindowWaitingForLink()) return false;
-    // A box the command shows after its wait runs a loop of its own, a yield inside it the same
-    // loop: neither is the command's return.
+    // A box the command shows after its wait runs a loop of its own, and a yield inside the
+    // command handles idle time too: neither is the command's return.
+    if (modalDepth_ > commandDepth_) return false;
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    if (!active) return true;
-    if (active->IsYielding()) return false;
-    return active == loop_ || active == wxTheApp->GetMainLoop();
+    return !active || !active->IsYielding();
 }
 
 void CLinkWaitPump::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    if (!showing_ && !IsWindowCommandWaiting()) return;
-    if (!CommandReturned()) return;
+    if (IsWindowWaitingForLink()) return;
+    // The wait for the device is over, though the command may still show its result.
     if (showing_) {
         showing_ = false;
-        loop_ = nullptr;
         wxEndBusyCursor();
         if (shown_) shown_(false);
     }
+    if (commandDepth_ < 0 || !CommandReturned()) return;
+    commandDepth_ = -1;
+    ReleaseOtherWindows();
     ReleaseDeletions();
     // Connects allowed again, then what waited for the command (a close, the joins of a cut).
     SetWindowCommandWaiting(false);
+}
+
+void CLinkWaitPump::HoldOtherWindows() {
+    // Where a modal box holds the program (the command's own, or the dialog it came from) the
+    // other windows stay as it left them; otherwise they wait with this one: a command of theirs
+    // would run inside the wait.
+    if (!window_.IsEnabled()) return;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window == &window_ || !window->IsShown() || !window->IsEnabled()) continue;
+        if (wxTheApp && wxTheApp->IsScheduledForDestruction(window)) continue;
+        window->Disable();
+        heldWindows_.emplace_back(window);
+    }
+}
+
+void CLinkWaitPump::ReleaseOtherWindows() {
+    for (wxWeakRef<wxWindow>& window : heldWindows_)
+        if (window) window->Enable();
+    heldWindows_.clear();
 }
 
 void CLinkWaitPump::HoldDeletions() {
@@ -109,4 +144,19 @@ void CLinkWaitPump::ReleaseDeletions() {
     }
     heldDeletions_.Clear();
     wxWakeUpIdle();
+}
+
+int CLinkWaitPump::ModalHook::Enter(wxDialog*) {
+    // A box asked for by what the wait let through (another window's command, a timer's) would
+    // hold the waiting command until it closes: refused, as the window's commands are.
+    if (IsWindowWaitingForLink() && OnLinkWaitPumpThread()) {
+        wxBell();
+        return wxID_CANCEL;
+    }
+    ++pump_.modalDepth_;
+    return wxID_NONE;
+}
+
+void CLinkWaitPump::ModalHook::Exit(wxDialog*) {
+    if (pump_.modalDepth_ > 0) --pump_.modalDepth_;
 }

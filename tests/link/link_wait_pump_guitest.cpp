@@ -1,7 +1,8 @@
 // The window's pump for link waits: what waits for a command (a close, the joins of a cut, the
 // connects allowed again) runs once the command's handler has returned, never at an idle inside a
-// box the command shows after its wait; and a window closed while the command waits is deleted
-// only after it.
+// box the command shows after its wait; a window closed while the command waits is deleted only
+// after it; the other windows wait with the window, no box opens inside a wait, and a round of a
+// wait ends though events keep coming.
 #include "link/ui/link_wait_pump.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,14 @@
 #include <wx/app.h>
 #include <wx/clntdata.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "link/link_wait.h"
 #include "support/wait_until.h"
@@ -56,7 +60,10 @@ protected:
     void SetUp() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, "waiting window");
         frame_->Show();
-        pump_ = std::make_unique<CLinkWaitPump>(*frame_, [this](bool shown) { shownNow_ = shown; });
+        pump_ = std::make_unique<CLinkWaitPump>(*frame_, [this](bool shown) {
+            shownNow_ = shown;
+            if (!shown && !returned_) endedBeforeReturn_ = true;
+        });
         frame_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { RunCommand(); }, kCommandId);
     }
     void TearDown() override {
@@ -88,6 +95,7 @@ protected:
     wxFrame* frame_ = nullptr;
     std::unique_ptr<CLinkWaitPump> pump_;
     bool shownNow_ = false;
+    bool endedBeforeReturn_ = false;
     bool cut_ = false;
     bool returned_ = false;
     std::function<void()> afterBox_;
@@ -112,12 +120,124 @@ TEST_F(WaitPump, WhatWaitsForTheCommandRunsOnceItHasReturned) {
     ASSERT_TRUE(rstest::PumpUntil([&] { return ran; }, "what waited for the command runs"));
     EXPECT_FALSE(ranBeforeReturn) << "it ran inside the box the command showed";
     EXPECT_TRUE(returned_);
-    // Until it returned the window still showed the wait and opened no link.
+    // Until it returned the window refused and opened no link; the waiting text went with the
+    // wait for the device, while the box of the result was up.
     EXPECT_TRUE(waitingInBox);
     EXPECT_TRUE(refusedInBox);
+    EXPECT_TRUE(endedBeforeReturn_) << "the window said it waited for the device while the result was shown";
     EXPECT_FALSE(WindowConnectsRefused());
     EXPECT_FALSE(pump_->IsWaiting());
     EXPECT_FALSE(shownNow_);
+}
+
+// Dispatched from a running loop, as the program's commands are: the return is told from the
+// loop the command came from, not from whichever loop is active.
+TEST_F(WaitPump, InARunningLoopWhatWaitsRunsOnceTheCommandHasReturned) {
+    bool ran = false;
+    bool ranBeforeReturn = false;
+    wxEventLoop loop;
+    wxTimer deadline;
+    deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    deadline.StartOnce(static_cast<int>(rstest::kWaitDeadline.count()));
+    RunCommandCutBy([&] {
+        pump_->NoteUserCut();
+        pump_->WhenNotWaiting([&] {
+            ran = true;
+            ranBeforeReturn = !returned_;
+            loop.Exit();
+        });
+    });
+    loop.Run();
+    deadline.Stop();
+    ASSERT_TRUE(returned_) << "the command did not return within the deadline";
+    EXPECT_TRUE(ran) << "what waited for the command never ran";
+    EXPECT_FALSE(ranBeforeReturn) << "it ran inside the box the command showed";
+    EXPECT_FALSE(pump_->IsWaiting());
+}
+
+// A timer whose handler takes as long as its period keeps events coming for ever: a round of the
+// wait ends all the same, so the waiting thread gets back to its link.
+TEST_F(WaitPump, AWaitEndsThoughATimerKeepsEventsComing) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto stopBy = started + rstest::kWaitDeadline;
+    wxTimer busy;
+    busy.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= stopBy) {
+            busy.Stop();  // the failing case ends here, not at the runner's time-out
+            return;
+        }
+        while (std::chrono::steady_clock::now() < now + std::chrono::milliseconds(5)) {}
+    });
+    busy.Start(5);
+    std::chrono::milliseconds waited{0};
+    frame_->CallAfter([&] {
+        CLinkWaitScope waiting;
+        const auto begin = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(300)) LinkWaitStep(2);
+        waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        returned_ = true;
+    });
+    const bool ended = rstest::PumpUntil([&] { return returned_; }, "the wait ends");
+    busy.Stop();
+    ASSERT_TRUE(ended);
+    EXPECT_LT(waited.count(), (std::chrono::milliseconds(300) + rstest::Scaled(std::chrono::milliseconds(2000))).count())
+        << "a 300 ms wait lasted as long as the timer kept events coming";
+}
+
+// While a command waits the other windows wait with the window, and come back once it has
+// returned; where a modal box holds the program already they are left as it holds them.
+TEST_F(WaitPump, TheOtherWindowsWaitWithTheWindow) {
+    wxFrame* other = new wxFrame(frame_, wxID_ANY, "device window");
+    other->Show();
+    wxDialog* finder = new wxDialog(frame_, wxID_ANY, "find");
+    finder->Show();
+    // Looked at inside the wait: the box the command shows after it holds every window anyway.
+    bool otherHeld = false;
+    bool finderHeld = false;
+    RunCommandCutBy([&] {
+        otherHeld = !other->IsEnabled();
+        finderHeld = !finder->IsEnabled();
+    });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return returned_ && !pump_->IsWaiting(); }, "the command returns"));
+    EXPECT_TRUE(otherHeld) << "another frame took commands during the wait";
+    EXPECT_TRUE(finderHeld) << "a modeless dialog took commands during the wait";
+    EXPECT_TRUE(other->IsEnabled());
+    EXPECT_TRUE(finder->IsEnabled());
+
+    // A modal box holds the program: the window itself is disabled.
+    returned_ = cut_ = false;
+    frame_->Disable();
+    finder->Disable();
+    RunCommandCutBy([&] { otherHeld = !other->IsEnabled(); });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return returned_ && !pump_->IsWaiting(); }, "the command returns"));
+    EXPECT_FALSE(otherHeld) << "a window the modal box had left was disabled";
+    EXPECT_FALSE(finder->IsEnabled()) << "a window the modal box held was enabled";
+    frame_->Enable();
+    other->Destroy();
+    finder->Destroy();
+}
+
+// A box asked for inside a wait (another window's command, a timer's) would hold the waiting
+// command, and every thread behind it, until closed: it does not open.
+TEST_F(WaitPump, NoBoxOpensInsideAWait) {
+    wxDialog box(frame_, wxID_ANY, "asked inside the wait");
+    bool shown = false;
+    box.Bind(wxEVT_INIT_DIALOG, [&](wxInitDialogEvent& event) {
+        shown = true;
+        event.Skip();
+        // The failing case ends here rather than holding the wait for good.
+        box.CallAfter([&box] { box.EndModal(wxID_OK); });
+    });
+    int answer = wxID_NONE;
+    RunCommandCutBy([&] { answer = box.ShowModal(); });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return returned_; }, "the command returns"));
+    EXPECT_FALSE(shown) << "a box opened inside the wait";
+    EXPECT_EQ(answer, wxID_CANCEL);
+    // After the wait, a box opens as ever.
+    shown = false;
+    EXPECT_EQ(box.ShowModal(), wxID_OK);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(WaitPump, AWindowClosedDuringTheWaitGoesAfterTheCommand) {

@@ -62,6 +62,7 @@ protected:
         t.link.linkSettings.responseTimeout = kWaitsReplyTimeoutMs;
         ASSERT_TRUE(t.link.Connect());
     }
+    void TearDown() override { AllowWindowConnects(); }
     void DelayNextReply(int function) {
         SimFault slow;
         slow.kind = SimFaultKind::Delay;
@@ -154,6 +155,88 @@ TEST_P(WindowWaits, TheUsersCutEndsTheWaitAndTheCommandOpensNothingAgain) {
     EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the refused connect reached the device";
     AllowWindowConnects();
     EXPECT_TRUE(t.link.Connect());
+}
+
+// The user's cut of the window's own wait alone (a box's Cancel, a close) ends what the command
+// would send next, retries included, and leaves the link to the other threads: the request on the
+// wire ends at its answer.
+TEST_P(WindowWaits, TheWindowsOwnCutEndsItsCommandAndLeavesTheLink) {
+    WindowPump window;
+    window.onPump = [&window] {
+        window.onPump = nullptr;
+        RefuseWindowConnects();
+    };
+    DelayNextReply(69);
+    EXPECT_TRUE(SendStatus()) << "the request on the wire was not answered";
+    const size_t requests = t.sim.sim.CountRequests();
+    EXPECT_FALSE(SendStatus()) << "the command that was cut sent again";
+    EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "a refused request reached the device";
+    EXPECT_TRUE(t.link.IsLinked()) << "the cut took the link down";
+    bool otherSent = false;
+    std::thread other([&] { otherSent = SendStatus(); });
+    other.join();
+    EXPECT_TRUE(otherSent) << "another thread's request was refused";
+    AllowWindowConnects();
+    EXPECT_TRUE(SendStatus());
+
+    // A silent device: the attempt under way times out, and is not tried again.
+    t.link.linkSettings.responseTimeout = 300;
+    t.link.SetResponseTimeout(300);
+    SimFault silent;
+    silent.kind = SimFaultKind::Silence;
+    t.sim.sim.InjectFault(silent);
+    window.onPump = [&window] {
+        window.onPump = nullptr;
+        RefuseWindowConnects();
+    };
+    const size_t before = t.sim.sim.CountRequests();
+    {
+        CLinkLock lock(t.link);
+        ModbusRequest r;
+        ASSERT_TRUE(t.link.BuildDeviceRequest(r, kReqRunStatus));
+        EXPECT_FALSE(t.link.SendRequest(r, 3));
+    }
+    EXPECT_EQ(t.sim.sim.CountRequests(), before + 1) << "the cut request was tried again";
+    EXPECT_TRUE(t.link.IsLinked());
+}
+
+// Waiting for its turn while another thread holds the link, the window gives its place up at the
+// cut, sends nothing, and the holder keeps the link.
+TEST_P(WindowWaits, TheCutWindowGivesUpItsTurnForTheLink) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false;
+    bool release = false;
+    std::thread other([&] {
+        CLinkLock lock(t.link);
+        std::unique_lock<std::mutex> guard(mutex);
+        holding = true;
+        cv.notify_all();
+        // Let go at the test's word, or at a deadline should the test have failed first.
+        cv.wait_for(guard, rstest::kWaitDeadline, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
+    }
+    WindowPump window;
+    window.onPump = [&window] {
+        window.onPump = nullptr;
+        RefuseWindowConnects();
+    };
+    const size_t requests = t.sim.sim.CountRequests();
+    const bool sent = SendStatus();
+    const bool stillHeld = t.link.GetLinkLock().Takes() > 0 && !t.link.GetLinkLock().HeldByMe();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    other.join();
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(stillHeld);
+    EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the window sent after its cut";
+    EXPECT_TRUE(t.link.IsLinked());
 }
 
 // A loopback listener that never accepts, its one-place queue taken: a connect to it waits for an

@@ -22,6 +22,7 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
@@ -83,24 +84,28 @@ public:
     std::function<void()> whileShown;  // once, from inside the next box's loop
 
 private:
+    // A modal dialog as the real boxes are, so that the toolkit and the window's pump see it as one.
     void RunBox() {
-        wxGUIEventLoop loop;
+        wxDialog box(wxTheApp->GetTopWindow(), wxID_ANY, "box");
         const int64_t start = SteadyNowMs();
+        const wxEventLoopBase* own = nullptr;
         int idles = 0;
         // Answered after a while; a box opened over it is answered first.
         auto onIdle = [&](wxIdleEvent& e) {
             e.Skip();
             e.RequestMore();
-            if (wxEventLoopBase::GetActive() != &loop) return;
+            if (!box.IsModal()) return;
+            if (!own) own = wxEventLoopBase::GetActive();
+            if (wxEventLoopBase::GetActive() != own) return;
             if (++idles == 3 && whileShown) {
                 auto then = std::move(whileShown);
                 whileShown = nullptr;
                 then();
             }
-            if (SteadyNowMs() - start >= kAnsweredAfterMs) loop.Exit();
+            if (SteadyNowMs() - start >= kAnsweredAfterMs) box.EndModal(wxID_OK);
         };
         wxTheApp->Bind(wxEVT_IDLE, onIdle);
-        loop.Run();
+        box.ShowModal();
         wxTheApp->Unbind(wxEVT_IDLE, onIdle);
     }
     static constexpr int kAnsweredAfterMs = 300;
