@@ -1082,7 +1082,7 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
     script.Start(20);
     const uint64_t from = NextSeq();
     const SteadyClock::time_point start = SteadyClock::now();
-    bool cut = false, late = false, shownAfterCancel = false;
+    bool cut = false, late = false, shownAfterCancel = false, cancelEnabled = false;
     uint64_t seqAtCut = 0;
     int linksAtCut = 0;
     SteadyClock::time_point cutAt;
@@ -1097,6 +1097,9 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
             cutAt = SteadyClock::now();
             seqAtCut = NextSeq();
             linksAtCut = relay_.Connections();
+            // The user can reach it: the dialog and its Cancel take clicks and keys during the read.
+            wxWindow* cancel = shown->FindWindow(wxID_CANCEL);
+            cancelEnabled = cancel && cancel->IsEnabled();
             if (c.escape) {
                 wxKeyEvent key(wxEVT_CHAR_HOOK);
                 key.m_keyCode = WXK_ESCAPE;
@@ -1113,6 +1116,7 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
     watch.Saw("the dialog returned");
     ASSERT_TRUE(script.readReturned) << "the dialog never came, or its read never ran";
     ASSERT_TRUE(cut && !late) << "the read never waited for the controller";
+    EXPECT_TRUE(cancelEnabled) << "the dialog's Cancel could not be reached during its read";
     EXPECT_TRUE(shownAfterCancel) << "the dialog went before its read had returned";
     if (kTimed) {
         EXPECT_LT(took.count(), kRequestEnds.count()) << "the read went on after the Cancel";
