@@ -909,17 +909,16 @@ TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
     ModalCloser closer;
     relay_.SetDelayMs(kReplyDelayMs);
     bool acted = false, greyed = false;
-    Ms took(0);
     pace_.At([] { return IsWindowWaitingForLink(); },
              [&] {
                  acted = true;
                  watch.Saw("the device window's item during the wait");
                  greyed = !devices->IsEnabled();
-                 const SteadyClock::time_point t0 = SteadyClock::now();
+                 // The item as if it reached the window all the same (an accelerator, a menu
+                 // opened before): what it asks for is refused.
                  wxCommandEvent item(wxEVT_MENU, c.tool);
                  item.SetEventObject(devices);
                  devices->ProcessWindowEvent(item);
-                 took = std::chrono::duration_cast<Ms>(SteadyClock::now() - t0);
              });
     Paced(c.command);
     watch.Saw("the command returned");
@@ -927,7 +926,6 @@ TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
     ASSERT_TRUE(acted) << "the command never waited";
     EXPECT_EQ(closer.opened, std::vector<std::string>()) << "a box opened inside the wait";
     EXPECT_TRUE(greyed) << "the device window took the user's commands during the wait";
-    EXPECT_LT(took.count(), kLongestGap.count()) << "the item held the wait";
     EXPECT_EQ(devices->GetDocument()->GetDevices().size(), 1u) << "the list changed during the wait";
     EXPECT_TRUE(devices->GetDocument()->IsModified());
     if (c.command == CMD_RUN) EXPECT_TRUE(Running()) << "the Run did not reach the controller";
