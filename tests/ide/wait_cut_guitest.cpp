@@ -727,8 +727,8 @@ protected:
 
 }  // namespace
 
-// The window's close during a command's wait beside the monitor, its question (the project's save,
-// the device window's) answered Cancel: the window stays as it was, on line, the monitor reading
+// The window's close during a command's wait beside the monitor (pressed twice), its one question
+// (the project's save, the device window's) answered Cancel: the window stays as it was, on line, the monitor reading
 // on the same link, no box; a close after that is final and ends every thread.
 TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     const CloseCancelCase& c = GetParam();
@@ -771,8 +771,10 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
             cut = true;
             watch.Saw("the close");
             promptsAtCut = prompt_.shown.size();
-            // The close's question, once the command has returned.
+            // The close's question, once the command has returned, and once only: the user
+            // pressed the close twice.
             prompt_.answers.push_back(IUserPrompt::kCancel);
+            frame_->Close();
             frame_->Close();
         });
     if (c.command == kValueWrite)
