@@ -12,6 +12,7 @@
 #include "cfgtool/iap_download.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/param_transfer.h"
+#include "cfgtool/texts_with_controls.h"
 #include "cfgtool/tool_command_ids.h"
 #include "cfgtool/virtual_plc.h"
 #include "link/link_wait.h"
@@ -171,6 +172,7 @@ bool ConfigToolController::CheckDeviceTypeName() {
 }
 
 void ConfigToolController::WriteAll() {
+    if (WriteAllRefusesTextsWithControls()) return;  // before the type read: nothing is sent
     if (CheckDeviceTypeName()) WriteAllDeviceParams();
 }
 

@@ -13,6 +13,7 @@
 #include "cfgtool/config_doc.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/texts_with_controls.h"
 #include "link/link_wait.h"
 #include "link/rs232.h"
 
@@ -224,7 +225,8 @@ bool TransferDeviceParams(ParamRequestList& list) {
         r.address = link->linkSettings.address;
         ModbusReply reply;
         const bool through = SendAndAccept(*link, r, reply);
-        const int percent = i * 100 / n;
+        // What went through: a request that failed is not counted.
+        const int percent = (through ? i : i - 1) * 100 / n;
         if (through) {
             // The box's Cancel is the user's Off line: the transfer ends there, with nothing to say.
             if (!progress || progress->Update(i, wxString::Format(wxGetTranslation(kDone), percent))) continue;
@@ -277,6 +279,9 @@ bool ReadAllDeviceParams() { return RunList(BuildReadAll); }
 bool DownloadDeviceParamItem(uint32_t id) {
     ParamRequestList list;
     BuildItemParamRequests(list, id, false);
+    std::vector<uint32_t> blocks;
+    for (const auto& r : list) blocks.push_back(static_cast<uint32_t>(r->start));
+    if (DownloadRefusesTextsWithControls(blocks)) return true;
     return !TransferDeviceParams(list);
 }
 

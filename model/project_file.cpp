@@ -188,6 +188,19 @@ wxString ProjectFileMessage(ProjectFileStatus status, ProjectLimit passed) {
     }
 }
 
+namespace {
+
+// The Chinese of SaveFailedHeadline, ending in a colon that the reason follows.
+wxString SaveFailedChineseHeadline(AtomicWriteStep step) {
+    switch (step) {
+    case AtomicWriteStep::kWrite: return U8("无法写入此文件：");
+    case AtomicWriteStep::kReplace: return U8("无法替换此文件：");
+    default: return U8("无法打开此文件进行保存：");
+    }
+}
+
+}  // namespace
+
 wxString ApplicationCaption(const char* fallback) {
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (app != nullptr && !app->GetAppName().empty()) return app->GetAppName();
@@ -198,7 +211,7 @@ wxString ProjectSaveFailedMessage(const wxString& path, const wxString& why, boo
     const wxString reason = why.empty() ? wxString("unknown error") : why;
     return wxString::Format("%s\n%s: %s\n", SaveFailedHeadline(step), path, reason) +
            (fileThere ? "The file there was not changed." : "Nothing was written.") + "\n" +
-           wxString::Format(U8("无法保存到此文件：%s\n"), reason) +
+           wxString::Format("%s%s\n", SaveFailedChineseHeadline(step), reason) +
            (fileThere ? U8("该文件没有改变。") : U8("没有写入任何文件。"));
 }
 

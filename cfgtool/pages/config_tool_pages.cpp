@@ -3,6 +3,7 @@
 #include "cfgtool/pages/config_tool_pages.h"
 
 #include "cfgtool/channels/ethernet_settings.h"
+#include "cfgtool/config_image.h"
 #include "cfgtool/config_pages.h"
 #include "cfgtool/device_param.h"
 #include "cfgtool/functions/email_records.h"
@@ -10,6 +11,7 @@
 #include "cfgtool/functions/ui/state_pages.h"
 #include "cfgtool/machine_info.h"
 #include "cfgtool/texts_over_limits.h"
+#include "cfgtool/texts_with_controls.h"
 #include "cfgtool/tool_command_ids.h"
 
 #include <vector>
@@ -42,7 +44,8 @@ bool HasPage(uint32_t code, const MachineInfo& machine) {
     return row && row->PageInstances(machine) > 0;
 }
 
-// The boxes over GBK fields: the Ethernet host name and the e-mail account and signature.
+// The boxes over GBK fields (the Ethernet host name and the e-mail account and signature), then the
+// texts that hold a control character.
 void TellTextsOverLimits() {
     const MachineInfo& machine = GetMachineInfo();
     std::vector<TextOverLimit> found;
@@ -56,6 +59,7 @@ void TellTextsOverLimits() {
         found.insert(found.end(), more.begin(), more.end());
     }
     LogTextsOverLimits(found);
+    LogTextsWithControls(FindTextsWithControls(GetConfigImage(), machine));
 }
 
 const ConfigToolPageKit kKit{kPages, sizeof kPages / sizeof kPages[0], kCommands,

@@ -30,7 +30,8 @@ struct ConfigToolPageKit {
     size_t pageCount = 0;
     const ToolPageCommand* commands = nullptr;
     size_t commandCount = 0;
-    // Tells the texts of a configuration just opened that the pages' boxes would cut; may be null.
+    // Tells the texts of a configuration just opened that the pages' boxes would cut, and those
+    // that hold a control character; may be null.
     void (*tellTextsOverLimits)() = nullptr;
 
     // The factory of a code (its instance byte ignored), or null.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <chrono>
 #include <functional>
@@ -189,6 +190,85 @@ TEST_F(Commands, TypeMismatchRefusesTheTransfersWithTheExactWarning) {
     EXPECT_TRUE(GetConfigImage() == before);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "RtuTypeName is not Match! document type:Tavik52  <=> rtu type:Tavik52Lite");
+}
+
+// A recipient or a remote host holding a line break is refused before anything goes out, the
+// type read too, with the field named; once corrected, Write all sends.
+TEST_F(Commands, WriteAllSendsNothingWhileATextHoldsAControlCharacter) {
+    NewDocument();
+    const struct {
+        const char* name;
+        size_t at;         // the field's image offset
+        const char* text;
+        const char* said;  // how the log line starts
+    } cases[] = {
+        {"recipient", ConfigImage::kMailRecipients + 2 + 8, "a@b.c\r\nRCPT TO:<e@f.g>",
+         "e-mail recipient 1: the text \"a@b.c\\r\\nRCPT TO:<e@f.g>\" holds line breaks"},
+        {"sender", ConfigImage::kMailAccount + 82, "a\n@b.com", "Form: the text \"a\\n@b.com\" holds line breaks"},
+        {"remote host of TCP2", ConfigImage::kAddressGroups, "a\nb.com",
+         "TCP2 IP or dns name: the text \"a\\nb.com\" holds line breaks"},
+    };
+    const ConfigImage fresh = GetConfigImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetConfigImage() = fresh;
+        GetConfigImage().At(ConfigImage::kMailRecipients)[0] = 1;
+        GetConfigImage().At(ConfigImage::kTcpChannels + 10)[0] = 0x0A;  // TCP2 a Modbus client by DNS
+        GetConfigImage().At(ConfigImage::kTcpChannels + 10)[2] = 0x10;
+        std::memcpy(GetConfigImage().At(c.at), c.text, std::strlen(c.text) + 1);  // with its zero byte
+        sim.ClearLog();
+        log.lines.clear();
+        controller->WriteAll();
+        EXPECT_TRUE(Received(72).empty());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.lines[0].StartsWith(c.said)) << log.lines[0];
+        EXPECT_TRUE(log.lines[0].Contains("Write all sent nothing.")) << log.lines[0];
+        EXPECT_TRUE(host.failures.empty());
+    }
+    // Corrected, the same image goes out whole.
+    std::memcpy(GetConfigImage().At(ConfigImage::kAddressGroups), "a.b.com", 7);
+    sim.ClearLog();
+    log.lines.clear();
+    controller->WriteAll();
+    EXPECT_GT(Writes(), 5);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(host.failures.empty());
+}
+
+// Download this item refuses a page whose blocks carry such a text, and only such a page.
+TEST_F(Commands, DownloadThisItemSendsNothingOfAPageCarryingAControlCharacter) {
+    NewDocument();
+    GetConfigImage().At(ConfigImage::kMailRecipients)[0] = 1;
+    std::memcpy(GetConfigImage().At(ConfigImage::kMailRecipients + 2 + 8), "a@b.c\r\nRCPT TO:<e@f.g>", 23);
+    GetConfigImage().At(ConfigImage::kTcpChannels + 10)[0] = 0x0A;  // TCP2 a Modbus client by DNS
+    GetConfigImage().At(ConfigImage::kTcpChannels + 10)[2] = 0x10;
+    std::memcpy(GetConfigImage().At(ConfigImage::kAddressGroups), "a\nb.com", 8);
+    const struct {
+        const char* name;
+        uint32_t page;
+        const char* said;  // null: the page goes out
+    } cases[] = {
+        {"e-mail page", kParamMailAccount, "e-mail recipient 1: the text \"a@b.c\\r\\nRCPT TO:<e@f.g>\" holds"},
+        {"TCP2", kParamTcpChannel | 1, "TCP2 IP or dns name: the text \"a\\nb.com\" holds"},
+        {"TCP1, without a remote host", kParamTcpChannel | 0, nullptr},
+        {"input filter", kParamInputFilter, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.pageValue = c.page;
+        sim.ClearLog();
+        log.lines.clear();
+        controller->DownloadItem();
+        if (!c.said) {
+            EXPECT_GT(Writes(), 0);
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        EXPECT_TRUE(Received(72).empty());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.lines[0].StartsWith(c.said)) << log.lines[0];
+        EXPECT_TRUE(log.lines[0].Contains("Download this item sent nothing.")) << log.lines[0];
+    }
 }
 
 TEST_F(Commands, WriteAllThenReadAllLeaveTheSameImageAndMarkAChange) {

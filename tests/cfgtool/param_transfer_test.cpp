@@ -96,14 +96,57 @@ TEST_F(ParamTransfer, FailedRequestStopsTransferAndReportsItsPercentage) {
     EXPECT_TRUE(WriteAllDeviceParams());
     EXPECT_EQ(Received(72).size(), 2u);
     ASSERT_EQ(host.failures.size(), 1u);
+    // One request went through before the second failed.
     EXPECT_EQ(host.failures[0], wxString::Format("Device Param  Transfer error, %d%% datas has transfered, check "
                                                  "commcunication cable.",
-                                                 2 * 100 / n));
+                                                 100 / n));
     ASSERT_EQ(host.progress.updates.size(), 2u);
     EXPECT_EQ(host.progress.updates[0].second,
               wxString::Format("Device Param is Transfering, %d%% datas has transfered.", 100 / n));
     EXPECT_EQ(host.progress.updates[1].first, n);
     EXPECT_EQ(host.progressEnded, 1);
+}
+
+// The failure's figure counts the requests that went through, never the one that failed: a list
+// whose only request failed has transferred nothing.
+TEST_F(ParamTransfer, AFailureCountsOnlyWhatWentThrough) {
+    UseTcp();
+    OpenDoc("Tavik52");
+    const uint32_t ids[] = {kParamMcuBasics, kParamInputFilter, kParamOutputFreeze, kParamRetentive};
+    const struct {
+        const char* name;
+        int size;    // the list: the first ids
+        int failing; // the request refused, from 1
+        int percent;
+    } cases[] = {
+        {"first of four fails", 4, 1, 0},  {"second of four fails", 4, 2, 25}, {"third of four fails", 4, 3, 50},
+        {"last of four fails", 4, 4, 75},  {"middle of three fails", 3, 2, 33}, {"last of three fails", 3, 3, 66},
+        {"one-item list fails", 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParamRequestList list;
+        for (int k = 0; k < c.size; ++k) {
+            auto r = std::make_unique<ModbusRequest>();
+            ASSERT_FALSE(BuildParamRequest(*r, ids[k], false));
+            list.push_back(std::move(r));
+        }
+        sim.ClearLog();
+        host.failures.clear();
+        rtu.With([&](SimRtuState& s) { return s.faults.refuseWriteId = ids[c.failing - 1], 0; });
+        EXPECT_FALSE(TransferDeviceParams(list));
+        rtu.With([](SimRtuState& s) { return s.faults = SimRtuFaults(), 0; });
+        EXPECT_EQ(Received(72).size(), static_cast<size_t>(c.failing));
+        ASSERT_EQ(host.failures.size(), 1u);
+        EXPECT_EQ(host.failures[0], wxString::Format("Device Param  Transfer error, %d%% datas has transfered, "
+                                                     "check commcunication cable.",
+                                                     c.percent));
+        // Each request that went through showed its own share.
+        ASSERT_EQ(host.progress.updates.size(), static_cast<size_t>(c.failing));
+        for (int k = 0; k + 1 < c.failing; ++k)
+            EXPECT_TRUE(host.progress.updates[static_cast<size_t>(k)].second.Contains(
+                wxString::Format(" %d%% ", (k + 1) * 100 / c.size)));
+    }
 }
 
 TEST_F(ParamTransfer, ListOfFourShowsQuartersAndRestoresTimeout) {

@@ -663,6 +663,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     EXPECT_TRUE(full.StartsWith("Could not write this file.\n" + path + ": write failed: ")) << full;
     EXPECT_TRUE(full.Contains(SystemErrorText(EFBIG))) << full;
     EXPECT_TRUE(full.Contains("The file there was not changed.")) << full;
+    EXPECT_TRUE(full.Contains(U8("\n无法写入此文件：write failed: "))) << full;
     EXPECT_TRUE(full.Contains("Save the project under another name?")) << full;
 
     // A folder that cannot take files (read-only for everyone, root included): nothing was there.
@@ -672,6 +673,7 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     EXPECT_TRUE(f.prompt.shown[0].text.StartsWith("Could not open this file for saving.\n/proc/rungsmith-test/p.rgx: "))
         << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains(SystemErrorText(ENOENT))) << f.prompt.shown[0].text;
+    EXPECT_TRUE(f.prompt.shown[0].text.Contains(U8("\n无法打开此文件进行保存："))) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.prompt.shown[0].text.Contains("Nothing was written.")) << f.prompt.shown[0].text;
     EXPECT_TRUE(f.doc.IsModified());
 
@@ -691,6 +693,32 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
 }
 
 // Files built by hand from the format description, independent of our writers.
+// A refused save names the step that failed in both languages: the Chinese line says what the
+// English headline says, with the reason after it.
+TEST(ProjectFile, FailedSaveNamesItsStepInChineseToo) {
+    const struct {
+        AtomicWriteStep step;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {AtomicWriteStep::kOpen, "Could not open this file for saving.", "无法打开此文件进行保存：no room"},
+        {AtomicWriteStep::kNone, "Could not open this file for saving.", "无法打开此文件进行保存：no room"},
+        {AtomicWriteStep::kWrite, "Could not write this file.", "无法写入此文件：no room"},
+        {AtomicWriteStep::kReplace, "Could not replace this file.", "无法替换此文件：no room"},
+    };
+    const char* const steps[] = {"无法打开此文件进行保存", "无法写入此文件", "无法替换此文件", "无法保存到此文件"};
+    for (const auto& c : cases) {
+        const wxString text = ProjectSaveFailedMessage("/d/p.rgx", "no room", true, c.step);
+        SCOPED_TRACE(text.ToStdString());
+        EXPECT_TRUE(text.StartsWith(wxString(c.english) + "\n/d/p.rgx: no room\n"));
+        EXPECT_TRUE(text.Contains("\n" + U8(c.chinese) + "\n"));
+        int named = 0;
+        for (const char* step : steps) named += text.Contains(U8(step)) ? 1 : 0;
+        EXPECT_EQ(1, named);  // its own step only
+        EXPECT_TRUE(text.EndsWith(U8("该文件没有改变。")));
+    }
+}
+
 TEST(ProjectFile, ReadsHandMadeFiles) {
     {
         DocFixture f;

@@ -4,6 +4,7 @@
 
 #include "cfgtool/cfg_test_support.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/texts_with_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,30 @@ TEST_F(TcpChannel, UploadEventBoxesFollowTheMachine) {
     bool enabled = true;
     EXPECT_EQ(UploadSystemEventLabel(8, &enabled), "REV");
     EXPECT_FALSE(enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// Write all's check of control characters reads the remote host where the record's own reading
+// does: a record names its host by DNS for the check exactly when Decode takes the group's name.
+TEST(TcpChannelHostByDns, TheCheckAndTheRecordAgree) {
+    uint8_t group[kIpDnsGroupRecordSize] = {};
+    std::memcpy(group, "dc.example.com", 14);
+    int byDns = 0;
+    for (unsigned code = 0; code < 0x100; ++code) {
+        for (uint8_t flags : {0x00, 0x01, 0x10, 0x11, 0xEF, 0xFF}) {
+            uint8_t record[kTcpChannelRecordSize] = {static_cast<uint8_t>(code), flags, flags, flags};
+            TcpChannelSettings s;
+            s.Decode(record, group, nullptr);
+            const bool decoded = s.hostItem == kHostDnsName;
+            SCOPED_TRACE(testing::Message() << std::hex << code << " " << int(flags));
+            EXPECT_EQ(TcpRecordNamesHostByDns(record), decoded);
+            if (decoded) ++byDns;
+        }
+    }
+    EXPECT_GT(byDns, 0);  // the agreement is not only on records without one
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "cfgtool/functions/state_lists.h"
 
 #include "base/byte_order.h"
+#include "cfgtool/cfg_test_support.h"
+#include "cfgtool/config_doc.h"
+#include "cfgtool/config_image.h"
 #include "cfgtool/machine_info.h"
+#include "cfgtool/texts_with_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +298,53 @@ TEST_F(RecipientEditor, RefusedAddressKeepsTheOldOne) {
     ASSERT_TRUE(e.Confirm(boxes, 0, 1, full));
     EXPECT_EQ(std::string(r.address, 32), full);
     EXPECT_EQ(r.AddressText(), full);
+}
+
+// Write all's check of control characters reads the server, the sender and the recipients where
+// the e-mail blocks' own reading does: a line feed put into each field as the codec placed it is
+// found in that field, and the text shown is the one the page shows.
+TEST(EmailTextsWithControls, TheCheckReadsTheFieldsTheCodecWrites) {
+    cfgtest::MachineSandbox box;
+    box.InstallShipped();
+    ConfigDoc doc("Tavik52");
+    ASSERT_TRUE(doc.New());
+    EmailAccountTexts t = GoodTexts();
+    t.server = "s.example.com";
+    t.from = "f@example.com";
+    std::vector<EmailToRecord> to(kMailMaxRecipients);
+    for (int k = 0; k < kMailMaxRecipients; ++k) {
+        const std::string address = "r" + std::to_string(k) + "@x.cn";
+        std::memcpy(to[static_cast<size_t>(k)].address, address.data(), address.size());
+    }
+    EmailBlocks b;
+    ASSERT_TRUE(EncodeEmailBlocks(t, to, &b));
+    // The second byte of each field, found where the codec put it, becomes a line feed.
+    std::vector<std::string> texts = {"s.example.com", "f@example.com"};
+    for (int k = 0; k < kMailMaxRecipients; ++k) texts.push_back("r" + std::to_string(k) + "@x.cn");
+    for (const std::string& text : texts) {
+        uint8_t* block = text[0] == 'r' ? b.recipients : b.account;
+        const size_t size = text[0] == 'r' ? sizeof b.recipients : sizeof b.account;
+        uint8_t* at = std::search(block, block + size, text.begin(), text.end());
+        ASSERT_NE(at, block + size) << text;
+        at[1] = '\n';
+    }
+    ConfigImage& image = GetConfigImage();
+    std::memcpy(image.At(ConfigImage::kMailAccount), b.account, sizeof b.account);
+    std::memcpy(image.At(ConfigImage::kMailRecipients), b.recipients, sizeof b.recipients);
+    const std::vector<TextWithControls> found = FindTextsWithControls(image, GetMachineInfo());
+    ASSERT_EQ(found.size(), 2u + kMailMaxRecipients);
+    const EmailAccountTexts decoded = DecodeEmailAccount(b);
+    const std::vector<EmailToRecord> records = DecodeEmailRecipients(b.recipients);
+    std::vector<wxString> pageTexts = {decoded.server, decoded.from};
+    for (const EmailToRecord& r : records) pageTexts.push_back(r.AddressText());
+    for (size_t i = 0; i < found.size(); ++i) {
+        wxString shown = found[i].shown;
+        shown.Replace("\\n", "\n");
+        EXPECT_EQ(shown, pageTexts[i]) << found[i].field;
+    }
+    EXPECT_EQ(found[0].field, "service IP or dns name");
+    EXPECT_EQ(found[1].field, "Form");
+    EXPECT_EQ(found.back().field, "e-mail recipient 6");
 }
 
 }  // namespace

@@ -516,4 +516,36 @@ TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsItsBoxesCut) {
     SaveWindowShot(frame, "cfgtool_open_texts_cut.png");
 }
 
+// A file whose recipient and TCP remote host hold line breaks, which their pages refuse: opening
+// it names each, its control characters written out on the log's one line.
+TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsHoldingControlCharacters) {
+    ConfigImage& image = GetConfigImage();
+    image.At(ConfigImage::kMailRecipients)[0] = 1;
+    std::memcpy(image.At(ConfigImage::kMailRecipients + 2 + 8), "a@b.c\r\nRCPT TO:<e@f.g>", 22);
+    image.At(ConfigImage::kTcpChannels + 10)[0] = 0x0A;  // TCP2: a Modbus client by DNS name
+    image.At(ConfigImage::kTcpChannels + 10)[2] = 0x10;
+    std::memcpy(image.At(ConfigImage::kAddressGroups), "a\nb.com", 7);
+    const wxString path = wxString::FromUTF8(dir.File("controls.cfg").c_str());
+    prompt.paths.push_back(path);
+    Command(kToolSaveAs);
+    ASSERT_TRUE(wxFileName::FileExists(path));
+    Command(kToolClose);
+    ASSERT_FALSE(frame->HasPages());
+    const size_t before = LogLines().size();
+    prompt.paths.push_back(path);
+    Command(kToolOpen);
+    ASSERT_TRUE(frame->HasPages());
+    const std::vector<wxString> all = LogLines();
+    const std::vector<wxString> lines(all.begin() + static_cast<long>(before), all.end());
+    const char* const said[] = {
+        "e-mail recipient 1: the file's text \"a@b.c\\r\\nRCPT TO:<e@f.g>\" holds line breaks or other control "
+        "characters, which this field does not take; correct it on its page, since Write all does not send it.",
+        "TCP2 IP or dns name: the file's text \"a\\nb.com\" holds line breaks or other control characters, which "
+        "this field does not take; correct it on its page, since Write all does not send it.",
+    };
+    ASSERT_EQ(sizeof said / sizeof said[0], lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].EndsWith(said[i])) << lines[i];
+    SaveWindowShot(frame, "cfgtool_open_texts_with_controls.png");
+}
+
 }  // namespace
