@@ -714,9 +714,20 @@ protected:
         }
         return n;
     }
-    size_t MonitorReads() {
+    // The log's last requests, function and sub-function, for a failure's message.
+    std::string LastRequests() {
+        const std::vector<SimRequest> log = sim_.sim.RequestLog();
+        std::string text;
+        for (size_t i = log.size() > 8 ? log.size() - 8 : 0; i < log.size(); ++i) {
+            const SimBytes& p = log[i].pdu;
+            text += std::to_string(p.empty() ? -1 : p[0]) + "/" + std::to_string(p.size() > 1 ? p[1] : -1) + " ";
+        }
+        return text;
+    }
+    // The monitor's reads since the log's seq from (the log keeps only its latest requests).
+    size_t MonitorReads(uint64_t from) {
         size_t n = 0;
-        for (const SimRequest& r : sim_.sim.RequestLog()) n += !r.pdu.empty() && r.pdu[0] == 65;
+        for (const SimRequest& r : sim_.sim.RequestLog()) n += r.seq >= from && !r.pdu.empty() && r.pdu[0] == 65;
         return n;
     }
     uint64_t NextSeq() {
@@ -795,8 +806,9 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     EXPECT_TRUE(Enabled(CMD_GO_OFFLINE));
     EXPECT_EQ(Errors(), "");
     if (c.asks == Asks::kDeviceWindow) EXPECT_TRUE(devices) << "the device window closed";
-    const size_t reads = MonitorReads();
-    EXPECT_TRUE(rstest::PumpUntil([&] { return MonitorReads() >= reads + 2; }, "the monitor reads on"));
+    const uint64_t afterCancel = NextSeq();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return MonitorReads(afterCancel) >= 2; }, "the monitor reads on"))
+        << "link lock waiters " << frame_->GetLinkObject()->GetLinkLock().Waiters() << "; requests: " << LastRequests();
     EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
     watch.Saw("the window stayed; now the final close");
 
@@ -1145,8 +1157,11 @@ TEST_F(IdeWaitRefusal, TheWaitingTextEndsWithTheWaitNotWithTheCommandsBox) {
     rstest::HangWatchdog watch("IdeWaitRefusal.TheWaitingTextEnds", 5 * rstest::kWaitDeadline);
     ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
     SetUserPrompt(&frame_->Prompt());
-    // RUN's three tries are answered with an exception: the command shows its failure box.
-    sim_.sim.InjectFault({SimFaultKind::Exception, kDeviceFunction, 3, 4});
+    // RUN and STOP are answered with an exception: the command shows its failure box.
+    sim_.sim.SetDeviceHandler(kDevRunStop, [](CSimController&, const SimBytes&, SimBytes& r) {
+        r = {static_cast<uint8_t>(kDeviceFunction | 0x80), 4};
+        return true;
+    });
     bool boxSeen = false, waitingSeen = false;
     wxString textInBox;
     bool pagesEnabledInBox = false, saveAsInBox = true, offlineInBox = false, downloadToolInBox = true;
@@ -1195,7 +1210,6 @@ TEST_F(IdeWaitRefusal, TheWaitingTextEndsWithTheWaitNotWithTheCommandsBox) {
     Paced(CMD_RUN);
     looker.Stop();
     SetUserPrompt(&prompt_);
-    sim_.sim.ClearFaults();
     ASSERT_TRUE(boxSeen) << "RUN showed no failure box";
     EXPECT_TRUE(waitingSeen) << "the window did not show its wait";
     EXPECT_FALSE(textInBox.StartsWith("Waiting for the controller")) << "the waiting text stayed under the box";
