@@ -4,6 +4,9 @@
 # With --wm first, openbox manages the display as a user's desktop would (its settings in a
 # scratch folder); the command finds RS_WINDOW_MANAGER set and waits for the manager itself.
 # RS_SCREEN (such as 1024x768) sets the screen's size; 1280x1024 without it.
+# --scale N: how many times longer the tests of this build may wait (their own time scale, which
+# tests/CMakeLists.txt passes on): Xvfb gets RS_DISPLAY_WAIT seconds (10 without it) times N to
+# start, as a slow or loaded machine needs; the servers' ends are never waited for longer.
 set -u
 
 # Ends a server started here and reaps it, never waiting forever. Xvfb looks for SIGTERM just before
@@ -29,26 +32,58 @@ stop() {
     wait "$pid" 2>/dev/null
     return 1
 }
+# Microseconds of the real-time clock (the separator depends on the locale).
+now_us() {
+    local t=${EPOCHREALTIME//[!0-9]/}
+    echo "${t:-$((SECONDS * 1000000))}"
+}
+positive() {
+    case "$2" in
+    '' | *[!0-9]* | 0) echo "own_display: $1 must be a whole number above 0, not \"$2\"" >&2; exit 2 ;;
+    esac
+}
 wm=0
-if [ "${1:-}" = "--wm" ]; then
-    wm=1
-    shift
-fi
+scale=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --wm) wm=1; shift ;;
+    --scale) positive --scale "${2:-}"; scale=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
+positive RS_DISPLAY_WAIT "${RS_DISPLAY_WAIT:-10}"
+wait_s=$((${RS_DISPLAY_WAIT:-10} * scale))
 numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${RS_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+errfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${RS_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>"$errfile" &
 xvfb=$!
-for _ in $(seq 1 200); do
-    [ -s "$numfile" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
+deadline=$(($(now_us) + wait_s * 1000000))
+ended=0
+while [ ! -s "$numfile" ]; do
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+        ended=1
+        break
+    fi
+    [ "$(now_us)" -ge "$deadline" ] && break
     sleep 0.05
 done
 num=$(tr -dc '0-9' <"$numfile")
 rm -f "$numfile"
 if [ -z "$num" ]; then
-    kill "$xvfb" 2>/dev/null
-    echo "own_display: Xvfb did not start" >&2
+    if [ $ended -eq 1 ]; then
+        wait "$xvfb"
+        echo "own_display: Xvfb did not start: it ended with status $? before it named its display" >&2
+    else
+        echo "own_display: Xvfb did not start: no display within $wait_s s" >&2
+        stop "$xvfb" Xvfb
+    fi
+    # What the server said, to tell a loaded machine from a broken server.
+    [ -s "$errfile" ] && tail -n 20 "$errfile" | sed 's/^/own_display: Xvfb: /' >&2
+    rm -f "$errfile"
     exit 1
 fi
+# Its later warnings are not kept.
+rm -f "$errfile"
 manager=
 if [ $wm -eq 1 ]; then
     home=$(mktemp -d)

@@ -9,6 +9,9 @@
 
 namespace rstest {
 
+// The display script waits for its server by the build's scale, which CMake gives it.
+static_assert(kWaitScale == RS_WAIT_SCALE, "tests/CMakeLists.txt's RS_WAIT_SCALE differs from kWaitScale");
+
 namespace {
 // How long one round goes on handling display events. wxYield handles them while any is pending,
 // which never ends when a window's repaint timer fires faster than a slow build (the sanitizers)
