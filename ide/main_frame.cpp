@@ -420,11 +420,18 @@ void CMainFrame::OnDocumentChanged(CLadderDoc& document, const DocumentEvent& ev
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     if (event.CanVeto() && linkWait_ && IsWindowWaitingForLink()) {
-        // The wait ends now; the close goes on, with its questions, once the command that waited
-        // has returned.
+        // Only the window's own wait ends now: the link, the polling and the monitor stay until
+        // the close is final. The close goes on, with its questions, once the command that waited
+        // has returned; a question answered Cancel leaves everything as it was.
         event.Veto();
-        CutTheWindowsWait();
-        linkWait_->WhenNotWaiting([this] { Close(false); });
+        linkWait_->NoteUserCut();
+        if (!closeAfterWait_) {
+            closeAfterWait_ = true;
+            linkWait_->WhenNotWaiting([this] {
+                closeAfterWait_ = false;
+                Close(false);
+            });
+        }
         return;
     }
     // The device windows ask to save their lists first; Cancel there keeps everything open.

@@ -352,6 +352,8 @@ private:
     std::unique_ptr<wxBusyInfo> busyInfo_;
     wxEvtHandler* projectTree_ = nullptr;
     bool drawKitMonitoring_ = false;
+    // A close asked for during a wait, to go on once the command has returned (asked once).
+    bool closeAfterWait_ = false;
     std::unique_ptr<CFrameProjectHost> projectHost_;
     std::unique_ptr<CFrameViewHost> viewHost_;
     ILadderViewHost* previousViewHost_ = nullptr;

@@ -257,6 +257,10 @@ void CMainFrame::OnSystemBlock(const wxCommandEvent&) {
         return;  // the pages edit the project's record
     CControllerAccess access(*rs232_, plc_, *commandHost_);
     CSysBlockDlg dialog(this, doc_.get(), transfers_.get(), &access, wxID_ANY, "SystemBlock Setting");
+    dialog.SetUserCut([this] {
+        if (linkWait_)
+            linkWait_->NoteUserCut();
+    });
     if (dialog.ShowModal() == wxID_OK)
         doc_->SetModified(true);
 }
@@ -281,8 +285,10 @@ void CMainFrame::AfterTheWait(std::function<void()> done) {
         done();
         return;
     }
-    // As an event of its own: this window may be gone by then (a close that waited too).
-    linkWait_->WhenNotWaiting([this, done = std::move(done)] { CallAfter(done); });
+    // As an event of its own: this window may be gone by then (a close that waited too). Another
+    // command may have begun to wait before that event comes (a timer's, right after the first
+    // returned): the event then waits for that one in turn, never running inside its wait.
+    linkWait_->WhenNotWaiting([this, done = std::move(done)] { CallAfter([this, done] { AfterTheWait(done); }); });
 }
 
 bool CMainFrame::IsLinkWanted() const {

@@ -95,8 +95,10 @@ bool CProgramTransfers::RunTransfer(const TransferPlan& plan) {
             ok = false;
             break;
         }
+        // A Cancel pressed during the last request cancels too: the command that asked for the
+        // transfer goes no further.
         if (progress_ && !progress_->Update(percent, format(plan.running, percent))) {
-            ok = i == n;
+            ok = false;
             break;
         }
     }

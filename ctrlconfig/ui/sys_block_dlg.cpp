@@ -407,7 +407,19 @@ void CSysBlockDlg::OnReadController(wxCommandEvent&) {
     }
     if (!doc_ || !transfers_ || !access_)
         return;
+    const SystemBlock before = doc_->GetSystemBlock();
+    const bool wasModified = doc_->IsModified();
+    reading_ = true;
+    cancelledDuringRead_ = false;
     lastRead_ = ReadControllerSystemBlock(*transfers_, *access_, doc_);
+    reading_ = false;
+    if (cancelledDuringRead_) {
+        // The user cancelled the read: a reply that still came in changes nothing.
+        doc_->GetSystemBlock() = before;
+        doc_->SetModified(wasModified);
+        EndDialog(wxID_CANCEL);
+        return;
+    }
     switch (lastRead_) {
     case ReadControllerOutcome::Changed:
     case ReadControllerOutcome::Unchanged:
@@ -457,7 +469,20 @@ void CSysBlockDlg::OnOK(wxCommandEvent& event) {
     EndDialog(wxID_OK);
 }
 
-void CSysBlockDlg::OnCancel(wxCommandEvent&) { EndDialog(wxID_CANCEL); }
+void CSysBlockDlg::OnCancel(wxCommandEvent&) {
+    if (reading_) {
+        // Cancel during the dialog's own read is the user's cut of that wait: the read ends
+        // quietly (no box, nothing sent after the request under way) and the dialog closes once
+        // it has returned, not under it.
+        if (!cancelledDuringRead_) {
+            cancelledDuringRead_ = true;
+            if (userCut_)
+                userCut_();
+        }
+        return;
+    }
+    EndDialog(wxID_CANCEL);
+}
 
 void CSysBlockDlg::OnPageChanging(wxBookCtrlEvent& event) {
     if (event.GetOldSelection() != kPagePassword || password_->Validate()) {

@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 
 class CControllerAccess;
@@ -142,6 +143,10 @@ public:
 
     // Reloads every working page from the project's record.
     void ReloadPages();
+    // The user's cut of the window's own wait: Cancel (the button, Escape, the close box) during
+    // Read controller ends the read quietly through it, and the dialog closes once the read has
+    // returned.
+    void SetUserCut(std::function<void()> cut) { userCut_ = std::move(cut); }
 
 private:
     void OnReadController(wxCommandEvent& event);
@@ -162,4 +167,7 @@ private:
     CSystemBKPanelOutPut* outputs_ = nullptr;
     CSystemBKPanelPassword* password_ = nullptr;
     ctrlconfig::ReadControllerOutcome lastRead_ = ctrlconfig::ReadControllerOutcome::NoProject;
+    std::function<void()> userCut_;
+    bool reading_ = false;
+    bool cancelledDuringRead_ = false;
 };

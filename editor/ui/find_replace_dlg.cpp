@@ -143,6 +143,9 @@ bool CLadderFindTable::GetValueAsBool(int row, int) {
 }
 
 bool CLadderFindTable::GoToResult(int row) {
+    // The pages stay as the waiting command found them (the grid asks here on a click, and on a
+    // repaint the wait lets through too).
+    if (RefusedWhileWaiting()) return false;
     FindReplaceModel& m = dialog_->Model();
     CLadderDoc* doc = Document();
     if (!m.IsValid(row, doc)) return false;
@@ -156,6 +159,7 @@ bool CLadderFindTable::GoToResult(int row) {
 }
 
 bool CLadderFindTable::ShowResult(int row) {
+    if (RefusedWhileWaiting()) return false;
     FindReplaceModel& m = dialog_->Model();
     CLadderDoc* doc = Document();
     if (!m.IsValid(row, doc)) return false;

@@ -11,6 +11,7 @@
 #include "ide/commands/password_rules.h"
 #include "ide/commands/project_commands.h"
 #include "link/download_selection.h"
+#include "link/link_wait.h"
 #include "link/online_password.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
@@ -190,6 +191,9 @@ DownloadOutcome ControllerCommands::Download() {
         lock = kControllerUnlocked;
     }
     const bool forced = lock != kControllerUnlocked;
+    // The user cut the wait (the close) while the password went out: nothing more is asked.
+    if (WindowConnectsRefused())
+        return DownloadOutcome::Cancelled;
 
     int selection = host_.ChooseDownloadObjects(forced);
     if (selection == 0)
@@ -286,7 +290,9 @@ DownloadOutcome ControllerCommands::DownloadNormal(int selection, const CCodeGen
         if (!transfers_.DownloadSource())
             return DownloadOutcome::TransferFailed;
     }
-    if (UserPrompt().AskOkCancel(U8("Place Controller to Stop Mode!\n程序下载完毕，将Controller切换到运行方式吗!"),
+    // After the user's cut of the wait (the close during the last request) nothing more is asked.
+    if (!WindowConnectsRefused() &&
+        UserPrompt().AskOkCancel(U8("Place Controller to Stop Mode!\n程序下载完毕，将Controller切换到运行方式吗!"),
                                  U8("Download(下载程序)")))
         SwitchRunMode(1);
     return DownloadOutcome::Done;
@@ -320,6 +326,9 @@ bool ControllerCommands::Upload() {
         if (!transfers_.UploadSource() || !transfers_.UploadParameters())
             return false;
     }
+    // The user cut the wait during the last request (the close): what came is not opened.
+    if (WindowConnectsRefused())
+        return false;
     CCommandBusy busy(host_);
     const wxString temp = wxFileName::CreateTempFileName("~ldtmpxc10");
     if (temp.empty())
@@ -397,6 +406,9 @@ void ControllerCommands::ToggleMonitor() {
             proceed = lock == kControllerUnlocked || (lock == kControllerUnlock && SendOnlinePassword());
         }
     }
+    // The user cut the wait (the close): the monitor does not start after it.
+    if (WindowConnectsRefused())
+        proceed = false;
     if (proceed) {
         doc->SetDebugMode(true);
         host_.OutputMessage("Starting Debug..........");

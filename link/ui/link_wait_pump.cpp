@@ -113,8 +113,9 @@ void CLinkWaitPump::OnIdle(wxIdleEvent& event) {
 void CLinkWaitPump::HoldOtherWindows() {
     // Where a modal box holds the program (the command's own, or the dialog it came from) the
     // other windows stay as it left them; otherwise they wait with this one: a command of theirs
-    // would run inside the wait.
-    if (!window_.IsEnabled()) return;
+    // would run inside the wait. A modal dialog of GTK holds the others by its grab and leaves the
+    // main window enabled: disabled here, the dialog itself would lose its Cancel.
+    if (!window_.IsEnabled() || modalDepth_ > 0) return;
     for (wxWindow* window : wxTopLevelWindows) {
         if (window == &window_ || !window->IsShown() || !window->IsEnabled()) continue;
         if (wxTheApp && wxTheApp->IsScheduledForDestruction(window)) continue;

@@ -12,6 +12,7 @@
 #include "ide/commands/project_commands.h"
 #include "gui/core/command_ids.h"
 #include "link/download_selection.h"
+#include "link/link_wait.h"
 #include "link/modbus_request.h"
 #include "link/online_password.h"
 #include "link/plc_msg_scan_thread.h"
@@ -423,6 +424,82 @@ TEST_F(ControllerCommandsTest, UploadFromAFrozenControllerSaysTheLinkFailed) {
     EXPECT_TRUE(host.errors[0].StartsWith(U8("通讯有问题"))) << host.errors[0];
     EXPECT_TRUE(host.messages.empty() || !host.messages.back().Contains(U8("上载不成功")));
     t.sim.sim.ClearFaults();
+}
+
+namespace {
+
+// The window's pump on this thread: once when() holds during a wait for a reply, the user cuts the
+// window's wait (the close), as the main window's pump notes it.
+class ScopedUserCut {
+public:
+    explicit ScopedUserCut(std::function<bool()> when) : when_(std::move(when)) {
+        SetLinkWaitPump([this] {
+            if (!cut && when_()) {
+                cut = true;
+                RefuseWindowConnects();
+            }
+        });
+    }
+    ~ScopedUserCut() {
+        SetLinkWaitPump({});
+        AllowWindowConnects();
+    }
+    bool cut = false;
+
+private:
+    std::function<bool()> when_;
+};
+
+// Memory requests (function 65 or 66) of the area in the simulator's log.
+size_t MemoryRequests(CSimController& sim, int function, int area) {
+    size_t n = 0;
+    for (const SimRequest& r : sim.RequestLog()) n += r.pdu.size() >= 2 && r.pdu[0] == function && r.pdu[1] == area;
+    return n;
+}
+
+}  // namespace
+
+// The user's cut of the window's wait (its close) while the last request of an upload or a
+// download is on the wire: that request ends at its answer, and the command goes no further: the
+// upload opens nothing, the download asks nothing more (its RUN question).
+TEST_F(ControllerCommandsTest, ACutDuringTheLastRequestEndsTheCommandThere) {
+    NewSavedProject();
+    ASSERT_TRUE(CompileProject(*host.doc));
+    prompt.defaultOk = true;
+    host.downloadObjects = kDownloadParameters | kDownloadProgram | kDownloadSource;
+    t.sim.sim.ClearLog();
+    ASSERT_EQ(commands->Download(), DownloadOutcome::Done);
+    const size_t sourceWrites = MemoryRequests(t.sim.sim, 66, kAreaSource);
+    ASSERT_GT(sourceWrites, 0u);
+    const size_t blockSize = static_cast<size_t>(GetSystemBlockSize(host.cpuType));
+    const size_t parameterReads = (blockSize + kTransferChunk - 1) / kTransferChunk;
+    commands->Stop();
+    ASSERT_TRUE(linkHost.plc.IsStopped());
+    CLadderDoc* before = host.doc.get();
+    host.errors.clear();
+    {
+        t.sim.sim.ClearLog();
+        t.sim.sim.InjectFault({SimFaultKind::Delay, 65, -1, 0, 200});
+        ScopedUserCut cut([&] { return MemoryRequests(t.sim.sim, 65, kParameterArea2) == parameterReads; });
+        EXPECT_FALSE(commands->Upload()) << "the upload went on after the user's cut";
+        EXPECT_TRUE(cut.cut) << "the upload never waited for its last request";
+        t.sim.sim.ClearFaults();
+    }
+    EXPECT_EQ(host.doc.get(), before) << "the upload opened what it read";
+    EXPECT_TRUE(host.errors.empty());
+    {
+        t.sim.sim.ClearLog();
+        host.downloadObjects = kDownloadSource;
+        const size_t asked = prompt.shown.size();
+        t.sim.sim.InjectFault({SimFaultKind::Delay, 66, -1, 0, 200});
+        ScopedUserCut cut([&] { return MemoryRequests(t.sim.sim, 66, kAreaSource) == sourceWrites; });
+        commands->Download();
+        EXPECT_TRUE(cut.cut) << "the download never waited for its source";
+        t.sim.sim.ClearFaults();
+        // The STOP question before the download, nothing after the cut.
+        EXPECT_EQ(prompt.shown.size(), asked + 1) << prompt.Transcript();
+        EXPECT_FALSE(linkHost.plc.IsRunning());
+    }
 }
 
 TEST_F(ControllerCommandsTest, MonitorOnACompiledProjectDoesNotCompileAgainAndStopNeverConnects) {

@@ -54,6 +54,7 @@ constexpr int kCpu = 3;                // the simulated controller's type
 constexpr int kReplyDelayMs = 1000;    // every reply of the controller on its way
 constexpr int kDeviceFunction = 69;    // the controller's device requests (state, run, stop, info)
 constexpr int kMemoryWrite = 66;
+constexpr int kResponseTimeoutMs = 3000;  // the link's, as a user sets it for such a controller
 constexpr char kPassword[] = "k3y-4u!z";
 // A window that handles its events every few tens of milliseconds never goes this long without,
 // a slow build's too; one that waits out a request on this link (a second) does.
@@ -61,6 +62,10 @@ const Ms kLongestGap = std::min(rstest::Scaled(Ms(500)), Ms(900));
 // From the user's Off line or close during a wait to the command's return: far less than what is
 // left of the request it ends (three seconds).
 const Ms kCutEnds = std::min(rstest::Scaled(Ms(500)), Ms(1500));
+// From a cut of the window's own wait (the close, a dialog's Cancel) to the command's return: the
+// request already on the wire ends at its answer or its time-out, which the link notes up to a
+// second late.
+const Ms kRequestEnds = kCutEnds + Ms(kResponseTimeoutMs + 1000);
 // A sanitizer build runs the window several times slower, the more so on a loaded machine, and
 // cannot be held to these bounds, which stand below the link's own second: there the cut tests
 // check what the window does, not how soon.
@@ -134,7 +139,7 @@ protected:
         SetUserPrompt(&prompt_);
         LinkSettings settings = sim_.settings;
         settings.tcpPort = static_cast<uint16_t>(relay_.Port());
-        settings.responseTimeout = 3000;  // what a user sets for such a controller
+        settings.responseTimeout = kResponseTimeoutMs;
         frame_->GetLinkObject()->linkSettings = settings;
         frame_->SetMenuBar(CreateStartMenuBar(frame_->Menus()));
         frame_->Show();
@@ -199,12 +204,16 @@ protected:
     }
     // Runs the command and gives the window's longest time without handling its events meanwhile.
     Ms Paced(int id) {
-        rstest::PumpEvents();
-        pace_.Begin();
-        Command(id);
-        const Ms gap = pace_.End();
+        const Ms gap = Paced([this, id] { Command(id); });
         RecordProperty("longest_gap_ms_" + std::to_string(id), static_cast<int>(gap.count()));
         return gap;
+    }
+    // The same for what the user does that no menu command is (a write of the online ladder).
+    Ms Paced(const std::function<void()>& what) {
+        rstest::PumpEvents();
+        pace_.Begin();
+        what();
+        return pace_.End();
     }
     // What the window shows and takes while its command waits, noted once at the wait's first tick.
     struct Waiting {

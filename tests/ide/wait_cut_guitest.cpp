@@ -19,6 +19,7 @@
 #include "ide/output_bar.h"
 #include "model/rung.h"
 #include "monitor/ui/ladder_debug_canvas.h"
+#include "support/hang_watchdog.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -26,7 +27,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <chrono>
@@ -56,6 +59,11 @@ std::vector<wxString> OtherWindowsShown(const wxWindow* frame) {
     return shown;
 }
 
+// A command of no menu: the online ladder's write of a value (its operand's ON).
+constexpr int kValueWrite = -1;
+// The cut comes once a value write has reached the controller.
+constexpr int kDuringAWrite = -2;
+
 enum class Beside { kNothing, kMonitor };
 enum class Line { kSlow, kSilent };
 enum class Cut { kOffLine, kCloseSaved, kCloseUnsaved };
@@ -70,9 +78,35 @@ struct WaitCutCase {
     Cut cut;
     // The cut comes once this device request (its kind) has reached the controller during the
     // command, while the window waits for its answer; 0: a program write; -1: only time (the
-    // window waits for the monitor's unanswered read).
+    // window waits for the monitor's unanswered read); kDuringAWrite: a value write.
     int during;
 };
+
+// The monitor's reads, the polling's run state reads: the requests of other threads.
+bool OtherThreadsRequest(const SimRequest& r) {
+    return !r.pdu.empty() &&
+           (r.pdu[0] == 65 || (r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kDevRunStatus));
+}
+
+// The contact M0.0 of the project's network made current on the monitor's ladder page, its write
+// of ON at hand (the monitor runs).
+CLadderDebugCanvas* ReadyTheOnlineWrite(CMainFrame* frame) {
+    CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
+    if (!ladder) return nullptr;
+    frame->ActivateChildFrame(ladder);
+    rstest::PumpEvents();
+    auto* online = rstest::FindDescendant<CLadderDebugCanvas>(ladder);
+    CladderInfo* main = frame->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0);
+    if (!online || !main || main->GetLadder()->GetRungCount() == 0) return nullptr;
+    CRung* rung = main->GetLadder()->GetRung(main->GetLadder()->GetRungCount() - 1);
+    if (!rung) return nullptr;
+    online->SetCursorElement(rung->GetFirstRow()->Elements().at(0), false);
+    std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
+    if (!menu || !menu->FindItem(CMD_ONLINE_POPUP_FIRST)) return nullptr;
+    return online;
+}
+// "ON" is the third command of the contact's operand.
+constexpr int kWriteOn = CMD_ONLINE_POPUP_FIRST + 2;
 
 class IdeWaitCut : public SlowLinkWindow, public ::testing::WithParamInterface<WaitCutCase> {
 protected:
@@ -83,6 +117,8 @@ protected:
             if (r.seq < from || r.pdu.empty()) continue;
             if (kind == 0)
                 n += r.pdu[0] == kMemoryWrite;
+            else if (kind == kDuringAWrite)
+                n += !OtherThreadsRequest(r) && r.pdu[0] != kDeviceFunction;
             else
                 n += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kind;
         }
@@ -92,12 +128,20 @@ protected:
         const std::vector<SimRequest> log = sim_.sim.RequestLog();
         return log.empty() ? 0 : log.back().seq + 1;
     }
+    // The requests of the window's own commands since the log's seq from (none of the monitor's
+    // reads or the polling's).
+    size_t WindowRequestsSince(uint64_t from) {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog()) n += r.seq >= from && !OtherThreadsRequest(r);
+        return n;
+    }
 };
 
 }  // namespace
 
 TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     const WaitCutCase& c = GetParam();
+    rstest::HangWatchdog watch(std::string("IdeWaitCut ") + c.name, 5 * rstest::kWaitDeadline);
     // The set-up goes at the controller's own pace; the command meets the slow or silent line.
     relay_.SetDelayMs(0);
     if (c.locked) plc_.SetPassword(kPassword);
@@ -111,6 +155,13 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         Next(CMD_MONITOR);
         ASSERT_TRUE(frame_->IsDebugging());
     }
+    CLadderDebugCanvas* online = nullptr;
+    if (c.command == kValueWrite) {
+        online = ReadyTheOnlineWrite(frame_);
+        ASSERT_NE(online, nullptr) << "the contact's operand offers no writes";
+    }
+    watch.Saw("set up: on line " + std::to_string(frame_->IsOnline()) + ", monitor " +
+              std::to_string(frame_->IsDebugging()));
     frame_->GetDocument()->SetModified(c.cut == Cut::kCloseUnsaved);
     rstest::PumpEvents();
     if (c.line == Line::kSlow)
@@ -142,16 +193,22 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
             dialogsAtCut = dialogs_.shown.size();
             seqAtCut = NextSeq();
             linksAtCut = relay_.Connections();
+            watch.Saw(late ? "the command never waited where the cut was to come: cut now" : "the cut");
             if (c.cut == Cut::kOffLine)
                 Command(CMD_GO_OFFLINE);
             else
                 frame_->Close();
         });
-    const Ms gap = Paced(c.command);
+    watch.Saw("the command starts");
+    const Ms gap = c.command == kValueWrite ? Paced([&] { online->RunOperandCommand(kWriteOn); }) : Paced(c.command);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
+    watch.Saw("the command returned");
     ASSERT_TRUE(cut && !late) << "the command never waited where the cut was to come";
     if (kTimed) {
-        EXPECT_LT(took.count(), kCutEnds.count()) << "the command went on after the user's cut";
+        // Off line cuts the request under way short; the close cuts only the window's wait, and the
+        // request already on the wire ends at its answer or its time-out.
+        const Ms bound = c.cut == Cut::kOffLine ? kCutEnds : kRequestEnds;
+        EXPECT_LT(took.count(), bound.count()) << "the command went on after the user's cut";
         EXPECT_LT(gap.count(), kLongestGap.count()) << "the window stopped answering";
     }
 
@@ -165,9 +222,14 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         EXPECT_TRUE(Enabled(CMD_GO_ONLINE)) << "the window refuses the user's next command";
         EXPECT_EQ(OtherWindowsShown(frame_), std::vector<wxString>()) << "a window left open after the cut";
     } else {
+        // The close cut only the window's wait: the link and the monitor stay until the close is
+        // final, nothing of the window goes out after the cut.
+        const size_t windowRequestsAtReturn = WindowRequestsSince(seqAtCut);
         ASSERT_TRUE(
             rstest::PumpUntil([&] { return !alive_; }, "the window closes once the command returned"));
+        EXPECT_EQ(windowRequestsAtReturn, 0u) << "the window's command sent after the close";
     }
+    watch.Saw("after the command");
     // The save question alone, when the project is not saved; nothing else comes up after the cut.
     std::string after;
     std::vector<std::string> kinds;
@@ -181,11 +243,12 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     EXPECT_EQ(dialogs_.shown.size(), dialogsAtCut) << "a dialog after the cut: " << dialogs_.shown.back();
 
     // Nothing sent once the cut is made (one request already under way at that moment may still
-    // arrive), and nothing opens the link again.
+    // arrive; after a close the other threads go on until it is final), and nothing opens the link
+    // again.
     const uint64_t seqAtEnd = NextSeq();
     rstest::PumpFor(rstest::Scaled(Ms(400)));
     EXPECT_EQ(relay_.Connections(), linksAtCut) << "the link was opened again after the cut";
-    EXPECT_LE(seqAtEnd - seqAtCut, 1u) << "requests after the cut";
+    if (c.cut == Cut::kOffLine) EXPECT_LE(seqAtEnd - seqAtCut, 1u) << "requests after the cut";
     EXPECT_EQ(NextSeq(), seqAtEnd) << "requests once the command had returned";
     // The monitor's thread is gone after Off line; every thread of the window with it.
     const size_t threadsLeft = threadsBefore - (c.cut == Cut::kOffLine ? 0 : 1);
@@ -205,8 +268,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Line::kSilent, Cut::kOffLine, kDevHandshake},
         WaitCutCase{"UpLoadSlowCloseUnsaved", CMD_UPLOAD, true, false, Beside::kNothing, Line::kSlow,
                     Cut::kCloseUnsaved, kDevSourceHeader},
-        WaitCutCase{"UpLoadBesideTheMonitorSlowOffLine", CMD_UPLOAD, true, false, Beside::kMonitor,
-                    Line::kSlow, Cut::kOffLine, kDevSourceHeader},
+        // Beside the monitor, the commands a user can give there.
+        WaitCutCase{"RunBesideTheMonitorSlowOffLine", CMD_RUN, true, false, Beside::kMonitor, Line::kSlow,
+                    Cut::kOffLine, kDevRunStop},
+        WaitCutCase{"StopBesideTheMonitorSlowCloseSaved", CMD_STOP, true, false, Beside::kMonitor, Line::kSlow,
+                    Cut::kCloseSaved, kDevRunStop},
+        WaitCutCase{"ValueWriteBesideTheMonitorSlowOffLine", kValueWrite, true, false, Beside::kMonitor,
+                    Line::kSlow, Cut::kOffLine, kDuringAWrite},
+        WaitCutCase{"ValueWriteBesideTheMonitorSlowCloseUnsaved", kValueWrite, true, false, Beside::kMonitor,
+                    Line::kSlow, Cut::kCloseUnsaved, kDuringAWrite},
         WaitCutCase{"MonitorStartLinkClosedSilentCloseSaved", CMD_MONITOR, false, false, Beside::kNothing,
                     Line::kSilent, Cut::kCloseSaved, kDevHandshake},
         WaitCutCase{"MonitorStartPasswordSlowOffLine", CMD_MONITOR, true, true, Beside::kNothing, Line::kSlow,
@@ -262,6 +332,7 @@ using IdeWaitCutClose = SlowLinkWindow;
 // save question comes once the command has returned, and after No the window goes; the window is
 // never destroyed under a box of the command that waited.
 TEST_F(IdeWaitCutClose, ClosingDuringOnLinesHandshakeClosesOnceTheCommandHasReturned) {
+    rstest::HangWatchdog watch("IdeWaitCutClose", 5 * rstest::kWaitDeadline);
     relay_.SetDelayMs(0);
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_TRUE(frame_->GetDocument()->IsModified());
@@ -284,7 +355,8 @@ TEST_F(IdeWaitCutClose, ClosingDuringOnLinesHandshakeClosesOnceTheCommandHasRetu
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
     ASSERT_TRUE(cut) << "the window never waited for the handshake";
     if (kTimed) {
-        EXPECT_LT(took.count(), kCutEnds.count()) << "the connect went on after the close";
+        // The handshake under way ends at its time-out; nothing is tried after it.
+        EXPECT_LT(took.count(), kRequestEnds.count()) << "the connect went on after the close";
     }
     ASSERT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the window closes after the save question"));
     boxes.Stop();
@@ -616,4 +688,539 @@ TEST_F(IdeWaitRefusal, SystemBlockDialogsReadAndOkAreRefusedDuringItsRead) {
     EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
     EXPECT_FALSE(frame_->GetDocument()->IsModified()) << "the dialog's OK went through during the read";
     EXPECT_EQ(prompt_.Transcript(), "");
+}
+
+namespace {
+
+enum class Asks { kSave, kDeviceWindow };
+
+struct CloseCancelCase {
+    const char* name;
+    int command;  // a menu command, or kValueWrite
+    int during;   // the request that has reached the controller when the close comes
+    Asks asks;    // the question the close asks once the command has returned
+};
+
+class IdeCloseCancelled : public SlowLinkWindow, public ::testing::WithParamInterface<CloseCancelCase> {
+protected:
+    size_t Requests(uint64_t from, int kind) {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog()) {
+            if (r.seq < from || r.pdu.empty()) continue;
+            if (kind == kDuringAWrite)
+                n += !OtherThreadsRequest(r) && r.pdu[0] != kDeviceFunction;
+            else
+                n += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kind;
+        }
+        return n;
+    }
+    // The log's last requests, function and sub-function, for a failure's message.
+    std::string LastRequests() {
+        const std::vector<SimRequest> log = sim_.sim.RequestLog();
+        std::string text;
+        for (size_t i = log.size() > 8 ? log.size() - 8 : 0; i < log.size(); ++i) {
+            const SimBytes& p = log[i].pdu;
+            text += std::to_string(p.empty() ? -1 : p[0]) + "/" + std::to_string(p.size() > 1 ? p[1] : -1) + " ";
+        }
+        return text;
+    }
+    // The monitor's reads since the log's seq from (the log keeps only its latest requests).
+    size_t MonitorReads(uint64_t from) {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog()) n += r.seq >= from && !r.pdu.empty() && r.pdu[0] == 65;
+        return n;
+    }
+    uint64_t NextSeq() {
+        const std::vector<SimRequest> log = sim_.sim.RequestLog();
+        return log.empty() ? 0 : log.back().seq + 1;
+    }
+};
+
+}  // namespace
+
+// The window's close during a command's wait beside the monitor (pressed twice), its one question
+// (the project's save, the device window's) answered Cancel: the window stays as it was, on line, the monitor reading
+// on the same link, no box; a close after that is final and ends every thread.
+TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
+    const CloseCancelCase& c = GetParam();
+    rstest::HangWatchdog watch(std::string("IdeCloseCancelled ") + c.name, 5 * rstest::kWaitDeadline);
+    relay_.SetDelayMs(0);
+    const size_t threadsBefore = ThreadCount();
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    Next(CMD_GO_ONLINE);
+    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
+    Next(CMD_MONITOR);
+    ASSERT_TRUE(frame_->IsDebugging());
+    CLadderDebugCanvas* online = nullptr;
+    if (c.command == kValueWrite) {
+        online = ReadyTheOnlineWrite(frame_);
+        ASSERT_NE(online, nullptr) << "the contact's operand offers no writes";
+    }
+    wxWeakRef<wxWindow> devices;
+    if (c.asks == Asks::kDeviceWindow) {
+        CIOConfigFrame* frame = frame_->ShowIOConfigFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->GetDocument()->Modify(true);
+        devices = frame;
+    }
+    frame_->GetDocument()->SetModified(c.asks == Asks::kSave);
+    rstest::PumpEvents();
+    relay_.SetDelayMs(kReplyDelayMs);
+    watch.Saw("on line beside the monitor");
+
+    const int links = relay_.Connections();
+    const uint64_t from = NextSeq();
+    const SteadyClock::time_point start = SteadyClock::now();
+    bool cut = false, late = false;
+    size_t promptsAtCut = 0;
+    pace_.At(
+        [&] {
+            if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
+            return IsWindowWaitingForLink() && Requests(from, c.during) > 0;
+        },
+        [&] {
+            cut = true;
+            watch.Saw("the close");
+            promptsAtCut = prompt_.shown.size();
+            // The close's question, once the command has returned, and once only: the user
+            // pressed the close twice.
+            prompt_.answers.push_back(IUserPrompt::kCancel);
+            frame_->Close();
+            frame_->Close();
+        });
+    if (c.command == kValueWrite)
+        Paced([&] { online->RunOperandCommand(kWriteOn); });
+    else
+        Paced(c.command);
+    watch.Saw("the command returned");
+    ASSERT_TRUE(cut && !late) << "the command never waited where the close was to come";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return prompt_.shown.size() > promptsAtCut && !frame_->IsWaitingForLink(); },
+                                  "the close asks its question once the command has returned"));
+    rstest::PumpEvents();
+    ASSERT_TRUE(alive_) << "the window closed though its question was answered Cancel";
+    EXPECT_EQ(prompt_.shown.size(), promptsAtCut + 1) << prompt_.Transcript();
+    EXPECT_EQ(prompt_.shown.back().kind, "yesnocancel") << prompt_.Transcript();
+    EXPECT_TRUE(frame_->GetLinkObject()->IsLinked()) << "the close answered Cancel took the link down";
+    EXPECT_TRUE(frame_->IsOnline()) << "the close answered Cancel left the window off line";
+    EXPECT_TRUE(frame_->IsDebugging()) << "the close answered Cancel stopped the monitor";
+    EXPECT_TRUE(Enabled(CMD_GO_OFFLINE));
+    EXPECT_EQ(Errors(), "");
+    if (c.asks == Asks::kDeviceWindow) EXPECT_TRUE(devices) << "the device window closed";
+    const uint64_t afterCancel = NextSeq();
+    EXPECT_TRUE(rstest::PumpUntil([&] { return MonitorReads(afterCancel) >= 2; }, "the monitor reads on"))
+        << "link lock waiters " << frame_->GetLinkObject()->GetLinkLock().Waiters() << "; requests: " << LastRequests();
+    EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
+    watch.Saw("the window stayed; now the final close");
+
+    // A close now is final: everything stops, and no thread is left.
+    relay_.SetDelayMs(0);
+    prompt_.answers.push_back(IUserPrompt::kNo);
+    frame_->Close();
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !alive_; }, "the window closes"));
+    EXPECT_TRUE(rstest::PumpUntil([&] { return ThreadCount() <= threadsBefore - 1; }, "the threads end"))
+        << ThreadCount() << " threads, " << threadsBefore - 1 << " expected";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, IdeCloseCancelled,
+    ::testing::Values(CloseCancelCase{"RunSaveQuestion", CMD_RUN, kDevRunStop, Asks::kSave},
+                      CloseCancelCase{"StopDeviceWindowsQuestion", CMD_STOP, kDevRunStop, Asks::kDeviceWindow},
+                      CloseCancelCase{"ValueWriteSaveQuestion", kValueWrite, kDuringAWrite, Asks::kSave}),
+    [](const ::testing::TestParamInfo<CloseCancelCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Ends any modal dialog that runs its own loop a while, noting it (a box opened inside a wait). The
+// toolkit's own choosers are no top-level windows of the program: the dialogs are known from their
+// ShowModal, which is left to the program (and its refusal).
+class ModalCloser : public wxTimer, private wxModalDialogHook {
+public:
+    std::vector<std::string> opened;
+
+    ModalCloser() {
+        wxModalDialogHook::Register();
+        Start(20);
+    }
+    ~ModalCloser() override {
+        Stop();
+        wxModalDialogHook::Unregister();
+    }
+
+    void Notify() override {
+        wxWakeUpIdle();
+        while (!asked_.empty() && !asked_.back().dialog) asked_.pop_back();
+        if (asked_.empty()) return;
+        Asked& innermost = asked_.back();
+        if (!innermost.dialog->IsModal()) return;
+        if (!innermost.noted) {
+            innermost.noted = true;
+            innermost.since = SteadyClock::now();
+            opened.push_back(std::string((wxString(innermost.dialog->GetClassInfo()->GetClassName()) + ": " +
+                                          innermost.dialog->GetTitle())
+                                             .utf8_str()));
+        } else if (SteadyClock::now() - innermost.since >= Ms(200)) {
+            innermost.dialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+private:
+    int Enter(wxDialog* dialog) override {
+        asked_.push_back(Asked{dialog, false, {}});
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        for (auto it = asked_.begin(); it != asked_.end(); ++it)
+            if (it->dialog.get() == dialog) {
+                asked_.erase(it);
+                break;
+            }
+    }
+
+    struct Asked {
+        wxWeakRef<wxDialog> dialog;
+        bool noted;
+        SteadyClock::time_point since;
+    };
+    std::vector<Asked> asked_;
+};
+
+struct DeviceWindowCase {
+    const char* name;
+    int command;
+    int tool;  // the device window's menu item
+};
+
+class IdeDeviceWindowDuringAWait : public SlowLinkWindow, public ::testing::WithParamInterface<DeviceWindowCase> {};
+
+}  // namespace
+
+// The device window's File and Edit items during RUN or DownLoad on a slow controller, the real
+// choosers and boxes in place: the window is greyed while the command waits, nothing opens inside
+// the wait (a box there would hold the link for as long as it stayed open), the list stays, the
+// command goes on at the link's pace; after it the window takes the user's commands again.
+TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
+    const DeviceWindowCase& c = GetParam();
+    rstest::HangWatchdog watch(std::string("IdeDeviceWindowDuringAWait ") + c.name, 5 * rstest::kWaitDeadline);
+    relay_.SetDelayMs(0);
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    Next(CMD_GO_ONLINE);
+    ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
+    frame_->GetDocument()->SetModified(false);
+    CIOConfigFrame* devices = frame_->ShowIOConfigFrame();
+    ASSERT_NE(devices, nullptr);
+    // A device in the list, chosen, the list not saved: each item has something to work on.
+    wxCommandEvent add(wxEVT_MENU, ID_DEVICE_ADD);
+    add.SetEventObject(devices);
+    devices->ProcessWindowEvent(add);
+    ASSERT_EQ(devices->GetDocument()->GetDevices().size(), 1u);
+    devices->GetCanvas()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(devices->GetDocument()->IsModified());
+    rstest::PumpEvents();
+
+    SetUserPrompt(&frame_->Prompt());
+    // A dialog asked for inside the wait is left to the program.
+    dialogs_.answer = [this](wxDialog* d) { return IsWindowWaitingForLink() ? static_cast<int>(wxID_NONE) : Answer(d); };
+    ModalCloser closer;
+    relay_.SetDelayMs(kReplyDelayMs);
+    bool acted = false, greyed = false;
+    pace_.At([] { return IsWindowWaitingForLink(); },
+             [&] {
+                 acted = true;
+                 watch.Saw("the device window's item during the wait");
+                 greyed = !devices->IsEnabled();
+                 // The item as if it reached the window all the same (an accelerator, a menu
+                 // opened before): what it asks for is refused.
+                 wxCommandEvent item(wxEVT_MENU, c.tool);
+                 item.SetEventObject(devices);
+                 devices->ProcessWindowEvent(item);
+             });
+    Paced(c.command);
+    watch.Saw("the command returned");
+    SetUserPrompt(&prompt_);
+    ASSERT_TRUE(acted) << "the command never waited";
+    EXPECT_EQ(closer.opened, std::vector<std::string>()) << "a box opened inside the wait";
+    EXPECT_TRUE(greyed) << "the device window took the user's commands during the wait";
+    EXPECT_EQ(devices->GetDocument()->GetDevices().size(), 1u) << "the list changed during the wait";
+    EXPECT_TRUE(devices->GetDocument()->IsModified());
+    if (c.command == CMD_RUN) EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !frame_->IsWaitingForLink() && devices->IsEnabled(); },
+                                  "the device window takes commands again after the wait"));
+    closer.Stop();
+    devices->GetDocument()->Modify(false);
+    devices->Close(true);
+    rstest::PumpEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, IdeDeviceWindowDuringAWait,
+    ::testing::Values(DeviceWindowCase{"RunOpen", CMD_RUN, ID_DEVICE_OPEN},
+                      DeviceWindowCase{"RunSaveAs", CMD_RUN, ID_DEVICE_SAVE_AS},
+                      DeviceWindowCase{"RunNew", CMD_RUN, ID_DEVICE_NEW},
+                      DeviceWindowCase{"RunAddDevice", CMD_RUN, ID_DEVICE_ADD},
+                      DeviceWindowCase{"RunInsertDevice", CMD_RUN, ID_DEVICE_INSERT},
+                      DeviceWindowCase{"RunEditDevice", CMD_RUN, ID_DEVICE_EDIT},
+                      DeviceWindowCase{"DownloadOpen", CMD_DOWNLOAD, ID_DEVICE_OPEN},
+                      DeviceWindowCase{"DownloadEditDevice", CMD_DOWNLOAD, ID_DEVICE_EDIT}),
+    [](const ::testing::TestParamInfo<DeviceWindowCase>& info) { return std::string(info.param.name); });
+
+// A click on a result of the find window during a wait leaves the pages as the waiting command
+// found them (the find window is greyed meanwhile, and a click that comes all the same is
+// refused); after the wait the click goes to the result.
+TEST_F(IdeWaitRefusal, FindWindowsResultsLeaveThePagesDuringAWait) {
+    rstest::HangWatchdog watch("IdeWaitRefusal.FindWindowsResults", 5 * rstest::kWaitDeadline);
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    Next(CMD_FIND);
+    auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_->FindChildFrame("ld"));
+    ASSERT_NE(ladder, nullptr);
+    auto* find = dynamic_cast<CladderFindReplaceDialog*>(ladder->GetFindDialog());
+    ASSERT_NE(find, nullptr) << "the find window opens";
+    find->GetFindBox(0)->ChangeValue("M0.0");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, find->GetFindBox(0)->GetId());
+    enter.SetEventObject(find->GetFindBox(0));
+    find->GetFindBox(0)->ProcessWindowEvent(enter);
+    ASSERT_GE(find->GetGrid()->GetNumberRows(), 1);
+    frame_->ShowWelcomePage();
+    rstest::PumpEvents();
+    wxWindow* before = frame_->GetActiveChildFrame();
+    ASSERT_NE(before, frame_->FindChildFrame("ld"));
+    auto click = [find] {
+        CLadderFindGrid* grid = find->GetGrid();
+        wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 0, 0);
+        grid->ProcessWindowEvent(event);
+    };
+    bool greyed = false;
+    wxWindow* during = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DuringTheWaitOf(CMD_RUN, [&] {
+        greyed = !find->IsEnabled();
+        click();
+        during = frame_->GetActiveChildFrame();
+    }));
+    EXPECT_TRUE(greyed) << "the find window took the user's clicks during the wait";
+    EXPECT_EQ(during, before) << "a result's click switched the page during the wait";
+    EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    rstest::PumpEvents();
+    click();
+    rstest::PumpEvents();
+    EXPECT_EQ(frame_->GetActiveChildFrame(), frame_->FindChildFrame("ld")) << "the click does nothing after the wait";
+}
+
+// A suspend during RUN's wait is kept for after it; a command that begins right after RUN has
+// returned (a timer's), before the kept suspend's turn, does not find it run inside its own wait:
+// the suspend waits for that command in turn.
+TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
+    rstest::HangWatchdog watch("IdeWaitRefusal.APowerEventKept", 5 * rstest::kWaitDeadline);
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    wxCommandEvent power;
+    bool acted = false;
+    pace_.At([] { return IsWindowWaitingForLink(); },
+             [&] {
+                 acted = true;
+                 // Asked for first, so it comes first once RUN has returned.
+                 AfterWindowWait([this] { frame_->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, CMD_STOP)); });
+                 frame_->OnPowerSuspending(power);
+             });
+    Paced(CMD_RUN);
+    ASSERT_TRUE(acted) << "RUN never waited";
+    EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    watch.Saw("RUN returned");
+    // STOP's wait: the link as STOP found it.
+    const size_t questions = prompt_.shown.size();
+    bool stopWaited = false, linkedDuringStop = false;
+    pace_.Begin();
+    pace_.At([] { return IsWindowWaitingForLink(); },
+             [&] {
+                 stopWaited = true;
+                 linkedDuringStop = frame_->GetLinkObject()->IsLinked() && frame_->IsOnline();
+             });
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] { return prompt_.shown.size() > questions && !frame_->IsWaitingForLink() && !frame_->IsOnline(); },
+        "STOP runs, then the suspend"))
+        << prompt_.Transcript() << "waiting " << frame_->IsWaitingForLink() << ", on line " << frame_->IsOnline()
+        << ", STOP's wait seen " << stopWaited;
+    pace_.End();
+    watch.Saw("STOP returned");
+    EXPECT_TRUE(stopWaited && linkedDuringStop) << "the suspend took the link inside STOP's wait";
+    EXPECT_FALSE(Running()) << "the Stop did not reach the controller";
+    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked()) << "the suspend was lost";
+    EXPECT_EQ(Errors(), "");
+}
+
+namespace {
+
+struct DialogCancelCase {
+    const char* name;
+    bool escape;  // Escape rather than the Cancel button
+};
+
+class IdeDialogCancel : public SlowLinkWindow, public ::testing::WithParamInterface<DialogCancelCase> {
+protected:
+    uint64_t NextSeq() {
+        const std::vector<SimRequest> log = sim_.sim.RequestLog();
+        return log.empty() ? 0 : log.back().seq + 1;
+    }
+    size_t Handshakes(uint64_t from) {
+        size_t n = 0;
+        for (const SimRequest& r : sim_.sim.RequestLog())
+            n += r.seq >= from && r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kDevHandshake;
+        return n;
+    }
+};
+
+}  // namespace
+
+// The system block dialog's Cancel (or Escape) during its Read controller, the link closed and the
+// controller silent: the read ends as the user's cut, quietly (no box after it, nothing sent after
+// the request under way, the link not opened); the dialog closes once the read has returned, the
+// project as it was.
+TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
+    const DialogCancelCase& c = GetParam();
+    rstest::HangWatchdog watch(std::string("IdeDialogCancel ") + c.name, 5 * rstest::kWaitDeadline);
+    relay_.SetDelayMs(0);
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    frame_->GetDocument()->SetModified(false);
+    ASSERT_FALSE(frame_->GetLinkObject()->IsLinked());
+    rstest::PumpEvents();
+    sim_.sim.InjectFault({SimFaultKind::Silence, -1, -1});
+
+    wxDialog* shown = nullptr;
+    dialogs_.answer = [&](wxDialog* d) {
+        if (!dynamic_cast<CSysBlockDlg*>(d)) return Answer(d);
+        shown = d;
+        return static_cast<int>(wxID_NONE);  // shown for real, with its own loop
+    };
+    DialogScript script;
+    script.find = [&] { return shown; };
+    script.readButton = CSysBlockDlg::ID_READ_CONTROLLER;
+    script.Start(20);
+    const uint64_t from = NextSeq();
+    const SteadyClock::time_point start = SteadyClock::now();
+    bool cut = false, late = false, shownAfterCancel = false, cancelEnabled = false;
+    uint64_t seqAtCut = 0;
+    int linksAtCut = 0;
+    SteadyClock::time_point cutAt;
+    pace_.At(
+        [&] {
+            if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
+            return script.pressed && !script.readReturned && IsWindowWaitingForLink() && Handshakes(from) > 0;
+        },
+        [&] {
+            cut = true;
+            watch.Saw("the dialog's Cancel");
+            cutAt = SteadyClock::now();
+            seqAtCut = NextSeq();
+            linksAtCut = relay_.Connections();
+            // The user can reach it: the dialog and its Cancel take clicks and keys during the read.
+            wxWindow* cancel = shown->FindWindow(wxID_CANCEL);
+            cancelEnabled = cancel && cancel->IsEnabled();
+            if (c.escape) {
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = WXK_ESCAPE;
+                key.SetEventObject(shown);
+                shown->ProcessWindowEvent(key);
+            } else {
+                IdeWaitRefusal::PressButton(shown, wxID_CANCEL);
+            }
+            shownAfterCancel = shown->IsShown() && shown->IsModal();
+        });
+    Paced(CMD_SYSTEM_BLOCK);
+    script.Stop();
+    const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
+    watch.Saw("the dialog returned");
+    ASSERT_TRUE(script.readReturned) << "the dialog never came, or its read never ran";
+    ASSERT_TRUE(cut && !late) << "the read never waited for the controller";
+    EXPECT_TRUE(cancelEnabled) << "the dialog's Cancel could not be reached during its read";
+    EXPECT_TRUE(shownAfterCancel) << "the dialog went before its read had returned";
+    if (kTimed) {
+        EXPECT_LT(took.count(), kRequestEnds.count()) << "the read went on after the Cancel";
+    }
+    // No box, now or later; nothing sent after the request under way; the link stays closed.
+    rstest::PumpFor(rstest::Scaled(Ms(400)));
+    EXPECT_EQ(prompt_.Transcript(), "");
+    EXPECT_EQ(NextSeq(), seqAtCut) << "requests after the Cancel";
+    EXPECT_EQ(relay_.Connections(), linksAtCut) << "the link was opened again after the Cancel";
+    EXPECT_FALSE(frame_->GetLinkObject()->IsLinked());
+    EXPECT_FALSE(frame_->IsWaitingForLink());
+    EXPECT_FALSE(frame_->GetDocument()->IsModified()) << "the cancelled dialog changed the project";
+    EXPECT_TRUE(Enabled(CMD_GO_ONLINE)) << "the window refuses the user's next command";
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemBlock, IdeDialogCancel,
+                         ::testing::Values(DialogCancelCase{"CancelButton", false}, DialogCancelCase{"Escape", true}),
+                         [](const ::testing::TestParamInfo<DialogCancelCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The waiting text and the greyed pages go when the wait for the controller ends, even while the
+// command's own failure box is open; the other commands stay refused until the command has
+// returned, and are taken again then.
+TEST_F(IdeWaitRefusal, TheWaitingTextEndsWithTheWaitNotWithTheCommandsBox) {
+    rstest::HangWatchdog watch("IdeWaitRefusal.TheWaitingTextEnds", 5 * rstest::kWaitDeadline);
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    SetUserPrompt(&frame_->Prompt());
+    // RUN and STOP are answered with an exception: the command shows its failure box.
+    sim_.sim.SetDeviceHandler(kDevRunStop, [](CSimController&, const SimBytes&, SimBytes& r) {
+        r = {static_cast<uint8_t>(kDeviceFunction | 0x80), 4};
+        return true;
+    });
+    bool boxSeen = false, waitingSeen = false;
+    wxString textInBox;
+    bool pagesEnabledInBox = false, saveAsInBox = true, offlineInBox = false, downloadToolInBox = true;
+    // The controller tool bar's DownLoad.
+    wxToolBar* tools = nullptr;
+    std::function<void(wxWindow*)> findTools = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            auto* bar = dynamic_cast<wxToolBar*>(child);
+            if (bar && bar->FindById(CMD_DOWNLOAD)) tools = bar;
+            if (!tools) findTools(child);
+        }
+    };
+    findTools(frame_);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return tools->GetToolEnabled(CMD_DOWNLOAD); }, "DownLoad's tool is enabled"));
+    dialogs_.answer = [&](wxDialog* d) {
+        auto* box = dynamic_cast<CMessageBox*>(d);
+        if (!box || box->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL)) return Answer(d);
+        return static_cast<int>(wxID_NONE);  // the command's failure box, shown for real
+    };
+    // What the window shows behind the box once the box has run its loop a while, then OK.
+    wxTimer looker;
+    SteadyClock::time_point boxSince;
+    looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWakeUpIdle();
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* box = dynamic_cast<CMessageBox*>(w);
+            if (!box || !box->IsModal()) continue;
+            if (!boxSeen) {
+                boxSeen = true;
+                boxSince = SteadyClock::now();
+            } else if (SteadyClock::now() - boxSince >= Ms(300)) {
+                textInBox = Message();
+                pagesEnabledInBox = frame_->GetClientWindow()->IsEnabled();
+                saveAsInBox = Enabled(CMD_SAVE_PROJECT_AS);
+                offlineInBox = Enabled(CMD_GO_OFFLINE);
+                downloadToolInBox = tools->GetToolEnabled(CMD_DOWNLOAD);
+                SaveWindowShot(frame_, "ide_failure_box_after_the_wait.png");
+                box->EndModal(wxID_OK);
+            }
+            return;
+        }
+    });
+    looker.Start(20);
+    pace_.At([] { return IsWindowWaitingForLink(); }, [&] { waitingSeen = Message().StartsWith("Waiting for the controller"); });
+    Paced(CMD_RUN);
+    looker.Stop();
+    SetUserPrompt(&prompt_);
+    ASSERT_TRUE(boxSeen) << "RUN showed no failure box";
+    EXPECT_TRUE(waitingSeen) << "the window did not show its wait";
+    EXPECT_FALSE(textInBox.StartsWith("Waiting for the controller")) << "the waiting text stayed under the box";
+    EXPECT_TRUE(pagesEnabledInBox) << "the pages stayed greyed under the box";
+    EXPECT_FALSE(saveAsInBox) << "another command was taken before the command returned";
+    EXPECT_TRUE(offlineInBox);
+    EXPECT_FALSE(downloadToolInBox) << "DownLoad's tool was taken before the command returned";
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !frame_->IsWaitingForLink(); }, "the command returns"));
+    EXPECT_TRUE(rstest::PumpUntil([&] { return tools->GetToolEnabled(CMD_DOWNLOAD); },
+                                  "DownLoad's tool is enabled again once the command has returned"));
+    EXPECT_TRUE(Enabled(CMD_SAVE_PROJECT_AS)) << "the commands stay refused after the command returned";
+    EXPECT_TRUE(frame_->GetClientWindow()->IsEnabled());
+    EXPECT_FALSE(Message().StartsWith("Waiting for the controller")) << Message();
 }

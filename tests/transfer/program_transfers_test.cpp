@@ -169,6 +169,31 @@ TEST_P(Transfers, CancelStopsAfterTheCurrentRequest) {
     EXPECT_TRUE(t.host.failures.empty());
 }
 
+// A Cancel pressed while the last request was under way cancels all the same: the command that
+// asked for the transfer must not go on (an upload would open the project it read).
+TEST_P(Transfers, CancelAtAnyRequestIsNeverTakenAsDone) {
+    struct Road {
+        const char* name;
+        bool upload;
+        int cancelAt;  // the Update that answers Cancel (the requests are three)
+    };
+    const Road roads[] = {{"upload, first", true, 1}, {"upload, last", true, 3},
+                          {"download, second", false, 2}, {"download, last", false, 3}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        GetSourceImage() = Pattern(3 * 248, 0);
+        t.host.sourceLength = 3 * 248;
+        t.host.cancelAfter = road.cancelAt;
+        t.sim.sim.ClearLog();
+        const bool done = road.upload ? t.transfers.UploadSource() : t.transfers.DownloadSource();
+        EXPECT_FALSE(done) << "a cancelled transfer was taken as done";
+        EXPECT_EQ(static_cast<size_t>(road.cancelAt), t.sim.sim.CountRequests(road.upload ? 65 : 66));
+        EXPECT_TRUE(t.host.failures.empty());
+        EXPECT_TRUE(t.host.ended);
+    }
+    t.host.cancelAfter = -1;
+}
+
 TEST_P(Transfers, KernelGoesAboveTheParameterBlockAndTheControllerReboots) {
     const int base = GetParamBlockSize(3) + 256 * GetImageEntrySize(3);
     const auto kernel = Pattern(500, 77);
