@@ -19,7 +19,7 @@
 #include "ide/output_bar.h"
 #include "model/rung.h"
 #include "monitor/ui/ladder_debug_canvas.h"
-#include "support/hang_watchdog.h"
+#include "support/hang_watch.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -141,7 +141,7 @@ protected:
 
 TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     const WaitCutCase& c = GetParam();
-    rstest::HangWatchdog watch(std::string("IdeWaitCut ") + c.name, 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     // The set-up goes at the controller's own pace; the command meets the slow or silent line.
     relay_.SetDelayMs(0);
     if (c.locked) plc_.SetPassword(kPassword);
@@ -160,7 +160,7 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         online = ReadyTheOnlineWrite(frame_);
         ASSERT_NE(online, nullptr) << "the contact's operand offers no writes";
     }
-    watch.Saw("set up: on line " + std::to_string(frame_->IsOnline()) + ", monitor " +
+    watch.Note("set up: on line " + std::to_string(frame_->IsOnline()) + ", monitor " +
               std::to_string(frame_->IsDebugging()));
     frame_->GetDocument()->SetModified(c.cut == Cut::kCloseUnsaved);
     rstest::PumpEvents();
@@ -193,16 +193,16 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
             dialogsAtCut = dialogs_.shown.size();
             seqAtCut = NextSeq();
             linksAtCut = relay_.Connections();
-            watch.Saw(late ? "the command never waited where the cut was to come: cut now" : "the cut");
+            watch.Note(late ? "the command never waited where the cut was to come: cut now" : "the cut");
             if (c.cut == Cut::kOffLine)
                 Command(CMD_GO_OFFLINE);
             else
                 frame_->Close();
         });
-    watch.Saw("the command starts");
+    watch.Note("the command starts");
     const Ms gap = c.command == kValueWrite ? Paced([&] { online->RunOperandCommand(kWriteOn); }) : Paced(c.command);
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
-    watch.Saw("the command returned");
+    watch.Note("the command returned");
     ASSERT_TRUE(cut && !late) << "the command never waited where the cut was to come";
     if (kTimed) {
         // Off line cuts the request under way short; the close cuts only the window's wait, and the
@@ -229,7 +229,7 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
             rstest::PumpUntil([&] { return !alive_; }, "the window closes once the command returned"));
         EXPECT_EQ(windowRequestsAtReturn, 0u) << "the window's command sent after the close";
     }
-    watch.Saw("after the command");
+    watch.Note("after the command");
     // The save question alone, when the project is not saved; nothing else comes up after the cut.
     std::string after;
     std::vector<std::string> kinds;
@@ -332,7 +332,7 @@ using IdeWaitCutClose = SlowLinkWindow;
 // save question comes once the command has returned, and after No the window goes; the window is
 // never destroyed under a box of the command that waited.
 TEST_F(IdeWaitCutClose, ClosingDuringOnLinesHandshakeClosesOnceTheCommandHasReturned) {
-    rstest::HangWatchdog watch("IdeWaitCutClose", 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     relay_.SetDelayMs(0);
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_TRUE(frame_->GetDocument()->IsModified());
@@ -743,7 +743,7 @@ protected:
 // on the same link, no box; a close after that is final and ends every thread.
 TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     const CloseCancelCase& c = GetParam();
-    rstest::HangWatchdog watch(std::string("IdeCloseCancelled ") + c.name, 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     relay_.SetDelayMs(0);
     const size_t threadsBefore = ThreadCount();
     ASSERT_NO_FATAL_FAILURE(NewProject());
@@ -766,7 +766,7 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     frame_->GetDocument()->SetModified(c.asks == Asks::kSave);
     rstest::PumpEvents();
     relay_.SetDelayMs(kReplyDelayMs);
-    watch.Saw("on line beside the monitor");
+    watch.Note("on line beside the monitor");
 
     const int links = relay_.Connections();
     const uint64_t from = NextSeq();
@@ -780,7 +780,7 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
         },
         [&] {
             cut = true;
-            watch.Saw("the close");
+            watch.Note("the close");
             promptsAtCut = prompt_.shown.size();
             // The close's question, once the command has returned, and once only: the user
             // pressed the close twice.
@@ -792,7 +792,7 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
         Paced([&] { online->RunOperandCommand(kWriteOn); });
     else
         Paced(c.command);
-    watch.Saw("the command returned");
+    watch.Note("the command returned");
     ASSERT_TRUE(cut && !late) << "the command never waited where the close was to come";
     ASSERT_TRUE(rstest::PumpUntil([&] { return prompt_.shown.size() > promptsAtCut && !frame_->IsWaitingForLink(); },
                                   "the close asks its question once the command has returned"));
@@ -810,7 +810,7 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     EXPECT_TRUE(rstest::PumpUntil([&] { return MonitorReads(afterCancel) >= 2; }, "the monitor reads on"))
         << "link lock waiters " << frame_->GetLinkObject()->GetLinkLock().Waiters() << "; requests: " << LastRequests();
     EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
-    watch.Saw("the window stayed; now the final close");
+    watch.Note("the window stayed; now the final close");
 
     // A close now is final: everything stops, and no thread is left.
     relay_.SetDelayMs(0);
@@ -900,7 +900,7 @@ class IdeDeviceWindowDuringAWait : public SlowLinkWindow, public ::testing::With
 // command goes on at the link's pace; after it the window takes the user's commands again.
 TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
     const DeviceWindowCase& c = GetParam();
-    rstest::HangWatchdog watch(std::string("IdeDeviceWindowDuringAWait ") + c.name, 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     relay_.SetDelayMs(0);
     ASSERT_NO_FATAL_FAILURE(NewProject());
     Next(CMD_GO_ONLINE);
@@ -926,7 +926,7 @@ TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
     pace_.At([] { return IsWindowWaitingForLink(); },
              [&] {
                  acted = true;
-                 watch.Saw("the device window's item during the wait");
+                 watch.Note("the device window's item during the wait");
                  greyed = !devices->IsEnabled();
                  // The item as if it reached the window all the same (an accelerator, a menu
                  // opened before): what it asks for is refused.
@@ -935,7 +935,7 @@ TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
                  devices->ProcessWindowEvent(item);
              });
     Paced(c.command);
-    watch.Saw("the command returned");
+    watch.Note("the command returned");
     SetUserPrompt(&prompt_);
     ASSERT_TRUE(acted) << "the command never waited";
     EXPECT_EQ(closer.opened, std::vector<std::string>()) << "a box opened inside the wait";
@@ -967,7 +967,7 @@ INSTANTIATE_TEST_SUITE_P(
 // found them (the find window is greyed meanwhile, and a click that comes all the same is
 // refused); after the wait the click goes to the result.
 TEST_F(IdeWaitRefusal, FindWindowsResultsLeaveThePagesDuringAWait) {
-    rstest::HangWatchdog watch("IdeWaitRefusal.FindWindowsResults", 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
     Next(CMD_FIND);
     auto* ladder = dynamic_cast<CLadderWorkTabFram*>(frame_->FindChildFrame("ld"));
@@ -1008,7 +1008,7 @@ TEST_F(IdeWaitRefusal, FindWindowsResultsLeaveThePagesDuringAWait) {
 // returned (a timer's), before the kept suspend's turn, does not find it run inside its own wait:
 // the suspend waits for that command in turn.
 TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
-    rstest::HangWatchdog watch("IdeWaitRefusal.APowerEventKept", 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
     wxCommandEvent power;
     bool acted = false;
@@ -1022,7 +1022,7 @@ TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
     Paced(CMD_RUN);
     ASSERT_TRUE(acted) << "RUN never waited";
     EXPECT_TRUE(Running()) << "the Run did not reach the controller";
-    watch.Saw("RUN returned");
+    watch.Note("RUN returned");
     // STOP's wait: the link as STOP found it.
     const size_t questions = prompt_.shown.size();
     bool stopWaited = false, linkedDuringStop = false;
@@ -1038,7 +1038,7 @@ TEST_F(IdeWaitRefusal, APowerEventKeptForAWaitWaitsForTheNextCommandToo) {
         << prompt_.Transcript() << "waiting " << frame_->IsWaitingForLink() << ", on line " << frame_->IsOnline()
         << ", STOP's wait seen " << stopWaited;
     pace_.End();
-    watch.Saw("STOP returned");
+    watch.Note("STOP returned");
     EXPECT_TRUE(stopWaited && linkedDuringStop) << "the suspend took the link inside STOP's wait";
     EXPECT_FALSE(Running()) << "the Stop did not reach the controller";
     EXPECT_FALSE(frame_->GetLinkObject()->IsLinked()) << "the suspend was lost";
@@ -1074,7 +1074,7 @@ protected:
 // project as it was.
 TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
     const DialogCancelCase& c = GetParam();
-    rstest::HangWatchdog watch(std::string("IdeDialogCancel ") + c.name, 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     relay_.SetDelayMs(0);
     ASSERT_NO_FATAL_FAILURE(NewProject());
     frame_->GetDocument()->SetModified(false);
@@ -1105,7 +1105,7 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
         },
         [&] {
             cut = true;
-            watch.Saw("the dialog's Cancel");
+            watch.Note("the dialog's Cancel");
             cutAt = SteadyClock::now();
             seqAtCut = NextSeq();
             linksAtCut = relay_.Connections();
@@ -1125,7 +1125,7 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
     Paced(CMD_SYSTEM_BLOCK);
     script.Stop();
     const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
-    watch.Saw("the dialog returned");
+    watch.Note("the dialog returned");
     ASSERT_TRUE(script.readReturned) << "the dialog never came, or its read never ran";
     ASSERT_TRUE(cut && !late) << "the read never waited for the controller";
     EXPECT_TRUE(cancelEnabled) << "the dialog's Cancel could not be reached during its read";
@@ -1154,7 +1154,7 @@ INSTANTIATE_TEST_SUITE_P(SystemBlock, IdeDialogCancel,
 // command's own failure box is open; the other commands stay refused until the command has
 // returned, and are taken again then.
 TEST_F(IdeWaitRefusal, TheWaitingTextEndsWithTheWaitNotWithTheCommandsBox) {
-    rstest::HangWatchdog watch("IdeWaitRefusal.TheWaitingTextEnds", 5 * rstest::kWaitDeadline);
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
     ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
     SetUserPrompt(&frame_->Prompt());
     // RUN and STOP are answered with an exception: the command shows its failure box.
