@@ -248,7 +248,9 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     const uint64_t seqAtEnd = NextSeq();
     rstest::PumpFor(rstest::Scaled(Ms(400)));
     EXPECT_EQ(relay_.Connections(), linksAtCut) << "the link was opened again after the cut";
-    if (c.cut == Cut::kOffLine) EXPECT_LE(seqAtEnd - seqAtCut, 1u) << "requests after the cut";
+    if (c.cut == Cut::kOffLine) {
+        EXPECT_LE(seqAtEnd - seqAtCut, 1u) << "requests after the cut";
+    }
     EXPECT_EQ(NextSeq(), seqAtEnd) << "requests once the command had returned";
     // The monitor's thread is gone after Off line; every thread of the window with it.
     const size_t threadsLeft = threadsBefore - (c.cut == Cut::kOffLine ? 0 : 1);
@@ -805,7 +807,9 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     EXPECT_TRUE(frame_->IsDebugging()) << "the close answered Cancel stopped the monitor";
     EXPECT_TRUE(Enabled(CMD_GO_OFFLINE));
     EXPECT_EQ(Errors(), "");
-    if (c.asks == Asks::kDeviceWindow) EXPECT_TRUE(devices) << "the device window closed";
+    if (c.asks == Asks::kDeviceWindow) {
+        EXPECT_TRUE(devices) << "the device window closed";
+    }
     const uint64_t afterCancel = NextSeq();
     EXPECT_TRUE(rstest::PumpUntil([&] { return MonitorReads(afterCancel) >= 2; }, "the monitor reads on"))
         << "link lock waiters " << frame_->GetLinkObject()->GetLinkLock().Waiters() << "; requests: " << LastRequests();
@@ -942,7 +946,9 @@ TEST_P(IdeDeviceWindowDuringAWait, OpensNothingInsideTheWait) {
     EXPECT_TRUE(greyed) << "the device window took the user's commands during the wait";
     EXPECT_EQ(devices->GetDocument()->GetDevices().size(), 1u) << "the list changed during the wait";
     EXPECT_TRUE(devices->GetDocument()->IsModified());
-    if (c.command == CMD_RUN) EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    if (c.command == CMD_RUN) {
+        EXPECT_TRUE(Running()) << "the Run did not reach the controller";
+    }
     EXPECT_TRUE(rstest::PumpUntil([&] { return !frame_->IsWaitingForLink() && devices->IsEnabled(); },
                                   "the device window takes commands again after the wait"));
     closer.Stop();
