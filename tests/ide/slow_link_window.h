@@ -263,12 +263,20 @@ protected:
         doc->SetModified(true);
     }
     bool Running() { return sim_.sim.WithMemory([](SimMemory& m) { return m.running; }); }
-    // The polling's run state reads so far.
-    size_t Polls() {
+    // The controller's device requests of this kind from the log's seq from on (the log keeps
+    // only its latest requests: count from a request seen, not from the start).
+    size_t DeviceRequests(int kind, uint64_t from = 0) {
         size_t n = 0;
         for (const SimRequest& r : sim_.sim.RequestLog())
-            n += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kDevRunStatus;
+            n += r.seq >= from && r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kind;
         return n;
+    }
+    // The polling's run state reads so far.
+    size_t Polls() { return DeviceRequests(kDevRunStatus); }
+    // The seq the controller's next request will have.
+    uint64_t NextSeq() {
+        const std::vector<SimRequest> log = sim_.sim.RequestLog();
+        return log.empty() ? 0 : log.back().seq + 1;
     }
     std::string Errors() const {
         std::string text;

@@ -124,10 +124,6 @@ protected:
         }
         return n;
     }
-    uint64_t NextSeq() {
-        const std::vector<SimRequest> log = sim_.sim.RequestLog();
-        return log.empty() ? 0 : log.back().seq + 1;
-    }
     // The requests of the window's own commands since the log's seq from (none of the monitor's
     // reads or the polling's).
     size_t WindowRequestsSince(uint64_t from) {
@@ -732,10 +728,6 @@ protected:
         for (const SimRequest& r : sim_.sim.RequestLog()) n += r.seq >= from && !r.pdu.empty() && r.pdu[0] == 65;
         return n;
     }
-    uint64_t NextSeq() {
-        const std::vector<SimRequest> log = sim_.sim.RequestLog();
-        return log.empty() ? 0 : log.back().seq + 1;
-    }
 };
 
 }  // namespace
@@ -1058,19 +1050,7 @@ struct DialogCancelCase {
     bool escape;  // Escape rather than the Cancel button
 };
 
-class IdeDialogCancel : public SlowLinkWindow, public ::testing::WithParamInterface<DialogCancelCase> {
-protected:
-    uint64_t NextSeq() {
-        const std::vector<SimRequest> log = sim_.sim.RequestLog();
-        return log.empty() ? 0 : log.back().seq + 1;
-    }
-    size_t Handshakes(uint64_t from) {
-        size_t n = 0;
-        for (const SimRequest& r : sim_.sim.RequestLog())
-            n += r.seq >= from && r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kDevHandshake;
-        return n;
-    }
-};
+class IdeDialogCancel : public SlowLinkWindow, public ::testing::WithParamInterface<DialogCancelCase> {};
 
 }  // namespace
 
@@ -1107,7 +1087,7 @@ TEST_P(IdeDialogCancel, EndsTheDialogsReadQuietly) {
     pace_.At(
         [&] {
             if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
-            return script.pressed && !script.readReturned && IsWindowWaitingForLink() && Handshakes(from) > 0;
+            return script.pressed && !script.readReturned && IsWindowWaitingForLink() && DeviceRequests(kDevHandshake, from) > 0;
         },
         [&] {
             cut = true;
