@@ -1179,7 +1179,11 @@ TEST_F(IdeWaitRefusal, TheWaitingTextEndsWithTheWaitNotWithTheCommandsBox) {
             if (!boxSeen) {
                 boxSeen = true;
                 boxSince = SteadyClock::now();
-            } else if (SteadyClock::now() - boxSince >= Ms(300)) {
+            } else if ((SteadyClock::now() - boxSince >= Ms(300) &&
+                        !Message().StartsWith("Waiting for the controller")) ||
+                       SteadyClock::now() - boxSince >= rstest::Scaled(Ms(3000))) {
+                // Once the box has run a while and the window has had an idle time in its loop
+                // (later on a loaded machine), or at a deadline with what the window shows then.
                 textInBox = Message();
                 pagesEnabledInBox = frame_->GetClientWindow()->IsEnabled();
                 saveAsInBox = Enabled(CMD_SAVE_PROJECT_AS);
