@@ -108,7 +108,8 @@ CLadderDebugCanvas* ReadyTheOnlineWrite(CMainFrame* frame) {
 // "ON" is the third command of the contact's operand.
 constexpr int kWriteOn = CMD_ONLINE_POPUP_FIRST + 2;
 
-class IdeWaitCut : public SlowLinkWindow, public ::testing::WithParamInterface<WaitCutCase> {
+// The slow link window with the request counts of the cut tests.
+class CutWindow : public SlowLinkWindow {
 protected:
     // Requests of the kind that reached the controller since the log's seq from.
     size_t RequestsOfKind(uint64_t from, int kind) {
@@ -132,6 +133,8 @@ protected:
         return n;
     }
 };
+
+class IdeWaitCut : public CutWindow, public ::testing::WithParamInterface<WaitCutCase> {};
 
 }  // namespace
 
@@ -699,19 +702,8 @@ struct CloseCancelCase {
     Asks asks;    // the question the close asks once the command has returned
 };
 
-class IdeCloseCancelled : public SlowLinkWindow, public ::testing::WithParamInterface<CloseCancelCase> {
+class IdeCloseCancelled : public CutWindow, public ::testing::WithParamInterface<CloseCancelCase> {
 protected:
-    size_t Requests(uint64_t from, int kind) {
-        size_t n = 0;
-        for (const SimRequest& r : sim_.sim.RequestLog()) {
-            if (r.seq < from || r.pdu.empty()) continue;
-            if (kind == kDuringAWrite)
-                n += !OtherThreadsRequest(r) && r.pdu[0] != kDeviceFunction;
-            else
-                n += r.pdu.size() >= 2 && r.pdu[0] == kDeviceFunction && r.pdu[1] == kind;
-        }
-        return n;
-    }
     // The log's last requests, function and sub-function, for a failure's message.
     std::string LastRequests() {
         const std::vector<SimRequest> log = sim_.sim.RequestLog();
@@ -770,7 +762,7 @@ TEST_P(IdeCloseCancelled, LeavesTheLinkAndTheMonitorAsTheyWere) {
     pace_.At(
         [&] {
             if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
-            return IsWindowWaitingForLink() && Requests(from, c.during) > 0;
+            return IsWindowWaitingForLink() && RequestsOfKind(from, c.during) > 0;
         },
         [&] {
             cut = true;
