@@ -120,6 +120,22 @@ const std::vector<Guarded>& Boxes() {
 
 class GbkBoxes : public cfgwin::ToolWindowTest {
 protected:
+    // Saves the configuration as name, closes it and opens the file again: the log's lines of the
+    // opening.
+    void SaveCloseAndOpen(const char* name, std::vector<wxString>& lines) {
+        const wxString path = wxString::FromUTF8(dir.File(name).c_str());
+        prompt.paths.push_back(path);
+        Command(kToolSaveAs);
+        ASSERT_TRUE(wxFileName::FileExists(path));
+        Command(kToolClose);
+        ASSERT_FALSE(frame->HasPages());
+        const size_t before = LogLines().size();
+        prompt.paths.push_back(path);
+        Command(kToolOpen);
+        ASSERT_TRUE(frame->HasPages());
+        const std::vector<wxString> all = LogLines();
+        lines.assign(all.begin() + static_cast<long>(before), all.end());
+    }
     void SetUp() override {
         ToolWindowTest::SetUp();
         OpenWindow(false);
@@ -468,18 +484,8 @@ TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsItsBoxesCut) {
     std::memset(image.At(at + 82), 'f', 32);
     std::memcpy(image.At(at + 82 + 20), "@example.com", 12);
     std::memset(image.At(ConfigImage::kMailSignature), 'g', 200);
-    const wxString path = wxString::FromUTF8(dir.File("long.cfg").c_str());
-    prompt.paths.push_back(path);
-    Command(kToolSaveAs);
-    ASSERT_TRUE(wxFileName::FileExists(path));
-    Command(kToolClose);
-    ASSERT_FALSE(frame->HasPages());
-    const size_t before = LogLines().size();
-    prompt.paths.push_back(path);
-    Command(kToolOpen);
-    ASSERT_TRUE(frame->HasPages());
-    const std::vector<wxString> all = LogLines();
-    const std::vector<wxString> lines(all.begin() + static_cast<long>(before), all.end());
+    std::vector<wxString> lines;
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndOpen("long.cfg", lines));
     const EmailTextLimits mail = Mail();
     struct Said {
         const char* field;
@@ -525,18 +531,8 @@ TEST_F(GbkBoxes, AnOpenedFileTellsTheTextsHoldingControlCharacters) {
     image.At(ConfigImage::kTcpChannels + 10)[0] = 0x0A;  // TCP2: a Modbus client by DNS name
     image.At(ConfigImage::kTcpChannels + 10)[2] = 0x10;
     std::memcpy(image.At(ConfigImage::kAddressGroups), "a\nb.com", 7);
-    const wxString path = wxString::FromUTF8(dir.File("controls.cfg").c_str());
-    prompt.paths.push_back(path);
-    Command(kToolSaveAs);
-    ASSERT_TRUE(wxFileName::FileExists(path));
-    Command(kToolClose);
-    ASSERT_FALSE(frame->HasPages());
-    const size_t before = LogLines().size();
-    prompt.paths.push_back(path);
-    Command(kToolOpen);
-    ASSERT_TRUE(frame->HasPages());
-    const std::vector<wxString> all = LogLines();
-    const std::vector<wxString> lines(all.begin() + static_cast<long>(before), all.end());
+    std::vector<wxString> lines;
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndOpen("controls.cfg", lines));
     const char* const said[] = {
         "e-mail recipient 1: the file's text \"a@b.c\\r\\nRCPT TO:<e@f.g>\" holds line breaks or other control "
         "characters, which this field does not take; correct it on its page, since Write all does not send it.",
