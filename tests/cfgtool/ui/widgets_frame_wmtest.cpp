@@ -96,15 +96,23 @@ public:
         InstallToolTranslations(kLanguageEnglish);
     }
 
+    // Waits until the screen and the toolkit both show the window in the state. Sizes alone do not
+    // tell it: the window's own size grows to what its pages need and can be the whole work area.
     ::testing::AssertionResult SetMaximised(bool maximised) {
-        const wxSize before = frame->GetSize();
         frame->Maximize(maximised);
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        wxRect shown;
         return rstest::PumpUntil(
-            [&] {
-                const wxSize now = frame->GetSize();
-                return frame->IsMaximized() == maximised && (maximised ? now.x > before.x : now.x < before.x);
-            },
-            maximised ? "the window is maximised" : "the window has its own size again");
+                   [&] {
+                       shown = rstest::ScreenRectOf(frame);
+                       if (frame->IsMaximized() != maximised || shown.GetSize() != frame->GetSize()) return false;
+                       return maximised ? shown == area : shown.GetPosition() == frame->GetPosition();
+                   },
+                   maximised ? "the window is maximised" : "the window has its own size again")
+               << ": " << (frame->IsMaximized() ? "maximised" : "not maximised") << " at " << frame->GetSize().x << "x"
+               << frame->GetSize().y << " at " << frame->GetPosition().x << "," << frame->GetPosition().y
+               << ", the screen shows " << shown.width << "x" << shown.height << " at " << shown.x << "," << shown.y
+               << " of " << area.width << "x" << area.height;
     }
 
     // Every control the user needs has room: the status bar's fields are not empty, the shown
