@@ -12,6 +12,7 @@
 #include "ctrlconfig/ui/io_config_frame.h"
 #include "ctrlconfig/ui/sys_block_dlg.h"
 #include "editor/ui/find_replace_dlg.h"
+#include "editor/ui/ladder_canvas.h"
 #include "editor/ui/ladder_tabs.h"
 #include "gui/core/command_ids.h"
 #include "gui/widgets/message_box.h"
@@ -31,6 +32,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <string>
@@ -565,6 +567,46 @@ TEST_F(IdeWaitRefusal, OnlineLaddersWriteIsNotSentInsideAWait) {
     EXPECT_EQ(online->RunOperandCommand(on), OperandWriteResult::kSent);
     EXPECT_EQ(writes(), writesBefore + 1) << "the write after the wait did not reach the controller";
     EXPECT_EQ(Errors(), "");
+}
+
+// Off line during a value write of the monitor's ladder page ends the monitor, and the page goes
+// back to the editor: the monitor's page is let go while its own write still runs in it. It is
+// deleted once the write has returned, not inside the write's wait.
+TEST_F(IdeWaitRefusal, AMonitorPageOffLineLetsGoOutlivesTheWriteThatRunsInIt) {
+    rstest::HangWatch watch(5 * rstest::kWaitDeadline);
+    ASSERT_NO_FATAL_FAILURE(OnlineThenSlow());
+    relay_.SetDelayMs(0);
+    Next(CMD_MONITOR);
+    ASSERT_TRUE(frame_->IsDebugging());
+    CLadderDebugCanvas* online = ReadyTheOnlineWrite(frame_);
+    ASSERT_NE(online, nullptr) << "the contact's operand offers no writes";
+    const wxWeakRef<CLadderDebugCanvas> page(online);
+    relay_.SetDelayMs(kReplyDelayMs);
+
+    bool cut = false;
+    const SteadyClock::time_point start = SteadyClock::now();
+    pace_.At(
+        [&] {
+            return SteadyClock::now() - start >= rstest::kWaitDeadline ||
+                   (IsWindowWaitingForLink() && SteadyClock::now() - start >= Ms(300));
+        },
+        [&] {
+            cut = IsWindowWaitingForLink();
+            watch.Note("Off line during the write");
+            Command(CMD_GO_OFFLINE);
+        });
+    bool pageAtReturn = false;
+    Paced([&] {
+        online->RunOperandCommand(kWriteOn);
+        pageAtReturn = page.get() != nullptr;
+    });
+    watch.Note("the write returned");
+    ASSERT_TRUE(cut) << "the write never waited for the controller";
+    EXPECT_FALSE(frame_->IsDebugging());
+    EXPECT_TRUE(pageAtReturn) << "the monitor's page was deleted under the write that ran in it";
+    EXPECT_TRUE(rstest::PumpUntil([&] { return !page; }, "the monitor's page goes once the write has returned"));
+    EXPECT_NE(rstest::FindDescendant<CLadderCanvas>(GetLadderWorkWindow(false)), nullptr)
+        << "the ladder page has no editor after the monitor";
 }
 
 namespace {
