@@ -11,6 +11,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -129,24 +130,31 @@ void LogTextsWithControls(const std::vector<TextWithControls>& texts) {
                      t.field, t.shown);
 }
 
-bool WriteAllRefusesTextsWithControls() {
-    const std::vector<TextWithControls> texts = FindTextsWithControls(GetConfigImage(), GetMachineInfo());
-    for (const TextWithControls& t : texts)
-        wxLogError(wxGetTranslation("%s: the text \"%s\" holds line breaks or other control characters, which this "
-                                    "field does not take; Write all sent nothing. Correct it on its page first."),
-                   t.field, t.shown);
-    return !texts.empty();
-}
+namespace {
 
-bool DownloadRefusesTextsWithControls(const std::vector<uint32_t>& blocks) {
+// One error line (message: the field, then its text) for each text of the blocks a sending
+// carries; true when there is one, and it is to send nothing.
+bool RefuseToSend(const std::function<bool(uint32_t block)>& carries, const char* message) {
     bool refused = false;
     for (const TextWithControls& t : FindTextsWithControls(GetConfigImage(), GetMachineInfo())) {
-        if (std::find(blocks.begin(), blocks.end(), t.block) == blocks.end()) continue;
-        wxLogError(wxGetTranslation("%s: the text \"%s\" holds line breaks or other control characters, which this "
-                                    "field does not take; Download this item sent nothing. Correct it on its page "
-                                    "first."),
-                   t.field, t.shown);
+        if (!carries(t.block)) continue;
+        wxLogError(wxGetTranslation(message), t.field, t.shown);
         refused = true;
     }
     return refused;
+}
+
+}  // namespace
+
+bool WriteAllRefusesTextsWithControls() {
+    return RefuseToSend([](uint32_t) { return true; },
+                        wxTRANSLATE("%s: the text \"%s\" holds line breaks or other control characters, which this "
+                                    "field does not take; Write all sent nothing. Correct it on its page first."));
+}
+
+bool DownloadRefusesTextsWithControls(const std::vector<uint32_t>& blocks) {
+    return RefuseToSend(
+        [&](uint32_t block) { return std::find(blocks.begin(), blocks.end(), block) != blocks.end(); },
+        wxTRANSLATE("%s: the text \"%s\" holds line breaks or other control characters, which this field does "
+                    "not take; Download this item sent nothing. Correct it on its page first."));
 }

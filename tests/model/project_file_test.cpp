@@ -692,7 +692,6 @@ TEST(ProjectFile, FailedSaveLeavesTheOldFileAndTheDocumentAsTheyWere) {
     }
 }
 
-// Files built by hand from the format description, independent of our writers.
 // A refused save names the step that failed in both languages: the Chinese line says what the
 // English headline says, with the reason after it.
 TEST(ProjectFile, FailedSaveNamesItsStepInChineseToo) {
@@ -719,6 +718,7 @@ TEST(ProjectFile, FailedSaveNamesItsStepInChineseToo) {
     }
 }
 
+// Files built by hand from the format description, independent of our writers.
 TEST(ProjectFile, ReadsHandMadeFiles) {
     {
         DocFixture f;

@@ -221,6 +221,15 @@ protected:
         ASSERT_TRUE(rstest::PumpUntil([&] { return rtu.With([](SimRtuState& s) { return s.iap.blocks.size(); }) >= 1; },
                                       "the first block is written", rstest::Scaled(30s)));
     }
+    // The firmware download goes on at the line's own pace to its end: the image lands whole.
+    void ExpectTheImageLandsWhole() {
+        relay.SetDelayRule({});
+        relay.SetDelayMs(0);
+        ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends",
+                                      rstest::Scaled(60s)));
+        WaitIapDownload();
+        EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the image did not land whole";
+    }
     void StartDataLogDownload() {
         ASSERT_TRUE(ReadDlogFileList());
         ASSERT_EQ(GetDlogFileList().size(), 3u);
@@ -425,11 +434,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         };
         if (row.beside == Beside::kFirmware) {
             EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsFirmware), "the firmware download goes on", rstest::Scaled(15s)));
-            relay.SetDelayMs(0);
-            ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the firmware download ends",
-                                          rstest::Scaled(60s)));
-            WaitIapDownload();
-            EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the image did not land whole";
+            ASSERT_NO_FATAL_FAILURE(ExpectTheImageLandsWhole());
         }
         if (row.beside == Beside::kDataLog) {
             EXPECT_TRUE(rstest::PumpUntil(sentAgain(IsFileRequest), "the data-log download goes on", rstest::Scaled(15s)));
@@ -553,10 +558,7 @@ TEST_F(WaitCuts, CloseBesideAFirmwareDownloadIsRefusedAndTheWaitGoesOn) {
     EXPECT_EQ(looping.shown[before + 1].text,
               wxGetTranslation("The firmware download is still running; close the window when it has ended."));
     EXPECT_TRUE(link.IsLinked());
-    relay.SetDelayRule({});
-    ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends", rstest::Scaled(60s)));
-    WaitIapDownload();
-    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
+    ExpectTheImageLandsWhole();
 }
 
 // A close asked for while the command that waited shows its box (a box's loop runs idle time) is
@@ -809,10 +811,7 @@ TEST_F(WaitCuts, TheCloseUnderTheTransferBoxBesideAFirmwareDownloadIsRefused) {
     for (const SimRequest& r : sim.RequestsSince(&afterClose)) ownAfter += IsOwn(r, Beside::kFirmware);
     EXPECT_GT(ownAfter, 0u) << "the transfer was cut short";
     EXPECT_TRUE(link.IsLinked());
-    relay.SetDelayRule({});
-    ASSERT_TRUE(rstest::PumpUntil([] { return !IsIapDownloadRunning(); }, "the download ends", rstest::Scaled(60s)));
-    WaitIapDownload();
-    EXPECT_EQ(rtu.With([](SimRtuState& s) { return s.iap.flash; }), image) << "the download did not land whole";
+    ExpectTheImageLandsWhole();
 }
 
 // The window's close asked for twice during one wait (a second click on the close button) asks its
