@@ -525,26 +525,10 @@ TEST_F(IdeWaitRefusal, OnlineLaddersWriteIsNotSentInsideAWait) {
     relay_.SetDelayMs(0);
     Next(CMD_MONITOR);
     ASSERT_TRUE(frame_->IsDebugging());
-    CLadderWorkTabFram* ladder = GetLadderWorkWindow(false);
-    ASSERT_NE(ladder, nullptr);
-    frame_->ActivateChildFrame(ladder);
-    rstest::PumpEvents();
-    auto* online = rstest::FindDescendant<CLadderDebugCanvas>(ladder);
-    ASSERT_NE(online, nullptr);
-    CladderInfo* main = frame_->GetDocument()->GetLadderManager()->FindBlock(kBlockMain, 0);
-    ASSERT_NE(main, nullptr);
-    // The project's network of the contact M0.0, after the new project's empty one.
-    ASSERT_GT(main->GetLadder()->GetRungCount(), 0);
-    CRung* rung = main->GetLadder()->GetRung(main->GetLadder()->GetRungCount() - 1);
-    ASSERT_NE(rung, nullptr);
-    online->SetCursorElement(rung->GetFirstRow()->Elements().at(0), false);  // the contact M0.0
-    std::unique_ptr<wxMenu> menu(online->BuildPopupMenu(4));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_NE(menu->FindItem(CMD_ONLINE_POPUP_FIRST), nullptr) << "the contact's operand offers no writes";
+    CLadderDebugCanvas* online = ReadyTheOnlineWrite(frame_);
+    ASSERT_NE(online, nullptr) << "the contact's operand offers no writes";
     relay_.SetDelayMs(kReplyDelayMs);
 
-    // "ON" is the third command of the contact's operand.
-    const int on = CMD_ONLINE_POPUP_FIRST + 2;
     OperandWriteResult during = OperandWriteResult::kSent;
     // Every request but the monitor's reads and the device requests (state, run, stop) is a write.
     auto writes = [this] {
@@ -556,15 +540,13 @@ TEST_F(IdeWaitRefusal, OnlineLaddersWriteIsNotSentInsideAWait) {
     size_t writesDuring = 0;
     const size_t writesBefore = writes();
     ASSERT_NO_FATAL_FAILURE(DuringTheWaitOf(CMD_STOP, [&] {
-        during = online->RunOperandCommand(on);
+        during = online->RunOperandCommand(kWriteOn);
         writesDuring = writes() - writesBefore;
     }));
     EXPECT_EQ(during, OperandWriteResult::kNothing);
     EXPECT_EQ(writesDuring, 0u) << "the write went out inside the wait";
-    online->SetCursorElement(rung->GetFirstRow()->Elements().at(0), false);
-    menu.reset(online->BuildPopupMenu(4));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(online->RunOperandCommand(on), OperandWriteResult::kSent);
+    ASSERT_EQ(ReadyTheOnlineWrite(frame_), online) << "the contact's operand offers no writes after the wait";
+    EXPECT_EQ(online->RunOperandCommand(kWriteOn), OperandWriteResult::kSent);
     EXPECT_EQ(writes(), writesBefore + 1) << "the write after the wait did not reach the controller";
     EXPECT_EQ(Errors(), "");
 }
