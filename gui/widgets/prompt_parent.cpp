@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/progdlg.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 
@@ -27,7 +28,25 @@ bool TakesBoxes(const wxWindow* w) { return Shows(w) && w->IsEnabled() && !w->Ha
 
 wxWindow* TopOf(wxWindow* w) { return w ? wxGetTopLevelParent(w) : nullptr; }
 
+// What a box over the top-level window w is made the child of: w, or for a window that goes on
+// its own, the first window it belongs to that does not.
+wxWindow* Lasting(wxWindow* w) {
+    while (w && IsTransientWindow(w)) w = TopOf(w->GetParent());
+    return w;
+}
+
 }  // namespace
+
+bool IsTransientWindow(const wxWindow* window) {
+    return window && (window->HasExtraStyle(wxWS_EX_TRANSIENT) ||
+                      dynamic_cast<const wxGenericProgressDialog*>(window) != nullptr);
+}
+
+wxWindow* LastingParent(wxWindow* window) {
+    if (!IsTransientWindow(window)) return window;
+    wxWindow* owner = Lasting(window);
+    return Shows(owner) ? owner : nullptr;
+}
 
 CPromptParentTracker::CPromptParentTracker() {
     wxModalDialogHook::Register();
@@ -81,15 +100,18 @@ void CPromptParentTracker::PopAsking(wxWindow* window) {
 wxWindow* CPromptParentTracker::ParentFor(wxWindow* fallback) const {
     // A dialog whose modal run a test hook answered never ends its run here; it no longer shows.
     for (auto it = asking_.rbegin(); it != asking_.rend(); ++it)
-        if (wxWindow* top = TopOf(it->get()); Shows(top)) return top;
-    // A window disabled by an application-modal one is not where the user can answer.
+        if (wxWindow* top = Lasting(TopOf(it->get())); Shows(top)) return top;
+    // A window disabled by an application-modal one is not where the user can answer. A progress
+    // dialog is, but the box goes over the window it works for (disabled by it or not).
     for (auto it = active_.rbegin(); it != active_.rend(); ++it)
-        if (wxTopLevelWindow* w = it->get(); TakesBoxes(w)) return w;
+        if (wxTopLevelWindow* w = it->get(); TakesBoxes(w))
+            if (wxWindow* lasting = Lasting(w); Shows(lasting)) return lasting;
     // No activation seen (no window manager, or none of ours active yet): the newest window that
     // takes input, which an application-modal window is.
     for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious())
-        if (wxWindow* w = node->GetData(); TakesBoxes(w)) return w;
-    wxWindow* top = TopOf(fallback);
+        if (wxWindow* w = node->GetData(); TakesBoxes(w))
+            if (wxWindow* lasting = Lasting(w); Shows(lasting)) return lasting;
+    wxWindow* top = Lasting(TopOf(fallback));
     return Shows(top) ? top : nullptr;
 }
 
@@ -108,5 +130,6 @@ wxWindow* PromptParent(wxWindow* fallback) {
     if (!LiveTrackers().empty()) return LiveTrackers().back()->ParentFor(fallback);
     wxWindow* top = TopOf(fallback);
     if (!top && wxTheApp) top = wxTheApp->GetTopWindow();
+    top = Lasting(top);
     return Shows(top) ? top : nullptr;
 }

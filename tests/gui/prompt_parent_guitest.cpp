@@ -4,16 +4,21 @@
 // under one are prompt_parent_wmtest.cpp).
 #include "gui/widgets/prompt_parent.h"
 
+#include "gui/widgets/message_box.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +143,129 @@ TEST_F(PromptParent, TheTopmostModalDialogWinsOverEverything) {
     EXPECT_EQ(tracker.ParentFor(main_), other_) << "the owner scope again once the dialogs ended";
     inner->Destroy();
     outer->Destroy();
+}
+
+// Windows that the program deletes on its own (a progress dialog at the end of its work, whatever
+// is over it) are never a box's parent: the window they belong to stands for them.
+TEST_F(PromptParent, AWindowThatGoesOnItsOwnGivesTheBoxToTheWindowItBelongsTo) {
+    struct Row {
+        const char* what;
+        // Makes the transient window(s) and returns the one the user works in now.
+        std::function<wxWindow*(wxFrame* main, wxFrame* other)> make;
+        bool expectOther;  // else the main window
+    };
+    const Row rows[] = {
+        {"a progress dialog beside the window it disables",
+         [](wxFrame*, wxFrame* o) -> wxWindow* {
+             return new wxProgressDialog("Export", "Working", 100, o, wxPD_AUTO_HIDE);
+         },
+         true},
+        {"an application-modal progress dialog",
+         [](wxFrame* m, wxFrame*) -> wxWindow* {
+             return new wxProgressDialog("Transfer", "Working", 100, m, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+         },
+         false},
+        {"a window marked transient",
+         [](wxFrame*, wxFrame* o) -> wxWindow* {
+             auto* notice = new wxFrame(o, wxID_ANY, "Going soon", wxPoint(150, 150), wxSize(200, 100));
+             notice->SetExtraStyle(notice->GetExtraStyle() | wxWS_EX_TRANSIENT);
+             notice->Show();
+             return notice;
+         },
+         true},
+        {"a progress dialog over a window marked transient",
+         [](wxFrame*, wxFrame* o) -> wxWindow* {
+             auto* notice = new wxFrame(o, wxID_ANY, "Going soon", wxPoint(150, 150), wxSize(200, 100));
+             notice->SetExtraStyle(notice->GetExtraStyle() | wxWS_EX_TRANSIENT);
+             notice->Show();
+             return new wxProgressDialog("Export", "Working", 100, notice, wxPD_AUTO_HIDE);
+         },
+         true},
+    };
+    // As in the program, inside a main loop (a progress dialog makes a temporary one otherwise).
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CPromptParentTracker tracker;
+        Activate(main_);
+        Activate(other_);
+        wxWindow* transient = row.make(main_, other_);
+        rstest::PumpEvents();
+        Activate(static_cast<wxTopLevelWindow*>(transient));
+        wxWindow* expected = row.expectOther ? static_cast<wxWindow*>(other_) : main_;
+        EXPECT_TRUE(IsTransientWindow(transient));
+        EXPECT_EQ(tracker.ParentFor(main_), expected) << "the window activated last";
+        EXPECT_EQ(LastingParent(transient), expected);
+        {
+            CMessageBox box(transient, "Text", "Caption", wxOK);
+            EXPECT_EQ(box.GetParent(), expected) << "a box given it as its parent";
+        }
+        // Made before the activation tracking began: the newest window that takes input.
+        {
+            CPromptParentTracker fresh;
+            EXPECT_EQ(fresh.ParentFor(nullptr), expected);
+        }
+        // The windows made here, each with the windows over it.
+        std::vector<wxWindow*> made;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->GetParent() && top != other_ && (top->GetParent() == main_ || top->GetParent() == other_))
+                made.push_back(top);
+        for (wxWindow* top : made) delete top;
+        main_->Enable();
+        other_->Enable();
+        rstest::PumpEvents();
+    }
+    EXPECT_FALSE(IsTransientWindow(main_));
+    EXPECT_EQ(LastingParent(other_), other_);
+    EXPECT_EQ(LastingParent(nullptr), nullptr);
+}
+
+// The road of a box over a progress dialog whose work ends while the box is up: the dialog goes,
+// the box stays until it is answered.
+TEST_F(PromptParent, ABoxOutlivesTheProgressDialogItCameOver) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    CPromptParentTracker tracker;
+    Activate(other_);
+    auto* progress = new wxProgressDialog("Export", "Working", 100, other_, wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+    rstest::PumpEvents();
+    Activate(progress);
+    wxWeakRef<wxWindow> progressRef(progress);
+    bool boxWent = false;
+    bool answered = false;
+    bool stillUp = false;
+    wxWindow* boxParent = nullptr;
+    other_->CallAfter([&] {
+        CMessageBox* box = nullptr;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* b = dynamic_cast<CMessageBox*>(top); b && b->IsModal()) box = b;
+        if (!box) {
+            ADD_FAILURE() << "no box shows";
+            return;
+        }
+        boxParent = box->GetParent();
+        box->Bind(wxEVT_DESTROY, [&boxWent, &answered, box](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() != box || answered) return;
+            boxWent = true;
+            ADD_FAILURE() << "the box went with the progress dialog under it, in its modal run";
+        });
+        // The work ends: its window is deleted from the event queue, in the box's modal run.
+        other_->CallAfter([&, box] {
+            delete progress;
+            other_->CallAfter([&, box] {
+                stillUp = !boxWent && box->IsShown() && box->IsModal();
+                answered = true;
+                if (!boxWent) box->EndModal(wxID_OK);
+            });
+        });
+    });
+    const int answer = ShowMessageBox("The export is still running.", "Caption", wxOK, ::PromptParent(main_));
+    EXPECT_EQ(answer, wxOK);
+    EXPECT_FALSE(progressRef) << "the progress dialog went while the box was up";
+    EXPECT_TRUE(stillUp) << "the box stayed up until answered";
+    EXPECT_EQ(boxParent, other_) << "the box came over the window the progress dialog works for";
+    EXPECT_TRUE(other_->IsEnabled()) << "the window the progress dialog disabled takes input again";
 }
 
 }  // namespace

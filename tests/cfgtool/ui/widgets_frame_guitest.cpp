@@ -20,6 +20,12 @@
 #include "cfgtool/ui/widgets_frame.h"
 #include "cfgtool/ui/widgets_page.h"
 #include "cfgtool/virtual_plc.h"
+#include "dlog_file_builder.h"
+#include "dlogtool/dlog_tool.h"
+#include "dlogtool/ui/data_log_tool.h"
+#include "dlogtool/ui/sd_file_frame.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/window_prompt.h"
 #include "link/plc_msg_scan_thread.h"
 #include "link/rs232.h"
 #include "support/fake_prompt.h"
@@ -32,15 +38,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/progdlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
 #include <wx/treebook.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -319,6 +330,143 @@ TEST_F(MainWindow, ClosingAsksForTheModifiedDocumentAndJoinsThePollingThread) {
     EXPECT_FALSE(IsScanThreadRunning());
     ASSERT_GE(prompt.shown.size(), 2u);
     EXPECT_EQ(prompt.shown[0].kind, "yesnocancel");
+}
+
+// In the modal run of the box the close shows: waits for the box and for the export's end under
+// it, then answers the box, saying what it saw.
+class RefusalLeftOpen : public wxTimer {
+public:
+    explicit RefusalLeftOpen(sdfilefram* viewer)
+        : viewer_(viewer), deadline_(std::chrono::steady_clock::now() + rstest::kWaitDeadline) {}
+
+    bool sawBox = false;
+    bool boxWent = false;
+    bool exportEndedUnderTheBox = false;
+    bool upUntilAnswered = false;
+    wxString text;
+
+    void Notify() override {
+        const bool late = std::chrono::steady_clock::now() > deadline_;
+        if (!sawBox) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<CMessageBox*>(top); box && box->IsModal()) box_ = box;
+            if (!box_) {
+                if (late) Stop();
+                return;
+            }
+            sawBox = true;
+            text = box_->GetMessage();
+            box_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+                if (event.GetEventObject() != box_.get() || answered_) return;
+                boxWent = true;
+                ADD_FAILURE() << "the refusal went with a window under it while it was up";
+            });
+            return;
+        }
+        if (!box_) {
+            Stop();
+            return;
+        }
+        if (viewer_->IsExporting() && !late) return;
+        // The export's end was handled in the box's run (its progress dialog deleted); one more
+        // turn of the box's loop, then the answer.
+        if (!exportEndedUnderTheBox && !late) {
+            exportEndedUnderTheBox = !viewer_->IsExporting();
+            return;
+        }
+        Stop();
+        upUntilAnswered = !boxWent && box_->IsShown() && box_->IsModal();
+        answered_ = true;
+        box_->EndModal(wxID_OK);
+    }
+
+private:
+    sdfilefram* viewer_;
+    std::chrono::steady_clock::time_point deadline_;
+    wxWeakRef<CMessageBox> box_;
+    bool answered_ = false;
+};
+
+// The window manager's close during an export of the data-log tool is refused with a box; the user
+// leaves the box open and the export ends meanwhile, taking its progress dialog away. The box
+// stays until answered, and the configuration, the window and the tool are as they were.
+TEST_F(MainWindow, TheCloseRefusedDuringAnExportKeepsItsBoxUpWhenTheExportEnds) {
+    // As in the program, the windows run inside a main loop (the progress dialog would otherwise
+    // make a temporary one).
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    CWindowPrompt windowPrompt(nullptr, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
+    SetSdFileToolFactory(OpenDataLogTool);
+    SetSdFileToolBusyCheck(IsDataLogExportRunning);
+    struct Hooks {
+        ~Hooks() {
+            SetSdFileToolFactory(nullptr);
+            SetSdFileToolBusyCheck(nullptr);
+        }
+    } hooks;
+    OpenWindow(false);
+    windowPrompt.SetMainWindow(frame);
+    NewConfiguration("Tavik52");
+    ConfigDoc* doc = GetCurrentConfigDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsModified());
+    const wxString title = frame->GetTitle();
+
+    Command(kToolSdFileTool);
+    sdfilefram* viewer = GetDataLogTool();
+    ASSERT_NE(viewer, nullptr);
+    rstest::TempDir dir;
+    dlogtest::DlogBuilder log;
+    log.Add(kDlogMemVB, kDlogUint16, 100, 2);
+    std::vector<uint8_t> bytes = log.Header();
+    for (uint32_t i = 0; i < 3000; ++i)
+        dlogtest::Append(&bytes, log.Record(dlogtest::Stamp(24, 3, 4, 5, 6, int(i % 60)), {double(i), 7}));
+    ASSERT_TRUE(rstest::WriteBytes(dir.File("dlog.dat"), bytes));
+    prompt.paths.push_back(wxString::FromUTF8(dir.File("dlog.dat").c_str()));
+    Choose(viewer, sdfilefram::ID_OPEN);
+    ASSERT_TRUE(TheDlogTool().IsLoaded());
+
+    const std::string book = dir.File("dlog.xlsx");
+    prompt.paths.push_back(wxString::FromUTF8(book.c_str()));
+    wxCommandEvent exportCommand(wxEVT_MENU, sdfilefram::ID_EXPORT);
+    viewer->ProcessWindowEvent(exportCommand);
+    // The worker's end reaches the window only through its event queue: it still exports here.
+    ASSERT_TRUE(viewer->IsExporting());
+    wxGenericProgressDialog* progress = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxGenericProgressDialog*>(top); p && p->IsShown()) progress = p;
+    ASSERT_NE(progress, nullptr);
+    // The user worked in the progress dialog last, as after a click on it.
+    wxActivateEvent activation(wxEVT_ACTIVATE, true, progress->GetId());
+    activation.SetEventObject(progress);
+    progress->HandleWindowEvent(activation);
+
+    // The window manager's close, its refusal shown as the program shows it.
+    rstest::ScopedPrompt boxes(&windowPrompt);
+    RefusalLeftOpen user(viewer);
+    user.Start(20);
+    EXPECT_FALSE(frame->Close(false));
+    user.Stop();
+    ASSERT_TRUE(user.sawBox) << "no refusal showed";
+    EXPECT_EQ(user.text, "The export is still running; close the window when it has ended.");
+    EXPECT_TRUE(user.exportEndedUnderTheBox) << "the export ended while the refusal was up";
+    EXPECT_FALSE(user.boxWent);
+    EXPECT_TRUE(user.upUntilAnswered) << "the refusal stayed up until answered";
+
+    // The window, its unsaved configuration and the tool are as they were; the workbook is whole.
+    EXPECT_EQ(GetWidgetsFrame(), frame);
+    EXPECT_EQ(GetCurrentConfigDoc(), doc);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(GetDataLogTool(), viewer);
+    EXPECT_FALSE(viewer->IsExporting());
+    EXPECT_TRUE(viewer->IsEnabled()) << "the tool takes input again";
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(std::filesystem::exists(book));
+    EXPECT_TRUE(TheDlogTool().IsLoaded());
+
+    viewer->Close(true);
+    EXPECT_TRUE(rstest::PumpUntil([] { return !GetDataLogTool(); }, "the viewer closes"));
 }
 
 TEST_F(MainWindow, ChineseInterfaceWithoutAChineseSystemLocale) {
