@@ -1,5 +1,6 @@
 // Closing the configuration tool's main window by the keys a user presses, under a window manager,
-// in Chinese: refused with a box while a firmware download runs, and refused like a page change
+// in Chinese: refused with a box while a firmware download runs or the data-log tool exports (the
+// box in front over the tool, not over the export's progress dialog), and refused like a page change
 // while the shown page has edits not applied; a close that cannot be refused ends the download at
 // once, even with the device frozen, and leaves no thread behind; with the device frozen and the
 // polling on, the close goes at once.
@@ -7,6 +8,11 @@
 
 #include "cfgtool/channels/ui/uart_channel_page.h"
 #include "cfgtool/iap_download.h"
+#include "cfgtool/ui/tool_window_hooks.h"
+#include "dlog_file_builder.h"
+#include "dlogtool/dlog_tool.h"
+#include "dlogtool/ui/data_log_tool.h"
+#include "dlogtool/ui/sd_file_frame.h"
 #include "gui/widgets/message_box.h"
 #include "link/image_pack_file.h"
 #include "support/answer_in_front.h"
@@ -14,11 +20,15 @@
 #include "support/window_manager.h"
 
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
+#include <wx/progdlg.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -194,6 +204,70 @@ TEST_P(UnappliedPageRefusesClose, AsAPageChangeDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnappliedPageRefusesClose, ::testing::Values(kFileClose, kAltF4, kFileExit),
                          [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
+
+// The window manager's close of the main window while the data-log tool exports, the export's
+// progress dialog in front: the refusal comes in front, over the tool the progress dialog works
+// for; answered, everything is as it was and the export goes on to its end.
+TEST_F(ToolCloseUnderManager, ExportRefusesCloseWithABoxInFrontOfItsProgress) {
+    // As in the program, the windows run inside a main loop (the progress dialog would otherwise
+    // make a temporary one).
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    SetSdFileToolFactory(OpenDataLogTool);
+    SetSdFileToolBusyCheck(IsDataLogExportRunning);
+    struct Hooks {
+        ~Hooks() {
+            if (sdfilefram* viewer = GetDataLogTool()) {
+                viewer->Close(true);
+                rstest::PumpUntil([] { return !GetDataLogTool(); }, "the tool closes");
+            }
+            SetSdFileToolFactory(nullptr);
+            SetSdFileToolBusyCheck(nullptr);
+        }
+    } hooks;
+    ASSERT_NO_FATAL_FAILURE(OpenWithConfiguration());
+    Choose(frame, kToolSdFileTool);
+    sdfilefram* viewer = GetDataLogTool();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(rstest::PumpUntilInFront(viewer, "the tool is in front"));
+    // A file whose export lasts a while.
+    dlogtest::DlogBuilder log;
+    log.Add(kDlogMemVB, kDlogUint16, 100, 2);
+    std::vector<uint8_t> bytes = log.Header();
+    for (uint32_t i = 0; i < 200000; ++i)
+        dlogtest::Append(&bytes, log.Record(dlogtest::Stamp(24, 3, 4, 5, 6, int(i % 60)), {double(i), 7}));
+    ASSERT_TRUE(rstest::WriteBytes(dir_.File("dlog.dat"), bytes));
+    prompt.paths = {wxString::FromUTF8(dir_.File("dlog.dat").c_str())};
+    Choose(viewer, sdfilefram::ID_OPEN);
+    ASSERT_TRUE(TheDlogTool().IsLoaded());
+    const std::string book = dir_.File("dlog.xlsx");
+    prompt.paths = {wxString::FromUTF8(book.c_str())};
+    Choose(viewer, sdfilefram::ID_EXPORT);
+    wxGenericProgressDialog* progress = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxGenericProgressDialog*>(top); p && p->IsShown()) progress = p;
+    if (progress) EXPECT_TRUE(rstest::PumpUntilInFront(progress, "the export's progress is in front"));
+    UseWindowPrompt();
+
+    wxWindow* parent = nullptr;
+    rstest::AnswerInFront answer(
+        "the refusal", [](wxDialog* d) { return dynamic_cast<CMessageBox*>(d) != nullptr; },
+        [&](wxDialog* d) {
+            parent = d->GetParent();
+            EXPECT_TRUE(rstest::SaveDesktopShot("cfgtool_close_refused_export_wm_zh.png"));
+        });
+    ASSERT_TRUE(rstest::CloseByWindowManager(frame));
+    ASSERT_TRUE(rstest::PumpUntil([&] { return answer.Answered() || !held_; }, "the refusal is answered"));
+    ASSERT_TRUE(StillOpen());
+    EXPECT_EQ(parent, viewer) << "the refusal came over the tool that exports";
+    EXPECT_NE(GetCurrentConfigDoc(), nullptr);
+    EXPECT_EQ(GetDataLogTool(), viewer);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !viewer->IsExporting(); }, "the export ends",
+                                  rstest::Scaled(std::chrono::minutes(2))));
+    EXPECT_TRUE(std::filesystem::exists(book));
+    EXPECT_TRUE(viewer->IsEnabled());
+    EXPECT_NE(GetCurrentConfigDoc(), nullptr);
+}
 
 // A close that cannot be refused (the session ends) with the device frozen in the middle of the
 // download: the window goes at once and the download's thread with it.
