@@ -33,7 +33,8 @@ wxArtID IconOf(long style) {
 }  // namespace
 
 CMessageBox::CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style)
-    : wxDialog(LastingParent(parent), wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "messageBox"),
+    : wxDialog(LastingParent(parent), wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "messageBox"),
       text_(text),
       style_(style) {
     auto* top = new wxBoxSizer(wxVERTICAL);

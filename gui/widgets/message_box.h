@@ -9,7 +9,8 @@
 class CMessageBox : public wxDialog {
 public:
     // style: wxOK, wxCANCEL, wxYES_NO (wxNO_DEFAULT: No is the default) and one wxICON_ flag, as
-    // for wxMessageBox.
+    // for wxMessageBox. A parent that may go while the box is up (a progress dialog) gives the box
+    // to the window it belongs to (LastingParent).
     CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style);
 
     const wxString& GetMessage() const { return text_; }

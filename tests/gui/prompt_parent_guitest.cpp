@@ -209,7 +209,7 @@ TEST_F(PromptParent, AWindowThatGoesOnItsOwnGivesTheBoxToTheWindowItBelongsTo) {
         // The windows made here, each with the windows over it.
         std::vector<wxWindow*> made;
         for (wxWindow* top : wxTopLevelWindows)
-            if (top->GetParent() && top != other_ && (top->GetParent() == main_ || top->GetParent() == other_))
+            if (top != other_ && (top->GetParent() == main_ || top->GetParent() == other_))
                 made.push_back(top);
         for (wxWindow* top : made) delete top;
         main_->Enable();
@@ -228,7 +228,8 @@ TEST_F(PromptParent, ABoxOutlivesTheProgressDialogItCameOver) {
     wxEventLoopActivator active(&loop);
     CPromptParentTracker tracker;
     Activate(other_);
-    auto* progress = new wxProgressDialog("Export", "Working", 100, other_, wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+    auto* progress =
+        new wxProgressDialog("Export", "Working", 100, other_, wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
     rstest::PumpEvents();
     Activate(progress);
     wxWeakRef<wxWindow> progressRef(progress);
