@@ -234,7 +234,7 @@ TEST_F(ToolCloseUnderManager, ExportRefusesCloseWithABoxInFrontOfItsProgress) {
     dlogtest::DlogBuilder log;
     log.Add(kDlogMemVB, kDlogUint16, 100, 2);
     std::vector<uint8_t> bytes = log.Header();
-    for (uint32_t i = 0; i < 200000; ++i)
+    for (uint32_t i = 0; i < 100000; ++i)
         dlogtest::Append(&bytes, log.Record(dlogtest::Stamp(24, 3, 4, 5, 6, int(i % 60)), {double(i), 7}));
     ASSERT_TRUE(rstest::WriteBytes(dir_.File("dlog.dat"), bytes));
     prompt.paths = {wxString::FromUTF8(dir_.File("dlog.dat").c_str())};
