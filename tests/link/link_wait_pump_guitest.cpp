@@ -334,7 +334,7 @@ int RunDialog(wxWindow* parent, const std::function<void(wxDialog&)>& onShown) {
     return dialog.ShowModal();
 }
 
-// A dialog's own command waits (a read the dialog makes) and the dialog ends with it: the command
+// A dialog's own command waits (the read of its timer) and ends the dialog as it returns: the command
 // has returned once the dialog's loop has gone, though no loop that is the program's main one
 // runs. What waited runs before the user's next dialog, not inside it, were it made where the
 // first one was.
@@ -350,19 +350,27 @@ TEST_F(WaitPump, WhatWaitsForADialogsCommandRunsOnceTheDialogHasEnded) {
     bool secondShown = false;
     bool ranBeforeSecond = false;
     int idlesAfterFirst = 0;
+    // The dialog's read runs from its timer, as a dialog's periodic read does, and ends the dialog
+    // when it returns: no idle time of the dialog's loop comes after it.
+    wxTimer read;
+    wxDialog* first = nullptr;
+    read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        frame_->CallAfter([&] {
+            pump_->NoteUserCut();
+            pump_->WhenNotWaiting([&] { ran = true; });
+            cut_ = true;
+        });
+        {
+            CLinkWaitScope waiting;
+            const auto end = std::chrono::steady_clock::now() + rstest::Scaled(kWaitBound);
+            while (!cut_ && std::chrono::steady_clock::now() < end) LinkWaitStep(2);
+        }
+        first->EndModal(wxID_CANCEL);
+    });
     frame_->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
         RunDialog(frame_, [&](wxDialog& dialog) {
-            frame_->CallAfter([&] {
-                pump_->NoteUserCut();
-                pump_->WhenNotWaiting([&] { ran = true; });
-                cut_ = true;
-            });
-            {
-                CLinkWaitScope waiting;
-                const auto end = std::chrono::steady_clock::now() + rstest::Scaled(kWaitBound);
-                while (!cut_ && std::chrono::steady_clock::now() < end) LinkWaitStep(2);
-            }
-            dialog.EndModal(wxID_CANCEL);
+            first = &dialog;
+            read.StartOnce(1);
         });
         firstEnded = true;
     }, kFirst);
