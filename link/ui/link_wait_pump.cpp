@@ -22,8 +22,8 @@ CLinkWaitPump::~CLinkWaitPump() {
     window_.Unbind(wxEVT_IDLE, &CLinkWaitPump::OnIdle, this);
     SetLinkWaitPump({});
     ReleaseOtherWindows();
-    // Not given back to the pending deletions: the window that owns this pump is going, and its
-    // toolkit deletes those of its own children that are pending as it goes.
+    // Not given back to the pending deletions: the window that owns this pump is going, and the
+    // toolkit would delete those of its children there only once the window is half gone.
     EndHeldDeletions();
     if (showing_) wxEndBusyCursor();
     // Nothing is left to wait for this window's command.
@@ -161,18 +161,14 @@ void CLinkWaitPump::ReleaseDeletions() {
 }
 
 void CLinkWaitPump::EndHeldDeletions() {
+    // Deleted now, while the window (whose destructor ends the pump) is still whole: a child of
+    // its own that the toolkit deleted later would go when the window is half gone.
     std::vector<HeldDeletion> held;
     held.swap(heldDeletions_);
     for (const HeldDeletion& h : held) {
+        // One deleted with another held before it reads as gone.
         wxObject* object = h.Live();
-        if (!object || object == &window_) continue;
-        // A child of the window, a top-level one too, goes with it; anything else goes now, as
-        // the next idle time would have deleted it.
-        bool child = false;
-        if (const wxWindow* window = wxDynamicCast(object, wxWindow))
-            for (const wxWindow* parent = window->GetParent(); parent && !child; parent = parent->GetParent())
-                child = parent == &window_;
-        if (!child) delete object;
+        if (object && object != &window_) delete object;
     }
 }
 

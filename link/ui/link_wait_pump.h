@@ -76,9 +76,9 @@ private:
     int commandDepth_ = -1;
     // The other top-level windows held (disabled) while the command waits.
     std::vector<wxWeakRef<wxWindow>> heldWindows_;
-    // Windows closed while a command waits, deleted once it has returned. A window its parent
-    // deletes meanwhile (a page of a document closed with it) leaves its place empty: nothing of
-    // it is deleted again.
+    // Windows closed while a command waits, deleted once it has returned, or as the pump goes. A
+    // window its parent deletes meanwhile (a page of a document closed with it) leaves its place
+    // empty: nothing of it is deleted again.
     struct HeldDeletion {
         wxObject* object;
         wxWeakRef<wxEvtHandler> handler;  // what tells that a window went; none for other objects

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 using namespace idetest;
 
@@ -63,6 +64,20 @@ TEST_P(IdeFinalClose, BesideTheMonitorTheWindowGoesWithItsOwn) {
     relay_.SetDelayRule(CSimDelayRelay::UniformReplies(600, 1000, 84));
     watch.Note("set up: on line, the monitor runs on the ladder page");
 
+    // Each window of the window's own (a busy notice closed meanwhile among them) goes while the
+    // window is whole, not from its base's destructor once the rest of it has gone.
+    std::vector<std::string> wentLate;
+    auto watchOwnWindows = [&] {
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (w == frame_ || w->GetParent() != frame_) continue;
+            const wxString name = w->GetClassInfo()->GetClassName() + wxString(": ") + w->GetLabel();
+            w->Bind(wxEVT_DESTROY, [this, &wentLate, w, name](wxWindowDestroyEvent& event) {
+                event.Skip();
+                if (event.GetEventObject() != w) return;
+                if (!wxTopLevelWindows.Find(frame_)) wentLate.push_back(std::string(name.utf8_str()));
+            });
+        }
+    };
     bool closed = false;
     bool late = false;
     const SteadyClock::time_point start = SteadyClock::now();
@@ -70,6 +85,7 @@ TEST_P(IdeFinalClose, BesideTheMonitorTheWindowGoesWithItsOwn) {
     auto close = [&] {
         closed = true;
         watch.Note(late ? "the command never came where the close was to come: closed now" : "the close");
+        watchOwnWindows();
         frame_->Close();
     };
     switch (c.when) {
@@ -109,6 +125,7 @@ TEST_P(IdeFinalClose, BesideTheMonitorTheWindowGoesWithItsOwn) {
     watch.Note("the window went");
     // The monitor's view went with its page, once, and nothing of the window is left to delete.
     EXPECT_FALSE(onlineView) << "the monitor's view outlived the window";
+    EXPECT_TRUE(wentLate.empty()) << "went once the window was half gone: " << wentLate.front();
     EXPECT_FALSE(wxPendingDelete.Member(const_cast<wxObject*>(onlineViewAt)))
         << "the monitor's view, gone with its page, is still to be deleted";
     rstest::PumpEvents();

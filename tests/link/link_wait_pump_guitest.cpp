@@ -289,8 +289,9 @@ TEST_F(WaitPump, AWindowItsParentDeletesMeanwhileIsNotDeletedAgain) {
 }
 
 // The window's own destructor ends its pump: what the pump holds then is not given back to the
-// pending deletions, which the window's base would go through while it is half gone. A window of
-// the window's own goes with it, once; any other at once.
+// pending deletions, which the window's base would go through, and delete its children from, while
+// the window is half gone. It goes at once, while the window is whole, a box of the window's own
+// and any other window alike, each once.
 TEST_F(WaitPump, WhatIsHeldWhenThePumpGoesIsNotGivenBack) {
     wxDialog* box = new wxDialog(frame_, wxID_ANY, "box of the window");
     bool boxDeleted = false;
@@ -321,10 +322,7 @@ TEST_F(WaitPump, WhatIsHeldWhenThePumpGoesIsNotGivenBack) {
     ASSERT_TRUE(rstest::PumpUntil([&] { return returned_; }, "the command returns"));
     EXPECT_FALSE(givenBack) << "the pump gave what it held back to the pending deletions as it went";
     EXPECT_TRUE(otherWentAtOnce) << "a window of its own was left";
-    EXPECT_FALSE(boxWentAtOnce) << "the window's own box went before the window";
-    frame_->Destroy();
-    frame_ = nullptr;
-    EXPECT_TRUE(rstest::PumpUntil([&] { return boxDeleted && otherDeleted; }, "the window goes with its box"));
+    EXPECT_TRUE(boxWentAtOnce) << "the window's box was left for the window's base to delete";
 }
 
 // Shows a modal dialog that runs onShown in its own loop; each one from the same place of the stack.
