@@ -905,15 +905,28 @@ TEST_P(ToolFinalClose, TheWindowGoesAndEveryWorkerEnds) {
         },
         "the worker sends"));
     wxWeakRef<WidgetsFrame> window(frame);
+    // Each window of its own goes while the window is whole, not from its base's destructor once
+    // the rest of it has gone.
     std::vector<wxWeakRef<wxWindow>> own;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w != frame && w->GetParent() == frame) own.emplace_back(w);
+    std::vector<std::string> wentLate;
+    const wxWindow* const frameAt = frame;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w == frame || w->GetParent() != frame) continue;
+        own.emplace_back(w);
+        const std::string name(wxString(w->GetClassInfo()->GetClassName() + wxString(": ") + w->GetLabel()).utf8_str());
+        w->Bind(wxEVT_DESTROY, [&wentLate, w, name, frameAt](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == w && !wxTopLevelWindows.Find(const_cast<wxWindow*>(frameAt)))
+                wentLate.push_back(name);
+        });
+    }
     hang.Note("the close");
     frame->Close(row.worker == Worker::kFirmware);
     ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window goes"));
     frame = nullptr;
     hang.Note("the window went");
     for (const wxWeakRef<wxWindow>& w : own) EXPECT_FALSE(w) << "a window of its own outlived it";
+    EXPECT_TRUE(wentLate.empty()) << "went once the window was half gone: " << wentLate.front();
     EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived the window";
     EXPECT_FALSE(IsIapDownloadRunning()) << "the firmware download outlived the window";
     EXPECT_FALSE(IsFsDownloadRunning()) << "the data-log download outlived the window";
