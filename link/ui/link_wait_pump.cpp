@@ -22,7 +22,9 @@ CLinkWaitPump::~CLinkWaitPump() {
     window_.Unbind(wxEVT_IDLE, &CLinkWaitPump::OnIdle, this);
     SetLinkWaitPump({});
     ReleaseOtherWindows();
-    ReleaseDeletions();
+    // Not given back to the pending deletions: the window that owns this pump is going, and the
+    // toolkit would delete those of its children there only once the window is half gone.
+    EndHeldDeletions();
     if (showing_) wxEndBusyCursor();
     // Nothing is left to wait for this window's command.
     SetWindowCommandWaiting(false);
@@ -55,7 +57,7 @@ void CLinkWaitPump::Pump() {
         wxIdleEvent idle;
         for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
             wxWindow* window = node->GetData();
-            if (!wxTheApp->IsScheduledForDestruction(window) && !heldDeletions_.Member(window))
+            if (!wxTheApp->IsScheduledForDestruction(window) && !IsHeld(window))
                 window->SendIdleEvents(idle);
         }
     }
@@ -134,17 +136,40 @@ void CLinkWaitPump::HoldDeletions() {
     for (wxList::compatibility_iterator node = wxPendingDelete.GetFirst(); node; node = wxPendingDelete.GetFirst()) {
         wxObject* object = node->GetData();
         wxPendingDelete.Erase(node);
-        if (!heldDeletions_.Member(object)) heldDeletions_.Append(object);
+        if (IsHeld(object)) continue;
+        // A window's parent deletes it with itself, held or not: the pump is told when it goes.
+        wxEvtHandler* handler = wxDynamicCast(object, wxEvtHandler);
+        heldDeletions_.push_back(HeldDeletion{object, handler, handler != nullptr});
     }
 }
 
+bool CLinkWaitPump::IsHeld(const wxObject* object) const {
+    for (const HeldDeletion& held : heldDeletions_)
+        if (held.Live() == object) return true;
+    return false;
+}
+
 void CLinkWaitPump::ReleaseDeletions() {
-    if (heldDeletions_.IsEmpty()) return;
-    for (wxList::compatibility_iterator node = heldDeletions_.GetFirst(); node; node = node->GetNext()) {
-        if (!wxPendingDelete.Member(node->GetData())) wxPendingDelete.Append(node->GetData());
+    if (heldDeletions_.empty()) return;
+    std::vector<HeldDeletion> held;
+    held.swap(heldDeletions_);
+    for (const HeldDeletion& h : held) {
+        wxObject* object = h.Live();
+        if (object && !wxPendingDelete.Member(object)) wxPendingDelete.Append(object);
     }
-    heldDeletions_.Clear();
     wxWakeUpIdle();
+}
+
+void CLinkWaitPump::EndHeldDeletions() {
+    // Deleted now, while the window (whose destructor ends the pump) is still whole: a child of
+    // its own that the toolkit deleted later would go when the window is half gone.
+    std::vector<HeldDeletion> held;
+    held.swap(heldDeletions_);
+    for (const HeldDeletion& h : held) {
+        // One deleted with another held before it reads as gone.
+        wxObject* object = h.Live();
+        if (object && object != &window_) delete object;
+    }
 }
 
 int CLinkWaitPump::ModalHook::Enter(wxDialog*) {

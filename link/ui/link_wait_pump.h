@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <wx/event.h>
-#include <wx/list.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
@@ -62,6 +61,8 @@ private:
     void ReleaseOtherWindows();
     void HoldDeletions();
     void ReleaseDeletions();
+    bool IsHeld(const wxObject* object) const;
+    void EndHeldDeletions();
 
     wxWindow& window_;
     std::function<void(bool)> shown_;
@@ -75,6 +76,15 @@ private:
     int commandDepth_ = -1;
     // The other top-level windows held (disabled) while the command waits.
     std::vector<wxWeakRef<wxWindow>> heldWindows_;
-    // Windows closed while a command waits, deleted once it has returned.
-    wxList heldDeletions_;
+    // Windows closed while a command waits, deleted once it has returned, or as the pump goes. A
+    // window its parent deletes meanwhile (a page of a document closed with it) leaves its place
+    // empty: nothing of it is deleted again.
+    struct HeldDeletion {
+        wxObject* object;
+        wxWeakRef<wxEvtHandler> handler;  // what tells that a window went; none for other objects
+        bool tracked;
+        // The object while it lives, null once gone.
+        wxObject* Live() const { return !tracked || handler ? object : nullptr; }
+    };
+    std::vector<HeldDeletion> heldDeletions_;
 };

@@ -6,9 +6,12 @@
 
 #include "cfgtool/device_commands.h"
 #include "link/link_mutex.h"
+#include "link/link_wait.h"
 #include "support/wait_until.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -65,6 +68,71 @@ TEST_P(WorkerLinkStop, AStoppedWorkerGivesUpItsWaitAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Stops, WorkerLinkStop, ::testing::Values(Stop::kOwnFlag, Stop::kUserTookTheLink),
                          [](const auto& info) { return info.param == Stop::kOwnFlag ? "OwnFlag" : "UserTookTheLink"; });
+
+// The window's thread waiting for its turn behind another thread's request (a download's block)
+// gives its place up at the user's cut of its wait (a close, a box's Cancel), while that thread
+// still holds the link: nobody has to let go first. The holder lets go on its own a short while
+// after the cut, so that a window that waited for it all the same fails here at once.
+using WindowLinkTurn = RtuTest;
+
+TEST_F(WindowLinkTurn, TheCutWindowGivesUpItsTurnWhileAnotherThreadHoldsTheLink) {
+    UseTcp();
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false;
+    bool cutMade = false;
+    bool release = false;
+    bool letGo = false;
+    const auto holdAfterCut = rstest::Scaled(2000ms);
+    std::thread holder([&] {
+        CToolLinkLock lock(link);
+        std::unique_lock<std::mutex> guard(mutex);
+        holding = lock.Owns();
+        cv.notify_all();
+        // Let go at the test's word; else a while after the cut, or at a deadline should the test
+        // have failed first.
+        if (cv.wait_for(guard, rstest::kWaitDeadline, [&] { return release || cutMade; }))
+            cv.wait_for(guard, holdAfterCut, [&] { return release; });
+        letGo = true;
+    });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        cv.wait_for(guard, rstest::kWaitDeadline, [&] { return holding; });
+    }
+    bool owned = true;
+    bool holderHadLetGo = true;
+    int64_t tookMs = 0;
+    if (holding) {
+        // This thread as the window's: its pump makes the user's cut at the first round of the wait.
+        SetLinkWaitPump([&] {
+            RefuseWindowConnects();
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                cutMade = true;
+            }
+            cv.notify_all();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        {
+            CToolLinkLock lock(link);
+            owned = lock.Owns();
+        }
+        tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        SetLinkWaitPump({});
+        AllowWindowConnects();
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (holding) holderHadLetGo = letGo;
+        release = true;
+    }
+    cv.notify_all();
+    holder.join();
+    ASSERT_TRUE(holding) << "the other thread never took the link";
+    EXPECT_FALSE(owned) << "the window took its turn after its cut";
+    EXPECT_FALSE(holderHadLetGo) << "the window waited for the holder after its cut (" << tookMs << " ms)";
+    EXPECT_FALSE(IsLinkWanted());
+}
 
 // A thread of a test that the fault looked for may leave waiting for good: the test waits for its
 // end with a deadline, and one that has not ended by then is let go instead of joined. Whatever it

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         pump_.reset();
-        frame_->Destroy();
+        if (frame_) frame_->Destroy();
         rstest::PumpUntil([] { return wxPendingDelete.IsEmpty(); }, "the window goes");
     }
 
@@ -252,6 +252,151 @@ TEST_F(WaitPump, AWindowClosedDuringTheWaitGoesAfterTheCommand) {
     });
     ASSERT_TRUE(rstest::PumpUntil([&] { return returned_ && deleted; }, "the closed window goes after the command"));
     EXPECT_FALSE(deletedBeforeReturn) << "deleted under the command that still used it";
+}
+
+// A box closed during the wait whose own window is deleted before the command has returned (a
+// document window and its box) goes with that window, and only then: nothing of it is deleted again.
+TEST_F(WaitPump, AWindowItsParentDeletesMeanwhileIsNotDeletedAgain) {
+    wxFrame* document = new wxFrame(frame_, wxID_ANY, "document");
+    document->Show();
+    wxDialog* box = new wxDialog(document, wxID_ANY, "box of the document");
+    bool boxDeleted = false;
+    box->SetClientObject(new DeletionMark(&boxDeleted));
+    box->Show();
+    wxObject* const boxAt = box;
+    bool boxHeld = false;
+    bool checked = false;
+    bool givenBack = false;
+    afterBox_ = [&] {
+        if (!document) return;
+        boxHeld = !boxDeleted && !wxPendingDelete.Member(boxAt);
+        delete document;
+        document = nullptr;
+    };
+    RunCommandCutBy([&] {
+        box->Destroy();
+        pump_->WhenNotWaiting([&] {
+            checked = true;
+            givenBack = wxPendingDelete.Member(boxAt);
+            // The failing case would delete it again at the next idle time.
+            if (givenBack) wxPendingDelete.DeleteObject(boxAt);
+        });
+    });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return checked; }, "what waited for the command runs"));
+    EXPECT_TRUE(boxHeld) << "the box closed during the wait was not held for the command";
+    EXPECT_TRUE(boxDeleted) << "the box did not go with its window";
+    EXPECT_FALSE(givenBack) << "a box already deleted with its window was given to the pending deletions";
+}
+
+// The window's own destructor ends its pump: what the pump holds then is not given back to the
+// pending deletions, which the window's base would go through, and delete its children from, while
+// the window is half gone. It goes at once, while the window is whole, a box of the window's own
+// and any other window alike, each once.
+TEST_F(WaitPump, WhatIsHeldWhenThePumpGoesIsNotGivenBack) {
+    wxDialog* box = new wxDialog(frame_, wxID_ANY, "box of the window");
+    bool boxDeleted = false;
+    box->SetClientObject(new DeletionMark(&boxDeleted));
+    box->Show();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "window of its own");
+    bool otherDeleted = false;
+    other->SetClientObject(new DeletionMark(&otherDeleted));
+    other->Show();
+    wxObject* const boxAt = box;
+    wxObject* const otherAt = other;
+    bool ended = false;
+    bool givenBack = false;
+    bool otherWentAtOnce = false;
+    bool boxWentAtOnce = false;
+    afterBox_ = [&] {
+        if (ended) return;
+        ended = true;
+        pump_.reset();
+        givenBack = wxPendingDelete.Member(boxAt) || wxPendingDelete.Member(otherAt);
+        otherWentAtOnce = otherDeleted;
+        boxWentAtOnce = boxDeleted;
+    };
+    RunCommandCutBy([&] {
+        box->Destroy();
+        other->Destroy();
+    });
+    ASSERT_TRUE(rstest::PumpUntil([&] { return returned_; }, "the command returns"));
+    EXPECT_FALSE(givenBack) << "the pump gave what it held back to the pending deletions as it went";
+    EXPECT_TRUE(otherWentAtOnce) << "a window of its own was left";
+    EXPECT_TRUE(boxWentAtOnce) << "the window's box was left for the window's base to delete";
+}
+
+// Shows a modal dialog that runs onShown in its own loop; each one from the same place of the stack.
+int RunDialog(wxWindow* parent, const std::function<void(wxDialog&)>& onShown) {
+    wxDialog dialog(parent, wxID_ANY, "dialog");
+    dialog.CallAfter([&dialog, &onShown] { onShown(dialog); });
+    return dialog.ShowModal();
+}
+
+// A dialog's own command waits (the read of its timer) and ends the dialog as it returns: the command
+// has returned once the dialog's loop has gone, though no loop that is the program's main one
+// runs. What waited runs before the user's next dialog, not inside it, were it made where the
+// first one was.
+TEST_F(WaitPump, WhatWaitsForADialogsCommandRunsOnceTheDialogHasEnded) {
+    constexpr int kFirst = wxID_HIGHEST + 2;
+    constexpr int kSecond = wxID_HIGHEST + 3;
+    wxEventLoop loop;
+    wxTimer deadline;
+    deadline.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    deadline.StartOnce(static_cast<int>(rstest::kWaitDeadline.count()));
+    bool ran = false;
+    bool firstEnded = false;
+    bool secondShown = false;
+    bool ranBeforeSecond = false;
+    int idlesAfterFirst = 0;
+    // The dialog's read runs from its timer, as a dialog's periodic read does, and ends the dialog
+    // when it returns: no idle time of the dialog's loop comes after it.
+    wxTimer read;
+    wxDialog* first = nullptr;
+    read.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        frame_->CallAfter([&] {
+            pump_->NoteUserCut();
+            pump_->WhenNotWaiting([&] { ran = true; });
+            cut_ = true;
+        });
+        {
+            CLinkWaitScope waiting;
+            const auto end = std::chrono::steady_clock::now() + rstest::Scaled(kWaitBound);
+            while (!cut_ && std::chrono::steady_clock::now() < end) LinkWaitStep(2);
+        }
+        first->EndModal(wxID_CANCEL);
+    });
+    frame_->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
+        RunDialog(frame_, [&](wxDialog& dialog) {
+            first = &dialog;
+            read.StartOnce(1);
+        });
+        firstEnded = true;
+    }, kFirst);
+    frame_->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
+        RunDialog(frame_, [&](wxDialog& dialog) {
+            secondShown = true;
+            ranBeforeSecond = ran;
+            dialog.EndModal(wxID_OK);
+        });
+        loop.Exit();
+    }, kSecond);
+    // The user's next dialog comes after the window has had a few idle turns.
+    frame_->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (!firstEnded || idlesAfterFirst > 3) return;
+        if (++idlesAfterFirst > 3)
+            wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, kSecond));
+        else
+            event.RequestMore();
+    });
+    wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, kFirst));
+    loop.Run();
+    deadline.Stop();
+    ASSERT_TRUE(firstEnded) << "the dialog's command did not end within the deadline";
+    ASSERT_TRUE(secondShown) << "the next dialog never came";
+    EXPECT_TRUE(ranBeforeSecond) << "what waited for the dialog's command had not run before the next dialog";
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(pump_->IsWaiting());
 }
 
 TEST_F(WaitPump, SeveralRunInTheirOrderAndAtOnceWhenNoCommandWaits) {

@@ -201,40 +201,59 @@ TEST_P(WindowWaits, TheWindowsOwnCutEndsItsCommandAndLeavesTheLink) {
 }
 
 // Waiting for its turn while another thread holds the link, the window gives its place up at the
-// cut, sends nothing, and the holder keeps the link.
+// cut, sends nothing, and the holder keeps the link: the window's command returns while the holder
+// still has it. The holder lets go on its own a short while after the cut, so that a window that
+// waited for it all the same fails here at once, not at a deadline.
 TEST_P(WindowWaits, TheCutWindowGivesUpItsTurnForTheLink) {
     std::mutex mutex;
     std::condition_variable cv;
     bool holding = false;
     bool release = false;
+    bool cutMade = false;
+    bool letGo = false;
+    const auto holdAfterCut = rstest::Scaled(std::chrono::milliseconds(2000));
     std::thread other([&] {
         CLinkLock lock(t.link);
         std::unique_lock<std::mutex> guard(mutex);
         holding = true;
         cv.notify_all();
-        // Let go at the test's word, or at a deadline should the test have failed first.
-        cv.wait_for(guard, rstest::kWaitDeadline, [&] { return release; });
+        // Let go at the test's word; else a while after the cut, or at a deadline should the
+        // test have failed first.
+        if (!cv.wait_for(guard, rstest::kWaitDeadline, [&] { return release || cutMade; })) {
+            letGo = true;
+            return;
+        }
+        cv.wait_for(guard, holdAfterCut, [&] { return release; });
+        letGo = true;
     });
     {
         std::unique_lock<std::mutex> guard(mutex);
         ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
     }
     WindowPump window;
-    window.onPump = [&window] {
-        window.onPump = nullptr;
+    window.onPump = [&] {
+        if (WindowConnectsRefused()) return;
         RefuseWindowConnects();
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            cutMade = true;
+        }
+        cv.notify_all();
     };
     const size_t requests = t.sim.sim.CountRequests();
+    const int64_t start = SteadyNowMs();
     const bool sent = SendStatus();
-    const bool stillHeld = t.link.GetLinkLock().Takes() > 0 && !t.link.GetLinkLock().HeldByMe();
+    const int64_t took = SteadyNowMs() - start;
+    bool holderHadLetGo = false;
     {
         std::lock_guard<std::mutex> guard(mutex);
+        holderHadLetGo = letGo;
         release = true;
     }
     cv.notify_all();
     other.join();
     EXPECT_FALSE(sent);
-    EXPECT_TRUE(stillHeld);
+    EXPECT_FALSE(holderHadLetGo) << "the window waited for the holder after its cut (" << took << " ms)";
     EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the window sent after its cut";
     EXPECT_TRUE(t.link.IsLinked());
 }

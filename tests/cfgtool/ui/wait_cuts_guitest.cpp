@@ -850,4 +850,95 @@ TEST_F(WaitCuts, TwoClosesDuringAWaitAskOnce) {
     EXPECT_TRUE(IsLinkOnline());
 }
 
+// The window's final close beside each of the tool's workers, the device answering in 600-1000 ms
+// (beside the firmware download, the close a session's end makes, which cannot be refused): the
+// window goes with its own windows, each deleted once, every worker ends, and nothing is left for
+// the toolkit to delete after it.
+enum class Worker { kPolling, kFirmware, kDataLog, kDeviceState };
+struct FinalCloseRow {
+    const char* name;
+    Worker worker;
+};
+
+class ToolFinalClose : public WaitCuts, public ::testing::WithParamInterface<FinalCloseRow> {};
+
+TEST_P(ToolFinalClose, TheWindowGoesAndEveryWorkerEnds) {
+    const FinalCloseRow& row = GetParam();
+    rstest::HangWatch hang;
+    // The data-log and the state pages are the Tavik52's.
+    const bool full = row.worker == Worker::kDataLog || row.worker == Worker::kDeviceState;
+    ASSERT_NO_FATAL_FAILURE(Start(full ? "Tavik52" : "Tavik52Lite", 3000));
+    ASSERT_NO_FATAL_FAILURE(SaveDocument());
+    uint64_t next = 0;
+    sim.RequestsSince(&next);
+    std::function<bool(const SimRequest&)> workersRequest;
+    switch (row.worker) {
+    case Worker::kPolling:
+        relay.SetDelayRule(CSimDelayRelay::UniformReplies(600, 1000, 84));
+        workersRequest = IsPoll;
+        break;
+    case Worker::kFirmware:
+        ASSERT_NO_FATAL_FAILURE(StartFirmwareDownload(800));
+        workersRequest = IsFirmware;
+        break;
+    case Worker::kDataLog:
+        ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
+        workersRequest = IsFileRequest;
+        break;
+    case Worker::kDeviceState:
+        rtu.With([](SimRtuState& s) {
+            for (int i = 0; i < 45; ++i) s.soe.push_back({0x24, 1, 2, 3, 4, static_cast<uint8_t>(i), 0x10, 0, 1, 0, 2, 0});
+            return 0;
+        });
+        relay.SetDelayRule(CSimDelayRelay::UniformReplies(600, 1000, 84));
+        Command(kToolReadSoe);
+        workersRequest = [](const SimRequest& r) { return IsOwn(r, Beside::kDataLog); };
+        break;
+    }
+    hang.Note("the worker runs");
+    // The close comes once a request of the worker is on the wire.
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            for (const SimRequest& r : sim.RequestsSince(&next))
+                if (workersRequest(r)) return true;
+            return false;
+        },
+        "the worker sends"));
+    wxWeakRef<WidgetsFrame> window(frame);
+    // Each window of its own goes while the window is whole, not from its base's destructor once
+    // the rest of it has gone.
+    std::vector<wxWeakRef<wxWindow>> own;
+    std::vector<std::string> wentLate;
+    const wxWindow* const frameAt = frame;
+    for (wxWindow* w : wxTopLevelWindows) {
+        if (w == frame || w->GetParent() != frame) continue;
+        own.emplace_back(w);
+        const std::string name(wxString(w->GetClassInfo()->GetClassName() + wxString(": ") + w->GetLabel()).utf8_str());
+        w->Bind(wxEVT_DESTROY, [&wentLate, w, name, frameAt](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == w && !wxTopLevelWindows.Find(const_cast<wxWindow*>(frameAt)))
+                wentLate.push_back(name);
+        });
+    }
+    hang.Note("the close");
+    frame->Close(row.worker == Worker::kFirmware);
+    ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window goes"));
+    frame = nullptr;
+    hang.Note("the window went");
+    for (const wxWeakRef<wxWindow>& w : own) EXPECT_FALSE(w) << "a window of its own outlived it";
+    EXPECT_TRUE(wentLate.empty()) << "went once the window was half gone: " << wentLate.front();
+    EXPECT_FALSE(IsScanThreadRunning()) << "the polling outlived the window";
+    EXPECT_FALSE(IsIapDownloadRunning()) << "the firmware download outlived the window";
+    EXPECT_FALSE(IsFsDownloadRunning()) << "the data-log download outlived the window";
+    rstest::PumpEvents();
+    EXPECT_TRUE(wxPendingDelete.IsEmpty()) << wxPendingDelete.GetCount() << " objects still to be deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ToolFinalClose,
+                         ::testing::Values(FinalCloseRow{"Polling", Worker::kPolling},
+                                           FinalCloseRow{"FirmwareDownload", Worker::kFirmware},
+                                           FinalCloseRow{"DataLogDownload", Worker::kDataLog},
+                                           FinalCloseRow{"DeviceState", Worker::kDeviceState}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
