@@ -38,6 +38,9 @@ class IProgress {
 public:
     virtual ~IProgress() = default;
     virtual bool Update(int percent, const wxString& text) = 0;
+    // True once the user has asked to cancel, also between two updates (a Cancel pressed while
+    // the step waits).
+    virtual bool WasCancelled() const { return false; }
     // Makes room for a text that a later Update will show, so the box does not cut it.
     virtual void Reserve(const wxString& /*text*/) {}
 };

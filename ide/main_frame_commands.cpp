@@ -598,6 +598,8 @@ public:
     bool Update(int percent, const wxString& text) override {
         return dialog_.Update(std::min(std::max(percent, 0), 100), text);
     }
+    // The Cancel is taken while the window waits for the link too, between two updates.
+    bool WasCancelled() const override { return dialog_.WasCancelled(); }
     wxProgressDialog& Dialog() { return dialog_; }
 
 private:

@@ -328,6 +328,7 @@ int CModBus::AttemptOnWorker(CModBusBase* t, ModbusRequest& request, bool* final
         *final = true;
         return kLinkShortReply;
     }
+    request.sent = true;
     const int64_t deadline = Clock().NowMs() + kPollBudget * kPollMs + settleMs;
     const int polls = kPollBudget + settleMs / kPollMs;
     // The window's thread handles its events while its request is answered.
@@ -367,6 +368,7 @@ int CModBus::AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final
     {
         std::lock_guard<std::mutex> lock(transportMutex_);
         if (Active() != t || !online_.load()) return kLinkNoTransport;
+        request.sent = true;
         code = t->Transact(request.address, txPdu_, length);
     }
     if (t->LinkLost()) online_.store(false);
@@ -380,6 +382,7 @@ int CModBus::AttemptOnCaller(CModBusBase* t, ModbusRequest& request, bool* final
 bool CModBus::SendRequest(ModbusRequest& request, int retries) { return SendRequest(request, retries, {}); }
 
 bool CModBus::SendRequest(ModbusRequest& request, int retries, const std::function<bool()>& giveWay) {
+    request.sent = false;
     // The user cut the window's own wait (a box's Cancel, a close): the command that waited sends
     // nothing more, and the link stays for the other threads.
     if (WindowConnectsRefused()) {

@@ -55,7 +55,8 @@ public:
     void Abort();
 
     // Performs one transaction with at most retries + 1 attempts; false on failure with the code
-    // in request.result. The caller holds the link lock.
+    // in request.result, and request.sent false when no attempt went out (refused, or the engine
+    // still busy with a request whose caller gave up waiting). The caller holds the link lock.
     bool SendRequest(ModbusRequest& request, int retries);
     // The same, retrying only while giveWay() is false (a poll is not sent again while another
     // thread waits for the link).

@@ -16,6 +16,7 @@ struct ModbusRequest {
     uint8_t data[256] = {};
     uint8_t functionCode = 0;     // function code built, 0 for an unknown kind
     uint8_t result = 0;           // link result code of the last attempt
+    bool sent = false;            // an attempt went out to the device (set by SendRequest)
 };
 
 enum ModbusKind : int8_t {

@@ -77,7 +77,10 @@ CPlcMsgScanThread::PollResult CPlcMsgScanThread::Poll(int retries, uint64_t& con
                                       gaveWay = host_.IsLinkWanted();
                                       return gaveWay;
                                   });
-            result = answered ? kPollAnswered : gaveWay ? kPollGaveWay : kPollFailed;
+            // A poll the open link refused (its engine still waiting out a request another thread
+            // gave up on) never reached the device: it is no silence of the device's.
+            const bool refused = !request.sent && link_.IsOnline();
+            result = answered ? kPollAnswered : gaveWay ? kPollGaveWay : refused ? kPollNotSent : kPollFailed;
             afterPoll_ = link_.GetActivity();
             polled_ = true;
         }

@@ -63,12 +63,15 @@ public:
     uint64_t GetFailedConnection() const { return failedConnection_.load(); }
 
 private:
-    enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay, kPollNotNeeded };
+    // Only kPollFailed says the device is silent: a poll that gave way, or never went out, says
+    // nothing of it.
+    enum PollResult { kPollAnswered, kPollFailed, kPollGaveWay, kPollNotNeeded, kPollNotSent };
 
     void Entry();
     bool StopRequested();
     // One run-status request under the link lock; not sent (kPollGaveWay) once a stop is asked or
-    // while the host says another thread wants the link; *connection the link connection it ran on.
+    // while the host says another thread wants the link, nor (kPollNotSent) while the open link
+    // cannot take it; *connection the link connection it ran on.
     PollResult Poll(int retries, uint64_t& connection);
     void SetPollStart(int64_t ms);
     // True when other threads' requests since the last poll show the device alive (under the link

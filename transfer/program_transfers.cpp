@@ -84,19 +84,24 @@ bool CProgramTransfers::RunTransfer(const TransferPlan& plan) {
         return plan.object.empty() ? wxString::Format(Text(text), percent)
                                    : wxString::Format(Text(text), plan.object, percent);
     };
+    // The box's Cancel, pressed while a request waits for its answer: that request is not sent
+    // again, and the transfer ends with nothing more to say.
+    const auto cancelled = [this] { return progress_ && progress_->WasCancelled(); };
     bool ok = true;
     for (int i = 1; i <= n; ++i) {
         ModbusRequest request = plan.requests[i - 1];
-        const int percent = i * 100 / n;
-        if (!link_.SendRequest(request, plan.retries)) {
-            const wxString failure = format(plan.failure, percent);
+        if (!link_.SendRequest(request, plan.retries, cancelled)) {
+            ok = false;
+            if (cancelled()) break;
+            // What went through: the request that failed is not counted.
+            const wxString failure = format(plan.failure, (i - 1) * 100 / n);
             if (progress_) progress_->Update(100, failure);
             link_.Host().ShowProgressFailure(progress_, failure, title);
-            ok = false;
             break;
         }
         // A Cancel pressed during the last request cancels too: the command that asked for the
         // transfer goes no further.
+        const int percent = i * 100 / n;
         if (progress_ && !progress_->Update(percent, format(plan.running, percent))) {
             ok = false;
             break;

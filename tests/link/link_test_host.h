@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,14 +30,20 @@ class CTestProgress : public IProgress {
 public:
     bool Update(int percent, const wxString& text) override {
         updates.push_back({percent, text});
-        return --cancelAfter != 0;
+        if (--cancelAfter == 0) cancelled = true;
+        return !WasCancelled();
     }
+    bool WasCancelled() const override { return cancelled || (pressed && pressed->load()); }
     struct Step {
         int percent;
         wxString text;
     };
     std::vector<Step> updates;
-    int cancelAfter = -1;  // Update answers false on this call (1 = the first)
+    int cancelAfter = -1;  // Update answers false from this call on (1 = the first)
+    bool cancelled = false;
+    // The user's Cancel pressed while a request waits (set from any thread: the simulated
+    // controller's, as the request reaches it).
+    const std::atomic<bool>* pressed = nullptr;
 };
 
 // Model names of the tests' controller state: "Type<n>".
@@ -58,6 +65,7 @@ public:
         progressCancellable = canCancel;
         progress = std::make_unique<CTestProgress>();
         progress->cancelAfter = cancelAfter;
+        progress->pressed = &cancelPressed;
         return progress.get();
     }
     void ShowProgressFailure(IProgress*, const wxString& text, const wxString&) override { failures.push_back(text); }
@@ -80,6 +88,8 @@ public:
     int progressMaximum = -1;
     bool progressCancellable = true;
     int cancelAfter = -1;
+    // The transfer box's Cancel, pressed at any moment of a transfer.
+    std::atomic<bool> cancelPressed{false};
     bool ended = false;
 
 private:

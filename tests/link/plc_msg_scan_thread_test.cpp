@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "link/link_wait.h"
 #include "support/wait_until.h"
 #include "tests/link/scan_test_host.h"
 
@@ -171,8 +172,45 @@ TEST_P(ScanThreadOnSim, AnotherThreadsAnsweredRequestsStandForThePolls) {
     EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice));
 }
 
+// The window gives up waiting for the answer to its request before the link's own wait for it is
+// over (a time-out longer than the window waits): the poll that then finds the link still waiting
+// never goes out, declares nothing, and the polls go on once the link is free.
+TEST_P(ScanThreadOnSim, APollThatNeverWentOutSaysNothingOfTheDevice) {
+    const ScanCase& c = GetParam();
+    ASSERT_TRUE(t.started);
+    constexpr int kWindowWaitMs = CModBus::kPollBudget * CModBus::kPollMs;
+    t.link.linkSettings.responseTimeout = kWindowWaitMs + 600;
+    ASSERT_TRUE(t.GoOnline());
+    thread = StartScanThread(t.window, t.link);
+    ASSERT_TRUE(thread);
+    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 1; }, 5000));
+
+    // The test's thread as the window's: its requests go through the link's worker, which it waits
+    // for. A read the device leaves unanswered, given up on; a poll waits for the link meanwhile.
+    struct WindowThread {
+        WindowThread() { SetLinkWaitPump([] {}); }
+        ~WindowThread() { SetLinkWaitPump({}); }
+    } windowThread;
+    t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 1});
+    {
+        CLinkLock lock(t.link);
+        ModbusRequest read = MemoryRead(2, 0, 4);
+        EXPECT_FALSE(t.link.SendRequest(read, 0));
+        EXPECT_TRUE(read.sent);
+        ASSERT_TRUE(rstest::WaitUntil([&] { return t.link.GetLockWaiters() > 0; }, "a poll waits for the link"));
+    }
+    const int alive = t.window.Count(c.state, kScanStateAlive);
+    ASSERT_TRUE(t.window.Pump(
+        [&] { return t.window.Count(c.state, kScanStateAlive) > alive || t.window.Count(c.failed, kLinkFailedNotice) > 0; },
+        static_cast<int>(rstest::kWaitDeadline.count())))
+        << "no poll after the read";
+    EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice)) << "a poll that never went out declared the link dead";
+    EXPECT_TRUE(t.link.IsLinked());
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadOnSim, ::testing::ValuesIn(kScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
 
 class ScanThreadWait : public ::testing::TestWithParam<ScanCase> {};
 

@@ -142,7 +142,7 @@ TEST_P(Transfers, FailureReportsThePercentageReachedAndStops) {
     });
     EXPECT_FALSE(t.transfers.DownloadSource());
     ASSERT_EQ(1u, t.host.failures.size());
-    EXPECT_EQ(U8("SRC/梯形图程序下载中... ,传输到 50% 通讯错误,检查通讯电路！"), t.host.failures[0]);
+    EXPECT_EQ(U8("SRC/梯形图程序下载中... ,传输到 25% 通讯错误,检查通讯电路！"), t.host.failures[0]);
     EXPECT_EQ(2u, t.sim.sim.CountRequests(66));  // downloads do not retry; the rest is not sent
     EXPECT_TRUE(t.host.ended);
     EXPECT_EQ(nullptr, t.transfers.GetProgress());
@@ -158,7 +158,112 @@ TEST_P(Transfers, UploadRetriesTwiceBeforeFailing) {
     EXPECT_FALSE(t.transfers.UploadSource());
     EXPECT_EQ(3u, t.sim.sim.CountRequests(65));
     ASSERT_FALSE(t.host.failures.empty());
-    EXPECT_EQ(U8("SRC上载传输到 33%有误 , 检查通讯电路！"), t.host.failures.back());
+    EXPECT_EQ(U8("SRC上载传输到 0%有误 , 检查通讯电路！"), t.host.failures.back());
+}
+
+namespace {
+
+enum class Transfer { kUploadSource, kUploadParameters, kDownloadProgram, kDownloadSource };
+
+// Runs one transfer of length bytes (the parameter upload reads the system block whatever the
+// length).
+bool RunOne(CTransfersOnSim& t, Transfer transfer, size_t length) {
+    switch (transfer) {
+    case Transfer::kUploadSource:
+        t.host.sourceLength = length;
+        return t.transfers.UploadSource();
+    case Transfer::kUploadParameters: return t.transfers.UploadParameters();
+    case Transfer::kDownloadProgram: return t.transfers.DownloadUserProgram(Image(Pattern(length, 2)));
+    case Transfer::kDownloadSource:
+        GetSourceImage() = Pattern(length, 0);
+        return t.transfers.DownloadSource();
+    }
+    return false;
+}
+
+int TransferFunction(Transfer transfer) {
+    return transfer == Transfer::kUploadSource || transfer == Transfer::kUploadParameters ? 65 : 66;
+}
+
+}  // namespace
+
+// A failed transfer says how much went through: the request that failed is not counted, so a
+// transfer whose only request failed reads 0%, never 100%.
+TEST_P(Transfers, AFailureCountsOnlyWhatWentThrough) {
+    struct Row {
+        const char* name;
+        Transfer transfer;
+        size_t length;
+        int failingRequest;  // from this request on the controller answers nothing
+        const char* text;
+    };
+    const Row rows[] = {
+        {"the source upload's only read", Transfer::kUploadSource, 200, 1, "SRC上载传输到 0%有误 , 检查通讯电路！"},
+        {"the source upload's last of three reads", Transfer::kUploadSource, 3 * 248, 3,
+         "SRC上载传输到 66%有误 , 检查通讯电路！"},
+        {"the system block read", Transfer::kUploadParameters, 0, 1, "参数区数据上载传输到 0%有误 , 检查通讯电路！"},
+        {"the program's first of five writes", Transfer::kDownloadProgram, 5 * 124, 1,
+         "用户程序下载中... ,传输到 0% 通讯错误,检查通讯电路！"},
+        {"the source's last of four writes", Transfer::kDownloadSource, 4 * 248, 4,
+         "SRC/梯形图程序下载中... ,传输到 75% 通讯错误,检查通讯电路！"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        t.host.failures.clear();
+        t.sim.sim.ClearFaults();
+        t.sim.sim.InjectFault({SimFaultKind::Silence, TransferFunction(row.transfer), -1, 0, 0, row.failingRequest - 1});
+        EXPECT_FALSE(RunOne(t, row.transfer, row.length));
+        ASSERT_EQ(1u, t.host.failures.size());
+        EXPECT_EQ(std::string(row.text), Utf8(t.host.failures[0]));
+    }
+    t.sim.sim.ClearFaults();
+}
+
+// The transfer box's Cancel pressed while a request waits for a controller that does not answer
+// it: the transfer ends there, with no failure to show and that request not sent again.
+TEST_P(Transfers, CancelDuringAnUnansweredRequestEndsQuietlyWithNoRetry) {
+    struct Row {
+        const char* name;
+        Transfer transfer;
+        size_t length;
+        int unanswered;  // the request left unanswered, the Cancel pressed as it reaches the controller
+    };
+    const Row rows[] = {
+        {"the source upload's read", Transfer::kUploadSource, 200, 1},
+        {"the system block read", Transfer::kUploadParameters, 0, 1},
+        {"the program's second of three writes", Transfer::kDownloadProgram, 3 * 124, 2},
+        {"the source's first write", Transfer::kDownloadSource, 248, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int function = TransferFunction(row.transfer);
+        t.host.failures.clear();
+        t.host.ended = false;
+        t.host.cancelPressed = false;
+        t.sim.sim.ClearLog();
+        // The controller answers every other request of the transfer.
+        t.sim.sim.SetHandler(static_cast<uint8_t>(function),
+                             [this, unanswered = row.unanswered, n = 0](CSimController&, const SimBytes& p,
+                                                                        SimBytes& r) mutable {
+                                 if (++n == unanswered) {
+                                     t.host.cancelPressed = true;
+                                     return false;
+                                 }
+                                 r = {p[0], p[1]};
+                                 if (p[0] == 65) {
+                                     r.push_back(p[2]);
+                                     r.resize(r.size() + p[2]);
+                                 }
+                                 return true;
+                             });
+        EXPECT_FALSE(RunOne(t, row.transfer, row.length)) << "a cancelled transfer was taken as done";
+        EXPECT_EQ(static_cast<size_t>(row.unanswered), t.sim.sim.CountRequests(function))
+            << "a request sent after the Cancel";
+        EXPECT_TRUE(t.host.failures.empty()) << Utf8(t.host.failures.front());
+        EXPECT_TRUE(t.host.ended);
+        EXPECT_EQ(nullptr, t.transfers.GetProgress());
+    }
+    t.host.cancelPressed = false;
 }
 
 TEST_P(Transfers, CancelStopsAfterTheCurrentRequest) {
