@@ -459,7 +459,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         }
     }
     const int64_t settled = SteadyNowMs();
-    EXPECT_LE(pace.LongestGap(commandStart, settled), LongestStallMs()) << "the window did not answer";
+    EXPECT_LE(pace.LongestOwnGap(commandStart, settled), LongestStallMs()) << "the window did not answer";
 
     // Quietly: no box once the user had ended the wait, but the close's own save question.
     for (size_t i = boxesAtCut; i < looping.shown.size(); ++i) {
