@@ -110,7 +110,7 @@ int CModBus::OpenSerial(int linkKind, int address, int comPort, int baudRate, in
 
 int CModBus::OpenTcp(const wxString& ip, int port, int connectTimeout, int responseTimeout) {
     tcp_.SetResponseTimeout(responseTimeout);
-    int rc = tcp_.Connect(ip.ToStdString(wxConvUTF8), port, connectTimeout, responseTimeout);
+    int rc = tcp_.Connect(ip.ToStdString(wxConvUTF8), port, connectTimeout);
     if (rc != 0) {
         engineState_.store(kEngineOpened);
         active_.store(nullptr);

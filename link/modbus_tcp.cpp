@@ -29,13 +29,12 @@ int IoCode(TcpIo io) {
 
 CModbusTCP::~CModbusTCP() { socket_.Close(); }
 
-int CModbusTCP::Connect(const std::string& host, int port, int connectMs, int responseMs) {
+int CModbusTCP::Connect(const std::string& host, int port, int connectMs) {
     transactionId_ = 0;
     socket_.Close();
     // The settings dialog stores any number: a connect wait is kept between 0.1 s and 30 s.
     connectMs = std::min(std::max(connectMs, kMinConnectMs), kMaxConnectMs);
     connectTimeout_ = connectMs;
-    exchangeSeconds_ = responseMs / 1000 + 1;
     received_ = 0;
     leftovers_ = false;
     lost_.store(false);
@@ -89,7 +88,8 @@ int CModbusTCP::Exchange(uint8_t address, const uint8_t* frame, size_t frameSize
         socket_.DiscardInput();
         leftovers_ = false;
     }
-    // One deadline for the whole exchange: a reply trickled byte by byte cannot stretch it.
+    // One deadline for the whole exchange: a reply trickled byte by byte cannot stretch it. It is
+    // the response time-out in force now, so a longer one set for a slow command applies to it.
     const int64_t deadline = CTcpSocket::NowMs() + ExchangeMs();
     size_t sent = 0;
     io = socket_.SendUntil(frame, frameSize, deadline, &sent);

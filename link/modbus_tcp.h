@@ -18,8 +18,9 @@ public:
     static constexpr int kWatchMs = 20;
 
     ~CModbusTCP() override;
-    // Connects within connectMs; 0, or 3 when the connection fails.
-    int Connect(const std::string& host, int port, int connectMs, int responseMs);
+    // Connects within connectMs; 0, or 3 when the connection fails. Exchanges wait the response
+    // time-out in force when they start.
+    int Connect(const std::string& host, int port, int connectMs);
     void Stop() override;
     int ParseFrame(uint8_t* address, const uint8_t** pdu, uint16_t* length) override;
     // Sends address + PDU and waits for the reply: 0, or the link code of the failure (13 not
@@ -41,8 +42,8 @@ public:
     bool LinkLost() const override { return lost_.load(std::memory_order_acquire); }
 
     uint16_t TransactionId() const { return transactionId_; }
-    // The whole wait of one exchange, fixed at connect.
-    int ExchangeMs() const { return exchangeSeconds_ * 1000; }
+    // The whole wait of one exchange: the response time-out, to the millisecond.
+    int ExchangeMs() const { return ResponseTimeout(); }
 
 private:
     // *io: how the last socket operation ended.
@@ -50,7 +51,6 @@ private:
 
     CTcpSocket socket_;
     int connectTimeout_ = 0;
-    int exchangeSeconds_ = 1;
     uint16_t transactionId_ = 0;
     int sendFailure_ = kLinkShortReply;  // the worker's: the last failed SendFrame's exchange
     // Room for two whole frames: a late reply and ours may come in one read.

@@ -8,6 +8,7 @@
 #include "cfgtool/param_transfer.h"
 #include "link/answer_measure.h"
 #include "link/plc_msg_scan_thread.h"
+#include "support/machine_stall.h"
 #include "support/wait_until.h"
 #include "tests/cfgtool/device_configuration.h"
 #include "tests/sim/sim_polls.h"
@@ -394,21 +395,25 @@ TEST_P(SlowNetwork, ARequestWaitsForThePollUnderWayNoLongerThanItsAnswer) {
 TEST_P(SlowNetwork, ARequestCutsShortAPollLeftUnansweredByTheDevicesOwnMeasure) {
     const int delayMs = GetParam();
     const auto slack = rstest::Scaled(std::chrono::milliseconds(250)).count();
-    const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
-    // What the poll itself waits on Modbus TCP: the time-out's whole seconds and one more.
-    constexpr int kPollWaitMs = 4000;
-    ASSERT_LT(silentMs, kPollWaitMs) << "a cut no sooner than the poll's own time-out";
+    rstest::MachineStall machine;
     sim.InjectFault({SimFaultKind::Silence, 69, 1});  // the next poll
     uint64_t next = 0;
     const int64_t pollMs = WaitForAPoll(&next);
     ASSERT_GE(pollMs, 0);
+    // The device's measure as the request finds it: every answer before the silent poll counts
+    // (on a loaded machine the last ones came slower than those before).
+    const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
+    // What the poll itself waits: the link's response time-out.
+    ASSERT_LT(silentMs, link.linkSettings.responseTimeout) << "a cut no sooner than the poll's own time-out";
     char text[kVersionTextSize];
     EXPECT_TRUE(ReadVersionText(0, text));
     const std::vector<SimRequest> after = sim.RequestsSince(&next);
     ASSERT_FALSE(after.empty());
     const int64_t waited = after.front().timeMs - pollMs;
     EXPECT_GE(waited, 2 * delayMs) << "the poll was cut short before the device's own pace";
-    EXPECT_LE(waited, silentMs + slack) << "the request waited out the unanswered poll";
+    // Time a loaded machine kept the threads from running is no wait of the link's.
+    EXPECT_LE(waited, silentMs + slack + machine.StalledMs(pollMs, after.front().timeMs))
+        << "the request waited out the unanswered poll";
     EXPECT_EQ(relay.Connections(), 2);
 }
 
@@ -422,12 +427,14 @@ INSTANTIATE_TEST_SUITE_P(Delays, SlowNetwork, ::testing::Values(600, 1000),
 // that was only slow (its run status 900 ms the first time it is slow, everything else at once)
 // loses one poll at most.
 TEST_F(RelayedDevice, APollCutShortTeachesTheNextOneToWaitLonger) {
+    constexpr int kSlowMs = 900;
     std::atomic<bool> slowNext{false};
     StartOnline(0, [&](const std::vector<uint8_t>& frame) {
-        return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? 900 : 0;
+        return IsRunStatusTcpFrame(frame) && slowNext.exchange(false) ? kSlowMs : 0;
     });
     if (HasFatalFailure()) return;
 
+    rstest::MachineStall machine;
     char text[kVersionTextSize];
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("slow poll " + std::to_string(round + 1));
@@ -435,17 +442,24 @@ TEST_F(RelayedDevice, APollCutShortTeachesTheNextOneToWaitLonger) {
         uint64_t next = 0;
         const int64_t pollMs = WaitForPoll(sim, &next, rstest::kWaitDeadline);
         ASSERT_GE(pollMs, 0) << "no poll reached the device";
+        // What the request gives the poll under way before it counts as unanswered.
+        const int silentMs = CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs());
         EXPECT_TRUE(ReadVersionText(0, text));
         const std::vector<SimRequest> after = sim.RequestsSince(&next);
         ASSERT_FALSE(after.empty());
         const int64_t waited = after.front().timeMs - pollMs;
+        // How long a loaded machine kept every thread from running meanwhile: the slow reply may
+        // reach the link that much later than the device's pace.
+        const int64_t stalledMs = machine.StalledMs(pollMs, after.front().timeMs);
         if (round == 0) {
             // Nothing slower had come: the poll counts as unanswered.
             ASSERT_EQ(relay.Connections(), 2) << "the slow poll was not cut short";
-            EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()), waited)
+            EXPECT_GT(CToolLinkLock::SilentPollMs(link.SlowestRecentAnswerMs()) + stalledMs, waited)
                 << "the next poll is cut no later than the last one was";
-        } else {
-            EXPECT_EQ(relay.Connections(), 2) << "the slow poll was cut short again";
+        } else if (relay.Connections() != 2) {
+            // Given longer than its reply takes, it is cut again only when the machine held the
+            // reply back past that.
+            EXPECT_GE(stalledMs, silentMs - kSlowMs) << "the slow poll was cut short again (given " << silentMs << " ms)";
         }
     }
     EXPECT_EQ(polling.host.failed.load(), 0);

@@ -260,7 +260,10 @@ TEST_F(MonitorRoad, MonitoredValuesShowInBothViewsAndWritesLandInTheController) 
     EXPECT_EQ(online->RunOperandCommand(CMD_ONLINE_POPUP_FIRST + 2), OperandWriteResult::kSent);
     EXPECT_EQ(Area(OPK_M, 0, 1).at(0) & 1, 1);
 
-    // A value for the box's first operand through the value dialog.
+    // A value for the box's first operand through the value dialog. The user picks it once the
+    // window is back in its loop: a write that waited for the monitor's read (a loaded machine's
+    // slow read) refuses the window's commands until then.
+    rstest::PumpEvents();
     online->SetCursorElement(box, false);
     menu.reset(online->BuildPopupMenu(4));
     ASSERT_NE(menu, nullptr);

@@ -112,8 +112,8 @@ class SilentControllerCut : public SlowLinkWindow, public ::testing::WithParamIn
 TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     const CutCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(NewProject());
-    // Each request waits two seconds on Modbus TCP: the monitor's unanswered read and its retries
-    // are over in six.
+    // Each request waits its time-out: the monitor's unanswered read and its retry are over in
+    // three seconds.
     constexpr int kTimeoutMs = 1500;
     frame_->GetLinkObject()->linkSettings.responseTimeout = kTimeoutMs;
     Next(CMD_GO_ONLINE);
@@ -124,17 +124,19 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
     }
     sim_.sim.InjectFault({SimFaultKind::Silence, -1, -1});
     const size_t requests = sim_.sim.CountRequests(kDeviceFunction);
+    const uint64_t from = NextSeq();
 
     bool cut = false;
     SteadyClock::time_point cutAt;
     const SteadyClock::time_point start = SteadyClock::now();
     // The monitor's read holds the link while the window waits for it; or the window holds it,
-    // waiting for its own request's answer.
+    // waiting for its own request's answer (on the wire: the window takes the link a moment
+    // before it sends).
     CLinkMutex& linkLock = frame_->GetLinkObject()->GetLinkLock();
     pace_.At(
         [&] {
             return IsWindowWaitingForLink() && linkLock.HeldByMe() == c.ownRequest &&
-                   SteadyClock::now() - start >= Ms(1500);
+                   (!c.ownRequest || DeviceRequests(kDevRunStop, from) > 0) && SteadyClock::now() - start >= Ms(1500);
         },
         [&] {
             cut = true;
@@ -144,14 +146,18 @@ TEST_P(SilentControllerCut, EndsTheWaitAtOnce) {
             else
                 Command(CMD_GO_OFFLINE);
         });
+    rstest::MachineStall machine;
     const Ms gap = Paced(CMD_STOP);
-    const Ms took = std::chrono::duration_cast<Ms>(SteadyClock::now() - cutAt);
+    const SteadyClock::time_point returned = SteadyClock::now();
+    const Ms took = std::chrono::duration_cast<Ms>(returned - cutAt);
     ASSERT_TRUE(cut) << "the user could not act during the wait";
     if (kTimed) {
-        // The request the close leaves on the wire ends at its time-out, which the link notes up
-        // to a second late.
+        // The request the close leaves on the wire ends at its time-out; a second more for a
+        // loaded machine. What the machine kept from every thread meanwhile is no wait of the
+        // window's.
         const Ms bound = c.close && c.ownRequest ? kCutEnds + Ms(kTimeoutMs + 1000) : kCutEnds;
-        EXPECT_LT(took.count(), bound.count()) << "the wait went on after the user's cut";
+        const Ms stalled(machine.StalledMs(SteadyMs(cutAt), SteadyMs(returned)));
+        EXPECT_LT((took - stalled).count(), bound.count()) << "the wait went on after the user's cut";
         EXPECT_LT(gap.count(), kLongestGap.count());
     }
     if (c.ownRequest) {

@@ -26,6 +26,7 @@
 #include "network_notation.h"
 #include "support/dialog_answers.h"
 #include "support/fake_prompt.h"
+#include "support/machine_stall.h"
 #include "support/screen_shot.h"
 #include "support/wait_until.h"
 #include "tests/link/sim_link.h"
@@ -63,15 +64,19 @@ const Ms kLongestGap = std::min(rstest::Scaled(Ms(500)), Ms(900));
 // left of the request it ends (three seconds).
 const Ms kCutEnds = std::min(rstest::Scaled(Ms(500)), Ms(1500));
 // From a cut of the window's own wait (the close, a dialog's Cancel) to the command's return: the
-// request already on the wire ends at its answer or its time-out, which the link notes up to a
-// second late.
+// request already on the wire ends at its answer or its time-out, and a second for a loaded
+// machine.
 const Ms kRequestEnds = kCutEnds + Ms(kResponseTimeoutMs + 1000);
 // A sanitizer build runs the window several times slower, the more so on a loaded machine, and
 // cannot be held to these bounds, which stand below the link's own second: there the cut tests
 // check what the window does, not how soon.
 constexpr bool kTimed = rstest::kWaitScale == 1;
 
-// A timer on the window's thread: the longest time between two of its ticks, from Begin to End.
+// A time point as rstest::MachineStall takes it.
+inline int64_t SteadyMs(SteadyClock::time_point t) { return std::chrono::duration_cast<Ms>(t.time_since_epoch()).count(); }
+
+// A timer on the window's thread: the longest time between two of its ticks, from Begin to End,
+// less what a loaded machine kept from every thread in that gap.
 // An action set with At runs once at the first tick at which its condition holds (what the user
 // does while the command waits).
 class PaceTimer : public wxTimer {
@@ -110,10 +115,12 @@ public:
 private:
     void Note() {
         const SteadyClock::time_point now = SteadyClock::now();
-        longest_ = std::max(longest_, std::chrono::duration_cast<Ms>(now - last_));
+        // What a loaded machine kept from every thread meanwhile is no stall of the window's.
+        const Ms machine(machine_.StalledMs(SteadyMs(last_), SteadyMs(now)));
+        longest_ = std::max(longest_, std::chrono::duration_cast<Ms>(now - last_) - machine);
         last_ = now;
     }
-
+    rstest::MachineStall machine_;
     SteadyClock::time_point last_;
     Ms longest_{0};
     std::function<bool()> when_;

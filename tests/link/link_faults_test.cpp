@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 #include <poll.h>
 #include <sys/socket.h>
@@ -584,7 +585,8 @@ TEST_P(TimeOutChangedAfterOpen, GovernsTheNextRequest) {
     } cases[] = {
         // At the open's time-out it would take 3 s.
         {"lowered, silent device", 3000, 200, -1, false, 2000},
-        {"raised, slow reply", 100, 2000, 400, true, 5000},
+        // At the open's time-out the reply would come too late.
+        {"raised, slow reply", 100, 2000, 1300, true, 5000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,7 +613,51 @@ TEST_P(TimeOutChangedAfterOpen, GovernsTheNextRequest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Serial, TimeOutChangedAfterOpen, ::testing::Values(Framing::Rtu, Framing::Ascii),
+INSTANTIATE_TEST_SUITE_P(Timed, TimeOutChangedAfterOpen, ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp),
+                         [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
+
+// A silent device is waited the response time-out in force for the request, to the millisecond:
+// the one of the open, and one set later, longer (a slow command's) or shorter again. Timed from
+// the moment the device has the request, so a serial line's settling before the send is left out.
+class SilentDeviceWait : public ::testing::TestWithParam<Framing> {};
+
+TEST_P(SilentDeviceWait, LastsTheTimeOutInForceToTheMillisecond) {
+    using Clock = std::chrono::steady_clock;
+    // At the open, then set one after the other (a serial line settles for the last failure's
+    // time-out before the next request: the longest comes last).
+    const int timeouts[] = {300, 1200, 2000};
+    // The device may read the request a little after the link's wait began.
+    constexpr int64_t kEarlyMs = 30;
+    // A loaded machine wakes the waiting thread late, never early.
+    const int64_t lateMs = rstest::Scaled(std::chrono::milliseconds(500)).count();
+    const int peerWaitMs = static_cast<int>(rstest::Scaled(std::chrono::milliseconds(10000)).count());
+    RawPeerLink peer;
+    ASSERT_TRUE(peer.Open(GetParam(), timeouts[0]));
+    for (size_t i = 0; i < std::size(timeouts); ++i) {
+        const int timeoutMs = timeouts[i];
+        SCOPED_TRACE(timeoutMs);
+        if (i > 0) ASSERT_TRUE(peer.bus.SetResponseTimeout(timeoutMs));
+        std::atomic<bool> heard{false};
+        Clock::time_point heardAt;
+        std::thread device([&] {
+            if (peer.ReadRequest(peerWaitMs).empty()) return;
+            heardAt = Clock::now();
+            heard.store(true);
+        });
+        ModbusRequest r = ReadCoils(0, 24);
+        EXPECT_FALSE(peer.bus.SendRequest(r, 0));
+        const Clock::time_point ended = Clock::now();
+        device.join();
+        ASSERT_TRUE(heard.load()) << "the request never reached the device";
+        EXPECT_EQ(r.result, kLinkTimeout);
+        const int64_t waited = std::chrono::duration_cast<std::chrono::milliseconds>(ended - heardAt).count();
+        RecordProperty("waited_ms_" + std::to_string(timeoutMs), static_cast<int>(waited));
+        EXPECT_GE(waited, timeoutMs - kEarlyMs);
+        EXPECT_LT(waited, timeoutMs + lateMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timed, SilentDeviceWait, ::testing::Values(Framing::Rtu, Framing::Ascii, Framing::Tcp),
                          [](const ::testing::TestParamInfo<Framing>& info) { return std::string(FramingName(info.param)); });
 
 // A stop while a request waits on a silent device ends the wait at once on every transport.
@@ -662,10 +708,10 @@ INSTANTIATE_TEST_SUITE_P(AllTransports, StopDuringRequest,
                              return std::string(TransportName(info.param));
                          });
 
-// Modbus TCP waits response time-out / 1000 + 1 seconds for the whole exchange.
+// Modbus TCP waits the response time-out for the whole exchange, every read included.
 TEST(TcpExchangeDeadline, SilenceAndATrickledReplyEndWithTheTimeOutCode) {
     RawPeerLink peer;
-    ASSERT_TRUE(peer.Open(Framing::Tcp, 100));  // one second in all
+    ASSERT_TRUE(peer.Open(Framing::Tcp, 1000));
     struct Case {
         const char* name;
         int gapMs;  // -1: no reply at all

@@ -31,9 +31,9 @@ protected:
 // device leaves unanswered.
 TEST_F(SilentDevice, PowerOnResetShowsOfflineAfterTheResetsOwnTimeOut) {
     constexpr int kResponseTimeoutMs = 1500;
-    // What a request waits on Modbus TCP: the time-out's whole seconds and one more. Longer than the
-    // polling's pause, so that a poll is due during the reset.
-    constexpr int kRequestWaitMs = 2000;
+    // What a request waits: its time-out. Longer than the polling's pause, so that a poll is due
+    // during the reset.
+    constexpr int kRequestWaitMs = kResponseTimeoutMs;
     constexpr std::chrono::milliseconds kSlack(500);
     link.linkSettings.responseTimeout = kResponseTimeoutMs;
     OpenWindow(true);

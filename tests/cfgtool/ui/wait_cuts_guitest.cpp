@@ -20,6 +20,7 @@
 #include "cfgtool/ui/tool_window_hooks.h"
 #include "dlogtool/ui/data_log_tool.h"
 #include "cfgtool/comm_link.h"
+#include "gui/widgets/window_prompt.h"
 #include "link/link_wait.h"
 #include "support/hang_watch.h"
 #include "support/screen_shot.h"
@@ -31,7 +32,9 @@
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -459,7 +462,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         }
     }
     const int64_t settled = SteadyNowMs();
-    EXPECT_LE(pace.LongestGap(commandStart, settled), LongestStallMs()) << "the window did not answer";
+    EXPECT_LE(pace.LongestOwnGap(commandStart, settled), LongestStallMs()) << "the window did not answer";
 
     // Quietly: no box once the user had ended the wait, but the close's own save question.
     for (size_t i = boxesAtCut; i < looping.shown.size(); ++i) {
@@ -725,6 +728,71 @@ TEST_F(WaitCuts, OffLineJoinsTheWorkersOnceTheCommandHasReturned) {
     EXPECT_TRUE(tookTheLink.load()) << "the worker's last request never had the link";
     EXPECT_FALSE(link.IsLinked());
 }
+
+// Off line while Runing Information waits beside a data-log download on a line whose replies take
+// 2 to 3 s, the command waiting behind the download's request or its own on the wire: the command
+// and the download end quietly, and no dialog of any kind comes after, boxes shown as the program
+// shows them (each one's title and text are told).
+class OffLineBesideADataLogDownload : public WaitCuts, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffLineBesideADataLogDownload, RunningInfoEndsWithNoDialogAfter) {
+    const bool ownRequest = GetParam();
+    rstest::HangWatch hang;
+    ASSERT_NO_FATAL_FAILURE(Start("Tavik52", 3000));
+    ASSERT_NO_FATAL_FAILURE(StartDataLogDownload());
+    CWindowPrompt windowPrompt(frame, PromptStyle{0, wxICON_EXCLAMATION, "cfg"});
+    SetUserPrompt(&windowPrompt);
+    uint32_t seed = 7;
+    relay.SetDelayRule([seed](const std::vector<uint8_t>&) mutable {
+        seed = seed * 1103515245u + 12345u;
+        return 2000 + static_cast<int>((seed >> 16) % 1001);
+    });
+    // Every dialog, answered at once.
+    struct Dialogs : wxModalDialogHook {
+        std::vector<std::string> seen;
+        int Enter(wxDialog* d) override {
+            std::string text = std::string(d->GetTitle().utf8_str()) + ": ";
+            std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+                if (auto* t = dynamic_cast<wxStaticText*>(w)) text += std::string(t->GetLabel().utf8_str()) + " ";
+                for (wxWindow* c : w->GetChildren()) collect(c);
+            };
+            collect(d);
+            seen.push_back(text);
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+    } dialogs;
+    dialogs.Register();
+    int64_t cutAt = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (cutAt || !IsWindowWaitingForLink() || link.GetLinkLock().HeldByMe() != ownRequest) return;
+        user.Stop();
+        cutAt = SteadyNowMs();
+        hang.Note("Off line during the command's wait");
+        Choose(frame, kToolOffline);
+    });
+    user.Start(10);
+    rstest::PumpEvents();
+    {
+        wxCommandEvent e(wxEVT_MENU, kToolRunningInfo);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    hang.Note("the command returned");
+    user.Stop();
+    const bool cut = cutAt > 0;
+    ASSERT_TRUE(rstest::PumpUntil([] { return !IsFsDownloadRunning(); }, "the download ends"));
+    rstest::PumpFor(rstest::Scaled(4s));
+    dialogs.Unregister();
+    SetUserPrompt(&looping);
+    ASSERT_TRUE(cut) << "the command never waited that way";
+    for (const std::string& d : dialogs.seen) ADD_FAILURE() << "a dialog after Off line: " << d;
+    EXPECT_FALSE(link.IsLinked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, OffLineBesideADataLogDownload, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "OwnRequest" : "BehindTheDownload"); });
 
 // The waiting text and the greyed pages end with the link wait, not when the command returns: the
 // command's own box (what it read, or what it could not) shows over a window that no longer says it
