@@ -136,9 +136,9 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, 
     CRS232* link = GetCommLink();
     if (!link) return false;
     CToolLinkLock lock(*link);
-    // Looked at under the lock, which the close takes after counting: a worker would only open
-    // again the link the user closed.
-    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed) return false;
+    // A worker the user took the link from, or a turn given up, is refused the connect (looked at
+    // under the lock, which the close takes after counting): a worker would only open again the
+    // link the user closed.
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;

@@ -620,6 +620,8 @@ TEST_P(TurnCutRows, TheCommandStartsAndSendsNothing) {
     user.Stop();
     ASSERT_GT(cutAt, 0) << "the command never waited for its turn";
     EXPECT_FALSE(ownBeforeCut) << "the command had sent before its wait for the turn";
+    // (A firmware download started would also refuse the close.)
+    EXPECT_FALSE(IsIapDownloadRunning()) << "the firmware download started after the cut";
     uint64_t afterCommand = 0;
     sim.RequestsSince(&afterCommand);
     uint64_t afterClose = 0;
