@@ -478,7 +478,10 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     // window has gone), and no link opened again.
     for (const SimRequest& r : sim.RequestsSince(&afterCut)) {
         if (row.cut == Cut::kOffLine || IsOwn(r, row.beside))
-            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]) << "/"
+                          << int(r.pdu.size() < 2 ? -1 : r.pdu[1]) << ", " << r.timeMs - cutAt
+                          << " ms after the cut; connections at the cut " << connections << ", now "
+                          << relay.Connections();
     }
     if (finalClose) {
         for (const SimRequest& r : sim.RequestsSince(&afterClose))
