@@ -174,10 +174,17 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     else
         sim_.sim.InjectFault({SimFaultKind::Silence, -1, -1});
 
-    if (c.during == kForItsTurn && c.beside == Beside::kNothing) {
-        // Right after a poll went out on the slow line: the command waits for its turn behind it.
-        const size_t polls = Polls();
-        ASSERT_TRUE(rstest::PumpUntil([&] { return Polls() > polls; }, "a poll goes out"));
+    if (c.during == kForItsTurn) {
+        // Right after a request of another thread (a poll, the monitor's read) went out on the slow
+        // line: the command waits for its turn behind it.
+        const uint64_t before = NextSeq();
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                for (const SimRequest& r : sim_.sim.RequestLog())
+                    if (r.seq >= before && OtherThreadsRequest(r)) return true;
+                return false;
+            },
+            "another thread's request goes out"));
     }
     const uint64_t from = NextSeq();
     const SteadyClock::time_point start = SteadyClock::now();
