@@ -8,10 +8,10 @@
 #include "cfgtool/param_transfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <thread>
-#include <atomic>
 
 namespace {
 
