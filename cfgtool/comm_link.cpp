@@ -59,7 +59,7 @@ CToolLinkLock::CToolLinkLock(CRS232& link, Cut cut) : lock_(link.GetLinkLock(), 
             if (!CutPollShort(graceMs) && cut == kCutAny) link.Abort();
             LinkWaitStep(kLockStepMs);
         },
-        [] { return IsWorkerStopped() || WindowConnectsRefused(); });
+        [] { return LinkUseRefused(); });
     if (taken) lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
     --g_linkWanted;
 }
@@ -103,7 +103,12 @@ void CloseLinkForWorkers(LinkCloseReason why) {
 uint64_t GetLinkCloseCount() { return g_linkCloses.load(); }
 
 CLinkWorkerScope::CLinkWorkerScope(uint64_t closeCount, std::function<bool()> stopped)
-    : wasWorker_(t_worker), previous_(t_workerCloses), stopped_(std::move(stopped)), previousStopped_(t_workerStopped) {
+    : wasWorker_(t_worker),
+      previous_(t_workerCloses),
+      stopped_(std::move(stopped)),
+      previousStopped_(t_workerStopped),
+      refused_([] { return IsWorkerStopped(); }),
+      refusal_(refused_) {
     t_worker = true;
     t_workerCloses = closeCount;
     t_workerStopped = stopped_ ? &stopped_ : nullptr;
@@ -131,9 +136,9 @@ bool SendDeviceRequest(ModbusRequest& request, int retries, ModbusReply* reply, 
     CRS232* link = GetCommLink();
     if (!link) return false;
     CToolLinkLock lock(*link);
-    // Looked at under the lock, which the close takes after counting: a worker would only open
-    // again the link the user closed.
-    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed) return false;
+    // A worker the user took the link from, or a turn given up, is refused the connect (looked at
+    // under the lock, which the close takes after counting): a worker would only open again the
+    // link the user closed.
     if (!link->Connect()) return false;
     if (connected) *connected = true;
     request.address = link->linkSettings.address;

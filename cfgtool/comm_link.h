@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "link/link_mutex.h"
+#include "link/link_wait.h"
 
 class CPlcMsgScanThread;
 class CRS232;
@@ -35,8 +36,9 @@ public:
     static int SilentPollMs(int slowestAnswerMs);
 
     // A worker (a thread in a CLinkWorkerScope) gives up waiting for its turn once its own stop is
-    // raised or the user took the link from it: it then does not hold the lock (Owns() false) and
-    // sends nothing. Any other thread waits for its turn.
+    // raised or the user took the link from it, the window's thread once the user has cut its wait
+    // (LinkUseRefused): it then does not hold the lock (Owns() false), and the link refuses its
+    // connects and requests. Any other thread waits for its turn.
     explicit CToolLinkLock(CRS232& link, Cut cut = kCutSilentPoll);
     CToolLinkLock(const CToolLinkLock&) = delete;
     CToolLinkLock& operator=(const CToolLinkLock&) = delete;
@@ -83,6 +85,9 @@ private:
     uint64_t previous_;
     std::function<bool()> stopped_;
     const std::function<bool()>* previousStopped_;
+    // The link refuses the worker's connects and requests once it is stopped (IsWorkerStopped).
+    std::function<bool()> refused_;
+    CLinkRefusalScope refusal_;
 };
 // Why the link was taken from the calling worker since its start; kLinkNotClosed while it may use
 // the link, and on a thread that is no worker.

@@ -81,8 +81,8 @@ uint8_t ReadDeviceFile(uint8_t* destination, uint32_t number, uint32_t offset, u
     ModbusReply reply;
     // The retries as the link's own, held throughout; each attempt is a request of its own, whose
     // silence the link tells the window of at once.
+    // A worker stopped while it waited gives its turn up: its requests are refused, nothing sent.
     CToolLinkLock lock(*link);
-    if (!lock.Owns()) return 0;  // the worker was stopped while it waited: nothing sent
     for (int attempt = 0;; ++attempt) {
         bool connected = false;
         r.expectedLength = expected;

@@ -202,7 +202,8 @@ bool TransferDeviceParams(ParamRequestList& list) {
     CRS232* link = GetCommLink();
     if (!link) return false;
     CToolLinkLock lock(*link);
-    if (!lock.Owns() || !link->Connect()) return false;
+    // A turn given up (the user's cut of the wait) refuses the connect.
+    if (!link->Connect()) return false;
     const int settingsTimeout = link->linkSettings.responseTimeout;
     if (settingsTimeout < kTransferTimeoutMs) link->SetResponseTimeout(kTransferTimeoutMs);
 
@@ -304,8 +305,9 @@ bool ExecuteParamRequest(ModbusRequest& request, uint8_t* destination, bool copy
     if (!link) return false;
     CToolLinkLock lock(*link);
     // As every request of the tool: a link a cut poll took down is connected again, but never by a
-    // worker the user took the link from (looked at under the lock, which the close takes).
-    if (!lock.Owns() || GetWorkerLinkClose() != kLinkNotClosed || !link->Connect()) return false;
+    // worker the user took the link from nor after a turn given up (the link refuses the connect;
+    // looked at under the lock, which the close takes).
+    if (!link->Connect()) return false;
     request.address = link->linkSettings.address;
     // The payload size the dictionary announced, taken before the engine rewrites the length.
     const size_t expected = request.expectedLength > 6 ? static_cast<size_t>(request.expectedLength - 6) : 0;

@@ -20,6 +20,7 @@ std::vector<std::function<void()>> g_afterWait;  // the pump's thread only
 // Waits past this depth only sleep: a pump that keeps starting waits must not nest without end.
 constexpr int kMostNestedPumps = 8;
 thread_local int t_pumping = 0;
+thread_local const std::function<bool()>* t_refused = nullptr;
 
 }  // namespace
 
@@ -92,3 +93,11 @@ void LinkWaitStep(int ms) {
 void RefuseWindowConnects() { g_connectsRefused.store(true); }
 void AllowWindowConnects() { g_connectsRefused.store(false); }
 bool WindowConnectsRefused() { return g_connectsRefused.load() && OnLinkWaitPumpThread(); }
+
+bool LinkUseRefused() { return WindowConnectsRefused() || (t_refused && (*t_refused)()); }
+
+CLinkRefusalScope::CLinkRefusalScope(const std::function<bool()>& refused) : previous_(t_refused) {
+    t_refused = &refused;
+}
+
+CLinkRefusalScope::~CLinkRefusalScope() { t_refused = previous_; }

@@ -51,3 +51,23 @@ void RefuseWindowConnects();
 void AllowWindowConnects();
 // True when a connect on the calling thread is refused (the pump's thread only).
 bool WindowConnectsRefused();
+
+// The one rule of a turn given up: true when the calling thread may no longer use the link, its
+// window command's wait having been cut by the user (WindowConnectsRefused) or its own refusal (a
+// worker's, see CLinkRefusalScope) being up. Both refusals last until the command has returned or
+// the worker has ended. A link lock gives its turn up on it, and the link refuses every connect and
+// request of the thread meanwhile (CRS232::Connect answers false even for an open link), so a
+// command or worker whose turn was given up sends nothing, whether it looked at its lock or not.
+bool LinkUseRefused();
+// Installs the calling thread's own refusal for the scope's life (the previous one comes back
+// after); refused must outlive the scope.
+class CLinkRefusalScope {
+public:
+    explicit CLinkRefusalScope(const std::function<bool()>& refused);
+    ~CLinkRefusalScope();
+    CLinkRefusalScope(const CLinkRefusalScope&) = delete;
+    CLinkRefusalScope& operator=(const CLinkRefusalScope&) = delete;
+
+private:
+    const std::function<bool()>* previous_;
+};

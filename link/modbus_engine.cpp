@@ -383,9 +383,9 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries) { return SendRequ
 
 bool CModBus::SendRequest(ModbusRequest& request, int retries, const std::function<bool()>& giveWay) {
     request.sent = false;
-    // The user cut the window's own wait (a box's Cancel, a close): the command that waited sends
-    // nothing more, and the link stays for the other threads.
-    if (WindowConnectsRefused()) {
+    // The user cut the window's own wait (a box's Cancel, a close), or the worker was stopped: the
+    // command that waited sends nothing more, and the link stays for the other threads.
+    if (LinkUseRefused()) {
         request.result = kLinkNoTransport;
         return false;
     }
@@ -417,7 +417,7 @@ bool CModBus::SendRequest(ModbusRequest& request, int retries, const std::functi
             break;
         }
         request.result = static_cast<uint8_t>(code);
-        if (final || !online_.load() || retries <= 0 || (giveWay && giveWay()) || WindowConnectsRefused()) break;
+        if (final || !online_.load() || retries <= 0 || (giveWay && giveWay()) || LinkUseRefused()) break;
         --retries;
         request.result = kLinkOk;
     }

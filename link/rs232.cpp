@@ -48,9 +48,10 @@ bool CRS232::SendDevice(int kind, int retries, int argument) {
 }
 
 bool CRS232::Connect() {
+    // Before the open link is taken as connected: a command whose turn was given up (the user's
+    // cut of its wait, a worker's stop) goes no further, whatever it does after connecting.
+    if (LinkUseRefused()) return false;
     if (IsLinked()) return true;
-    // The user went off line while the window waited: the command that waited opens nothing again.
-    if (WindowConnectsRefused()) return false;
     const LinkSettings s = linkSettings;
     wxString busy;
     if (s.linkKind == kLinkTcp) {

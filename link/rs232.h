@@ -112,8 +112,9 @@ public:
     // GetConnectionNumber() while no connection is open.
     uint64_t GetEndedConnection() const { return endedConnection_.load(); }
 
-    // Opens the link and identifies the controller; true at once when already open. Failures
-    // are reported to the user.
+    // Opens the link and identifies the controller; true at once when already open. False, with
+    // nothing sent or reported, on a thread whose use of the link is refused (LinkUseRefused), open
+    // or not. Other failures are reported to the user.
     bool Connect();
     // Closes the link. Returns true.
     bool Disconnect();
@@ -219,22 +220,25 @@ private:
 };
 
 // Holds a link's lock for the life of the object. The window's thread keeps handling its events
-// while it waits for its turn, and gives its place up once the user has cut its wait: the lock is
-// then not held, and the requests it would guard are refused.
+// while it waits for its turn, and gives its place up once the user has cut its wait; a thread whose
+// use of the link is refused (LinkUseRefused) takes no turn at all. The lock is then not held, and
+// every connect and request of the thread is refused by the link itself.
 class CLinkLock {
 public:
     explicit CLinkLock(CRS232& link) : lock_(link.GetLinkLock(), std::defer_lock) {
+        if (LinkUseRefused() && !link.GetLinkLock().HeldByMe()) return;
         ++link.lockWaiters_;
         if (OnLinkWaitPumpThread()) {
             CLinkWaitScope waiting;
             if (link.GetLinkLock().LockUnless(kLinkWaitStepMs, [] { LinkWaitStep(0); },
-                                              [] { return WindowConnectsRefused(); }))
+                                              [] { return LinkUseRefused(); }))
                 lock_ = std::unique_lock<CLinkMutex>(link.GetLinkLock(), std::adopt_lock);
         } else {
             lock_.lock();
         }
         --link.lockWaiters_;
     }
+    bool Owns() const { return lock_.owns_lock(); }
 
 private:
     std::unique_lock<CLinkMutex> lock_;

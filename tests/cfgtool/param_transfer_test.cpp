@@ -8,8 +8,10 @@
 #include "cfgtool/param_transfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -167,6 +169,55 @@ TEST_F(ParamTransfer, ListOfFourShowsQuartersAndRestoresTimeout) {
     EXPECT_FALSE(host.progressCancel);
     EXPECT_EQ(host.progressTitle, "Device Param Transfering dialog");
     EXPECT_EQ(link.linkSettings.responseTimeout, 500);
+}
+
+// A list goes under one turn of the link: a worker beside it (a download, request after request)
+// sends nothing between the list's requests, waits for the whole list and goes on after it.
+TEST_F(ParamTransfer, AWorkerBesideWaitsForTheWholeList) {
+    UseTcp();
+    OpenDoc("Tavik52");
+    ParamRequestList list;
+    for (uint32_t id : {kParamMcuBasics, kParamInputFilter, kParamOutputFreeze, kParamRetentive}) {
+        auto r = std::make_unique<ModbusRequest>();
+        ASSERT_FALSE(BuildParamRequest(*r, id, false));
+        list.push_back(std::move(r));
+    }
+    // Each request of the list answered a little late: the worker has its turn to wait for.
+    SimFault slow;
+    slow.kind = SimFaultKind::Delay;
+    slow.function = 72;
+    slow.count = -1;
+    slow.delayMs = 30;
+    sim.InjectFault(slow);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread worker([&] {
+        CLinkWorkerScope scope(GetLinkCloseCount());
+        for (int i = 0; i < 5000 && !stop.load(); ++i) {
+            ModbusRequest request;
+            ModbusReply reply;
+            if (link.BuildDeviceRequest(request, kReqDeviceInfo) && SendDeviceRequest(request, 0, &reply)) ++sent;
+        }
+    });
+    struct Join {
+        std::atomic<bool>& stop;
+        std::thread& worker;
+        ~Join() {
+            stop.store(true);
+            worker.join();
+        }
+    } join{stop, worker};
+    ASSERT_TRUE(rstest::WaitUntil([&] { return sent.load() >= 2; }, "the worker sends"));
+    EXPECT_TRUE(TransferDeviceParams(list));
+    const int afterList = sent.load();
+    ASSERT_TRUE(rstest::WaitUntil([&] { return sent.load() >= afterList + 2; }, "the worker goes on after the list"));
+    const std::vector<SimRequest> log = sim.RequestLog();
+    std::vector<size_t> at;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (!log[i].pdu.empty() && log[i].pdu[0] == 72) at.push_back(i);
+    ASSERT_EQ(at.size(), list.size());
+    EXPECT_EQ(at.back() - at.front() + 1, list.size()) << "another thread's request came between the list's";
+    EXPECT_GT(log.size(), at.back() + 1) << "the worker did not go on after the list";
 }
 
 TEST_F(ParamTransfer, EmptyListSendsNothingAndSucceeds) {

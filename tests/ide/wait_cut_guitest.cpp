@@ -65,6 +65,9 @@ std::vector<wxString> OtherWindowsShown(const wxWindow* frame) {
 constexpr int kValueWrite = -1;
 // The cut comes once a value write has reached the controller.
 constexpr int kDuringAWrite = -2;
+// The cut comes while the command waits for its turn for the link (another thread's request on the
+// wire), before any request of its own.
+constexpr int kForItsTurn = -3;
 
 enum class Beside { kNothing, kMonitor };
 enum class Line { kSlow, kSilent };
@@ -80,7 +83,8 @@ struct WaitCutCase {
     Cut cut;
     // The cut comes once this device request (its kind) has reached the controller during the
     // command, while the window waits for its answer; 0: a program write; -1: only time (the
-    // window waits for the monitor's unanswered read); kDuringAWrite: a value write.
+    // window waits for the monitor's unanswered read); kDuringAWrite: a value write; kForItsTurn:
+    // the command's wait for its turn (beside the monitor, or right after a poll went out).
     int during;
 };
 
@@ -170,6 +174,18 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
     else
         sim_.sim.InjectFault({SimFaultKind::Silence, -1, -1});
 
+    if (c.during == kForItsTurn) {
+        // Right after a request of another thread (a poll, the monitor's read) went out on the slow
+        // line: the command waits for its turn behind it.
+        const uint64_t before = NextSeq();
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                for (const SimRequest& r : sim_.sim.RequestLog())
+                    if (r.seq >= before && OtherThreadsRequest(r)) return true;
+                return false;
+            },
+            "another thread's request goes out"));
+    }
     const uint64_t from = NextSeq();
     const SteadyClock::time_point start = SteadyClock::now();
     bool cut = false;
@@ -184,6 +200,8 @@ TEST_P(IdeWaitCut, EndsTheCommandQuietlyAndKeepsTheWindow) {
         [&] {
             if (SteadyClock::now() - start >= rstest::kWaitDeadline) return late = true;
             if (!IsWindowWaitingForLink()) return false;
+            if (c.during == kForItsTurn)
+                return !frame_->GetLinkObject()->GetLinkLock().HeldByMe() && WindowRequestsSince(from) == 0;
             if (c.during < 0) return SteadyClock::now() - start >= Ms(600);
             return RequestsOfKind(from, c.during) > 0;
         },
@@ -293,7 +311,18 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCutCase{"RunBesideTheMonitorSilentCloseUnsaved", CMD_RUN, true, false, Beside::kMonitor,
                     Line::kSilent, Cut::kCloseUnsaved, -1},
         WaitCutCase{"StopSlowOffLine", CMD_STOP, true, false, Beside::kNothing, Line::kSlow, Cut::kOffLine,
-                    kDevRunStop}),
+                    kDevRunStop},
+        // The close while the command waits for its turn: it gives its turn up and sends nothing.
+        WaitCutCase{"RunForItsTurnBesideTheMonitorCloseUnsaved", CMD_RUN, true, false, Beside::kMonitor, Line::kSlow,
+                    Cut::kCloseUnsaved, kForItsTurn},
+        WaitCutCase{"StopForItsTurnBesideTheMonitorCloseSaved", CMD_STOP, true, false, Beside::kMonitor, Line::kSlow,
+                    Cut::kCloseSaved, kForItsTurn},
+        WaitCutCase{"ValueWriteForItsTurnBesideTheMonitorCloseUnsaved", kValueWrite, true, false, Beside::kMonitor,
+                    Line::kSlow, Cut::kCloseUnsaved, kForItsTurn},
+        WaitCutCase{"DownloadForItsTurnBehindAPollCloseUnsaved", CMD_DOWNLOAD, true, false, Beside::kNothing,
+                    Line::kSlow, Cut::kCloseUnsaved, kForItsTurn},
+        WaitCutCase{"UpLoadForItsTurnBehindAPollCloseSaved", CMD_UPLOAD, true, false, Beside::kNothing, Line::kSlow,
+                    Cut::kCloseSaved, kForItsTurn}),
     [](const ::testing::TestParamInfo<WaitCutCase>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -256,6 +257,78 @@ TEST_P(WindowWaits, TheCutWindowGivesUpItsTurnForTheLink) {
     EXPECT_FALSE(holderHadLetGo) << "the window waited for the holder after its cut (" << took << " ms)";
     EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the window sent after its cut";
     EXPECT_TRUE(t.link.IsLinked());
+}
+
+// A turn given up is one rule of the link, whatever the command does next: the window cut while it
+// waited for its turn, or a thread whose own refusal is up, holds no lock, and the link refuses its
+// connect (though the link is open) and its requests; nothing reaches the device. Once the
+// refusal is lowered the same thread connects and sends as ever.
+TEST_P(WindowWaits, ATurnGivenUpConnectsAndSendsNothingOnAnOpenLink) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false;
+    bool release = false;
+    std::thread other([&] {
+        CLinkLock lock(t.link);
+        std::unique_lock<std::mutex> guard(mutex);
+        holding = true;
+        cv.notify_all();
+        cv.wait_for(guard, rstest::kWaitDeadline, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(5), [&] { return holding; }));
+    }
+    const size_t requests = t.sim.sim.CountRequests();
+    bool owned = true, connected = true, sent = true;
+    {
+        WindowPump window;
+        window.onPump = [&window] {
+            window.onPump = nullptr;
+            RefuseWindowConnects();
+        };
+        CLinkLock lock(t.link);
+        owned = lock.Owns();
+        // The command goes on as if it had its turn.
+        connected = t.link.Connect();
+        ModbusRequest r;
+        sent = t.link.BuildDeviceRequest(r, kReqRunStatus) && t.link.SendRequest(r, 0);
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    other.join();
+    AllowWindowConnects();
+    EXPECT_FALSE(owned);
+    EXPECT_FALSE(connected) << "the link answered connected to a command whose turn was given up";
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(t.sim.sim.CountRequests(), requests) << "the window sent after its cut";
+    EXPECT_TRUE(t.link.IsLinked()) << "the cut took the link down";
+
+    // A thread's own refusal (a stopped worker's), on a thread that is not the window's.
+    std::atomic<bool> refused{true};
+    bool workerOwned = true, workerConnected = true, workerSent = true, sentAfter = false;
+    std::thread worker([&] {
+        const std::function<bool()> refusal = [&refused] { return refused.load(); };
+        CLinkRefusalScope scope(refusal);
+        {
+            CLinkLock lock(t.link);
+            workerOwned = lock.Owns();
+            workerConnected = t.link.Connect();
+            ModbusRequest r;
+            workerSent = t.link.BuildDeviceRequest(r, kReqRunStatus) && t.link.SendRequest(r, 0);
+        }
+        refused.store(false);
+        sentAfter = t.link.Connect() && SendStatus();
+    });
+    worker.join();
+    EXPECT_FALSE(workerOwned);
+    EXPECT_FALSE(workerConnected);
+    EXPECT_FALSE(workerSent);
+    EXPECT_EQ(t.sim.sim.CountRequests(), requests + 1) << "the refused thread reached the device";
+    EXPECT_TRUE(sentAfter) << "the thread was refused after its refusal was lowered";
 }
 
 // A loopback listener that never accepts, its one-place queue taken: a connect to it waits for an

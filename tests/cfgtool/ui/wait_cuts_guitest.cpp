@@ -15,6 +15,7 @@
 #include "cfgtool/device_files.h"
 #include "cfgtool/functions/ui/fs_list_ui.h"
 #include "cfgtool/iap_download.h"
+#include "link/image_pack_file.h"
 #include "cfgtool/tool_folders.h"
 #include "cfgtool/ui/tool_status_bar.h"
 #include "cfgtool/ui/tool_window_hooks.h"
@@ -480,7 +481,10 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
     // window has gone), and no link opened again.
     for (const SimRequest& r : sim.RequestsSince(&afterCut)) {
         if (row.cut == Cut::kOffLine || IsOwn(r, row.beside))
-            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]) << "/"
+                          << int(r.pdu.size() < 2 ? -1 : r.pdu[1]) << ", " << r.timeMs - cutAt
+                          << " ms after the cut; connections at the cut " << connections << ", now "
+                          << relay.Connections();
     }
     if (finalClose) {
         for (const SimRequest& r : sim.RequestsSince(&afterClose))
@@ -530,6 +534,156 @@ const CutRow kCutRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, WaitCutRows, ::testing::ValuesIn(kCutRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The user's close while a command waits for its turn for the link, behind a poll on the wire to a
+// device that answers slowly: the command gives its turn up, and nothing of it follows, not one
+// request of its own, no worker (the firmware download's erase included). The close goes on as the
+// user answers it: final (the save question answered No) or answered Cancel.
+struct TurnCutRow {
+    const char* name;
+    int command;
+    Cut cut;
+};
+
+class TurnCutRows : public WaitCuts, public ::testing::WithParamInterface<TurnCutRow> {
+protected:
+    // Long enough for the command to wait on a loaded machine, short of the transfers' time-out.
+    static constexpr int kPollReplyMs = 1500;
+};
+
+TEST_P(TurnCutRows, TheCommandStartsAndSendsNothing) {
+    const TurnCutRow& row = GetParam();
+    rstest::HangWatch hang;
+    const bool finalClose = IsFinalClose(row.cut);
+    ASSERT_NO_FATAL_FAILURE(Start(row.command == kToolDlogListUpdate ? "Tavik52" : "Tavik52Lite", 3000));
+    hang.Note("on line");
+    if (row.command == kToolFirmware) {
+        ByteVector file;
+        image.assign(4 * kIapBlockSize, 0x5A);
+        ASSERT_TRUE(BuildImagePackFile(image, "{\"kind\":\"rom\"}", &file));
+        const std::string path = dir.File("firmware.rom");
+        rstest::WriteBytes(path, file);
+        looping.paths = {wxString::FromUTF8(path)};
+    }
+    // The device answers slowly from now on; the link has seen its pace (polls answered on the slow
+    // line), so the poll the command waits behind is waited out, not cut short as a silent one's.
+    relay.SetDelayMs(kPollReplyMs);
+    {
+        uint64_t from = 0;
+        sim.RequestsSince(&from);
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                uint64_t at = from;
+                size_t polls = 0;
+                for (const SimRequest& r : sim.RequestsSince(&at)) polls += IsPoll(r);
+                return polls >= 2;
+            },
+            "polls are answered on the slow line", rstest::Scaled(20s)));
+    }
+    // The command comes right after a poll went out: it waits for its turn behind it.
+    uint64_t next = 0;
+    sim.RequestsSince(&next);
+    ASSERT_TRUE(rstest::PumpUntil(
+        [&] {
+            for (const SimRequest& r : sim.RequestsSince(&next))
+                if (IsPoll(r)) return true;
+            return false;
+        },
+        "a poll goes out", rstest::Scaled(20s)));
+    hang.Note("a poll is on the wire");
+    looping.defaultAnswer = finalClose ? IUserPrompt::kNo : IUserPrompt::kCancel;
+    wxWeakRef<WidgetsFrame> window(frame);
+    const uint64_t commandFrom = next;
+    int64_t cutAt = 0;
+    size_t boxesAtCut = 0;
+    uint64_t afterCut = 0;
+    bool ownBeforeCut = false;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // Waiting for its turn: the window waits and does not hold the link.
+        if (cutAt || !IsWindowWaitingForLink() || !IsLinkWanted() || link.GetLinkLock().HeldByMe()) return;
+        user.Stop();
+        uint64_t from = commandFrom;
+        for (const SimRequest& r : sim.RequestsSince(&from)) ownBeforeCut |= IsOwn(r, Beside::kNothing);
+        boxesAtCut = looping.shown.size();
+        sim.RequestsSince(&afterCut);
+        cutAt = SteadyNowMs();
+        hang.Note("the user's close while the command waits for its turn");
+        if (row.cut == Cut::kWmCloseUnsaved || row.cut == Cut::kWmCloseCancelled)
+            CloseAsTheWindowManager(frame);
+        else
+            frame->Close();
+    });
+    user.Start(10);
+    hang.Note("the command starts");
+    {
+        wxCommandEvent e(wxEVT_MENU, row.command);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    hang.Note("the command returned");
+    user.Stop();
+    ASSERT_GT(cutAt, 0) << "the command never waited for its turn";
+    EXPECT_FALSE(ownBeforeCut) << "the command had sent before its wait for the turn";
+    // (A firmware download started would also refuse the close.)
+    EXPECT_FALSE(IsIapDownloadRunning()) << "the firmware download started after the cut";
+    uint64_t afterCommand = 0;
+    sim.RequestsSince(&afterCommand);
+    uint64_t afterClose = 0;
+    if (finalClose) {
+        ASSERT_TRUE(rstest::PumpUntil([&] { return !window; }, "the window closes"));
+        frame = nullptr;
+        sim.RequestsSince(&afterClose);
+    } else {
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                for (size_t i = boxesAtCut; i < looping.shown.size(); ++i)
+                    if (looping.shown[i].kind == "yesnocancel") return true;
+                return false;
+            },
+            "the close asks about the document"));
+        ASSERT_TRUE(window) << "the close answered Cancel closed the window";
+    }
+    // Time for what the command would have done after its turn: a worker's first requests, the
+    // command's own request once the poll is answered.
+    rstest::PumpFor(std::chrono::milliseconds(2 * kPollReplyMs));
+    EXPECT_FALSE(IsIapDownloadRunning()) << "the firmware download started";
+    for (const SimRequest& r : sim.RequestsSince(&afterCut)) {
+        if (IsOwn(r, Beside::kNothing) || IsFirmware(r))
+            ADD_FAILURE() << "sent after the cut: function " << int(r.pdu.empty() ? -1 : r.pdu[0]) << "/"
+                          << int(r.pdu.size() < 2 ? -1 : r.pdu[1]);
+    }
+    if (finalClose) {
+        for (const SimRequest& r : sim.RequestsSince(&afterClose))
+            ADD_FAILURE() << "sent after the close: function " << int(r.pdu.empty() ? -1 : r.pdu[0]);
+    } else {
+        EXPECT_TRUE(link.IsLinked()) << "the close answered Cancel took the link down";
+        EXPECT_TRUE(IsLinkOnline());
+    }
+    EXPECT_TRUE(rtu.With([](SimRtuState& s) { return s.iap.blocks.empty(); })) << "firmware blocks reached the device";
+    // No box but the close's own question.
+    for (size_t i = boxesAtCut; i < looping.shown.size(); ++i)
+        EXPECT_EQ(looping.shown[i].kind, "yesnocancel") << "after the cut: " << looping.shown[i].text;
+}
+
+// Each command of the window that waits for the link: the transfers (their first wait is the type
+// read of Write all and Read all), the single requests, the mode switches, the file list and the
+// firmware download, whose worker would start after its turn.
+const TurnCutRow kTurnCutRows[] = {
+    {"FirmwareWindowManagerCloseUnsaved", kToolFirmware, Cut::kWmCloseUnsaved},
+    {"FirmwareCloseCancelled", kToolFirmware, Cut::kCloseCancelled},
+    {"ReadAllCloseUnsaved", kToolReadAll, Cut::kCloseUnsaved},
+    {"WriteAllWindowManagerCloseCancelled", kToolWriteAll, Cut::kWmCloseCancelled},
+    {"DownloadItemCloseUnsaved", kToolDownloadItem, Cut::kCloseUnsaved},
+    {"UploadItemCloseCancelled", kToolUploadItem, Cut::kCloseCancelled},
+    {"VersionInfoCloseUnsaved", kToolRunningInfo, Cut::kCloseUnsaved},
+    {"RunCloseCancelled", kToolRun, Cut::kCloseCancelled},
+    {"StopCloseUnsaved", kToolStop, Cut::kCloseUnsaved},
+    {"FileListCloseUnsaved", kToolDlogListUpdate, Cut::kCloseUnsaved},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnCutRows, ::testing::ValuesIn(kTurnCutRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Closing while a command waits beside a firmware download is refused as without a wait: the
