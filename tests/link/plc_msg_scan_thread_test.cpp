@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "link/link_wait.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kDeviceFunction = 69;
+constexpr int kMemoryReadFunction = 65;
 
 struct ScanCase {
     LinkVariant variant;
@@ -173,39 +175,55 @@ TEST_P(ScanThreadOnSim, AnotherThreadsAnsweredRequestsStandForThePolls) {
 }
 
 // The window gives up waiting for the answer to its request before the link's own wait for it is
-// over (a time-out longer than the window waits): the poll that then finds the link still waiting
-// never goes out, declares nothing, and the polls go on once the link is free.
+// over: on a serial line a reply that stops after its first bytes leaves the link reading for the
+// rest, a whole time-out more, past the window's wait. The poll that then finds the link still
+// waiting never goes out, declares nothing, and the polls go on once the link is free.
 TEST_P(ScanThreadOnSim, APollThatNeverWentOutSaysNothingOfTheDevice) {
     const ScanCase& c = GetParam();
-    ASSERT_TRUE(t.started);
-    constexpr int kWindowWaitMs = CModBus::kPollBudget * CModBus::kPollMs;
-    t.link.linkSettings.responseTimeout = kWindowWaitMs + 600;
-    ASSERT_TRUE(t.GoOnline());
-    thread = StartScanThread(t.window, t.link);
-    ASSERT_TRUE(thread);
-    ASSERT_TRUE(t.window.Pump([&] { return t.window.Count(c.state, kScanStateAlive) >= 1; }, 5000));
+    static constexpr int kWindowWaitMs = CModBus::kPollBudget * CModBus::kPollMs;
+    static constexpr int kTimeoutMs = CModBusBase::kMaxResponseTimeout;
+    // The reply's first bytes come this late: their read ends within the response time-out, and
+    // the read for the rest that follows outlasts the window's wait.
+    static constexpr int kFirstBytesMs = kWindowWaitMs - kTimeoutMs + 1000;
+    static_assert(kFirstBytesMs + 500 < kTimeoutMs, "the first bytes come within the time-out");
+    CWindowOnSim rtu(SimTransport::Rtu, c.variant);
+    ASSERT_TRUE(rtu.started);
+    std::unique_ptr<CPlcMsgScanThread> poller;  // joined before the link goes
+    rtu.link.linkSettings.responseTimeout = kTimeoutMs;
+    ASSERT_TRUE(rtu.GoOnline());
+    poller = StartScanThread(rtu.window, rtu.link);
+    ASSERT_TRUE(poller);
+    ASSERT_TRUE(rtu.window.Pump([&] { return rtu.window.Count(c.state, kScanStateAlive) >= 1; }, 5000));
 
     // The test's thread as the window's: its requests go through the link's worker, which it waits
-    // for. A read the device leaves unanswered, given up on; a poll waits for the link meanwhile.
+    // for. A read the device answers late with two bytes and no more, given up on; a poll waits
+    // for the link meanwhile.
     struct WindowThread {
         WindowThread() { SetLinkWaitPump([] {}); }
         ~WindowThread() { SetLinkWaitPump({}); }
     } windowThread;
-    t.sim.sim.InjectFault({SimFaultKind::Silence, 65, 1});
+    rtu.sim.sim.SetHandler(kMemoryReadFunction, [](CSimController&, const SimBytes& pdu, SimBytes& reply) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kFirstBytesMs));  // the device's own pace
+        reply = {pdu[0], 0};
+        return true;
+    });
+    rtu.sim.sim.InjectFault({SimFaultKind::ShortReply, kMemoryReadFunction, 1, 2});
     {
-        CLinkLock lock(t.link);
+        CLinkLock lock(rtu.link);
         ModbusRequest read = MemoryRead(2, 0, 4);
-        EXPECT_FALSE(t.link.SendRequest(read, 0));
+        EXPECT_FALSE(rtu.link.SendRequest(read, 0));
         EXPECT_TRUE(read.sent);
-        ASSERT_TRUE(rstest::WaitUntil([&] { return t.link.GetLockWaiters() > 0; }, "a poll waits for the link"));
+        ASSERT_TRUE(rstest::WaitUntil([&] { return rtu.link.GetLockWaiters() > 0; }, "a poll waits for the link"));
     }
-    const int alive = t.window.Count(c.state, kScanStateAlive);
-    ASSERT_TRUE(t.window.Pump(
-        [&] { return t.window.Count(c.state, kScanStateAlive) > alive || t.window.Count(c.failed, kLinkFailedNotice) > 0; },
+    const int alive = rtu.window.Count(c.state, kScanStateAlive);
+    ASSERT_TRUE(rtu.window.Pump(
+        [&] {
+            return rtu.window.Count(c.state, kScanStateAlive) > alive || rtu.window.Count(c.failed, kLinkFailedNotice) > 0;
+        },
         static_cast<int>(rstest::kWaitDeadline.count())))
         << "no poll after the read";
-    EXPECT_EQ(0, t.window.Count(c.failed, kLinkFailedNotice)) << "a poll that never went out declared the link dead";
-    EXPECT_TRUE(t.link.IsLinked());
+    EXPECT_EQ(0, rtu.window.Count(c.failed, kLinkFailedNotice)) << "a poll that never went out declared the link dead";
+    EXPECT_TRUE(rtu.link.IsLinked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ScanThreadOnSim, ::testing::ValuesIn(kScanCases),
