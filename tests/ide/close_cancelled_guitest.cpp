@@ -1,6 +1,6 @@
-// Rungsmith's main window closed while a command waits for a controller that has fallen silent,
+// Rungsmith's main window closed while a command waits for a controller that breaks off its answer,
 // the close's question answered Cancel: the window stays as it was, on line on the same link, and
-// the polling goes on once the controller answers again.
+// the polling goes on once the link is free.
 #include "tests/ide/slow_link_window.h"
 
 #include "ide/output_bar.h"
@@ -12,13 +12,18 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace idetest;
 
 namespace {
 
-// Longer than the 4 s the window waits for the answer to a request of its own.
-constexpr int kLongTimeoutMs = 5000;
+// How late the controller begins its answer to the command: the read of those first bytes ends
+// within the response time-out, and the read for the rest that follows outlasts the 4 s the window
+// waits for the answer to a request of its own.
+constexpr int kFirstBytesMs = 2000;
+// How late the controller answers the poll before the command.
+constexpr int kPollAnswerMs = 1000;
 
 struct SilentCloseCase {
     const char* name;
@@ -38,45 +43,48 @@ protected:
 
 }  // namespace
 
-// RUN or STOP to a controller that has fallen silent, asked while a poll waits for its answer (the
-// poll's retry then waits behind the command); the window's close half a second after the
-// command's request went out, its save question answered Cancel; the controller answers again 1.6 s
-// after that request, before its time-out. The window stays on line on the same link, says nothing
-// of a broken link, and the polling goes on.
+// RUN or STOP on a serial line, asked while a poll waits for a slow controller's answer (the next
+// poll then waits behind the command); the controller begins its answer to the command late and
+// breaks it off after two bytes, so the link reads on for the rest after the window has given up
+// on it; the window's close half a second after the command's request went out, its save question
+// answered Cancel. The window stays on line on the same link, says nothing of a broken link, and
+// the polling goes on.
 TEST_P(IdeCloseCancelledSilent, KeepsTheWindowOnLineAndThePollingGoing) {
     const SilentCloseCase& c = GetParam();
     rstest::HangWatch watch(5 * rstest::kWaitDeadline);
-    relay_.SetDelayMs(0);
-    // The controller's time-out longer than the window waits for an answer: the link is still
-    // waiting for the command's request when the command has given up on it.
-    frame_->GetLinkObject()->linkSettings.responseTimeout = kLongTimeoutMs;
+    // The controller on a serial line, at the longest response time-out.
+    ASSERT_TRUE(sim_.Start(SimTransport::Rtu));
+    LinkSettings settings = sim_.settings;
+    settings.responseTimeout = kResponseTimeoutMs;
+    frame_->GetLinkObject()->linkSettings = settings;
     ASSERT_NO_FATAL_FAILURE(NewProject());
     Next(CMD_GO_ONLINE);
     ASSERT_TRUE(frame_->GetLinkObject()->IsLinked());
     rstest::PumpEvents();
     ASSERT_TRUE(frame_->IsOnline());
     ASSERT_TRUE(frame_->GetDocument()->IsModified());
-    const int links = relay_.Connections();
+    const uint64_t connection = frame_->GetLinkObject()->GetConnectionNumber();
     const size_t brokenBefore = MessagesSaying("通讯已经断开");
 
-    // The controller falls silent; the command comes while a poll waits for its answer.
-    const uint64_t silentFrom = NextSeq();
-    sim_.sim.InjectFault({SimFaultKind::Silence, -1, -1});
-    ASSERT_TRUE(rstest::PumpUntil([&] { return DeviceRequests(kDevRunStatus, silentFrom) > 0; },
-                                  "a poll reaches the silent controller"));
-    watch.Note("a poll waits for the silent controller");
+    // The command comes while a poll waits for its answer; the command's request is answered late
+    // with two bytes and no more.
+    sim_.sim.SetDeviceHandler(kDevRunStop, [](CSimController&, const SimBytes& pdu, SimBytes& reply) {
+        std::this_thread::sleep_for(Ms(kFirstBytesMs));  // the controller's own pace
+        reply = pdu;
+        return true;
+    });
+    const uint64_t slowFrom = NextSeq();
+    sim_.sim.InjectFault({SimFaultKind::Delay, kDeviceFunction, 1, 0, kPollAnswerMs});
+    sim_.sim.InjectFault({SimFaultKind::ShortReply, kDeviceFunction, 1, 2});
+    ASSERT_TRUE(rstest::PumpUntil([&] { return DeviceRequests(kDevRunStatus, slowFrom) > 0; },
+                                  "a poll reaches the slow controller"));
+    watch.Note("a poll waits for the slow controller");
     const uint64_t from = NextSeq();
     const SteadyClock::time_point start = SteadyClock::now();
-    bool closed = false, back = false, late = false;
+    bool closed = false, late = false;
     size_t promptsAtClose = 0;
     SteadyClock::time_point sentAt;
-    // Half a second after the command's request went out, the close; 1.6 s after it, the
-    // controller answers again.
-    std::function<void()> controllerBack = [&] {
-        back = true;
-        watch.Note("the controller answers again");
-        sim_.sim.ClearFaults();
-    };
+    // Half a second after the command's request went out, the close.
     pace_.At(
         [&] {
             if (SteadyClock::now() - start >= 2 * rstest::kWaitDeadline) return late = true;
@@ -89,12 +97,10 @@ TEST_P(IdeCloseCancelledSilent, KeepsTheWindowOnLineAndThePollingGoing) {
             promptsAtClose = prompt_.shown.size();
             prompt_.answers.push_back(IUserPrompt::kCancel);
             frame_->Close();
-            pace_.At([&] { return SteadyClock::now() - sentAt >= Ms(1600); }, controllerBack);
         });
     Paced(c.command);
     watch.Note("the command returned");
     ASSERT_TRUE(closed && !late) << "the command's request never reached the controller";
-    if (!back) controllerBack();
     ASSERT_TRUE(rstest::PumpUntil([&] { return prompt_.shown.size() > promptsAtClose && !frame_->IsWaitingForLink(); },
                                   "the close asks its question once the command has returned"));
     EXPECT_EQ(prompt_.shown.back().kind, "yesnocancel") << prompt_.Transcript();
@@ -110,7 +116,7 @@ TEST_P(IdeCloseCancelledSilent, KeepsTheWindowOnLineAndThePollingGoing) {
     EXPECT_TRUE(frame_->GetLinkObject()->IsLinked()) << "the close answered Cancel took the link down";
     EXPECT_EQ(MessagesSaying("通讯已经断开"), brokenBefore) << "the window said the link was broken";
     EXPECT_GE(DeviceRequests(kDevRunStatus, afterCancel), 2u) << "the polling stopped";
-    EXPECT_EQ(relay_.Connections(), links) << "the link was opened again";
+    EXPECT_EQ(frame_->GetLinkObject()->GetConnectionNumber(), connection) << "the link was opened again";
     EXPECT_EQ(Errors(), "");
 }
 
