@@ -198,6 +198,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(GoOnline());
         ASSERT_TRUE(rstest::PumpUntil([&] { return cfgtool::GetVirtualPlc().IsStatusValid(); }, "the device's state"));
     }
+    // Two polls answered from now on: the link has seen the line's pace.
+    void WaitForPollsOnTheLine(std::chrono::milliseconds deadline) {
+        uint64_t from = 0;
+        sim.RequestsSince(&from);
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                uint64_t at = from;
+                size_t polls = 0;
+                for (const SimRequest& r : sim.RequestsSince(&at)) polls += IsPoll(r);
+                return polls >= 2;
+            },
+            "polls are answered on the slow line", deadline));
+    }
     void SaveDocument() {
         looping.paths = {wxString::FromUTF8(dir.File("cut.cfg"))};
         Command(kToolSaveAs);
@@ -301,16 +314,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         if (row.beside == Beside::kNothing && row.command != kToolOnline) {
             // The link has seen the line's new pace (a poll answered on it): a poll the command
             // then waits behind is not taken for a silent device's.
-            uint64_t from = 0;
-            sim.RequestsSince(&from);
-            ASSERT_TRUE(rstest::PumpUntil(
-                [&] {
-                    uint64_t at = from;
-                    size_t polls = 0;
-                    for (const SimRequest& r : sim.RequestsSince(&at)) polls += IsPoll(r);
-                    return polls >= 2;
-                },
-                "a poll is answered on the slow line"));
+            ASSERT_NO_FATAL_FAILURE(WaitForPollsOnTheLine(rstest::kWaitDeadline));
         }
     } else {
         Silence();
@@ -569,18 +573,7 @@ TEST_P(TurnCutRows, TheCommandStartsAndSendsNothing) {
     // The device answers slowly from now on; the link has seen its pace (polls answered on the slow
     // line), so the poll the command waits behind is waited out, not cut short as a silent one's.
     relay.SetDelayMs(kPollReplyMs);
-    {
-        uint64_t from = 0;
-        sim.RequestsSince(&from);
-        ASSERT_TRUE(rstest::PumpUntil(
-            [&] {
-                uint64_t at = from;
-                size_t polls = 0;
-                for (const SimRequest& r : sim.RequestsSince(&at)) polls += IsPoll(r);
-                return polls >= 2;
-            },
-            "polls are answered on the slow line", rstest::Scaled(20s)));
-    }
+    ASSERT_NO_FATAL_FAILURE(WaitForPollsOnTheLine(rstest::Scaled(20s)));
     // The command comes right after a poll went out: it waits for its turn behind it.
     uint64_t next = 0;
     sim.RequestsSince(&next);
