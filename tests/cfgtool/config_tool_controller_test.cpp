@@ -32,6 +32,14 @@ namespace {
 using cfgtest::RecordingView;
 using cfgtest::RtuTest;
 
+// How long the device holds back a reply that a notice arrives during: long enough for the notice
+// to come while it is in flight, also in a slow build, and well within the longest time-out the
+// link waits for an answer.
+std::chrono::milliseconds HeldReplyMs() {
+    return std::min(rstest::Scaled(std::chrono::milliseconds(1000)),
+                    std::chrono::milliseconds(CModBusBase::kMaxResponseTimeout / 2));
+}
+
 class Commands : public RtuTest {
 protected:
     void SetUp() override {
@@ -886,8 +894,8 @@ TEST_P(IapCut, EndsTheDownloadAndTheNextOneLandsWhole) {
 // shows offline, the link stays the download's, and the download lands whole; the polling's next
 // notice, with the download ended, closes the link.
 TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
-    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
-    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
+    const auto held = HeldReplyMs();
+    link.linkSettings.responseTimeout = CModBusBase::kMaxResponseTimeout;
     NewDocument();
     controller->Online();
     DeliverLinkEvents();
@@ -925,8 +933,8 @@ TEST_F(IapCut, LinkFailureFromThePollingLeavesTheDownloadGoing) {
 // the device gone, and comes again a little later; the device answering the request is not cut off,
 // and the notice that comes again once the request has its answer closes the link.
 TEST_F(Commands, LinkFailureFromThePollingNeitherCutsNorWaitsForAnotherThreadsRequest) {
-    const auto held = rstest::Scaled(std::chrono::milliseconds(1000));
-    link.linkSettings.responseTimeout = static_cast<int>(4 * held.count());
+    const auto held = HeldReplyMs();
+    link.linkSettings.responseTimeout = CModBusBase::kMaxResponseTimeout;
     rtu.AddFiles(0x240101, 1, 1, 64);
     controller->Online();
     controller->OnDeviceLinked(kLinkEventConnected);
