@@ -29,6 +29,14 @@ protected:
         fill(ConfigImage::kOutputFreeze, 18);
         fill(ConfigImage::kCmdArea + 16 * kCmdDescriptorSize, 4096);
     }
+    // Reads of four parameter blocks.
+    static void ReadsOfFourBlocks(ParamRequestList& list) {
+        for (uint32_t id : {kParamMcuBasics, kParamInputFilter, kParamOutputFreeze, kParamRetentive}) {
+            auto r = std::make_unique<ModbusRequest>();
+            ASSERT_FALSE(BuildParamRequest(*r, id, false));
+            list.push_back(std::move(r));
+        }
+    }
 };
 
 TEST_F(ParamTransfer, WriteAllThenReadAllIntoFreshDocumentReproducesImage) {
@@ -155,11 +163,7 @@ TEST_F(ParamTransfer, ListOfFourShowsQuartersAndRestoresTimeout) {
     UseTcp();
     OpenDoc("Tavik52");
     ParamRequestList list;
-    for (uint32_t id : {kParamMcuBasics, kParamInputFilter, kParamOutputFreeze, kParamRetentive}) {
-        auto r = std::make_unique<ModbusRequest>();
-        ASSERT_FALSE(BuildParamRequest(*r, id, false));
-        list.push_back(std::move(r));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadsOfFourBlocks(list));
     EXPECT_TRUE(TransferDeviceParams(list));
     ASSERT_EQ(host.progress.updates.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -177,11 +181,7 @@ TEST_F(ParamTransfer, AWorkerBesideWaitsForTheWholeList) {
     UseTcp();
     OpenDoc("Tavik52");
     ParamRequestList list;
-    for (uint32_t id : {kParamMcuBasics, kParamInputFilter, kParamOutputFreeze, kParamRetentive}) {
-        auto r = std::make_unique<ModbusRequest>();
-        ASSERT_FALSE(BuildParamRequest(*r, id, false));
-        list.push_back(std::move(r));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadsOfFourBlocks(list));
     // Each request of the list answered a little late: the worker has its turn to wait for.
     SimFault slow;
     slow.kind = SimFaultKind::Delay;
