@@ -198,6 +198,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(GoOnline());
         ASSERT_TRUE(rstest::PumpUntil([&] { return cfgtool::GetVirtualPlc().IsStatusValid(); }, "the device's state"));
     }
+    // The close's question about the document, asked after the boxes shown before it.
+    void WaitForTheSaveQuestion(size_t boxesBefore) {
+        ASSERT_TRUE(rstest::PumpUntil(
+            [&] {
+                for (size_t i = boxesBefore; i < looping.shown.size(); ++i)
+                    if (looping.shown[i].kind == "yesnocancel") return true;
+                return false;
+            },
+            "the close asks about the document"));
+    }
     // Two polls answered from now on: the link has seen the line's pace.
     void WaitForPollsOnTheLine(std::chrono::milliseconds deadline) {
         uint64_t from = 0;
@@ -415,13 +425,7 @@ TEST_P(WaitCutRows, EndTheCommandAndNothingAfter) {
         ASSERT_TRUE(rstest::PumpUntil([&] { return !link.IsLinked(); }, "the link is closed"));
         EXPECT_TRUE(window) << "the window closed";
     } else if (closeCancelled) {
-        ASSERT_TRUE(rstest::PumpUntil(
-            [&] {
-                for (size_t i = boxesAtCut; i < looping.shown.size(); ++i)
-                    if (looping.shown[i].kind == "yesnocancel") return true;
-                return false;
-            },
-            "the close asks about the document"));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheSaveQuestion(boxesAtCut));
         rstest::PumpEvents();
         ASSERT_TRUE(window) << "the close answered Cancel closed the window";
         hang.Note("the close was answered Cancel");
@@ -629,13 +633,7 @@ TEST_P(TurnCutRows, TheCommandStartsAndSendsNothing) {
         frame = nullptr;
         sim.RequestsSince(&afterClose);
     } else {
-        ASSERT_TRUE(rstest::PumpUntil(
-            [&] {
-                for (size_t i = boxesAtCut; i < looping.shown.size(); ++i)
-                    if (looping.shown[i].kind == "yesnocancel") return true;
-                return false;
-            },
-            "the close asks about the document"));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheSaveQuestion(boxesAtCut));
         ASSERT_TRUE(window) << "the close answered Cancel closed the window";
     }
     // Time for what the command would have done after its turn: a worker's first requests, the
